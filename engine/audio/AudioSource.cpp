@@ -1,0 +1,29 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Engine.h"
+
+namespace quartet::engine {
+
+namespace {
+AudioMixer& mixer() { return Engine::current().audio(); }
+}  // namespace
+
+AudioSource::AudioSource() : voice_(mixer().createVoice()) {}
+AudioSource::~AudioSource() { mixer().removeVoice(voice_); }
+
+void AudioSource::play() { mixer().play(voice_, clip, loop, volume); }
+void AudioSource::pause() { mixer().pause(voice_); }
+void AudioSource::unPause() { mixer().unpause(voice_); }
+void AudioSource::stop() { mixer().stop(voice_); }
+bool AudioSource::isPlaying() const { return mixer().isPlaying(voice_); }
+double AudioSource::time() const { return mixer().time(voice_); }
+void AudioSource::setTime(double seconds) { mixer().setTime(voice_, seconds); }
+
+void AudioSource::onEnable() {
+    if (playOnAwake && clip) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+}  // namespace quartet::engine

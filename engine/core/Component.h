@@ -1,0 +1,79 @@
+#pragma once
+// Base of every behaviour. Lifecycle, in order: awake (at creation if the object is active, else
+// at its first activation), onEnable, start (once, before the first update), update every frame,
+// fixedUpdate every fixed step, onTriggerEnter2D from the physics step, onDisable, onDestroy.
+#include <functional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace quartet::engine {
+
+class BoxCollider2D;
+
+class Component : public Trackable {
+public:
+    Component() = default;
+    ~Component() override;
+
+    /// The object this component belongs to; it outlives the component.
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const { return object_->transform(); }
+    /// A sibling component of type T, or nullptr.
+    template <class T>
+    T* getComponent() const { return object_->getComponent<T>(); }
+
+    bool enabled() const { return enabled_; }
+    /// Enables or disables; onEnable / onDisable run before this returns when the object is active.
+    void setEnabled(bool enabled);
+    /// Enabled, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onTriggerEnter2D(BoxCollider2D& /*other*/) {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onApplicationPause(bool /*paused*/) {}
+
+    /// Starts a routine on this component: its body runs at once up to its first wait.
+    RoutineHandle startRoutine(Routine routine);
+    /// Stops one routine of this component; an ended or empty handle is ignored.
+    void stopRoutine(const RoutineHandle& handle);
+    /// Stops every routine of this component.
+    void stopAllRoutines();
+
+protected:
+    /// Stores this component in a class-wide singleton field; the field is cleared when this
+    /// same component is destroyed.
+    template <class T>
+    void bindInstance(T*& slot) {
+        slot = static_cast<T*>(this);
+        T* self = slot;
+        instanceClearers_.push_back([&slot, self] { if (slot == self) slot = nullptr; });
+    }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool live_ = false;  // onEnable ran without a matching onDisable
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::vector<RoutineHandle> routines_;
+    std::vector<std::function<void()>> instanceClearers_;
+};
+
+/// A weak handle to a component.
+template <class T>
+using ComponentRef = Ref<T>;
+
+}  // namespace quartet::engine

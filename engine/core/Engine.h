@@ -1,0 +1,164 @@
+#pragma once
+// The one engine context: every object, the clock, input, scenes, physics, routines, the log,
+// random numbers and the services. The game reaches it through Engine::current(); each test and
+// tool run makes a fresh one, and tearing it down destroys every object, so no state survives.
+//
+// One frame: 1) frame time; 2) fixed steps (fixedUpdate, then physics and trigger entry);
+// 3) input; 4) start; 5) update; 6) routines whose wait is over and finished operations;
+// 7) drawing; 8) end-of-frame routines; 9) deferred destruction, then scene loads and unloads.
+// Components run in creation order.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+namespace quartet::engine {
+
+class Component;
+class Physics2D;
+class AudioMixer;
+class SettingsStore;
+
+class Engine {
+public:
+    /// Makes the engine current; only one engine exists at a time.
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The current engine; asking when none exists is a programmer's mistake.
+    static Engine& current();
+    static bool exists() { return current_ != nullptr; }
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Application& application() { return application_; }
+    Screen& screen() { return screen_; }
+    SceneManager& scenes() { return scenes_; }
+    Physics2D& physics() { return *physics_; }
+    AudioMixer& audio() { return *audio_; }
+    /// The settings store; an in-memory one until the program opens its file.
+    SettingsStore& settings() { return *settings_; }
+    void setSettings(std::unique_ptr<SettingsStore> settings);
+
+    /// Makes an object, as a child of parent, or as a root of the scene being built (else the active scene).
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    /// Builds a fresh copy of a prototype with the prototype's factory; it wakes once built.
+    GameObject& instantiate(const GameObject& prototype, Transform* parent = nullptr);
+    /// Marks an object and its descendants for destruction at the end of the frame; their
+    /// routines stop now.
+    void destroy(GameObject& object);
+    /// Marks one component for destruction at the end of the frame.
+    void destroy(Component& component);
+    /// The first active object with that name, in creation order, or nullptr.
+    GameObject* find(const std::string& name) const;
+    /// The first active object with that tag, in creation order, or nullptr.
+    GameObject* findWithTag(const std::string& tag) const;
+
+    /// While one exists, new components wait to wake until the outermost scope ends: a scene or
+    /// a copy is built completely (objects, components, scene-set fields) before anything wakes.
+    class BuildScope {
+    public:
+        BuildScope();
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    };
+
+    /// Runs one frame that lasted realSeconds of wall-clock time.
+    void runFrame(double realSeconds);
+    /// Called in step 7; a backend draws the engine's model there.
+    void setDrawHandler(std::function<void()> draw) { draw_ = std::move(draw); }
+    /// The application lost (paused = true) or regained focus; components hear it at the next input step.
+    void reportFocus(bool focused);
+    /// Carries out pending destruction and scene requests now (start-up, before the first frame).
+    void settle();
+
+    /// Calls f for every object not yet destroyed, prototypes included, in creation order.
+    template <class F>
+    void forEachObject(F&& f) const {
+        for (auto& o : objects_) f(*o);
+    }
+    /// Number of live objects, prototypes included.
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Engine-internal notifications from objects and components.
+    void activeChanged(GameObject& object);
+    void hierarchyChanged(GameObject& object);
+    void componentAttached(Component& component);
+    void componentEnabledChanged(Component& component);
+    void moveToScene(GameObject& root, Scene* scene);
+    void destroyScene(Scene& scene);
+    GameObject& createPrototype(std::string name, GameObject::Factory factory);
+    Scene* sceneBeingBuilt() const { return building_.empty() ? nullptr : building_.back(); }
+    void pushBuildingScene(Scene* scene) { building_.push_back(scene); }
+    void popBuildingScene() { building_.pop_back(); }
+
+private:
+    void refreshActive(GameObject& object);
+    void applyActive(GameObject& object, bool parentActive);
+    void wake(Component& component);
+    void disable(Component& component);
+    void endBuild();
+    void runFixedSteps();
+    void deliverFocus();
+    void runStart();
+    void runUpdate();
+    void destroyPending();
+    void destroyNow(GameObject& object);
+    void markDestroyed(GameObject& object);
+
+    static inline Engine* current_ = nullptr;
+
+    Log log_;
+    Time time_;
+    Scheduler scheduler_{time_, log_};
+    Input input_;
+    Random random_;
+    Application application_;
+    Screen screen_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<AudioMixer> audio_;
+    std::unique_ptr<SettingsStore> settings_;
+    SceneManager scenes_{*this};
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Component*> components_;               // creation order
+    std::vector<GameObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
+    std::vector<Component*> pendingWake_;
+    std::vector<Scene*> building_;
+    int buildDepth_ = 0;
+    bool anyDestroyed_ = false;
+    GameObject* waking_ = nullptr;
+    std::vector<bool> focusChanges_;
+    std::function<void()> draw_;
+};
+
+/// The current engine's pieces, for brevity in game code.
+inline Engine& engine() { return Engine::current(); }
+inline Time& time() { return Engine::current().time(); }
+inline Input& input() { return Engine::current().input(); }
+inline Random& random() { return Engine::current().random(); }
+inline void log(std::string_view text) { Engine::current().log().write(text); }
+inline void destroy(GameObject& object) { Engine::current().destroy(object); }
+inline GameObject& instantiate(const GameObject& prototype, Transform* parent = nullptr) {
+    return Engine::current().instantiate(prototype, parent);
+}
+
+}  // namespace quartet::engine

@@ -1,0 +1,59 @@
+#pragma once
+// Weak handles: a reference that can outlive its target reads as empty once the target is gone.
+// Each tracked thing owns a small shared anchor; destroying the thing clears the anchor.
+#include <memory>
+
+namespace quartet::engine {
+
+namespace detail {
+struct Anchor {
+    void* target;
+};
+}  // namespace detail
+
+/// Base of everything a weak handle can point at (objects, components, coroutine states).
+class Trackable {
+public:
+    Trackable() : anchor_(std::make_shared<detail::Anchor>(detail::Anchor{this})) {}
+    Trackable(const Trackable&) = delete;
+    Trackable& operator=(const Trackable&) = delete;
+    virtual ~Trackable() { anchor_->target = nullptr; }
+
+    /// The anchor handles share; cleared when this is destroyed.
+    const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
+
+protected:
+    /// Makes every handle read empty now, before the memory goes (deferred destruction calls this).
+    void releaseHandles() { anchor_->target = nullptr; }
+
+private:
+    std::shared_ptr<detail::Anchor> anchor_;
+};
+
+/// A weak handle to a Trackable of type T.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : anchor_(target ? static_cast<const Trackable*>(target)->anchor() : nullptr) {}
+    Ref(T& target) : Ref(&target) {}
+    template <class U>
+    Ref(const Ref<U>& other) requires std::is_convertible_v<U*, T*> : anchor_(other.anchorForCast()) {}
+
+    /// The target, or nullptr once it has been destroyed (or if none was set).
+    T* get() const { return anchor_ && anchor_->target ? static_cast<T*>(static_cast<Trackable*>(anchor_->target)) : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    /// True when both name the same target (two empty handles are equal).
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+    const std::shared_ptr<detail::Anchor>& anchorForCast() const { return anchor_; }
+
+private:
+    std::shared_ptr<detail::Anchor> anchor_;
+};
+
+}  // namespace quartet::engine

@@ -1,0 +1,143 @@
+#pragma once
+// Asynchronous operations: coroutines started eagerly (a call runs at once up to its first
+// co_await) whose continuations run on the main thread, in the frame's continuation step.
+// An operation started by a component's member function never resumes once that component is
+// destroyed. Failures are values (Result), not exceptions.
+#include <coroutine>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scheduler.h"
+
+namespace quartet::engine {
+
+namespace detail {
+
+/// The outcome of an operation, shared by the operation, its Task handles and its awaiter.
+template <class T>
+struct TaskState {
+    std::optional<T> value;
+    StatePtr continuation;
+};
+
+template <>
+struct TaskState<void> {
+    bool done = false;
+    StatePtr continuation;
+};
+
+/// Runs the operation's body at once, inside the call that started it.
+struct StartNow {
+    StatePtr state;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const;
+    void await_resume() const noexcept {}
+};
+
+template <class T>
+struct TaskPromiseBase : PromiseBase {
+    std::shared_ptr<TaskState<T>> outcome = std::make_shared<TaskState<T>>();
+
+    TaskPromiseBase() = default;
+    // A member function of a component passes the component first: it becomes the owner.
+    template <class Self, class... Args>
+    explicit TaskPromiseBase(Self& self, Args&...) {
+        if constexpr (std::is_base_of_v<Component, std::remove_cvref_t<Self>>) {
+            state->owner = Ref<Component>(static_cast<Component*>(&self));
+            state->hasOwner = true;
+        }
+    }
+    ~TaskPromiseBase() {
+        if (!outcome->continuation) return;
+        if (finished()) scheduler.makeReady(outcome->continuation);
+        else scheduler.cancel(outcome->continuation);
+    }
+    bool finished() const {
+        if constexpr (std::is_void_v<T>) return outcome->done;
+        else return outcome->value.has_value();
+    }
+    StartNow initial_suspend() noexcept { return {state}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept { scheduler.reportFailure("an asynchronous operation failed with an exception"); }
+};
+
+}  // namespace detail
+
+/// An asynchronous operation's handle; co_await it from a routine or another operation.
+template <class T = void>
+class Task {
+public:
+    struct promise_type : detail::TaskPromiseBase<T> {
+        using detail::TaskPromiseBase<T>::TaskPromiseBase;
+        Task get_return_object() {
+            this->state->frame = std::coroutine_handle<promise_type>::from_promise(*this);
+            return Task(this->outcome);
+        }
+        template <class V>
+        void return_value(V&& v) { this->outcome->value.emplace(std::forward<V>(v)); }
+    };
+
+    explicit Task(std::shared_ptr<detail::TaskState<T>> outcome) : outcome_(std::move(outcome)) {}
+
+    /// True once the operation has produced its value.
+    bool done() const { return outcome_->value.has_value(); }
+    /// The value of a finished operation.
+    const T& result() const { return *outcome_->value; }
+
+    bool await_ready() const noexcept { return done(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) { outcome_->continuation = h.promise().state; }
+    T await_resume() { return std::move(*outcome_->value); }
+
+private:
+    std::shared_ptr<detail::TaskState<T>> outcome_;
+};
+
+template <>
+class Task<void> {
+public:
+    struct promise_type : detail::TaskPromiseBase<void> {
+        using detail::TaskPromiseBase<void>::TaskPromiseBase;
+        Task get_return_object() {
+            state->frame = std::coroutine_handle<promise_type>::from_promise(*this);
+            return Task(outcome);
+        }
+        void return_void() { outcome->done = true; }
+    };
+
+    explicit Task(std::shared_ptr<detail::TaskState<void>> outcome) : outcome_(std::move(outcome)) {}
+
+    bool done() const { return outcome_->done; }
+    bool await_ready() const noexcept { return done(); }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) { outcome_->continuation = h.promise().state; }
+    void await_resume() const noexcept {}
+
+private:
+    std::shared_ptr<detail::TaskState<void>> outcome_;
+};
+
+/// The producing side of an operation that is not a coroutine (a download, a service call):
+/// complete() must run on the main thread; from another thread, post it to the scheduler.
+template <class T>
+class TaskSource {
+public:
+    TaskSource() : outcome_(std::make_shared<detail::TaskState<T>>()) {}
+
+    /// The operation's handle, to co_await.
+    Task<T> task() const { return Task<T>(outcome_); }
+    /// Gives the operation its value and wakes whoever waits for it.
+    void complete(T value, Scheduler& scheduler) {
+        if (outcome_->value) return;
+        outcome_->value.emplace(std::move(value));
+        if (outcome_->continuation) scheduler.makeReady(std::exchange(outcome_->continuation, {}));
+    }
+
+private:
+    std::shared_ptr<detail::TaskState<T>> outcome_;
+};
+
+}  // namespace quartet::engine

@@ -1,0 +1,69 @@
+#pragma once
+// Position, rotation about z and scale of an object, relative to its parent. World values are
+// composed through the parents, so a child of a scaled object is scaled too.
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace quartet::engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    /// The object this transform places.
+    GameObject& gameObject() const { return owner_; }
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    /// Degrees about z, counter-clockwise.
+    float localRotation() const { return localRotation_; }
+    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+
+    /// Position in the world, through every parent.
+    Vec3 position() const;
+    /// Moves the object so that its world position is p.
+    void setPosition(Vec3 p);
+    /// Rotation in the world, in degrees.
+    float rotation() const;
+    /// Scale in the world: the product of the scales up the chain.
+    Vec3 lossyScale() const;
+    /// A point given in this transform's space, in world space.
+    Vec3 transformPoint(Vec3 local) const;
+    /// A world point in this transform's space.
+    Vec3 inverseTransformPoint(Vec3 world) const;
+
+    /// The parent, or nullptr for a root.
+    Transform* parent() const { return parent_; }
+    /// Re-parents, keeping the world position, rotation and scale; nullptr makes a root.
+    void setParent(Transform* parent);
+    /// Re-parents keeping the local values (how builders attach freshly made children).
+    void setParentKeepLocal(Transform* parent);
+    std::size_t childCount() const { return children_.size(); }
+    /// The child at an index; an index outside the children is a programmer's mistake.
+    Transform& child(std::size_t index) const;
+    /// The first direct child with that name, or nullptr.
+    Transform* find(const char* name) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    /// The root of this transform's hierarchy.
+    Transform& root();
+
+private:
+    void detach();
+
+    GameObject& owner_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace quartet::engine

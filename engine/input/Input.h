@@ -1,0 +1,74 @@
+#pragma once
+// Touches and keys of the current frame. A backend queues raw events; at the frame's input step
+// they become this frame's touches: a finger is reported as began in the frame it goes down and
+// as ended in the frame it is lifted (a finger down and up within one frame: began now, ended next).
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace quartet::engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger in this frame. Positions are screen pixels with the origin at the bottom left.
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// Keys the engine knows; backends map their own keys onto these.
+enum class Key { Back, Space, Enter, D, F, J, K, F11 };
+
+class Input {
+public:
+    /// This frame's touches, in the order the fingers went down.
+    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& getTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
+    /// Pressed in this frame.
+    bool getKeyDown(Key key) const { return pressed_.count(key) > 0; }
+    /// Held in this frame.
+    bool getKey(Key key) const { return held_.count(key) > 0; }
+    /// Released in this frame.
+    bool getKeyUp(Key key) const { return released_.count(key) > 0; }
+
+    // Backend side: events queue up until the next input step.
+    void fingerDown(int fingerId, Vec2 position);
+    void fingerMove(int fingerId, Vec2 position);
+    void fingerUp(int fingerId, Vec2 position);
+    /// A finger the system took away (a call, a gesture): reported as canceled.
+    void fingerCancel(int fingerId);
+    void keyDown(Key key);
+    void keyUp(Key key);
+
+    /// Frame step 3: turns the queued events into this frame's touches and keys.
+    void beginFrame();
+
+private:
+    enum class Kind { Down, Move, Up, Cancel };
+    struct FingerEvent {
+        Kind kind;
+        int fingerId;
+        Vec2 position;
+    };
+    struct Finger {
+        Touch touch;
+        // Lifted in the frame it went down: reported as began now and as this phase next frame.
+        bool endPending = false;
+        TouchPhase pendingPhase = TouchPhase::Ended;
+    };
+
+    Finger* finger(int fingerId);
+    void apply(const FingerEvent& e);
+
+    std::vector<FingerEvent> queued_;
+    std::vector<Finger> fingers_;
+    std::vector<Touch> touches_;
+    std::vector<std::pair<Key, bool>> queuedKeys_;
+    std::set<Key> pressed_, held_, released_;
+};
+
+}  // namespace quartet::engine

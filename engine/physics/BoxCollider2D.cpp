@@ -1,0 +1,32 @@
+#include "engine/physics/BoxCollider2D.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics2D.h"
+
+namespace quartet::engine {
+
+BoxCollider2D::BoxCollider2D() : id_(Engine::current().physics().add(*this)) {}
+
+BoxCollider2D::~BoxCollider2D() { Engine::current().physics().remove(*this); }
+
+Bounds BoxCollider2D::worldBounds() const {
+    const Transform& t = transform();
+    const Vec2 half = size * 0.5f;
+    Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (float sx : {-1.0f, 1.0f}) {
+        for (float sy : {-1.0f, 1.0f}) {
+            const Vec3 p = t.transformPoint({offset.x + sx * half.x, offset.y + sy * half.y, 0});
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+    }
+    return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+bool BoxCollider2D::takesPart() const {
+    return isActiveAndEnabled() && !gameObject().isDestroyed();
+}
+
+}  // namespace quartet::engine

@@ -1,0 +1,32 @@
+#pragma once
+// An axis-aligned box on an object, in the object's space: size and offset are scaled and
+// moved by the transform. Only enabled colliders of objects active in the hierarchy take part.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace quartet::engine {
+
+class BoxCollider2D : public Component {
+public:
+    BoxCollider2D();
+    ~BoxCollider2D() override;
+
+    Vec2 size{1, 1};
+    Vec2 offset{0, 0};
+    /// A trigger reports overlaps to its object's components instead of blocking.
+    bool isTrigger = false;
+
+    /// The box in world space.
+    Bounds worldBounds() const;
+    /// True when the collider is enabled, on an active object, and not being destroyed.
+    bool takesPart() const;
+    /// Unique in the engine; orders colliders by creation.
+    std::uint32_t id() const { return id_; }
+
+private:
+    std::uint32_t id_;
+};
+
+}  // namespace quartet::engine
