@@ -1,0 +1,325 @@
+#include "engine/storage/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace quartet::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, named after the test and the process so parallel runs never meet.
+class TempFolder {
+public:
+    TempFolder()
+        : path_(fs::temp_directory_path() /
+                ("quartet-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// A log that keeps its lines for the test and prints nothing.
+struct QuietLog : Log {
+    QuietLog() {
+        setSink({});
+        startCapture();
+    }
+};
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// What a key should read as: absent, an integer or a string.
+using Expected = std::variant<std::monostate, int, std::string>;
+
+void expectHolds(const SettingsStore& store, const std::string& key, const Expected& expected) {
+    SCOPED_TRACE("key '" + key + "'");
+    const int* number = std::get_if<int>(&expected);
+    const std::string* text = std::get_if<std::string>(&expected);
+    EXPECT_EQ(store.hasKey(key), number || text);
+    EXPECT_EQ(store.getInt(key, -7), number ? *number : -7);
+    EXPECT_EQ(store.getString(key, "fallback"), text ? *text : "fallback");
+}
+
+TEST(SettingsStore, RoundTripsValuesAcrossReopen) {
+    // Applied in order; monostate deletes the key.
+    const std::vector<std::pair<std::string, Expected>> changes = {
+        {"Gems", 150},
+        {"Gems", 170},
+        {"zero", 0},
+        {"lowest", INT_MIN},
+        {"highest", INT_MAX},
+        {"Star CountSong", 3},
+        {"Star CountSong", std::string("three")},
+        {"name", std::string("text")},
+        {"name", 42},
+        {"gone", 5},
+        {"gone", std::monostate{}},
+        {"never set", std::monostate{}},
+        {"again", 1},
+        {"again", std::monostate{}},
+        {"again", std::string("back")},
+        {"empty", std::string()},
+        {"quotes", std::string("it's \"quoted\"'); DROP TABLE settings; --")},
+        {"unicode", std::string("Ünïcødé ♪ 音楽 🎵")},
+        {"controls", std::string("tab\tnew\nline\r back\\slash ?1 %s")},
+        {"long", std::string(100000, 'x')},
+        {"", std::string("under the empty key")},
+        {"key with 'quote', ♪ and ?2", 7},
+    };
+    std::map<std::string, Expected> final;
+    for (const auto& [key, value] : changes) final[key] = value;
+
+    auto apply = [&](SettingsStore& store) {
+        for (const auto& [key, value] : changes) {
+            if (const int* number = std::get_if<int>(&value)) store.setInt(key, *number);
+            else if (const std::string* text = std::get_if<std::string>(&value)) store.setString(key, *text);
+            else store.deleteKey(key);
+        }
+    };
+    auto check = [&](const SettingsStore& store) {
+        for (const auto& [key, expected] : final) expectHolds(store, key, expected);
+    };
+
+    TempFolder folder;
+    const fs::path file = folder.path() / "not yet made" / "settings.db";
+    QuietLog log;
+    {
+        SCOPED_TRACE("in memory");
+        auto store = SettingsStore::inMemory(log);
+        apply(store);
+        check(store);
+    }
+    {
+        SCOPED_TRACE("as written");
+        auto store = SettingsStore::open(file, log);
+        apply(store);
+        check(store);
+    }
+    {
+        SCOPED_TRACE("reopened");
+        auto store = SettingsStore::open(file, log);
+        check(store);
+        EXPECT_TRUE(store.integrityOk());
+    }
+    EXPECT_EQ(log.captured(), std::vector<std::string>());
+}
+
+// A real database of some fifteen pages, so that cutting it loses pages the header promises; keys
+// from kept on are deleted again, which leaves their pages on the free list.
+std::string realDatabase(const fs::path& file, int kept) {
+    {
+        QuietLog log;
+        auto store = SettingsStore::open(file, log);
+        for (int i = 0; i < 100; ++i) store.setString("key" + std::to_string(i), std::string(600, 'v'));
+        for (int i = kept; i < 100; ++i) store.deleteKey("key" + std::to_string(i));
+    }
+    return readBytes(file);
+}
+
+// Overwrites the start of the free list's first page: every value still reads, only a check finds it.
+std::string withDamagedFreeList(std::string database, size_t page) {
+    const auto byte = [&](size_t at) { return static_cast<size_t>(static_cast<unsigned char>(database[at])); };
+    const size_t trunk = byte(32) << 24 | byte(33) << 16 | byte(34) << 8 | byte(35);  // header: first free page
+    if (trunk == 0) {
+        ADD_FAILURE() << "the database has no free list to damage";
+        return database;
+    }
+    database.replace((trunk - 1) * page, 8, 8, '\xff');
+    return database;
+}
+
+TEST(SettingsStore, SetsABrokenFileAsideAndStartsFresh) {
+    TempFolder folder;
+    const std::string real = realDatabase(folder.path() / "full.db", 100);
+    const std::string thinned = realDatabase(folder.path() / "thinned.db", 5);
+    const size_t page = 4096;  // SQLite's default page size
+    ASSERT_GT(real.size(), 6 * page);
+    std::mt19937 random(7);
+    std::string garbage(8192, '\0');
+    for (char& byte : garbage) byte = static_cast<char>(random());
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string walBytes;  // a side file beside the broken database, when not empty
+    };
+    const Case cases[] = {
+        {"garbage with a side file", garbage, garbage.substr(0, 1000)},
+        {"truncated to half", real.substr(0, real.size() / 2), ""},
+        {"truncated inside the header", real.substr(0, 60), ""},
+        {"a damaged free list", withDamagedFreeList(thinned, page), ""},
+    };
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.name);
+        const fs::path caseFolder = folder.path() / broken.name;
+        const fs::path file = caseFolder / "settings.db";
+        fs::create_directories(caseFolder);
+        writeBytes(file, broken.bytes);
+        if (!broken.walBytes.empty()) writeBytes(fs::path(file) += "-wal", broken.walBytes);
+
+        QuietLog log;
+        {
+            auto store = SettingsStore::open(file, log);
+            EXPECT_FALSE(store.hasKey("key1"));
+            store.setInt("after", 1);
+        }
+        ASSERT_EQ(log.captured().size(), 1u);
+        const std::string line = log.captured()[0];
+        EXPECT_NE(line.find("'" + file.string() + "' is broken"), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+
+        std::vector<fs::path> aside;
+        for (const auto& entry : fs::directory_iterator(caseFolder))
+            if (entry.path().filename().string().starts_with("settings.db.broken-")) aside.push_back(entry.path());
+        ASSERT_FALSE(aside.empty());
+        // The set-aside name is a prefix of its side files' names, so it sorts first.
+        const fs::path setAside = *std::min_element(aside.begin(), aside.end());
+        EXPECT_NE(line.find("'" + setAside.string() + "'"), std::string::npos) << line;
+        EXPECT_EQ(readBytes(setAside), broken.bytes);
+        if (!broken.walBytes.empty()) {
+            EXPECT_EQ(readBytes(fs::path(setAside) += "-wal"), broken.walBytes);
+        }
+
+        auto reopened = SettingsStore::open(file, log);
+        EXPECT_EQ(reopened.getInt("after"), 1);
+        EXPECT_TRUE(reopened.integrityOk());
+        EXPECT_EQ(log.captured().size(), 1u);
+    }
+}
+
+TEST(SettingsStore, FallsBackToMemoryWhenTheFolderCannotBeMade) {
+    TempFolder folder;
+    const fs::path notAFolder = folder.path() / "a file";
+    writeBytes(notAFolder, "in the way");
+    QuietLog log;
+    auto store = SettingsStore::open(notAFolder / "settings.db", log);
+    store.setInt("Gems", 150);
+    EXPECT_EQ(store.getInt("Gems"), 150);
+    ASSERT_EQ(log.captured().size(), 1u);
+    EXPECT_NE(log.captured()[0].find("'" + notAFolder.string() + "'"), std::string::npos) << log.captured()[0];
+    EXPECT_EQ(readBytes(notAFolder), "in the way");
+}
+
+TEST(SettingsStore, KeepsTheValueInMemoryWhenAWriteFails) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "settings.db";
+    const std::string big(1 << 20, 'b');
+    QuietLog log;
+    {
+        auto store = SettingsStore::open(file, log);
+        store.setString("before", "kept");
+
+        // A file-size limit far below the value makes the write fail the way a full disk does.
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 256 * 1024;
+        const auto previous = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        store.setString("big", big);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous);
+
+        ASSERT_EQ(log.captured().size(), 1u);
+        EXPECT_NE(log.captured()[0].find("could not save key 'big' to '" + file.string() + "'"), std::string::npos)
+            << log.captured()[0];
+        EXPECT_EQ(store.getString("big"), big);
+        store.setInt("after", 1);
+        EXPECT_EQ(log.captured().size(), 1u);
+    }
+    auto reopened = SettingsStore::open(file, log);
+    EXPECT_EQ(reopened.getString("before"), "kept");
+    EXPECT_EQ(reopened.getInt("after"), 1);
+    EXPECT_FALSE(reopened.hasKey("big"));
+    EXPECT_TRUE(reopened.integrityOk());
+    EXPECT_EQ(log.captured().size(), 1u);
+}
+
+// The child's side: writes k<i> = i from first on, reporting each i once its setter has returned.
+[[noreturn]] void writeUntilKilled(const fs::path& file, int first, int report) {
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    for (int i = first;; ++i) {
+        store.setInt("k" + std::to_string(i), i);
+        if (!log.captured().empty()) _exit(2);
+        if (write(report, &i, sizeof i) != sizeof i) _exit(3);
+    }
+}
+
+TEST(SettingsStore, LosesNoReturnedWriteWhenKilled) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "settings.db";
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayMs(3, 50);
+
+    int returned = 0;  // k0 .. k<returned - 1> were reported as returned by the child
+    for (int round = 0; round < 5; ++round) {
+        const int delay = delayMs(random);
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " + std::to_string(delay) + " ms");
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            writeUntilKilled(file, returned, report[1]);
+        }
+        close(report[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child stopped by itself with status " << status << " (2: a write failed)";
+        for (int i; read(report[0], &i, sizeof i) == sizeof i; returned = i + 1) ASSERT_EQ(i, returned);
+        close(report[0]);
+
+        QuietLog log;
+        auto store = SettingsStore::open(file, log);
+        EXPECT_EQ(log.captured(), std::vector<std::string>());
+        EXPECT_TRUE(store.integrityOk());
+        int lost = 0;
+        for (int i = 0; i < returned; ++i) lost += store.getInt("k" + std::to_string(i), -1) != i;
+        EXPECT_EQ(lost, 0) << "of " << returned << " returned writes";
+    }
+    EXPECT_GT(returned, 0);
+}
+
+}  // namespace
+}  // namespace quartet::engine
