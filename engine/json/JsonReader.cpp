@@ -1,0 +1,265 @@
+#include "engine/json/JsonReader.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace quartet::engine::detail {
+
+class JsonValue {
+public:
+    simdjson::dom::element element;
+};
+
+// Collects the failure at the leaf, then the key path while the reader unwinds; nothing is
+// built on the way down, so a successful read pays nothing for error reporting.
+class JsonReadState {
+public:
+    bool fail(std::string problem) {
+        problem_ = std::move(problem);
+        return false;
+    }
+    bool failAtKey(std::string_view key) {
+        path_.push_back({key, 0, false});
+        return false;
+    }
+    bool failAtIndex(std::size_t index) {
+        path_.push_back({{}, index, true});
+        return false;
+    }
+    Error error() const {
+        std::string message;
+        for (auto step = path_.rbegin(); step != path_.rend(); ++step) {
+            if (step->isIndex) {
+                message += '[';
+                message += std::to_string(step->index);
+                message += ']';
+            } else {
+                if (!message.empty()) message += '.';
+                message += step->key;
+            }
+        }
+        if (message.empty()) message = "the root";
+        return Error{message + ": " + problem_};
+    }
+
+private:
+    struct PathStep {
+        std::string_view key;
+        std::size_t index;
+        bool isIndex;
+    };
+    std::string problem_;
+    std::vector<PathStep> path_;
+};
+
+namespace {
+
+using simdjson::dom::element_type;
+
+const char* describe(const simdjson::dom::element& element) {
+    switch (element.type()) {
+        case element_type::ARRAY: return "an array";
+        case element_type::OBJECT: return "an object";
+        case element_type::INT64:
+        case element_type::UINT64: return "an integer";
+        case element_type::DOUBLE: return "a number with a fraction or exponent";
+        case element_type::STRING: return "a string";
+        case element_type::BOOL: return "a boolean";
+        case element_type::NULL_VALUE: return "null";
+    }
+    return "an unknown value";
+}
+
+bool wrongType(const JsonValue& value, const char* expected, JsonReadState& state) {
+    return state.fail(std::string("expected ") + expected + ", found " + describe(value.element));
+}
+
+std::string shortest(double number) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, number).ptr;
+    return std::string(text, end);
+}
+
+// simdjson reads from a buffer with SIMDJSON_PADDING readable bytes past the end; one buffer
+// per thread, grown as needed, saves allocating and faulting in a fresh copy per document.
+const char* padded(std::string_view text) {
+    thread_local std::unique_ptr<char[]> buffer;
+    thread_local std::size_t capacity = 0;
+    std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
+    if (needed > capacity) {
+        capacity = std::max(needed, capacity * 2);
+        buffer = std::make_unique<char[]>(capacity);
+    }
+    std::memcpy(buffer.get(), text.data(), text.size());
+    std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+    return buffer.get();
+}
+
+// simdjson reports a cut-off document as a broken structure; an open string or bracket at
+// the end, with every closing bracket matching, tells the two apart.
+bool endsEarly(std::string_view text) {
+    std::vector<char> open;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            open.push_back(c == '{' ? '}' : ']');
+        } else if (c == '}' || c == ']') {
+            if (open.empty() || open.back() != c) return false;
+            open.pop_back();
+        }
+    }
+    return inString || !open.empty();
+}
+
+std::string parseProblem(simdjson::error_code code, std::string_view text) {
+    if (code == simdjson::EMPTY) return "not JSON: the text is empty";
+    if (code == simdjson::CAPACITY) return "the text is too large to read";
+    // Checked first: a text cut inside a character also fails the UTF-8 check.
+    if (endsEarly(text)) return "the text ends before the JSON is complete";
+    switch (code) {
+        case simdjson::UTF8_ERROR: return "not JSON: the text is not valid UTF-8";
+        case simdjson::DEPTH_ERROR: return "not JSON: arrays and objects are nested too deeply";
+        case simdjson::NUMBER_ERROR: return "not JSON: a number is malformed or out of range";
+        case simdjson::STRING_ERROR: return "not JSON: a string holds a bad escape";
+        case simdjson::UNESCAPED_CHARS: return "not JSON: a string holds an unescaped control character";
+        case simdjson::T_ATOM_ERROR:
+        case simdjson::F_ATOM_ERROR:
+        case simdjson::N_ATOM_ERROR: return "not JSON: a word other than true, false or null";
+        case simdjson::TAPE_ERROR:
+            return "not JSON: misplaced or missing commas, colons, quotes, braces or brackets";
+        default: return std::string("not JSON: ") + simdjson::error_message(code);
+    }
+}
+
+// Writers usually keep declaration order, so the search starts after the last match.
+const FieldReader* findField(const RecordReader& reader, std::string_view key, std::size_t& next) {
+    std::size_t index = next;
+    for (std::size_t tried = 0; tried < reader.count; ++tried) {
+        const FieldReader& field = reader.fields[index];
+        index = index + 1 == reader.count ? 0 : index + 1;
+        if (field.name == key) {
+            next = index;
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool readInt(const JsonValue& value, int& out, JsonReadState& state) {
+    const auto& element = value.element;
+    switch (element.type()) {
+        case element_type::INT64: {
+            std::int64_t number = element.get_int64().value_unsafe();
+            if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+                return state.fail(std::to_string(number) + " does not fit a 32-bit integer");
+            out = static_cast<int>(number);
+            return true;
+        }
+        case element_type::UINT64:
+            return state.fail(std::to_string(element.get_uint64().value_unsafe()) +
+                              " does not fit a 32-bit integer");
+        case element_type::NULL_VALUE: out = 0; return true;
+        default: return wrongType(value, "an integer", state);
+    }
+}
+
+bool readFloat(const JsonValue& value, float& out, JsonReadState& state) {
+    const auto& element = value.element;
+    double number;
+    switch (element.type()) {
+        case element_type::DOUBLE: number = element.get_double().value_unsafe(); break;
+        case element_type::INT64: number = static_cast<double>(element.get_int64().value_unsafe()); break;
+        case element_type::UINT64: number = static_cast<double>(element.get_uint64().value_unsafe()); break;
+        case element_type::NULL_VALUE: out = 0; return true;
+        default: return wrongType(value, "a number", state);
+    }
+    // JSON cannot hold infinity, so a number that would round to it (halfway or more past the
+    // largest float) is refused rather than written back as something unreadable.
+    if (std::fabs(number) >= 0x1.ffffffp127)
+        return state.fail(shortest(number) + " does not fit a 32-bit float");
+    out = static_cast<float>(number);
+    return true;
+}
+
+bool readBool(const JsonValue& value, bool& out, JsonReadState& state) {
+    const auto& element = value.element;
+    switch (element.type()) {
+        case element_type::BOOL: out = element.get_bool().value_unsafe(); return true;
+        case element_type::NULL_VALUE: out = false; return true;
+        default: return wrongType(value, "a boolean", state);
+    }
+}
+
+bool readString(const JsonValue& value, std::string& out, JsonReadState& state) {
+    const auto& element = value.element;
+    switch (element.type()) {
+        case element_type::STRING: out = element.get_string().value_unsafe(); return true;
+        case element_type::NULL_VALUE: out.clear(); return true;
+        default: return wrongType(value, "a string", state);
+    }
+}
+
+bool readRecord(const JsonValue& value, void* record, const RecordReader& reader, JsonReadState& state) {
+    if (value.element.is_null()) return true;
+    simdjson::dom::object object;
+    if (value.element.get_object().get(object) != simdjson::SUCCESS) return wrongType(value, "an object", state);
+    std::size_t next = 0;
+    for (auto [key, child] : object) {
+        const FieldReader* field = findField(reader, key, next);
+        if (field && !field->read(record, JsonValue{child}, state)) return state.failAtKey(field->name);
+    }
+    return true;
+}
+
+bool readArray(const JsonValue& value, void* vector, const ArrayReader& reader, JsonReadState& state) {
+    if (value.element.is_null()) {
+        reader.resize(vector, 0);
+        return true;
+    }
+    simdjson::dom::array array;
+    if (value.element.get_array().get(array) != simdjson::SUCCESS) return wrongType(value, "an array", state);
+    std::size_t size = array.size();
+    if (size == 0xFFFFFF) {  // the count is saturated there; count by walking
+        size = 0;
+        for ([[maybe_unused]] auto element : array) ++size;
+    }
+    reader.resize(vector, size);
+    std::size_t index = 0;
+    for (auto element : array) {
+        if (!reader.readElement(vector, index, JsonValue{element}, state)) return state.failAtIndex(index);
+        ++index;
+    }
+    return true;
+}
+
+Result<void> readRoot(std::string_view text, void* record, const RecordReader& reader) {
+    thread_local simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    simdjson::error_code code = parser.parse(padded(text), text.size(), false).get(root);
+    if (code != simdjson::SUCCESS) return Error{parseProblem(code, text)};
+    JsonReadState state;
+    JsonValue value{root};
+    if (root.type() != element_type::OBJECT) {
+        wrongType(value, "an object", state);
+        return state.error();
+    }
+    if (!readRecord(value, record, reader, state)) return state.error();
+    return {};
+}
+
+}  // namespace quartet::engine::detail

@@ -1,0 +1,254 @@
+#include "engine/json/JsonReader.h"
+#include "engine/json/JsonWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quartet::engine {
+namespace {
+
+struct Point {
+    int x = 0;
+    float y = 0;
+
+    static constexpr auto jsonFields() { return std::tuple{field("x", &Point::x), field("y", &Point::y)}; }
+    bool operator==(const Point&) const = default;
+};
+
+// Names differ in case from the members on purpose, as the catalogue's "SongIconURL" does.
+struct Sample {
+    int count = 0;
+    float ratio = 0;
+    bool flag = false;
+    std::string label;
+    Point point;
+    std::vector<int> numbers;
+    std::vector<std::string> words;
+    std::vector<Point> points;
+    std::vector<bool> flags;
+    std::vector<std::vector<int>> grid;
+
+    static constexpr auto jsonFields() {
+        return std::tuple{field("Count", &Sample::count),   field("Ratio", &Sample::ratio),
+                          field("Flag", &Sample::flag),     field("Label", &Sample::label),
+                          field("Point", &Sample::point),   field("Numbers", &Sample::numbers),
+                          field("Words", &Sample::words),   field("Points", &Sample::points),
+                          field("Flags", &Sample::flags),   field("Grid", &Sample::grid)};
+    }
+    bool operator==(const Sample&) const = default;
+};
+
+Sample fullSample() {
+    return Sample{-7, 0.1f, true, "text", {3, -2.5f}, {1, 2, 3}, {"a", ""}, {{1, 1.5f}, {2, 0}},
+                  {true, false}, {{1}, {}, {2, 3}}};
+}
+
+// A default Sample with a few fields changed.
+template <class Change>
+Sample sampleWith(Change change) {
+    Sample sample;
+    change(sample);
+    return sample;
+}
+
+constexpr const char* FULL_SAMPLE_JSON =
+    R"({"Count":-7,"Ratio":0.1,"Flag":true,"Label":"text","Point":{"x":3,"y":-2.5},"Numbers":[1,2,3],)"
+    R"("Words":["a",""],"Points":[{"x":1,"y":1.5},{"x":2,"y":0}],"Flags":[true,false],"Grid":[[1],[],[2,3]]})";
+
+TEST(JsonRecordTest, WritesEveryFieldCompactlyInDeclarationOrder) {
+    EXPECT_EQ(writeJson(fullSample()), FULL_SAMPLE_JSON);
+    EXPECT_EQ(writeJson(Sample{}),
+              R"({"Count":0,"Ratio":0,"Flag":false,"Label":"","Point":{"x":0,"y":0},"Numbers":[],"Words":[],)"
+              R"("Points":[],"Flags":[],"Grid":[]})");
+}
+
+struct ReadCase {
+    const char* what;
+    const char* json;
+    Sample expected;
+};
+
+void PrintTo(const ReadCase& readCase, std::ostream* out) { *out << readCase.what; }
+
+class JsonReadRules : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(JsonReadRules, ReadsTheExpectedRecord) {
+    Result<Sample> read = readJson<Sample>(GetParam().json);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(*read, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonRecordTest, JsonReadRules,
+    testing::Values(
+        ReadCase{"every type", FULL_SAMPLE_JSON, fullSample()},
+        ReadCase{"any key order",
+                 R"({"Grid":[[1],[],[2,3]],"Flags":[true,false],"Points":[{"y":1.5,"x":1},{"x":2,"y":0}],)"
+                 R"("Words":["a",""],"Numbers":[1,2,3],"Point":{"y":-2.5,"x":3},"Label":"text","Flag":true,)"
+                 R"("Ratio":0.1,"Count":-7})",
+                 fullSample()},
+        ReadCase{"names match case-sensitively", R"({"count":5,"COUNT":6,"Count":7,"label":"no"})",
+                 sampleWith([](Sample& s) { s.count = 7; })},
+        ReadCase{"unknown keys of any shape are ignored",
+                 R"({"Extra":{"Count":9,"deep":[1,{"x":"a"}]},"Count":2,"more":[null,"s"],"Point":{"z":true,"x":4}})",
+                 sampleWith([](Sample& s) {
+                     s.count = 2;
+                     s.point = {4, 0};
+                 })},
+        ReadCase{"missing keys read as zero or empty", R"({})", Sample{}},
+        ReadCase{"null reads as zero or empty",
+                 R"({"Count":null,"Ratio":null,"Flag":null,"Label":null,"Point":null,"Numbers":null,)"
+                 R"("Words":[null,"w"],"Points":[null],"Flags":[null,true],"Grid":[null,[null]]})",
+                 sampleWith([](Sample& s) {
+                     s.words = {"", "w"};
+                     s.points = {{}};
+                     s.flags = {false, true};
+                     s.grid = {{}, {0}};
+                 })},
+        ReadCase{"a float takes integers and exponents", R"({"Ratio":3,"Point":{"y":-2.5e-3}})",
+                 sampleWith([](Sample& s) {
+                     s.ratio = 3;
+                     s.point = {0, -2.5e-3f};
+                 })},
+        ReadCase{"integers at the 32-bit limits", R"({"Count":-2147483648,"Numbers":[2147483647]})",
+                 sampleWith([](Sample& s) {
+                     s.count = std::numeric_limits<int>::min();
+                     s.numbers = {std::numeric_limits<int>::max()};
+                 })},
+        ReadCase{"a repeated key starts over",
+                 R"({"Point":{"x":1,"y":2},"Point":{"y":5},"Numbers":[1,2],"Numbers":[3]})",
+                 sampleWith([](Sample& s) {
+                     s.point = {0, 5};
+                     s.numbers = {3};
+                 })}),
+    [](const testing::TestParamInfo<ReadCase>& testInfo) {
+        std::string name = testInfo.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+struct ErrorCase {
+    const char* json;
+    const char* message;
+};
+
+void PrintTo(const ErrorCase& errorCase, std::ostream* out) { *out << errorCase.json; }
+
+class JsonReadErrors : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(JsonReadErrors, NameWhatIsWrongAndWhere) {
+    Result<Sample> read = readJson<Sample>(GetParam().json);
+    ASSERT_FALSE(read.ok()) << GetParam().json;
+    EXPECT_EQ(read.error().message, GetParam().message) << GetParam().json;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonRecordTest, JsonReadErrors,
+    testing::Values(
+        ErrorCase{R"({"Count":"5"})", "Count: expected an integer, found a string"},
+        ErrorCase{R"({"Count":1.5})", "Count: expected an integer, found a number with a fraction or exponent"},
+        ErrorCase{R"({"Count":1e2})", "Count: expected an integer, found a number with a fraction or exponent"},
+        ErrorCase{R"({"Count":2147483648})", "Count: 2147483648 does not fit a 32-bit integer"},
+        ErrorCase{R"({"Count":-2147483649})", "Count: -2147483649 does not fit a 32-bit integer"},
+        ErrorCase{R"({"Count":18446744073709551615})", "Count: 18446744073709551615 does not fit a 32-bit integer"},
+        ErrorCase{R"({"Ratio":"0.5"})", "Ratio: expected a number, found a string"},
+        ErrorCase{R"({"Ratio":1e39})", "Ratio: 1e+39 does not fit a 32-bit float"},
+        ErrorCase{R"({"Flag":1})", "Flag: expected a boolean, found an integer"},
+        ErrorCase{R"({"Label":{}})", "Label: expected a string, found an object"},
+        ErrorCase{R"({"Point":[]})", "Point: expected an object, found an array"},
+        ErrorCase{R"({"Point":{"y":false}})", "Point.y: expected a number, found a boolean"},
+        ErrorCase{R"({"Numbers":{"0":1}})", "Numbers: expected an array, found an object"},
+        ErrorCase{R"({"Words":["a",7]})", "Words[1]: expected a string, found an integer"},
+        ErrorCase{R"({"Points":[{"x":1},{"x":2},{"y":1,"x":"3"}]})",
+                  "Points[2].x: expected an integer, found a string"},
+        ErrorCase{R"({"Grid":[[1],[2,true]]})", "Grid[1][1]: expected an integer, found a boolean"},
+        ErrorCase{R"([1,2])", "the root: expected an object, found an array"},
+        ErrorCase{R"(null)", "the root: expected an object, found null"},
+        ErrorCase{"", "not JSON: the text is empty"},
+        ErrorCase{"hello", "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
+        ErrorCase{R"({"Count":1}})", "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
+        ErrorCase{R"({"Count":tru})", "not JSON: a word other than true, false or null"},
+        ErrorCase{R"({"Count":01})", "not JSON: a number is malformed or out of range"},
+        ErrorCase{"{\"Label\":\"\xC3\x28\"}", "not JSON: the text is not valid UTF-8"},
+        ErrorCase{"{\"Label\":\"\xE6\x97", "the text ends before the JSON is complete"},
+        ErrorCase{R"({"Count":1)", "the text ends before the JSON is complete"},
+        ErrorCase{R"({"Label":"a \"quoted)", "the text ends before the JSON is complete"},
+        ErrorCase{R"({"Points":[{"x":1},{"x":)", "the text ends before the JSON is complete"}));
+
+TEST(JsonRecordTest, ReadingAgainUsesNothingOfTheLongerTextBefore) {
+    std::string longer = R"({"Label":")" + std::string(5000, 'x') + R"("})";
+    ASSERT_TRUE(readJson<Sample>(longer).ok());
+    Result<Sample> shorter = readJson<Sample>(R"({"Label":"x)");
+    ASSERT_FALSE(shorter.ok());
+    EXPECT_EQ(shorter.error().message, "the text ends before the JSON is complete");
+    EXPECT_EQ(readJson<Sample>(R"({"Label":"y"})")->label, "y");
+}
+
+struct EscapeCase {
+    std::string text;
+    std::string written;
+};
+
+void PrintTo(const EscapeCase& escapeCase, std::ostream* out) { *out << escapeCase.written; }
+
+class JsonStringEscapes : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(JsonStringEscapes, WriteEscapedAndReadBackEqual) {
+    Sample sample = sampleWith([](Sample& s) {
+        s.label = GetParam().text;
+        s.words = {GetParam().text};
+    });
+    std::string json = writeJson(sample);
+    EXPECT_NE(json.find("\"Label\":\"" + GetParam().written + "\""), std::string::npos) << json;
+    Result<Sample> read = readJson<Sample>(json);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(*read, sample);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    JsonRecordTest, JsonStringEscapes,
+    testing::Values(EscapeCase{R"(say "hi")", R"(say \"hi\")"}, EscapeCase{R"(C:\dir\)", R"(C:\\dir\\)"},
+                    EscapeCase{"a\nb\tc\rd\be\ff", R"(a\nb\tc\rd\be\ff)"},
+                    EscapeCase{std::string("\x00\x01\x1f\x7f", 4), "\\u0000\\u0001\\u001f\x7f"},
+                    EscapeCase{"é 日本 🎵", "é 日本 🎵"},
+                    EscapeCase{R"({"tileData":[{"time":1.5}]})", R"({\"tileData\":[{\"time\":1.5}]})"}));
+
+TEST(JsonRecordTest, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
+    // A lone continuation byte, an overlong '/', a surrogate and a sequence cut short.
+    Sample sample = sampleWith([](Sample& s) { s.label = "a\x80" "b\xC0\xAF" "c\xED\xA0\x80" "d\xE6\x97"; });
+    Result<Sample> read = readJson<Sample>(writeJson(sample));
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(read->label, "a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD\uFFFDd\uFFFD\uFFFD");
+}
+
+TEST(JsonRecordTest, FloatsReadBackToTheSameBits) {
+    const std::vector<float> values = {0.1f, -2.5f, 1e20f, 3.14159274f, 16777217.0f,
+                                       std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min()};
+    for (float value : values) {
+        Sample sample = sampleWith([&](Sample& s) { s.ratio = value; });
+        Result<Sample> read = readJson<Sample>(writeJson(sample));
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        EXPECT_EQ(read->ratio, value) << writeJson(sample);
+    }
+}
+
+TEST(JsonRecordTest, FloatsWithoutAJsonFormAreWrittenAsNull) {
+    Sample sample = sampleWith([](Sample& s) {
+        s.ratio = std::numeric_limits<float>::infinity();
+        s.point = {0, std::numeric_limits<float>::quiet_NaN()};
+    });
+    std::string json = writeJson(sample);
+    EXPECT_NE(json.find(R"("Ratio":null)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("y":null)"), std::string::npos) << json;
+    EXPECT_TRUE(readJson<Sample>(json).ok());
+}
+
+}  // namespace
+}  // namespace quartet::engine

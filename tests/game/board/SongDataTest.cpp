@@ -1,0 +1,113 @@
+#include "game/board/SongData.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace quartet {
+namespace {
+
+std::string fixture(const std::string& name) {
+    std::ifstream file(std::string(QUARTET_FIXTURES) + "/" + name);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(SongDataTest, ReadsAChartAsTheEditorWroteIt) {
+    engine::Result<SongData> chart = SongData::Parse(fixture("chart.json"));
+    ASSERT_TRUE(chart.ok()) << chart.error().message;
+    EXPECT_EQ(chart->header, (SongDataHeader{12, 3, 7.5f, 3, "Medium", 5, 40}));
+    EXPECT_EQ(chart->songName, "Morning Run");
+    EXPECT_EQ(chart->tileData, (std::vector<TileData>{{4.0f, 0, 1}, {6.25f, 2, 1}, {8.5f, 3, 3},
+                                                      {14.75f, 1, 1}, {17.0f, 0, 0}, {19.25f, 2, 2}}));
+    EXPECT_EQ(chart->colorChange, (std::vector<ColorChangeData>{{5.5f}, {12.0f}}));
+    EXPECT_EQ(chart->speed, 9.0f);
+}
+
+TEST(SongDataTest, ExtraEditorKeysReadExactlyAsWithoutThem) {
+    engine::Result<SongData> plain = SongData::Parse(fixture("chart.json"));
+    engine::Result<SongData> edited = SongData::Parse(fixture("chart_with_editor_keys.json"));
+    ASSERT_TRUE(plain.ok()) << plain.error().message;
+    ASSERT_TRUE(edited.ok()) << edited.error().message;
+    EXPECT_EQ(*edited, *plain);
+}
+
+TEST(SongDataTest, MissingKeysMakeAnEmptyChartAndDifficultyIsKeptAsText) {
+    engine::Result<SongData> chart = SongData::Parse(R"({"header":{"difficultyLevel":"easy"},"speed":4.5})");
+    ASSERT_TRUE(chart.ok()) << chart.error().message;
+    EXPECT_TRUE(chart->tileData.empty());
+    EXPECT_TRUE(chart->colorChange.empty());
+    EXPECT_EQ(chart->header.difficultyLevel, "easy");
+    EXPECT_EQ(chart->header.gemsToEarn, 0);
+    EXPECT_EQ(chart->speed, 4.5f);
+}
+
+struct LaneCase {
+    int column;
+    int tileCount;
+    bool accepted;
+};
+
+void PrintTo(const LaneCase& lane, std::ostream* out) {
+    *out << "column " << lane.column << ", tileCount " << lane.tileCount;
+}
+
+class SongDataLanes : public testing::TestWithParam<LaneCase> {};
+
+// The entry under test sits second, after a valid tile, so the path must carry its index.
+TEST_P(SongDataLanes, OnlyEntriesThatCreateATileMustBeInALane) {
+    const LaneCase& lane = GetParam();
+    std::string text = fmt::format(R"({{"tileData":[{{"time":1,"column":0,"tileCount":1}},)"
+                                   R"({{"time":2,"column":{},"tileCount":{}}}]}})",
+                                   lane.column, lane.tileCount);
+    engine::Result<SongData> chart = SongData::Parse(text);
+    if (lane.accepted) {
+        ASSERT_TRUE(chart.ok()) << chart.error().message;
+        EXPECT_EQ(chart->tileData[1], (TileData{2, lane.column, lane.tileCount}));
+    } else {
+        ASSERT_FALSE(chart.ok());
+        EXPECT_EQ(chart.error().message,
+                  fmt::format("tileData[1].column: {} is outside the lanes 0 to 3", lane.column));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SongDataTest, SongDataLanes,
+                         testing::Values(LaneCase{0, 1, true}, LaneCase{LANE_COUNT - 1, 5, true},
+                                         LaneCase{LANE_COUNT, 1, false}, LaneCase{-1, 2, false},
+                                         LaneCase{5, 1, false}, LaneCase{9, 0, true}, LaneCase{-3, -1, true}));
+
+struct BadChartCase {
+    const char* text;
+    const char* message;
+};
+
+void PrintTo(const BadChartCase& badChart, std::ostream* out) { *out << badChart.text; }
+
+class SongDataBadCharts : public testing::TestWithParam<BadChartCase> {};
+
+TEST_P(SongDataBadCharts, AreRefusedWithWhatAndWhere) {
+    engine::Result<SongData> chart = SongData::Parse(GetParam().text);
+    ASSERT_FALSE(chart.ok());
+    EXPECT_EQ(chart.error().message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SongDataTest, SongDataBadCharts,
+    testing::Values(
+        BadChartCase{"<html>503</html>", "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
+        BadChartCase{R"({"tileData":[{"time":1,"column":"2","tileCount":1}]})",
+                     "tileData[0].column: expected an integer, found a string"},
+        BadChartCase{R"({"header":{"gemsToEarn":2.5}})",
+                     "header.gemsToEarn: expected an integer, found a number with a fraction or exponent"},
+        BadChartCase{R"({"tileData":{"time":1}})", "tileData: expected an array, found an object"},
+        BadChartCase{R"({"header":{"tap":1},"tileData":[{"time":1,"col)",
+                     "the text ends before the JSON is complete"}));
+
+}  // namespace
+}  // namespace quartet
