@@ -12,7 +12,9 @@ void Component::setEnabled(bool enabled) {
     Engine::current().componentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy() && !destroyed_; }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_->activeInHierarchy() && !destroyed_ && !object_->isDestroyed();
+}
 
 RoutineHandle Component::startRoutine(Routine routine) {
     Engine& e = Engine::current();

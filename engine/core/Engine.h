@@ -23,6 +23,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/services/Haptics.h"
 
 namespace quartet::engine {
 
@@ -53,6 +54,9 @@ public:
     SceneManager& scenes() { return scenes_; }
     Physics2D& physics() { return *physics_; }
     AudioMixer& audio() { return *audio_; }
+    /// The haptics front; a counting one unless a backend sets a real one.
+    Haptics& haptics() { return *haptics_; }
+    void setHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
     /// The settings store; an in-memory one until the program opens its file.
     SettingsStore& settings() { return *settings_; }
     void setSettings(std::unique_ptr<SettingsStore> settings);
@@ -136,6 +140,7 @@ private:
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Haptics> haptics_ = std::make_unique<CountingHaptics>();
     SceneManager scenes_{*this};
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order

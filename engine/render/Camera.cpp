@@ -1,0 +1,68 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace quartet::engine {
+
+namespace {
+// Filled by constructors and emptied by destructors, so it holds only the current engine's cameras.
+std::vector<Camera*>& registry() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
+Vec2 screenSize() {
+    const Screen& s = Engine::current().screen();
+    return {static_cast<float>(s.width()), static_cast<float>(s.height())};
+}
+}  // namespace
+
+Camera::Camera() { registry().push_back(this); }
+
+Camera::~Camera() { std::erase(registry(), this); }
+
+Camera* Camera::main() {
+    for (Camera* c : registry())
+        if (c->isActiveAndEnabled() && !c->gameObject().isDestroyed() && c->gameObject().compareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+const std::vector<Camera*>& Camera::allCameras() { return registry(); }
+
+float Camera::aspect() const { return Engine::current().screen().aspect(); }
+
+Bounds Camera::visibleBounds() const {
+    return Bounds{transform().position().xy(), {orthographicSize * aspect(), orthographicSize}};
+}
+
+Vec3 Camera::screenToViewportPoint(Vec3 screen) const {
+    const Vec2 size = screenSize();
+    return {screen.x / size.x, screen.y / size.y, screen.z};
+}
+
+Vec3 Camera::viewportToScreenPoint(Vec3 viewport) const {
+    const Vec2 size = screenSize();
+    return {viewport.x * size.x, viewport.y * size.y, viewport.z};
+}
+
+Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const {
+    const Bounds view = visibleBounds();
+    const Vec2 min = view.min();
+    return {min.x + viewport.x * 2 * view.extents.x, min.y + viewport.y * 2 * view.extents.y,
+            transform().position().z + viewport.z};
+}
+
+Vec3 Camera::worldToViewportPoint(Vec3 world) const {
+    const Bounds view = visibleBounds();
+    const Vec2 min = view.min();
+    return {(world.x - min.x) / (2 * view.extents.x), (world.y - min.y) / (2 * view.extents.y),
+            world.z - transform().position().z};
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const { return viewportToWorldPoint(screenToViewportPoint(screen)); }
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const { return viewportToScreenPoint(worldToViewportPoint(world)); }
+
+}  // namespace quartet::engine

@@ -1,0 +1,54 @@
+#pragma once
+// Routes this frame's touches to the interface. The one active event system (the first active
+// and enabled one, in creation order) casts each pointer against every drawn canvas of every
+// scene, topmost first: overlay canvases over camera canvases, deeper cameras over shallower ones,
+// higher sorting orders over lower, later canvases over earlier; within a canvas, children over
+// their parent and later siblings over earlier ones. The hit is the topmost active raycast-target
+// graphic whose screen box holds the point. A press on a button (the hit object or its nearest
+// ancestor with an active button) followed by a release over the same button is a click; a
+// canceled touch is not. A press on a slider, and every move while held, sets its value. The
+// mouse is finger 0.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+
+namespace quartet::engine {
+
+class EventSystem : public Component {
+public:
+    EventSystem();
+    ~EventSystem() override;
+
+    /// The event system that routes touches: the first active and enabled one, or nullptr.
+    static EventSystem* current();
+
+    /// The topmost object hit at a screen point, or nullptr.
+    GameObject* raycast(Vec2 screenPoint) const;
+    /// True when a screen point lands on an interface element.
+    bool isPointerOver(Vec2 screenPoint) const;
+    /// True when this frame's touch of that finger lands on an interface element.
+    bool isPointerOverInterface(int fingerId) const;
+
+    void update() override;
+    void onDisable() override;
+
+private:
+    // What one finger pressed, until it is lifted.
+    struct Pointer {
+        int fingerId = 0;
+        ComponentRef<Button> button;
+        ComponentRef<Slider> slider;
+    };
+
+    void press(const Touch& touch);
+    void drag(const Touch& touch);
+    void release(const Touch& touch, bool completed);
+
+    std::vector<Pointer> pointers_;
+};
+
+}  // namespace quartet::engine
