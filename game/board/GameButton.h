@@ -1,0 +1,36 @@
+#pragma once
+// The board's pause controls: the pause button and panel, the resume countdown's backdrop, the
+// resume tile of a revive, and the debug speed slider.
+#include "engine/core/Component.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace quartet {
+
+class GameButton : public engine::Component {
+public:
+    static inline GameButton* instance = nullptr;
+
+    engine::ComponentRef<engine::Slider> speedSlider;  // debug speed; listener OnSpeedSliderChanged
+    engine::ComponentRef<engine::Text> speedValue;
+    engine::ComponentRef<engine::Text> fpsDebugger;    // frame-rate readout, debug mode only
+    engine::ObjectRef pauseBtn;
+    engine::ObjectRef pausePanel;
+    engine::ObjectRef cDownPanel;
+    engine::ObjectRef resumeTile;
+
+    void awake() override;
+    void start() override;
+    void onApplicationPause(bool paused) override;
+
+    void pauseGame();
+    void resumeGame();
+    /// Abandons the run and goes back to the menu.
+    void Return();
+    void ResetFunction();
+    void ShowDebugSlider();
+    void HideDebugSlider();
+    void OnSpeedSliderChanged(float value);
+};
+
+}  // namespace quartet

@@ -1,0 +1,120 @@
+#include "game/board/GameControl.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/board/GFW_Variables.h"
+#include "game/board/GameButton.h"
+#include "game/board/Home.h"
+#include "game/board/Missed.h"
+#include "game/board/ObjectPool.h"
+#include "game/board/SingleTileGenerator.h"
+#include "game/menu/CurrencyManager.h"
+#include "game/menu/GFWUIManager.h"
+
+namespace quartet {
+
+namespace {
+
+void showCount(engine::Text* text, int n) {
+    if (text) text->text = std::to_string(n);
+}
+
+void setShown(engine::Text* text, bool shown) {
+    if (text) text->gameObject().setActive(shown);
+}
+
+}  // namespace
+
+void GameControl::awake() { bindInstance(instance); }
+
+void GameControl::onEnable() {
+    if (GFWUIManager* ui = GFWUIManager::instance) {
+        ui->OnReviewEvent.add(this, &GameControl::OnReview);
+        ui->OnFailedToReviewEvent.add(this, &GameControl::OnFailedToReview);
+    }
+}
+
+void GameControl::onDisable() {
+    if (GFWUIManager* ui = GFWUIManager::instance) {
+        ui->OnReviewEvent.remove(this, &GameControl::OnReview);
+        ui->OnFailedToReviewEvent.remove(this, &GameControl::OnFailedToReview);
+    }
+}
+
+void GameControl::OnReview() { startRoutine(ReviewDone()); }
+
+engine::Routine GameControl::ReviewDone() {
+    co_await engine::nextFrame();
+    if (Home::instance) Home::instance->started = true;
+    if (Missed::instance) Missed::instance->gameOver = false;
+    if (GameButton::instance && GameButton::instance->resumeTile) GameButton::instance->resumeTile->setActive(true);
+}
+
+void GameControl::ResumeGameOnClick() {
+    if (GameButton::instance && GameButton::instance->resumeTile) GameButton::instance->resumeTile->setActive(false);
+    if (Home::instance && Home::instance->audioSource) Home::instance->audioSource->unPause();
+    if (Missed::instance) Missed::instance->immunityEnabled = true;
+    if (SingleTileGenerator* generator = SingleTileGenerator::instance) {
+        generator->immunityTime = GFW_Variables::IMMUNITY_TIME;
+        generator->gamePaused = false;
+    }
+    startRoutine(ImmunityCountdown());
+}
+
+engine::Routine GameControl::ImmunityCountdown() {
+    setShown(countText.get(), true);
+    for (int t = static_cast<int>(GFW_Variables::IMMUNITY_TIME); t >= 0; --t) {
+        showCount(countText.get(), t);
+        if (t == 0) {
+            if (GameButton::instance && GameButton::instance->pauseBtn) GameButton::instance->pauseBtn->setActive(true);
+            setShown(countText.get(), false);
+        }
+        co_await engine::wait(1.0);
+    }
+}
+
+void GameControl::OnFailedToReview() {
+    SingleTileGenerator* generator = SingleTileGenerator::instance;
+    if (!generator) return;
+    engine::SettingsStore& settings = engine::engine().settings();
+    const std::string key = "Star Count" + (GFWUIManager::instance ? GFWUIManager::instance->GetCurrentsongName() : std::string());
+    int best = generator->stars;
+    if (settings.hasKey(key) && settings.getInt(key) > best) best = settings.getInt(key);
+    settings.setInt(key, best);
+    if (CurrencyManager::instance) CurrencyManager::instance->showBalance();
+    OnGameOver(false, generator->point, generator->stars, generator->perfectTap, generator->greatTap, generator->goodTap,
+               generator->gemsToEarn);
+}
+
+void GameControl::OnGameOver(bool gameComplete, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems) {
+    if (Home::instance) Home::instance->started = false;
+    if (GFWUIManager* ui = GFWUIManager::instance) {
+        if (ObjectPool::instance) ObjectPool::instance->ClearPool();
+        ui->OnGameOver(gameComplete, score, starCount, perfectScore, greatscore, goodscore, gems);
+        return;
+    }
+    if (GameOverpopup) GameOverpopup->setActive(true);
+}
+
+engine::Routine GameControl::CountDown() {
+    engine::log("Trigerred GameControl.CountDown");
+    GameButton* buttons = GameButton::instance;
+    if (buttons && buttons->cDownPanel) buttons->cDownPanel->setActive(true);
+    setShown(countText.get(), true);
+    for (int n = GFW_Variables::RESUME_COUNTDOWN_TIME; n >= 0; --n) {
+        showCount(countText.get(), n);
+        if (n == 0) {
+            engine::log("Game resumedSingleTileGenerator.instance.gamePaused = false");
+            setShown(countText.get(), false);
+            if (buttons && buttons->cDownPanel) buttons->cDownPanel->setActive(false);
+            if (SingleTileGenerator::instance) SingleTileGenerator::instance->gamePaused = false;
+            if (buttons && buttons->pauseBtn) buttons->pauseBtn->setActive(true);
+            if (Home::instance && Home::instance->audioSource) Home::instance->audioSource->unPause();
+        }
+        co_await engine::wait(1.0);
+    }
+}
+
+}  // namespace quartet

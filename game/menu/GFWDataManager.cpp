@@ -1,0 +1,7 @@
+#include "game/menu/GFWDataManager.h"
+
+namespace quartet {
+
+void GFWDataManager::awake() { bindInstance(instance); }
+
+}  // namespace quartet

@@ -1,0 +1,406 @@
+#include "game/scenes/BoardScene.h"
+
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Slider.h"
+#include "game/board/AutoCanvasScaler.h"
+#include "game/board/FpsCounter.h"
+#include "game/board/GFW_Variables.h"
+#include "game/board/GameButton.h"
+#include "game/board/GameControl.h"
+#include "game/board/Gems.h"
+#include "game/board/Home.h"
+#include "game/board/LevelManager.h"
+#include "game/board/MatchCameraToFit.h"
+#include "game/board/Missed.h"
+#include "game/board/ObjectPool.h"
+#include "game/board/PointUpdate.h"
+#include "game/board/SelfDestroy.h"
+#include "game/board/SingleTileGenerator.h"
+#include "game/board/VibrationManager.h"
+#include "game/scenes/SceneParts.h"
+
+namespace quartet {
+
+using engine::Color;
+using engine::Engine;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+using scenes::at;
+using scenes::filling;
+
+namespace {
+
+// ---- scene-set values ----
+const Color BACKGROUND{0.05f, 0.06f, 0.11f, 1};
+const Color LANE_LINE{1, 1, 1, 0.08f};
+const Color SHORT_TILE{0.09f, 0.1f, 0.16f, 1};
+const Color LONG_TILE{0.12f, 0.2f, 0.42f, 1};
+const Color LONG_TRACK{0.3f, 0.6f, 1, 0.55f};
+const Color HOLD_MARKER{1, 1, 1, 1};
+const Color START_TILE{0.2f, 0.75f, 1, 1};
+const Color GEM{0.55f, 1, 0.85f, 1};
+const Color PANEL{0.03f, 0.03f, 0.07f, 0.88f};
+const Color BUTTON{0.2f, 0.55f, 1, 1};
+const Color TEXT{1, 1, 1, 1};
+const Color DIM_TEXT{1, 1, 1, 0.7f};
+const Color BAR_FRAME{1, 1, 1, 0.15f};
+const Color BAR_FILL{1, 0.8f, 0.25f, 1};
+const Color STAR{1, 0.85f, 0.3f, 1};
+
+constexpr float GEM_SIZE = 0.6f;
+constexpr float GEM_ABOVE_TILE = 1.2f;
+constexpr float MARKER_SIZE = 0.9f;
+const Vec3 MARKER_LOCAL{2.32f, 4.14f, 0};
+const Vec2 CANVAS_REFERENCE{1080, 1920};
+const std::vector<float> STANDALONE_CUES{8, 16, 24, 32};
+
+constexpr int ORDER_BACKGROUND = -10;
+constexpr int ORDER_LANES = -5;
+constexpr int ORDER_TILES = 0;
+constexpr int ORDER_TRACK = 1;
+constexpr int ORDER_GEM = 3;
+constexpr int ORDER_MARKER = 4;
+
+// The objects and components the builder wires together.
+struct Board {
+    Transform* holder = nullptr;
+    engine::Camera* camera = nullptr;
+    engine::Transform* canvas = nullptr;
+    GameObject* singleTile = nullptr;
+    GameObject* multiTile = nullptr;
+    GameObject* multiTrack = nullptr;
+    GameObject* multiEnd = nullptr;
+    GameObject* gem = nullptr;
+    SingleTileGenerator* generator = nullptr;
+    Home* home = nullptr;
+    PointUpdate* points = nullptr;
+    Missed* missed = nullptr;
+    GameControl* control = nullptr;
+    GameButton* buttons = nullptr;
+    Gems* gems = nullptr;
+    std::vector<engine::ParticleSystem*> starFx;
+};
+
+GameObject& object(const std::string& name, Transform* parent = nullptr) { return Engine::current().createObject(name, parent); }
+
+engine::BoxCollider2D& collider(GameObject& o, Vec2 size, Vec2 offset, bool trigger = false) {
+    auto& c = o.addComponent<engine::BoxCollider2D>();
+    c.size = size;
+    c.offset = offset;
+    c.isTrigger = trigger;
+    return c;
+}
+
+scenes::EffectLook splash(Color color) { return {color, 0.18f, 3.5f, 0.45f, 14}; }
+
+// ---- world ----
+
+void addVariables() {
+    auto& variables = object("GFW_Variables").addComponent<GFW_Variables>();
+    variables.IS_PRODUCTION = true;
+    variables.DEBUG_MODE = false;
+    variables.PRINT_DEBUG_LOG = true;
+}
+
+void addCamera(Board& b) {
+    GameObject& holder = object("Camera Holder");
+    b.holder = &holder.transform();
+    GameObject& cam = object("Main Camera", b.holder);
+    cam.setTag("MainCamera");
+    cam.transform().setLocalPosition({0, BoardScene::CAMERA_OFFSET_Y, BoardScene::CAMERA_DISTANCE});
+    b.camera = &cam.addComponent<engine::Camera>();
+    b.camera->backgroundColor = BACKGROUND;
+    auto& fit = cam.addComponent<MatchCameraToFit>();
+    fit.orthoSize = BoardScene::VIEW_HALF_HEIGHT;
+    fit.Height = BoardScene::VIEW_HALF_HEIGHT;
+    fit.Width = BoardScene::VIEW_HALF_WIDTH;
+
+    GameObject& line = object("Miss Line", b.holder);
+    line.transform().setLocalPosition({0, BoardScene::MISS_LINE_Y - BoardScene::MISS_TRIGGER_HEIGHT / 2, 0});
+    collider(line, {4 * BoardScene::LANE_WIDTH + 1, BoardScene::MISS_TRIGGER_HEIGHT}, {}, true);
+    b.missed = &line.addComponent<Missed>();
+}
+
+// Two visual sets: lane lines over a gradient, and a plain board.
+void addVisualSets(Board& b) {
+    const float height = 2 * BoardScene::VIEW_HALF_HEIGHT;
+    const Vec3 centre{0, BoardScene::CAMERA_OFFSET_Y, 5};
+    LevelManagerData lines, plain;
+    GameObject& gradient = scenes::spriteObject("Background Gradient", b.holder,
+                                                scenes::sprite("background_gradient", {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
+                                                BACKGROUND, ORDER_BACKGROUND, centre);
+    lines.levelObjects.emplace_back(gradient);
+    lines.background = engine::ObjectRef(gradient);
+    for (int i = 1; i < 4; ++i) {
+        const float x = BoardScene::LANE_X[0] + BoardScene::LANE_WIDTH * static_cast<float>(i);
+        lines.levelObjects.emplace_back(scenes::spriteObject("Lane Line " + std::to_string(i), b.holder,
+                                                             scenes::sprite("lane_line", {0.02f, height}), LANE_LINE, ORDER_LANES,
+                                                             {x, BoardScene::CAMERA_OFFSET_Y, 4}));
+    }
+    GameObject& flat = scenes::spriteObject("Plain Background", b.holder,
+                                            scenes::sprite("background_plain", {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
+                                            BACKGROUND, ORDER_BACKGROUND, centre);
+    plain.levelObjects.emplace_back(flat);
+    plain.background = engine::ObjectRef(flat);
+    auto& levels = object("Level Manager").addComponent<LevelManager>();
+    levels.levelManagerDataList = {lines, plain};
+    levels.currIndex = 0;
+}
+
+// ---- prototypes ----
+
+void makePrototypes(engine::Scene& scene, Board& b) {
+    const Vec2 tile{BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT};
+    const Vec2 tileCentre = tile * 0.5f;
+    b.singleTile = &scene.makePrototype("Single Tile", [=](GameObject& root) {
+        root.setTag("Tile Single");
+        auto& renderer = root.addComponent<engine::SpriteRenderer>();
+        renderer.sprite = scenes::sprite("tile_short", tile, {0, 0});
+        renderer.color = SHORT_TILE;
+        renderer.sortingOrder = ORDER_TILES;
+        collider(root, tile, tileCentre);
+        scenes::effect("Hit Splash", &root.transform(), splash(TEXT));
+        scenes::effect("Tile Burst", &root.transform(), splash(LONG_TRACK), {tileCentre.x, tileCentre.y, 0});
+    });
+    // The head is drawn at a scale of 0.29, so its own units are 1/0.29 of the world's.
+    const float inverse = 1.0f / BoardScene::LONG_HEAD_SCALE;
+    b.multiTile = &scene.makePrototype("Long Tile Head", [=](GameObject& root) {
+        root.transform().setLocalScale({BoardScene::LONG_HEAD_SCALE, BoardScene::LONG_HEAD_SCALE, 1});
+        auto& renderer = root.addComponent<engine::SpriteRenderer>();
+        renderer.sprite = scenes::sprite("tile_long_head", tile * inverse, {0, 0});
+        renderer.color = LONG_TILE;
+        renderer.sortingOrder = ORDER_TILES;
+        collider(root, tile * inverse, tileCentre * inverse);
+        scenes::spriteObject("Glow", &root.transform(), scenes::sprite("tile_long_glow", tile * inverse, {0, 0}), LONG_TRACK, ORDER_TRACK);
+        scenes::spriteObject("Hold Fill", &root.transform(), scenes::sprite("tile_long_fill", tile * inverse, {0, 0}), LONG_TRACK,
+                             ORDER_TRACK);
+        scenes::spriteObject("Hold Marker", &root.transform(),
+                             scenes::sprite("hold_marker", {MARKER_SIZE * inverse, MARKER_SIZE * inverse}), HOLD_MARKER, ORDER_MARKER,
+                             MARKER_LOCAL);
+    });
+    b.multiTrack = &scene.makePrototype("Long Tile Track", [=](GameObject& root) {
+        auto& renderer = root.addComponent<engine::SpriteRenderer>();
+        renderer.sprite = scenes::sprite("tile_long_track", tile, {0, 0});
+        renderer.color = LONG_TILE;
+        renderer.sortingOrder = ORDER_TILES;
+    });
+    b.multiEnd = &scene.makePrototype("Long Tile End", [=](GameObject& root) {
+        auto& renderer = root.addComponent<engine::SpriteRenderer>();
+        renderer.sprite = scenes::sprite("tile_long_end", tile, {0, 0});
+        renderer.color = LONG_TILE;
+        renderer.sortingOrder = ORDER_TILES;
+        scenes::spriteObject("Cap", &root.transform(), scenes::sprite("tile_long_cap", {tile.x, 0.3f}, {0, 1}), LONG_TRACK, ORDER_TRACK,
+                             {0, tile.y, 0});
+        scenes::effect("Hold Complete", &root.transform(), {STAR, 0.22f, 4, 0.6f, 24}, {tileCentre.x, tile.y, 0});
+    });
+    b.gem = &scene.makePrototype("Gem", [](GameObject& root) {
+        root.setTag("gem");
+        auto& renderer = root.addComponent<engine::SpriteRenderer>();
+        renderer.sprite = scenes::sprite("gem", {GEM_SIZE, GEM_SIZE});
+        renderer.color = GEM;
+        renderer.sortingOrder = ORDER_GEM;
+        collider(root, {GEM_SIZE, GEM_SIZE}, {});
+    });
+}
+
+// ---- board components ----
+
+void addBoardLogic(Board& b) {
+    object("Vibration").addComponent<VibrationManager>();
+    object("Object Pool").addComponent<ObjectPool>();
+
+    GameObject& generatorObject = object("Tile Generator");
+    b.generator = &generatorObject.addComponent<SingleTileGenerator>();
+    SingleTileGenerator& g = *b.generator;
+    g.singleTile = engine::ObjectRef(b.singleTile);
+    g.multiTile = engine::ObjectRef(b.multiTile);
+    g.multiTrack = engine::ObjectRef(b.multiTrack);
+    g.multiEnd = engine::ObjectRef(b.multiEnd);
+    g.XPosition.assign(std::begin(BoardScene::LANE_X), std::end(BoardScene::LANE_X));
+    g.cameraHolder = engine::ObjectRef(b.holder->gameObject());
+    g.missPart = scenes::effect("Miss Effect", nullptr, splash(DIM_TEXT));
+    g.laneFX = scenes::effect("Lane Flash", b.holder, {LONG_TRACK, 0.5f, 1.5f, 0.35f, 10}, {0, 0, 0});
+    g.moveSpeed = g.ogMoveSpeed = BoardScene::STANDALONE_SPEED;
+    g.songData.speed = BoardScene::STANDALONE_SPEED;
+    for (float cue : STANDALONE_CUES) g.songData.colorChange.push_back({cue});
+    g.gemsToEarn = 0;
+    g.maxTile = BoardScene::STANDALONE_TILES;
+
+    auto& gems = object("Gems").addComponent<Gems>();
+    gems.gem = engine::ObjectRef(b.gem);
+    b.gems = &gems;
+
+    GameObject& homeObject = object("Home");
+    b.home = &homeObject.addComponent<Home>();
+    b.home->audioSource = homeObject.addComponent<engine::AudioSource>();
+    b.home->onRunStarted.add(b.gems, static_cast<void (Gems::*)()>(&Gems::Create));
+
+    GameObject& start = scenes::spriteObject("Start Tile", nullptr,
+                                             scenes::sprite("tile_start", {BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT}, {0, 0}),
+                                             START_TILE, ORDER_TILES, {BoardScene::LANE_X[0], BoardScene::START_TILE_Y, 0});
+    start.setTag("Start Tile");
+    collider(start, {BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT}, Vec2{BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT} * 0.5f);
+    b.home->startTile = engine::ObjectRef(start);
+    b.home->hearts = scenes::effect("Hearts", b.holder, {{1, 0.4f, 0.6f, 0.8f}, 0.25f, 1.2f, 2.5f, 0, 3, true}, {-2.2f, -1, 1});
+    b.home->flowers = scenes::effect("Flowers", b.holder, {{1, 0.9f, 0.4f, 0.8f}, 0.2f, 1.2f, 2.5f, 0, 3, true}, {2.2f, -1, 1});
+
+    for (int i = 0; i < 3; ++i) {
+        engine::ParticleSystem& fx = scenes::effect("Star Effect " + std::to_string(i + 1), b.holder, {STAR, 0.25f, 3, 0.8f, 20});
+        fx.gameObject().addComponent<SelfDestroy>();
+        b.starFx.push_back(&fx);
+    }
+}
+
+// ---- interface ----
+
+engine::Transform& addCanvas(Board& b) {
+    GameObject& canvas = object("Board Canvas");
+    canvas.addComponent<engine::RectTransform>();
+    canvas.addComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::ScreenSpaceOverlay;
+    canvas.addComponent<engine::CanvasScaler>().referenceResolution = CANVAS_REFERENCE;
+    canvas.addComponent<AutoCanvasScaler>();
+    object("Event System").addComponent<engine::EventSystem>();
+    b.canvas = &canvas.transform();
+    return canvas.transform();
+}
+
+GameObject& panel(const std::string& name, Transform& canvas) {
+    GameObject& p = scenes::image(name, canvas, filling(), scenes::sprite("panel", {1, 1}), PANEL).gameObject();
+    p.setActive(false);
+    return p;
+}
+
+template <class T>
+void bind(engine::Button& button, T* owner, void (T::*operation)()) {
+    button.onClick.add(owner, operation);
+}
+
+void addHud(Board& b, Transform& canvas) {
+    PointUpdate& points = object("Point Update").addComponent<PointUpdate>();
+    b.points = &points;
+    points.score = scenes::text("Score", canvas, at({0.5f, 1}, {0, -220}, {900, 300}), "0", 240, TEXT);
+
+    GameObject& frame = scenes::image("Progress Frame", canvas, at({0.5f, 1}, {0, -60}, {900, 24}), scenes::sprite("bar_frame", {1, 1}),
+                                      BAR_FRAME)
+                            .gameObject();
+    frame.setActive(false);
+    b.home->emptyProgress = engine::ObjectRef(frame);
+    engine::Image& fill = scenes::image("Progress Fill", frame.transform(), filling(), scenes::sprite("bar_fill", {1, 1}), BAR_FILL);
+    fill.type = engine::Image::Type::Filled;
+    fill.setFillAmount(0);
+    points.pointSlider = engine::ObjectRef(frame);
+    for (std::size_t i = 0; i < points.pointCheck.size(); ++i) {
+        const float share = points.pointCheck[i];
+        engine::Image& icon = scenes::image("Star " + std::to_string(i + 1), frame.transform(),
+                                            at({share, 0.5f}, {share >= 1 ? -30.0f : 0.0f, 0}, {64, 64}), scenes::sprite("star", {1, 1}), STAR);
+        icon.gameObject().setActive(false);
+        points.star.emplace_back(icon.gameObject());
+        points.starFx.emplace_back(b.starFx[i]);
+    }
+
+    engine::Image& judgement = scenes::image("Judgement", canvas, at({0.5f, 0.5f}, {0, 380}, {520, 150}), nullptr, TEXT);
+    judgement.raycastTarget = false;
+    judgement.gameObject().setActive(false);
+    points.hitType = engine::ObjectRef(judgement.gameObject());
+    points.hitSprites = {scenes::sprite("judgement_good", {1, 1}), scenes::sprite("judgement_great", {1, 1}),
+                         scenes::sprite("judgement_perfect", {1, 1})};
+
+    b.home->startText = scenes::text("Start Prompt", canvas, at({0.5f, 0.5f}, {0, -80}, {900, 120}), "Tap the tile to start", 64, TEXT);
+}
+
+void addRunControls(Board& b, Transform& canvas) {
+    GameControl& control = object("Game Control").addComponent<GameControl>();
+    b.control = &control;
+    GameButton& buttons = object("Game Button").addComponent<GameButton>();
+    b.buttons = &buttons;
+
+    engine::Button& pause = scenes::button("Pause Button", canvas, at({1, 1}, {-90, -150}, {120, 120}), "II", BUTTON, TEXT, 56);
+    bind(pause, &buttons, &GameButton::pauseGame);
+    pause.gameObject().setActive(false);
+    buttons.pauseBtn = engine::ObjectRef(pause.gameObject());
+
+    GameObject& pausePanel = panel("Pause Panel", canvas);
+    scenes::text("Paused", pausePanel.transform(), at({0.5f, 0.5f}, {0, 300}, {900, 160}), "Paused", 110, TEXT);
+    bind(scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 60}, {560, 150}), "Resume", BUTTON, TEXT, 64), &buttons,
+         &GameButton::resumeGame);
+    bind(scenes::button("Return", pausePanel.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Menu", BAR_FRAME, TEXT, 64), &buttons,
+         &GameButton::Return);
+    buttons.pausePanel = engine::ObjectRef(pausePanel);
+
+    GameObject& countdown = scenes::image("Countdown Panel", canvas, filling(), scenes::sprite("panel", {1, 1}), {0, 0, 0, 0.35f}).gameObject();
+    countdown.setActive(false);
+    buttons.cDownPanel = engine::ObjectRef(countdown);
+    engine::Text& count = scenes::text("Count", canvas, at({0.5f, 0.5f}, {0, 100}, {600, 400}), "3", 300, TEXT);
+    count.gameObject().setActive(false);
+    control.countText = engine::ComponentRef<engine::Text>(count);
+
+    engine::Button& resume = scenes::button("Resume Tile", canvas, at({0.5f, 0}, {0, 420}, {300, 420}), "Tap", START_TILE, TEXT, 64);
+    bind(resume, &control, &GameControl::ResumeGameOnClick);
+    resume.gameObject().setActive(false);
+    buttons.resumeTile = engine::ObjectRef(resume.gameObject());
+
+    GameObject& sliderObject = scenes::element("Speed Slider", canvas, at({0.5f, 0}, {0, 160}, {800, 60}));
+    scenes::image("Speed Track", sliderObject.transform(), filling(), scenes::sprite("slider_track", {1, 1}), BAR_FRAME);
+    auto& slider = sliderObject.addComponent<engine::Slider>();
+    slider.minValue = 1;
+    slider.maxValue = 40;
+    slider.wholeNumbers = true;
+    slider.onValueChanged.add(&buttons, &GameButton::OnSpeedSliderChanged);
+    buttons.speedSlider = engine::ComponentRef<engine::Slider>(slider);
+    buttons.speedValue = scenes::text("Speed Value", sliderObject.transform(), at({0.5f, 1}, {0, 50}, {300, 60}), "", 44, TEXT);
+    engine::Text& fps = scenes::text("Frame Rate", canvas, at({0, 1}, {140, -40}, {260, 60}), "", 36, DIM_TEXT);
+    fps.gameObject().setActive(false);
+    fps.gameObject().addComponent<FpsCounter>().readout = engine::ComponentRef<engine::Text>(fps);
+    buttons.fpsDebugger = engine::ComponentRef<engine::Text>(fps);
+}
+
+// The standalone board's own end panels, each with a restart control.
+void addEndPanels(Board& b, Transform& canvas) {
+    GameObject& complete = panel("Complete Panel", canvas);
+    scenes::text("Complete Title", complete.transform(), at({0.5f, 0.5f}, {0, 320}, {900, 160}), "Song complete", 100, TEXT);
+    b.generator->finalScore = scenes::text("Final Score", complete.transform(), at({0.5f, 0.5f}, {0, 120}, {900, 200}), "0", 160, STAR);
+    bind(scenes::button("Restart", complete.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Play again", BUTTON, TEXT, 64), b.missed,
+         &Missed::ButtonRestart);
+    b.generator->completePanel = engine::ObjectRef(complete);
+
+    GameObject& over = panel("Game Over Panel", canvas);
+    scenes::text("Game Over Title", over.transform(), at({0.5f, 0.5f}, {0, 240}, {900, 160}), "Game over", 110, TEXT);
+    bind(scenes::button("Restart", over.transform(), at({0.5f, 0.5f}, {0, -60}, {560, 150}), "Try again", BUTTON, TEXT, 64), b.missed,
+         &Missed::ButtonRestart);
+    b.missed->overPanel = engine::ObjectRef(over);
+
+    GameObject& popup = panel("Game Over Popup", canvas);
+    scenes::text("Popup Title", popup.transform(), at({0.5f, 0.5f}, {0, 240}, {900, 160}), "Game over", 110, TEXT);
+    bind(scenes::button("Restart", popup.transform(), at({0.5f, 0.5f}, {0, -60}, {560, 150}), "Try again", BUTTON, TEXT, 64), b.missed,
+         &Missed::ButtonRestart);
+    b.control->GameOverpopup = engine::ObjectRef(popup);
+}
+
+}  // namespace
+
+void BoardScene::registerIn(engine::SceneManager& scenes) { scenes.registerScene(NAME, &BoardScene::build); }
+
+void BoardScene::build(engine::Scene& scene) {
+    Board b;
+    addVariables();
+    addCamera(b);
+    addVisualSets(b);
+    makePrototypes(scene, b);
+    addBoardLogic(b);
+    Transform& canvas = addCanvas(b);
+    addHud(b, canvas);
+    addRunControls(b, canvas);
+    addEndPanels(b, canvas);
+}
+
+}  // namespace quartet

@@ -1,0 +1,106 @@
+#include "game/sim/AutoPlayer.h"
+
+#include <algorithm>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/board/Missed.h"
+
+namespace quartet {
+
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+constexpr float LANE_CENTRE = 0.673f;
+constexpr float SHORT_TOUCH_ABOVE = 1.4f;  // inside the perfect band
+constexpr float LONG_TOUCH_ABOVE = 0.5f;   // a perfect first touch of a long tile
+
+bool isTile(const GameObject& o) {
+    if (!o.activeInHierarchy() || o.isDestroyed()) return false;
+    if (!o.compareTag("Tile Single") && !o.compareTag("Tile Multi")) return false;
+    const auto* collider = o.getComponent<engine::BoxCollider2D>();
+    return collider && collider->takesPart();
+}
+
+// The top of the miss trigger in the world.
+float missLine() {
+    if (!Missed::instance) return -1e30f;
+    const auto* trigger = Missed::instance->getComponent<engine::BoxCollider2D>();
+    return trigger ? trigger->worldBounds().max().y : -1e30f;
+}
+}  // namespace
+
+AutoPlayer::AutoPlayer(headless::HeadlessDriver& driver, std::optional<int> tileLimit) : driver_(driver), limit_(tileLimit) {}
+
+bool AutoPlayer::releaseStartTile() {
+    GameObject* start = driver_.engine().findWithTag("Start Tile");
+    engine::Camera* camera = engine::Camera::main();
+    if (!start || !camera) return false;
+    const auto* collider = start->getComponent<engine::BoxCollider2D>();
+    const Vec2 centre = collider ? collider->worldBounds().center : start->transform().position().xy();
+    const engine::Vec3 screen = camera->worldToScreenPoint({centre.x, centre.y, 0});
+    driver_.tap(nextFinger_++, screen.xy());
+    return true;
+}
+
+bool AutoPlayer::alreadyTaken(const GameObject& tile) const {
+    return std::any_of(taken_.begin(), taken_.end(), [&](const engine::ObjectRef& r) { return r.get() == &tile; });
+}
+
+std::optional<Vec2> AutoPlayer::touchPoint(const GameObject& tile, float above) const {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return std::nullopt;
+    const engine::Vec3 origin = tile.transform().position();
+    const engine::Vec3 world{origin.x + LANE_CENTRE, origin.y + above, 0};
+    const engine::Bounds view = camera->visibleBounds();
+    if (world.y <= missLine() || !view.contains(world.xy())) return std::nullopt;
+    const Vec2 screen = camera->worldToScreenPoint(world).xy();
+    // A finger there would press the pause button or another interface element instead.
+    if (engine::EventSystem* events = engine::EventSystem::current(); events && events->isPointerOver(screen)) return std::nullopt;
+    return screen;
+}
+
+void AutoPlayer::act() {
+    // A player starts tapping once the start tile has gone from the board.
+    if (driver_.engine().findWithTag("Start Tile")) return;
+    std::erase_if(taken_, [](const engine::ObjectRef& r) { return !r; });
+    releaseFinishedHolds();
+    takeNewTiles();
+}
+
+void AutoPlayer::releaseFinishedHolds() {
+    for (auto it = holds_.begin(); it != holds_.end();) {
+        GameObject* head = it->head.get();
+        GameObject* marker = head && head->transform().childCount() > 2 ? &head->transform().child(2).gameObject() : nullptr;
+        if (marker && marker->activeSelf()) it->markerSeen = true;
+        const bool complete = it->markerSeen && marker && !marker->activeSelf();
+        if (!head || complete) {
+            driver_.touchUp(it->finger, it->screen);
+            it = holds_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void AutoPlayer::takeNewTiles() {
+    driver_.engine().forEachObject([&](GameObject& o) {
+        if (!canTouchMore() || !isTile(o) || alreadyTaken(o)) return;
+        const bool isLong = o.compareTag("Tile Multi");
+        const auto screen = touchPoint(o, isLong ? LONG_TOUCH_ABOVE : SHORT_TOUCH_ABOVE);
+        if (!screen) return;
+        taken_.emplace_back(o);
+        ++touched_;
+        const int finger = nextFinger_++;
+        if (isLong) {
+            driver_.touchDown(finger, *screen);
+            holds_.push_back({engine::ObjectRef(o), finger, *screen});
+        } else {
+            driver_.tap(finger, *screen);
+        }
+    });
+}
+
+}  // namespace quartet

@@ -1,0 +1,57 @@
+#include "game/sim/BoardSim.h"
+
+#include "backends/headless/HeadlessDriver.h"
+#include "engine/core/Engine.h"
+#include "game/board/Missed.h"
+#include "game/board/SingleTileGenerator.h"
+#include "game/scenes/BoardScene.h"
+#include "game/sim/AutoPlayer.h"
+
+namespace quartet {
+
+namespace {
+
+bool shown(const engine::ObjectRef& panel) { return panel && panel->activeInHierarchy(); }
+
+SimReport reportOf(const SingleTileGenerator& g, int frames) {
+    SimReport r;
+    r.completed = shown(g.completePanel);
+    r.failed = Missed::instance && shown(Missed::instance->overPanel);
+    r.point = g.point;
+    r.tapCount = g.tapCount;
+    r.recievedTile = g.recievedTile;
+    r.maxTile = g.maxTile;
+    r.stars = g.stars;
+    r.perfectTap = g.perfectTap;
+    r.greatTap = g.greatTap;
+    r.goodTap = g.goodTap;
+    r.frames = frames;
+    return r;
+}
+
+}  // namespace
+
+SimReport BoardSim::run(const SimOptions& options) {
+    engine::Engine& engine = engine::Engine::current();
+    engine.random().setSeed(options.seed);
+    BoardScene::registerIn(engine.scenes());
+    headless::HeadlessDriver driver(engine, options.frameTime);
+    driver.loadScene(BoardScene::NAME);
+
+    const bool playing = options.autoplay || options.autoplayTiles.has_value();
+    AutoPlayer player(driver, options.autoplayTiles);
+    player.releaseStartTile();
+    const double startTime = engine.time().unscaledTime();
+    int frames = 0;
+    while (SingleTileGenerator::instance) {
+        const SingleTileGenerator& g = *SingleTileGenerator::instance;
+        const bool ended = shown(g.completePanel) || (Missed::instance && shown(Missed::instance->overPanel));
+        if (ended || engine.time().unscaledTime() - startTime >= options.seconds) return reportOf(g, frames);
+        if (playing) player.act();
+        if (!driver.step()) break;
+        ++frames;
+    }
+    return SingleTileGenerator::instance ? reportOf(*SingleTileGenerator::instance, frames) : SimReport{};
+}
+
+}  // namespace quartet

@@ -1,0 +1,52 @@
+#pragma once
+// Runs the board scene headless until the run ends and reports the board's values: the
+// engine behind `quartet sim`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "engine/json/JsonRecord.h"
+
+namespace quartet {
+
+/// How a headless run is played.
+struct SimOptions {
+    bool autoplay = false;
+    std::optional<int> autoplayTiles;  // touch only the first N tiles
+    std::uint64_t seed = 1;
+    double seconds = 600;              // game time after which the run ends as neither outcome
+    double frameTime = 1.0 / 60.0;
+};
+
+/// The board's values when the run ended.
+struct SimReport {
+    bool completed = false;
+    bool failed = false;
+    int point = 0;
+    int tapCount = 0;
+    int recievedTile = 0;
+    int maxTile = 0;
+    int stars = 0;
+    int perfectTap = 0;
+    int greatTap = 0;
+    int goodTap = 0;
+    int frames = 0;
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("completed", &SimReport::completed), engine::field("failed", &SimReport::failed),
+                          engine::field("point", &SimReport::point), engine::field("tapCount", &SimReport::tapCount),
+                          engine::field("recievedTile", &SimReport::recievedTile), engine::field("maxTile", &SimReport::maxTile),
+                          engine::field("stars", &SimReport::stars), engine::field("perfectTap", &SimReport::perfectTap),
+                          engine::field("greatTap", &SimReport::greatTap), engine::field("goodTap", &SimReport::goodTap),
+                          engine::field("frames", &SimReport::frames)};
+    }
+};
+
+class BoardSim {
+public:
+    /// Plays the standalone board in the current engine (its scenes not yet registered).
+    static SimReport run(const SimOptions& options);
+};
+
+}  // namespace quartet
