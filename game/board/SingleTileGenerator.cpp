@@ -30,6 +30,7 @@ constexpr int STANDALONE_TILE_LIMIT = 24;    // tiles are generated while tileCo
 constexpr int LONG_TILE_EVERY = 10;          // standalone: the tile placed at each multiple is long
 constexpr int LEVEL_PAIR_EVERY = 6;          // standalone: a short tile at each multiple gets a level neighbour
 constexpr float LONG_TILE_GAP = 0.05f;
+constexpr float STANDALONE_FIRST_Y = -1.5f;
 constexpr float GREAT_BAND = 1.0f;           // distance from the origin below which a hit is great
 constexpr float PERFECT_BAND = 1.85f;        // ... and below which it is perfect
 constexpr float LANE_CENTRE = 0.673f;        // from a tile's origin to its lane's centre
@@ -233,6 +234,10 @@ void SingleTileGenerator::ResetFunction() {
     gamePaused = false;
     obj = nullptr;
     lastTouchedObject = nullptr;
+    // A restarted standalone board lays its random tiles from the bottom again, as the first run
+    // did, and keeps the first one out of the start tile's lane.
+    posY = STANDALONE_FIRST_Y;
+    lastIndex = 0;
 }
 
 // ---- touch judgement ----
