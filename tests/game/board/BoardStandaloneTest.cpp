@@ -193,3 +193,113 @@ TEST_F(BoardStandalone, TouchOnAGemCountsNoExtraTile) {
     EXPECT_EQ(generator().tapCount, 1) << "the tile under the gem counts once; a gem alone not at all";
     EXPECT_EQ(generator().recievedTile, 1);
 }
+
+TEST_F(BoardStandalone, AMissShowsTheGameOverPanelAFifthOfASecondLaterAndThenHalts) {
+    startRun();
+    ASSERT_TRUE(driver.runUntil([&] { return engine.findWithTag("dead") != nullptr; }, 600));
+    const long missFrame = driver.framesRun();
+    EXPECT_TRUE(home().started) << "the board keeps running meanwhile";
+    ASSERT_TRUE(driver.runUntil([&] { return shown(Missed::instance->overPanel); }, 60));
+    EXPECT_EQ(driver.framesRun() - missFrame, 12) << "0.2 s at 60 frames per second";
+    EXPECT_FALSE(home().started);
+    EXPECT_TRUE(Missed::instance->gameOver);
+    EXPECT_FALSE(shown(GameButton::instance->pauseBtn));
+    const float halted = holderY();
+    driver.run(10);
+    EXPECT_EQ(holderY(), halted);
+    EXPECT_EQ(logCount("gfwui absent"), 1);
+    EXPECT_EQ(logCount("if hiitc >= 1"), 1);
+}
+
+TEST_F(BoardStandalone, TheLargestFramesAtAHighSpeedStillCatchEveryMissedTile) {
+    driver.setFrameSeconds(1.0 / 3.0);
+    driver.run(BoardScene::STANDALONE_TILES);
+    startRun();
+    generator().moveSpeed = 30;  // ten units a frame
+    Missed::instance->immunityEnabled = true;  // forgiven tiles are counted and the run goes on
+    generator().immunityTime = 1e6f;
+    driver.run(60);
+    EXPECT_EQ(generator().recievedTile, BoardScene::STANDALONE_TILES) << "every tile reached the trigger and was counted";
+}
+
+TEST_F(BoardStandalone, ButtonRestartReturnsToAFreshBoard) {
+    startRun();
+    ASSERT_TRUE(driver.runUntil([&] { return shown(Missed::instance->overPanel); }, 600));
+    Missed::instance->ButtonRestart();
+    EXPECT_FALSE(shown(Missed::instance->overPanel));
+    EXPECT_FALSE(Missed::instance->gameOver);
+    EXPECT_TRUE(engine.findWithTag("Start Tile")) << "the start tile is back";
+    EXPECT_FALSE(home().started);
+    EXPECT_EQ(generator().tileCount, 0);
+    EXPECT_EQ(generator().recievedTile, 0);
+    EXPECT_EQ(holderY(), 0);
+    EXPECT_EQ(engine.time().timeScale(), 1);
+    driver.run(BoardScene::STANDALONE_TILES + 1);
+    EXPECT_EQ(generator().tileCount, BoardScene::STANDALONE_TILES);
+    EXPECT_EQ(logCount("Game resumedSingleTileGenerator.instance.gamePaused = false"), 1);
+
+    AutoPlayer player(driver, std::nullopt);
+    player.releaseStartTile();
+    ASSERT_TRUE(driver.runUntil([&] { player.act(); return shown(generator().completePanel); }, 3000))
+        << "the restarted board can be played to the end";
+}
+
+TEST_F(BoardStandalone, EveryTileReceivedCompletesThreeSecondsLater) {
+    AutoPlayer player(driver, std::nullopt);
+    player.releaseStartTile();
+    ASSERT_TRUE(driver.runUntil([&] {
+        player.act();
+        return generator().recievedTile == generator().maxTile;
+    }, 3000));
+    const long lastTile = driver.framesRun();
+    EXPECT_EQ(generator().stars, 3);
+    EXPECT_EQ(generator().finalScore->text, std::to_string(generator().point));
+    ASSERT_TRUE(driver.runUntil([&] { return shown(generator().completePanel); }, 400));
+    EXPECT_EQ(driver.framesRun() - lastTile, 180);
+    EXPECT_FALSE(home().started);
+    EXPECT_EQ(generator().perfectTap, generator().maxTile);
+}
+
+TEST_F(BoardStandalone, PauseThenResumeCountsDownThreeSecondsOverAFrozenBoard) {
+    startOnEmptyBoard();
+    GameButton& buttons = *GameButton::instance;
+    driver.tap(1, screenOf(*buttons.pauseBtn));
+    driver.run(2);
+    EXPECT_EQ(engine.time().timeScale(), 0);
+    EXPECT_TRUE(generator().gamePaused);
+    EXPECT_TRUE(shown(buttons.pausePanel));
+    EXPECT_FALSE(shown(buttons.pauseBtn)) << "no second pause during the countdown";
+    const float frozen = holderY();
+    driver.run(30);
+    EXPECT_EQ(holderY(), frozen);
+
+    buttons.resumeGame();
+    EXPECT_EQ(engine.time().timeScale(), 1);
+    EXPECT_FALSE(shown(buttons.pausePanel));
+    EXPECT_TRUE(shown(buttons.cDownPanel));
+    driver.run(179);
+    EXPECT_TRUE(generator().gamePaused);
+    EXPECT_EQ(holderY(), frozen);
+    driver.run(1);
+    EXPECT_FALSE(generator().gamePaused) << "play goes on three seconds after resume";
+    EXPECT_TRUE(shown(buttons.pauseBtn));
+    EXPECT_FALSE(shown(buttons.cDownPanel));
+    driver.run(2);
+    EXPECT_GT(holderY(), frozen);
+}
+
+TEST_F(BoardStandalone, GoingToTheBackgroundPausesARunningBoardOnly) {
+    driver.setFocus(false);
+    driver.step();
+    EXPECT_FALSE(generator().gamePaused) << "before the run starts nothing happens";
+    startOnEmptyBoard();
+    driver.setFocus(false);
+    driver.step();
+    EXPECT_TRUE(generator().gamePaused);
+    EXPECT_TRUE(shown(GameButton::instance->pausePanel));
+    GameButton::instance->resumeGame();
+    driver.setFocus(true);
+    driver.step();
+    EXPECT_FALSE(shown(GameButton::instance->pausePanel)) << "during the countdown an application pause does nothing";
+    EXPECT_EQ(engine.time().timeScale(), 1);
+}
