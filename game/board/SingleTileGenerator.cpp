@@ -31,6 +31,8 @@ constexpr int LONG_TILE_EVERY = 10;          // standalone: the tile placed at e
 constexpr int LEVEL_PAIR_EVERY = 6;          // standalone: a short tile at each multiple gets a level neighbour
 constexpr float LONG_TILE_GAP = 0.05f;
 constexpr float STANDALONE_FIRST_Y = -1.5f;
+// Float frame times leave a few microseconds behind: 180 frames of 1/60 s must end 3 s of immunity.
+constexpr float IMMUNITY_TOLERANCE = 1e-4f;
 constexpr float GREAT_BAND = 1.0f;           // distance from the origin below which a hit is great
 constexpr float PERFECT_BAND = 1.85f;        // ... and below which it is perfect
 constexpr float LANE_CENTRE = 0.673f;        // from a tile's origin to its lane's centre
@@ -96,7 +98,7 @@ void SingleTileGenerator::update() {
     gameTime += dt;
     if (immunityTime > 0) {
         immunityTime -= dt;
-        if (immunityTime <= 0 && Missed::instance) Missed::instance->immunityEnabled = false;
+        if (immunityTime <= IMMUNITY_TOLERANCE && Missed::instance) Missed::instance->immunityEnabled = false;
     }
     ColorChange();
     DestroyTile();

@@ -25,7 +25,12 @@
 #include "game/board/SelfDestroy.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/board/VibrationManager.h"
+#include "game/scenes/BoardThemes.h"
 #include "game/scenes/SceneParts.h"
+#include "game/theme/BackgroundThemeChangeable.h"
+#include "game/theme/ParticleSystemThemeChanger.h"
+#include "game/theme/SpriteThemeChangable.h"
+#include "game/theme/ThemeManager.h"
 
 namespace quartet {
 
@@ -103,6 +108,23 @@ engine::BoxCollider2D& collider(GameObject& o, Vec2 size, Vec2 offset, bool trig
 
 scenes::EffectLook splash(Color color) { return {color, 0.18f, 3.5f, 0.45f, 14}; }
 
+constexpr float THEME_FADE_SPEED = 1.5f;
+
+// The object's sprite fades to the theme's colour of that name at each theme change.
+GameObject& followTheme(GameObject& o, const char* key) {
+    auto& follower = o.addComponent<SpriteThemeChangable>();
+    follower.colorkey = key;
+    follower.lerpSpeed = THEME_FADE_SPEED;
+    return o;
+}
+
+engine::ParticleSystem& followTheme(engine::ParticleSystem& effect, const char* key) {
+    auto& follower = effect.gameObject().addComponent<ParticleSystemThemeChanger>();
+    follower.colorkey = key;
+    follower.lerpSpeed = THEME_FADE_SPEED;
+    return effect;
+}
+
 // ---- world ----
 
 void addVariables() {
@@ -120,6 +142,9 @@ void addCamera(Board& b) {
     cam.transform().setLocalPosition({0, BoardScene::CAMERA_OFFSET_Y, BoardScene::CAMERA_DISTANCE});
     b.camera = &cam.addComponent<engine::Camera>();
     b.camera->backgroundColor = BACKGROUND;
+    auto& background = cam.addComponent<BackgroundThemeChangeable>();
+    background.colorkey = BoardColor::CAMERA_BACKGROUND;
+    background.lerpSpeed = THEME_FADE_SPEED;
     auto& fit = cam.addComponent<MatchCameraToFit>();
     fit.orthoSize = BoardScene::VIEW_HALF_HEIGHT;
     fit.Height = BoardScene::VIEW_HALF_HEIGHT;
@@ -139,17 +164,20 @@ void addVisualSets(Board& b) {
     GameObject& gradient = scenes::spriteObject("Background Gradient", b.holder,
                                                 scenes::sprite("background_gradient", {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
                                                 BACKGROUND, ORDER_BACKGROUND, centre);
+    followTheme(gradient, BoardColor::BACKGROUND_BOTTOM);
     lines.levelObjects.emplace_back(gradient);
     lines.background = engine::ObjectRef(gradient);
     for (int i = 1; i < 4; ++i) {
         const float x = BoardScene::LANE_X[0] + BoardScene::LANE_WIDTH * static_cast<float>(i);
-        lines.levelObjects.emplace_back(scenes::spriteObject("Lane Line " + std::to_string(i), b.holder,
-                                                             scenes::sprite("lane_line", {0.02f, height}), LANE_LINE, ORDER_LANES,
-                                                             {x, BoardScene::CAMERA_OFFSET_Y, 4}));
+        lines.levelObjects.emplace_back(followTheme(scenes::spriteObject("Lane Line " + std::to_string(i), b.holder,
+                                                                         scenes::sprite("lane_line", {0.02f, height}), LANE_LINE,
+                                                                         ORDER_LANES, {x, BoardScene::CAMERA_OFFSET_Y, 4}),
+                                                    BoardColor::LANE_LINE));
     }
     GameObject& flat = scenes::spriteObject("Plain Background", b.holder,
                                             scenes::sprite("background_plain", {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
                                             BACKGROUND, ORDER_BACKGROUND, centre);
+    followTheme(flat, BoardColor::CAMERA_BACKGROUND);
     plain.levelObjects.emplace_back(flat);
     plain.background = engine::ObjectRef(flat);
     auto& levels = object("Level Manager").addComponent<LevelManager>();
@@ -168,9 +196,10 @@ void makePrototypes(engine::Scene& scene, Board& b) {
         renderer.sprite = scenes::sprite("tile_short", tile, {0, 0});
         renderer.color = SHORT_TILE;
         renderer.sortingOrder = ORDER_TILES;
+        followTheme(root, BoardColor::SHORT_TILE);
         collider(root, tile, tileCentre);
-        scenes::effect("Hit Splash", &root.transform(), splash(TEXT));
-        scenes::effect("Tile Burst", &root.transform(), splash(LONG_TRACK), {tileCentre.x, tileCentre.y, 0});
+        followTheme(scenes::effect("Hit Splash", &root.transform(), splash(TEXT)), BoardColor::EFFECT);
+        followTheme(scenes::effect("Tile Burst", &root.transform(), splash(LONG_TRACK), {tileCentre.x, tileCentre.y, 0}), BoardColor::EFFECT);
     });
     // The head is drawn at a scale of 0.29, so its own units are 1/0.29 of the world's.
     const float inverse = 1.0f / BoardScene::LONG_HEAD_SCALE;
@@ -180,10 +209,14 @@ void makePrototypes(engine::Scene& scene, Board& b) {
         renderer.sprite = scenes::sprite("tile_long_head", tile * inverse, {0, 0});
         renderer.color = LONG_TILE;
         renderer.sortingOrder = ORDER_TILES;
+        followTheme(root, BoardColor::LONG_TILE);
         collider(root, tile * inverse, tileCentre * inverse);
-        scenes::spriteObject("Glow", &root.transform(), scenes::sprite("tile_long_glow", tile * inverse, {0, 0}), LONG_TRACK, ORDER_TRACK);
-        scenes::spriteObject("Hold Fill", &root.transform(), scenes::sprite("tile_long_fill", tile * inverse, {0, 0}), LONG_TRACK,
-                             ORDER_TRACK);
+        followTheme(scenes::spriteObject("Glow", &root.transform(), scenes::sprite("tile_long_glow", tile * inverse, {0, 0}), LONG_TRACK,
+                                         ORDER_TRACK),
+                    BoardColor::LONG_TILE_TRACK);
+        followTheme(scenes::spriteObject("Hold Fill", &root.transform(), scenes::sprite("tile_long_fill", tile * inverse, {0, 0}),
+                                         LONG_TRACK, ORDER_TRACK),
+                    BoardColor::LONG_TILE_TRACK);
         scenes::spriteObject("Hold Marker", &root.transform(),
                              scenes::sprite("hold_marker", {MARKER_SIZE * inverse, MARKER_SIZE * inverse}), HOLD_MARKER, ORDER_MARKER,
                              MARKER_LOCAL);
@@ -193,12 +226,14 @@ void makePrototypes(engine::Scene& scene, Board& b) {
         renderer.sprite = scenes::sprite("tile_long_track", tile, {0, 0});
         renderer.color = LONG_TILE;
         renderer.sortingOrder = ORDER_TILES;
+        followTheme(root, BoardColor::LONG_TILE);
     });
     b.multiEnd = &scene.makePrototype("Long Tile End", [=](GameObject& root) {
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
         renderer.sprite = scenes::sprite("tile_long_end", tile, {0, 0});
         renderer.color = LONG_TILE;
         renderer.sortingOrder = ORDER_TILES;
+        followTheme(root, BoardColor::LONG_TILE);
         scenes::spriteObject("Cap", &root.transform(), scenes::sprite("tile_long_cap", {tile.x, 0.3f}, {0, 1}), LONG_TRACK, ORDER_TRACK,
                              {0, tile.y, 0});
         scenes::effect("Hold Complete", &root.transform(), {STAR, 0.22f, 4, 0.6f, 24}, {tileCentre.x, tile.y, 0});
@@ -216,6 +251,7 @@ void makePrototypes(engine::Scene& scene, Board& b) {
 // ---- board components ----
 
 void addBoardLogic(Board& b) {
+    object("Theme Manager").addComponent<ThemeManager>().themeList = boardThemes();
     object("Vibration").addComponent<VibrationManager>();
     object("Object Pool").addComponent<ObjectPool>();
 
@@ -228,8 +264,8 @@ void addBoardLogic(Board& b) {
     g.multiEnd = engine::ObjectRef(b.multiEnd);
     g.XPosition.assign(std::begin(BoardScene::LANE_X), std::end(BoardScene::LANE_X));
     g.cameraHolder = engine::ObjectRef(b.holder->gameObject());
-    g.missPart = scenes::effect("Miss Effect", nullptr, splash(DIM_TEXT));
-    g.laneFX = scenes::effect("Lane Flash", b.holder, {LONG_TRACK, 0.5f, 1.5f, 0.35f, 10}, {0, 0, 0});
+    g.missPart = followTheme(scenes::effect("Miss Effect", nullptr, splash(DIM_TEXT)), BoardColor::EFFECT);
+    g.laneFX = followTheme(scenes::effect("Lane Flash", b.holder, {LONG_TRACK, 0.5f, 1.5f, 0.35f, 10}, {0, 0, 0}), BoardColor::EFFECT);
     g.moveSpeed = g.ogMoveSpeed = BoardScene::STANDALONE_SPEED;
     g.songData.speed = BoardScene::STANDALONE_SPEED;
     for (float cue : STANDALONE_CUES) g.songData.colorChange.push_back({cue});

@@ -25,7 +25,7 @@ void ThemeManager::update() { themeTimer += engine::time().deltaTime(); }
 void ThemeManager::ChangeColor() {
     // With no theme there is nothing to switch to: any index would name no theme.
     if (themeList.empty()) return;
-    if (std::ssize(usedIndex) > themeCount()) usedIndex.clear();
+    if (std::ssize(usedIndex) >= themeCount()) usedIndex.clear();
     do {
         randomizer = engine::random().range(0, themeCount());
     } while (std::ranges::find(usedIndex, randomizer) != usedIndex.end());

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/storage/SettingsStore.h"
+#include "game/board/GFW_Variables.h"
+#include "game/board/GameButton.h"
+#include "game/board/GameControl.h"
+#include "game/board/PointUpdate.h"
+#include "game/menu/CurrencyManager.h"
+#include "game/menu/GFWUIManager.h"
+#include "game/theme/ThemeManager.h"
+#include "support/BoardFixture.h"
+
+using namespace quartet;
+using engine::GameObject;
+using quartet::testing::BoardFixture;
+
+namespace {
+
+struct Entry {
+    float time;
+    int column;
+    int tileCount;
+};
+
+std::string chart(const std::vector<Entry>& entries, float speed = 6, int gemsToEarn = 4, const std::vector<float>& cues = {}) {
+    std::string text = R"({"header":{"difficultyLevel":"Easy","gemsToEarn":)" + std::to_string(gemsToEarn) +
+                       R"(,"gemsToUnlock":0},"songName":"Test","speed":)" + std::to_string(speed) + R"(,"tileData":[)";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) text += ",";
+        text += R"({"time":)" + std::to_string(entries[i].time) + R"(,"column":)" + std::to_string(entries[i].column) +
+                R"(,"tileCount":)" + std::to_string(entries[i].tileCount) + "}";
+    }
+    text += R"(],"colorChange":[)";
+    for (std::size_t i = 0; i < cues.size(); ++i) text += (i ? "," : "") + std::string(R"({"changeTime":)") + std::to_string(cues[i]) + "}";
+    return text + "]}";
+}
+
+std::vector<Entry> shortTiles(int n, float gap = 4) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < n; ++i) entries.push_back({10 + gap * static_cast<float>(i), i % 4, 1});
+    return entries;
+}
+
+// The board as the menu launches it: the screen flow manager holds the chart and the wallet lives.
+struct BoardWithMenu : BoardFixture {
+    std::string chartText = chart(shortTiles(8));
+    bool debugMode = false;
+
+    void registerScenes() override {
+        engine.scenes().registerScene("Menu", [this](engine::Scene&) {
+            engine::Engine& e = engine::Engine::current();
+            auto& variables = e.createObject("Menu Variables").addComponent<GFW_Variables>();
+            variables.DEBUG_MODE = debugMode;
+            variables.PRINT_DEBUG_LOG = true;
+            e.createObject("UI").addComponent<GFWUIManager>().jsonData = chartText;
+            e.createObject("Wallet").addComponent<CurrencyManager>().initialGems = 150;
+            e.createObject("Menu Camera").addComponent<engine::Camera>();
+        });
+        engine.scenes().loadScene("Menu");
+        engine.settle();
+    }
+    void SetUp() override {
+        engine.log().setSink({});
+        engine.log().startCapture();
+        registerScenes();
+        BoardScene::registerIn(engine.scenes());
+        engine.scenes().loadScene(BoardScene::NAME, true);
+        engine.settle();
+        driver.step();  // the board's start-up reads the chart
+    }
+    GFWUIManager& ui() { return *GFWUIManager::instance; }
+};
+
+struct ShortChart : BoardWithMenu {};
+
+struct ThreeEntries : BoardWithMenu {
+    ThreeEntries() { chartText = chart({{10, 0, 1}, {10, 1, 1}, {14, 2, 1}}); }
+};
+
+struct MixedChart : BoardWithMenu {
+    MixedChart() { chartText = chart({{10, 0, 3}, {20, 1, 0}, {24, 2, -1}, {30, 3, 2}, {40, 0, 1}, {50, 1, 1}, {60, 2, 1}}, 6, 7); }
+};
+
+struct DebugChart : BoardWithMenu {
+    DebugChart() {
+        debugMode = true;
+        chartText = chart(shortTiles(8));
+    }
+};
+
+struct TenTiles : BoardWithMenu {
+    TenTiles() { chartText = chart(shortTiles(10), 6, 20); }
+};
+
+struct BrokenChart : BoardWithMenu {
+    BrokenChart() { chartText = R"({"tileData":[{"time":1,"column":"two","tileCount":1}]})"; }
+};
+
+struct CuedChart : BoardWithMenu {
+    CuedChart() { chartText = chart(shortTiles(8), 6, 4, {0.1f, 0.1f, 5}); }
+};
+
+std::vector<GameObject*> tilesTagged(engine::Engine& e, const std::string& tag) {
+    std::vector<GameObject*> tiles;
+    e.forEachObject([&](GameObject& o) {
+        if (o.activeInHierarchy() && o.compareTag(tag)) tiles.push_back(&o);
+    });
+    return tiles;
+}
+
+}  // namespace
+
+TEST_F(ShortChart, StartPlacesFiveEntriesAndEachReceivedTileOneMore) {
+    SingleTileGenerator& g = generator();
+    EXPECT_EQ(g.maxTile, 8);
+    EXPECT_EQ(g.moveSpeed, 6);
+    EXPECT_EQ(g.tileCount, 0) << "with the menu present no random tiles are made";
+    startRun();
+    EXPECT_EQ(g.tileCount, 5);
+    EXPECT_EQ(g.createdTile, 5);
+    const auto tiles = tilesTagged(engine, "Tile Single");
+    ASSERT_EQ(tiles.size(), 5u);
+    EXPECT_EQ(tiles[1]->transform().position().x, BoardScene::LANE_X[1]);
+    EXPECT_EQ(tiles[1]->transform().position().y, 14);
+    EXPECT_EQ(tiles[1]->transform().position().z, 1);
+    for (int i = 0; i < 4; ++i) g.CreateNextTile();
+    EXPECT_EQ(g.tileCount, 8);
+    EXPECT_EQ(g.createdTile, 8) << "nothing is left to place";
+}
+
+TEST_F(ThreeEntries, AShortChartIsPlacedWholeAtTheStart) {
+    startRun();
+    EXPECT_EQ(generator().tileCount, 3);
+    EXPECT_EQ(generator().createdTile, 5);
+    const auto tiles = tilesTagged(engine, "Tile Single");
+    ASSERT_EQ(tiles.size(), 3u);
+    EXPECT_EQ(tiles[0]->transform().position().y, tiles[1]->transform().position().y) << "side by side";
+}
+
+TEST_F(MixedChart, LongTilesStretchTheirColliderOverTheirPiecesAndEmptyEntriesPlaceNothing) {
+    SingleTileGenerator& g = generator();
+    EXPECT_EQ(CurrencyManager::instance->gemsPerReview, 3) << "7 gems to earn: a revive costs 3";
+    startRun();
+    EXPECT_EQ(g.tileCount, 3) << "of the first five entries, two have a count of 0 or less and place nothing";
+    EXPECT_EQ(g.maxTile, 7) << "but still count toward the song";
+    const auto heads = tilesTagged(engine, "Tile Multi");
+    ASSERT_EQ(heads.size(), 2u);
+    GameObject& three = *heads[0];
+    EXPECT_EQ(three.transform().childCount(), 5u) << "three prototype children, a middle and a top piece";
+    const auto& collider = *three.getComponent<engine::BoxCollider2D>();
+    EXPECT_NEAR(collider.size.y, 3 * g.initColsize.y, 1e-4);
+    EXPECT_NEAR(collider.offset.y, 3 * g.initColOff.y, 1e-4);
+    const engine::Bounds box = collider.worldBounds();
+    EXPECT_NEAR(box.min().y, 10, 1e-3) << "the collider covers exactly the stacked pieces";
+    EXPECT_NEAR(box.max().y, 10 + 3 * BoardScene::TILE_HEIGHT, 1e-3);
+    EXPECT_NEAR(three.transform().child(4).position().y, 10 + 2 * BoardScene::TILE_HEIGHT, 1e-3);
+    EXPECT_NEAR(three.transform().child(2).position().x, BoardScene::LANE_X[0] + BoardScene::LANE_WIDTH / 2, 1e-3)
+        << "the hold marker starts at the tile's centre";
+    EXPECT_NEAR(three.transform().child(2).position().y, 10 + BoardScene::TILE_HEIGHT / 2, 1e-2);
+    EXPECT_EQ(heads[1]->transform().childCount(), 4u) << "two pieces: head and top";
+}
+
+TEST_F(DebugChart, ADoubledSpeedPlacesLaterEntriesAtTwiceTheirTime) {
+    startRun();
+    generator().moveSpeed = 12;
+    generator().CreateNextTile();
+    const auto tiles = tilesTagged(engine, "Tile Single");
+    ASSERT_EQ(tiles.size(), 6u);
+    EXPECT_EQ(tiles[0]->transform().position().y, 10) << "placed tiles keep their place";
+    EXPECT_EQ(tiles[5]->transform().position().y, 2 * 30) << "entry 5 at time 30";
+}
+
+TEST_F(DebugChart, TheSliderShowsTwiceTheSpeedAndSetsHalfItsValue) {
+    GameButton& buttons = *GameButton::instance;
+    EXPECT_TRUE(shown(engine::ObjectRef(buttons.speedSlider->gameObject())));
+    EXPECT_EQ(buttons.speedSlider->value(), 12);
+    EXPECT_EQ(buttons.speedValue->text, "12");
+    buttons.speedSlider->setValue(9);
+    EXPECT_EQ(generator().moveSpeed, 4.5f);
+    EXPECT_EQ(buttons.speedValue->text, "9");
+    startRun();
+    EXPECT_FALSE(buttons.speedSlider->gameObject().activeSelf()) << "hidden once the run starts";
+}
+
+TEST_F(TenTiles, StarsAtThirtySixtyFiveAndAHundredPercent) {
+    startRun();
+    SingleTileGenerator& g = generator();
+    PointUpdate& points = *PointUpdate::instance;
+    const std::vector<int> expected{0, 0, 1, 1, 1, 1, 2, 2, 2, 3};
+    for (int touched = 1; touched <= 10; ++touched) {
+        g.tapCount = touched;
+        points.Progress();
+        EXPECT_EQ(g.stars, expected[static_cast<std::size_t>(touched - 1)]) << touched << " touched";
+    }
+    EXPECT_FLOAT_EQ(points.pointSlider->getComponentInChildren<engine::Image>()->fillAmount(), 1);
+    driver.step();
+    EXPECT_TRUE(points.star[2]->activeSelf()) << "a star icon shows on the next frame";
+}
+
+TEST_F(TenTiles, CompletionPaysTheGemsStoresTheBestStarsAndEndsTheRun) {
+    ui().currentSongName = "Test";
+    engine.settings().setInt("Star Count" "Test", 3);
+    startRun();
+    SingleTileGenerator& g = generator();
+    g.stars = 2;
+    g.point = 1234;
+    PointUpdate::instance->ProgressCheck(10, 10, 1234);
+    EXPECT_FALSE(shown(GameButton::instance->pauseBtn));
+    driver.run(179);
+    EXPECT_EQ(engine.settings().getInt("Gems"), 0) << "three seconds pass first";
+    driver.run(2);
+    EXPECT_EQ(engine.settings().getInt("Gems"), 170);
+    EXPECT_EQ(CurrencyManager::instance->initialGems, 170);
+    EXPECT_EQ(engine.settings().getInt("Star CountTest"), 3) << "the stored best is never lowered";
+    EXPECT_TRUE(ui().lastResult.gameCompleted);
+    EXPECT_EQ(ui().lastResult.starCount, 2) << "game over hears this run's stars";
+    EXPECT_EQ(ui().lastResult.score, 1234);
+    EXPECT_EQ(ui().lastResult.gems, 20);
+    driver.step();
+    EXPECT_FALSE(engine.scenes().isLoaded(BoardScene::NAME)) << "the board scene goes with the run";
+}
+
+TEST_F(ShortChart, ImmunityForgivesTilesAndPlacesTheNextEntry) {
+    startRun();
+    SingleTileGenerator& g = generator();
+    Missed::instance->immunityEnabled = true;
+    g.immunityTime = 100;
+    ASSERT_TRUE(driver.runUntil([&] { return g.recievedTile == 1; }, 600));
+    EXPECT_EQ(g.tileCount, 6) << "a forgiven tile places the next entry";
+    EXPECT_EQ(g.tapCount, 0);
+    EXPECT_FALSE(Missed::instance->gameOver);
+    const auto tiles = tilesTagged(engine, "Tile Single");
+    EXPECT_EQ(tiles[0]->getComponent<engine::BoxCollider2D>(), nullptr) << "it can no longer be touched or caught";
+}
+
+TEST_F(ShortChart, ImmunityEndsAfterItsTimeOfRunningFrames) {
+    startRun();
+    generator().gamePaused = true;
+    Missed::instance->immunityEnabled = true;
+    generator().immunityTime = 3;
+    driver.run(30);
+    generator().gamePaused = false;
+    driver.run(179);
+    EXPECT_TRUE(Missed::instance->immunityEnabled);
+    driver.run(1);
+    EXPECT_FALSE(Missed::instance->immunityEnabled) << "the 180th running frame ends it; halted frames do not count";
+}
+
+TEST_F(ShortChart, ATileCaughtWhileTheRunIsStoppedStartsNoSecondDeath) {
+    startRun();
+    ASSERT_TRUE(driver.runUntil([&] { return Missed::instance->gameOver; }, 600));
+    EXPECT_TRUE(generator().gamePaused);
+    GameObject& late = shortTileAt(2, -3.0f);  // straight into the trigger of the halted board
+    (void)late;
+    driver.run(60);
+    EXPECT_EQ(logCount("Trigerred GFWUIManager.OnFailedToTap"), 1);
+    EXPECT_EQ(logCount("gfwui"), 1);
+    EXPECT_TRUE(ui().isReviewed) << "the revive offer stays open";
+    EXPECT_TRUE(engine.scenes().isLoaded(BoardScene::NAME));
+}
+
+TEST_F(ShortChart, APaidReviveShowsTheResumeTileAndPlayGoesOnUnderImmunity) {
+    startRun();
+    ASSERT_TRUE(driver.runUntil([&] { return ui().isReviewed; }, 600));
+    ui().OnReviewEvent.invoke();
+    driver.step();
+    EXPECT_TRUE(home().started);
+    EXPECT_FALSE(Missed::instance->gameOver);
+    EXPECT_TRUE(shown(GameButton::instance->resumeTile));
+    EXPECT_TRUE(generator().gamePaused) << "the board waits for the resume tile";
+    GameControl::instance->ResumeGameOnClick();
+    EXPECT_FALSE(generator().gamePaused);
+    EXPECT_TRUE(Missed::instance->immunityEnabled);
+    EXPECT_EQ(GameControl::instance->countText->text, "3");
+    driver.run(180);
+    EXPECT_FALSE(Missed::instance->immunityEnabled);
+    EXPECT_TRUE(shown(GameButton::instance->pauseBtn));
+    EXPECT_FALSE(GameControl::instance->countText->gameObject().activeSelf());
+}
+
+TEST_F(ShortChart, ASecondMissAfterTheReviveEndsTheRunFailed) {
+    ui().currentSongName = "Test";
+    startRun();
+    ASSERT_TRUE(driver.runUntil([&] { return ui().isReviewed; }, 600));
+    ui().OnReviewEvent.invoke();
+    driver.step();
+    GameControl::instance->ResumeGameOnClick();
+    ASSERT_TRUE(driver.runUntil([&] { return !engine.scenes().isLoaded(BoardScene::NAME); }, 1200));
+    EXPECT_FALSE(ui().lastResult.gameCompleted);
+    EXPECT_TRUE(engine.settings().hasKey("Star CountTest"));
+}
+
+TEST_F(BrokenChart, AChartThatDoesNotParseLeavesAnEmptyBoardAndSaysWhy) {
+    EXPECT_EQ(generator().maxTile, 0);
+    EXPECT_TRUE(engine.log().contains("tileData[0].column"));
+    startRun();
+    EXPECT_EQ(generator().tileCount, 0);
+}
+
+TEST_F(CuedChart, DueThemeCuesFireOnePerFrameAndNotWhilePaused) {
+    ASSERT_NE(ThemeManager::instance, nullptr);
+    startRun();
+    SingleTileGenerator& g = generator();
+    g.gamePaused = true;
+    driver.run(20);
+    EXPECT_EQ(g.l, 0) << "a due cue waits while the board is halted";
+    g.gamePaused = false;
+    driver.run(5);
+    EXPECT_EQ(g.l, 0);
+    driver.step();
+    EXPECT_EQ(g.l, 1);
+    driver.step();
+    EXPECT_EQ(g.l, 2) << "two cues due together fire on consecutive frames";
+    driver.run(10);
+    EXPECT_EQ(g.l, 2);
+}
