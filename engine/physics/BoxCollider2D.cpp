@@ -1,6 +1,7 @@
 #include "engine/physics/BoxCollider2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
@@ -14,6 +15,12 @@ BoxCollider2D::~BoxCollider2D() { Engine::current().physics().remove(*this); }
 Bounds BoxCollider2D::worldBounds() const {
     const Transform& t = transform();
     const Vec2 half = size * 0.5f;
+    // Unrotated chains (every tile) need only the centre and the scale, not four corners.
+    if (t.rotation() == 0) {
+        const Vec3 centre = t.transformPoint({offset.x, offset.y, 0});
+        const Vec3 scale = t.lossyScale();
+        return Bounds{centre.xy(), {std::fabs(half.x * scale.x), std::fabs(half.y * scale.y)}};
+    }
     Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
     for (float sx : {-1.0f, 1.0f}) {
         for (float sy : {-1.0f, 1.0f}) {

@@ -73,7 +73,8 @@ void Physics2D::step() {
         BoxCollider2D* trigger;
         BoxCollider2D* other;
     };
-    std::unordered_set<std::uint64_t> now;
+    std::unordered_set<std::uint64_t>& now = scratchOverlapping_;
+    now.clear();
     std::vector<Entry> entries;
     for (BoxCollider2D* t : colliders_) {
         if (!t->isTrigger || !t->takesPart()) continue;
@@ -86,7 +87,7 @@ void Physics2D::step() {
             if (!overlapping_.count(key)) entries.push_back({t, c});
         }
     }
-    overlapping_ = std::move(now);
+    overlapping_.swap(now);
     // Callbacks may disable or destroy colliders: each entry is checked again before it is raised.
     // Destruction is deferred to the end of the frame, so the pointers stay valid here.
     for (const Entry& e : entries) {

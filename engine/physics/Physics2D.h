@@ -41,6 +41,7 @@ private:
 
     std::vector<BoxCollider2D*> colliders_;
     std::unordered_set<std::uint64_t> overlapping_;
+    std::unordered_set<std::uint64_t> scratchOverlapping_;  // reused each step to spare allocations
     std::uint32_t nextId_ = 1;
 };
 
