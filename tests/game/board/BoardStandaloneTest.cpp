@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "game/board/GameButton.h"
 #include "game/board/Gems.h"
+#include "game/board/TileMover.h"
 #include "game/board/PointUpdate.h"
 #include "game/sim/AutoPlayer.h"
 #include "support/BoardFixture.h"
@@ -302,4 +303,19 @@ TEST_F(BoardStandalone, GoingToTheBackgroundPausesARunningBoardOnly) {
     driver.step();
     EXPECT_FALSE(shown(GameButton::instance->pausePanel)) << "during the countdown an application pause does nothing";
     EXPECT_EQ(engine.time().timeScale(), 1);
+}
+
+TEST_F(BoardStandalone, TileMoverFallsAtTheBoardSpeedOnlyWhileTheRunGoes) {
+    GameObject& falling = engine.createObject("Falling", nullptr);
+    falling.addComponent<TileMover>();
+    driver.run(10);
+    EXPECT_EQ(falling.transform().position().y, 0) << "not before the run starts";
+    startOnEmptyBoard();
+    const float before = falling.transform().position().y;
+    driver.run(60);  // fifty fixed steps of 6 units/s × 1/60 s each
+    EXPECT_NEAR(before - falling.transform().position().y, 50 * 6.0f / 60, 1e-3);
+    generator().gamePaused = true;
+    const float paused = falling.transform().position().y;
+    driver.run(30);
+    EXPECT_EQ(falling.transform().position().y, paused);
 }
