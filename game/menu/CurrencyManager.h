@@ -1,6 +1,6 @@
 #pragma once
-// The gem wallet as the board sees it: the balance, the revive price and the balance displays.
-// The menu builds the rest of the wallet around these.
+// The gem wallet: the balance, kept in the settings store under "Gems" and shown in two counters,
+// and the payment of prices the balance covers.
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 
@@ -10,14 +10,23 @@ class CurrencyManager : public engine::Component {
 public:
     static inline CurrencyManager* instance = nullptr;
 
-    int initialGems = 0;   // the balance
-    int gemsPerReview = 0; // the price of a revive, set by the board from the song's reward
-    engine::ComponentRef<engine::Text> availablegems;
-    engine::ComponentRef<engine::Text> availablegemsShop;
+    int initialGems = 0;    // the live balance
+    int gemsPerReview = 0;  // the price of a revive, set again by the board from the song's reward
+    engine::ComponentRef<engine::Text> availablegems;      // the menu's counter
+    engine::ComponentRef<engine::Text> availablegemsShop;  // the gem panel's counter
 
     void awake() override;
-    /// Shows the balance in both balance displays.
+    void start() override;
+
+    /// Pays a song's unlock price when the balance covers it.
+    bool CheckGemsToUnlock(int gemsToUnlock);
+    /// Pays the revive price when the balance covers it.
+    bool CheckReview();
+    /// Shows the balance in both counters.
     void showBalance();
+
+private:
+    bool pay(int price);
 };
 
 }  // namespace quartet
