@@ -51,6 +51,8 @@ void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->invers
 
 float Transform::rotation() const { return localRotation_ + (parent_ ? parent_->rotation() : 0.0f); }
 
+void Transform::setRotation(float degrees) { localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f); }
+
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
     for (const Transform* t = parent_; t; t = t->parent_) s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};

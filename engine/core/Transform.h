@@ -33,6 +33,8 @@ public:
     void setPosition(Vec3 p);
     /// Rotation in the world, in degrees.
     float rotation() const;
+    /// Turns the object so that its world rotation is the given degrees.
+    void setRotation(float degrees);
     /// Scale in the world: the product of the scales up the chain.
     Vec3 lossyScale() const;
     /// A point given in this transform's space, in world space.

@@ -1,0 +1,32 @@
+#include "game/menu/Loading.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+
+namespace quartet {
+
+namespace {
+constexpr double TOAST_SECONDS = 1.0;
+}
+
+void Loading::awake() { bindInstance(instance); }
+
+void Loading::Load(int load) {
+    loadCount += load;
+    if (loadingPanel) loadingPanel->setActive(loadCount > 0);
+}
+
+void Loading::Pop(int, const std::string& text) {
+    if (!popup) return;
+    popup->setActive(true);
+    if (popup->transform().childCount() > 0)
+        if (auto* label = popup->transform().child(0).gameObject().getComponent<engine::Text>()) label->text = text;
+    startRoutine(hideToast());
+}
+
+engine::Routine Loading::hideToast() {
+    co_await engine::wait(TOAST_SECONDS);
+    if (popup) popup->setActive(false);
+}
+
+}  // namespace quartet
