@@ -15,6 +15,8 @@ public:
 
     std::string jsonData;              // the chart text of the chosen song
     std::string currentSongName;       // the chosen song's name, the key of its stored stars
+    std::string songName;              // the name of the song whose result is shown
+    bool adCompleted = false;          // the result panel's buttons have been shown
     engine::AudioClipPtr gameSongClip; // the built-in song audio (production mode)
     bool isReviewed = false;           // a revive was offered in this run
     engine::Event<> OnReviewEvent;         // the revive was paid

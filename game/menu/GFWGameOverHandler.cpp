@@ -1,0 +1,225 @@
+#include "game/menu/GFWGameOverHandler.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "game/menu/CurrencyManager.h"
+#include "game/menu/GFWUIManager.h"
+
+namespace quartet {
+
+namespace {
+
+// Panel layout, by child position.
+constexpr std::size_t CARD = 0, SCORE_HEADING = 1, SCORE_GROUP = 2, BREAKDOWN = 4, BUTTONS = 5, GEM_BALANCE = 6, GEM_AWARD = 7;
+constexpr std::size_t STAR_BADGES = 2, NAME_PLATE = 3;
+constexpr std::size_t FIRST_ROW = 2, LAST_ROW = 4;
+
+constexpr double THREE_STAR_BADGE_DELAY = 0.3, GO_CLIP_DELAY = 0.6;
+constexpr double NAME_PLATE_DELAY = 0.2, NAME_TEXT_DELAY = 0.1, LETTER_DELAY = 0.1;
+constexpr double SCORE_DELAY = 1.0, ROWS_DELAY = 0.4, GEMS_AFTER_ROWS = 1.0;
+constexpr double GEM_MARK_DELAY = 1.0, GEM_COUNT_DELAY = 1.0;
+constexpr float GEM_COUNT_LENGTH = 3.0f;
+constexpr double AD_FIRST_WAIT = 1.5, AD_STEP = 1.0;
+constexpr int AD_STEPS = 3;
+constexpr float SCALE_UP_RATE = 2, SCALE_UP_SIZE = 3;
+constexpr double STAR_SOUND_DELAY = 0.2, STAR_STEP = 0.5;
+
+// One character of UTF-8 text: a lead byte with its continuation bytes.
+std::size_t characterLength(const std::string& s, std::size_t at) {
+    std::size_t n = 1;
+    while (at + n < s.size() && (static_cast<unsigned char>(s[at + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
+
+std::string songName() { return GFWUIManager::instance ? GFWUIManager::instance->songName : std::string(); }
+
+int balance() { return CurrencyManager::instance ? CurrencyManager::instance->initialGems : 0; }
+
+}  // namespace
+
+void GFWGameOverHandler::awake() { bindInstance(instance); }
+
+engine::GameObject* GFWGameOverHandler::element(std::initializer_list<std::size_t> path) const {
+    const engine::Transform* t = &transform();
+    for (std::size_t index : path) {
+        if (index >= t->childCount()) return nullptr;
+        t = &t->child(index);
+    }
+    return &t->gameObject();
+}
+
+void GFWGameOverHandler::show(std::initializer_list<std::size_t> path, bool shown) const {
+    if (engine::GameObject* o = element(path)) o->setActive(shown);
+}
+
+void GFWGameOverHandler::setText(std::initializer_list<std::size_t> path, const std::string& text) const {
+    if (engine::GameObject* o = element(path))
+        if (auto* t = o->getComponent<engine::Text>()) t->text = text;
+}
+
+float GFWGameOverHandler::curve(float at) const { return std::clamp(scaleCurve.evaluate(at), 0.0f, 1.0f); }
+
+void GFWGameOverHandler::play(const engine::ComponentRef<engine::AudioSource>& source, const engine::AudioClipPtr& clip) {
+    if (!source) return;
+    source->clip = clip;
+    source->play();
+}
+
+void GFWGameOverHandler::HandleSequence(bool completed) {
+    gameCompleted = completed;
+    startRoutine(ScoreHeader());
+    startRoutine(AdCountdown());
+    startRoutine(GemBalance());
+}
+
+engine::Routine GFWGameOverHandler::FillArea() {
+    startRoutine(SongNameBg());
+    show({CARD, STAR_BADGES}, true);
+    if (starCount == 3) {
+        co_await engine::wait(THREE_STAR_BADGE_DELAY);
+        show({CARD, STAR_BADGES, 2}, true);
+        co_await engine::wait(GO_CLIP_DELAY);
+        play(starFx, goClip);
+    } else if (starCount == 2 || starCount == 1) {
+        show({CARD, STAR_BADGES, static_cast<std::size_t>(starCount - 1)}, true);
+    }
+    startRoutine(FinalScore());
+}
+
+void GFWGameOverHandler::fillareafun() { startRoutine(FillArea()); }
+
+engine::Routine GFWGameOverHandler::SongNameBg() {
+    co_await engine::wait(NAME_PLATE_DELAY);
+    show({CARD, NAME_PLATE}, true);
+    co_await engine::wait(NAME_TEXT_DELAY);
+    show({CARD, NAME_PLATE, 0}, true);
+    const std::string name = songName();
+    std::string typed;
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t n = characterLength(name, at);
+        typed += name.substr(at, n);
+        at += n;
+        setText({CARD, NAME_PLATE, 0}, typed);
+        co_await engine::wait(LETTER_DELAY);
+    }
+}
+
+engine::Routine GFWGameOverHandler::FinalScore() {
+    show({SCORE_HEADING}, true);
+    show({SCORE_GROUP, 0}, false);
+    show({SCORE_GROUP}, true);
+    show({SCORE_GROUP, 0}, true);
+    co_await engine::wait(SCORE_DELAY);
+    if (score <= 0) {
+        setText({SCORE_GROUP, 0}, "0");
+        co_return;
+    }
+    startRoutine(ScoreIncreaseAnimation());
+}
+
+engine::Routine GFWGameOverHandler::ScoreIncreaseAnimation() {
+    play(scoreFx, socreTic);
+    for (float e = 0; e < 1;) {
+        e += engine::time().deltaTime() * scoreAnimationSpeed;
+        setText({SCORE_GROUP, 0}, std::to_string(static_cast<int>(static_cast<float>(score) * curve(e))));
+        co_await engine::endOfFrame();
+    }
+    engine::AudioClipPtr ending = tickEnd;
+    if (isHighScore()) {
+        ending = highScore;
+        show({SCORE_HEADING, 0}, true);
+    }
+    play(scoreFx, ending);
+}
+
+bool GFWGameOverHandler::isHighScore() {
+    engine::SettingsStore& settings = engine::engine().settings();
+    const std::string key = songName() + "HighScore";
+    const bool isNew = settings.hasKey(key) ? score > settings.getInt(key) : score >= 1;
+    if (isNew) settings.setInt(key, score);
+    return isNew;
+}
+
+engine::Routine GFWGameOverHandler::ScoreHeader() {
+    show({BREAKDOWN}, true);
+    for (std::size_t row = FIRST_ROW; row <= LAST_ROW; ++row) show({BREAKDOWN, row}, false);
+    co_await engine::wait(ROWS_DELAY);
+    for (std::size_t row = FIRST_ROW; row <= LAST_ROW; ++row) show({BREAKDOWN, row}, true);
+    co_await engine::wait(GEMS_AFTER_ROWS);
+    startRoutine(Gem());
+}
+
+engine::Routine GFWGameOverHandler::Gem() {
+    if (!gameCompleted) co_return;
+    show({GEM_AWARD}, true);
+    show({GEM_AWARD, 0, 0, 3}, false);
+    co_await engine::wait(GEM_MARK_DELAY);
+    show({GEM_AWARD, 0, 0, 3}, true);
+    co_await engine::wait(GEM_COUNT_DELAY);
+    play(sound, gem);
+    const int to = balance();
+    const int from = to - gemsToEarn;
+    for (float e = 0; e < GEM_COUNT_LENGTH;) {
+        e += engine::time().deltaTime() * scoreAnimationSpeed;
+        setText({GEM_BALANCE, 0}, std::to_string(static_cast<int>(static_cast<float>(from) + static_cast<float>(to - from) * curve(e))));
+        co_await engine::endOfFrame();
+    }
+}
+
+engine::Routine GFWGameOverHandler::GemBalance() {
+    co_await engine::wait(finalScoreWT);
+    show({GEM_BALANCE}, true);
+    setText({GEM_BALANCE, 0}, std::to_string(gameCompleted ? balance() - gemsToEarn : balance()));
+}
+
+engine::Routine GFWGameOverHandler::AdCountdown() {
+    co_await engine::wait(AD_FIRST_WAIT);
+    for (int i = 0; i < AD_STEPS; ++i) co_await engine::wait(AD_STEP);
+    requestInterstitial();
+    co_await engine::wait(AD_STEP);
+}
+
+// Without an ad controller no advertisement can be ready: the buttons show at once.
+void GFWGameOverHandler::requestInterstitial() { ShowButtons(); }
+
+void GFWGameOverHandler::ShowButtons() {
+    show({BUTTONS}, true);
+    if (GFWUIManager::instance) GFWUIManager::instance->adCompleted = true;
+}
+
+void GFWGameOverHandler::DeactivateAllChild() {
+    for (engine::Transform* child : transform().children()) child->gameObject().setActive(false);
+}
+
+engine::Routine GFWGameOverHandler::ButtonControls() {
+    co_await engine::wait(buttonControlsWT);
+    show({GEM_AWARD}, true);
+}
+
+engine::Routine GFWGameOverHandler::ScaleIncreaseAnimation(int index) {
+    engine::GameObject* target = index >= 0 ? element({static_cast<std::size_t>(index)}) : nullptr;
+    if (!target) co_return;
+    target->transform().setLocalScale({0, 0, 0});
+    target->setActive(true);
+    for (float e = 0; e < 1;) {
+        e += engine::time().deltaTime() * SCALE_UP_RATE;
+        const float s = SCALE_UP_SIZE * curve(e);
+        target->transform().setLocalScale({s, s, s});
+        co_await engine::endOfFrame();
+    }
+}
+
+engine::Routine GFWGameOverHandler::FillAreaAnimation(int starcount) {
+    for (int i = 0; i < starcount && i < static_cast<int>(fillingStarts.size()); ++i) {
+        if (fillingStarts[static_cast<std::size_t>(i)]) fillingStarts[static_cast<std::size_t>(i)]->setActive(true);
+        co_await engine::wait(STAR_SOUND_DELAY);
+        if (i < static_cast<int>(starAudio.size())) play(starFx, starAudio[static_cast<std::size_t>(i)]);
+        co_await engine::wait(STAR_STEP);
+    }
+}
+
+}  // namespace quartet

@@ -1,0 +1,71 @@
+#pragma once
+// The result panel's entrance: star badge and typed song name, the score counting up with a
+// high-score check, the breakdown, the gem award and balance (completed runs), and after a short
+// wait an interstitial, after which the buttons appear. Hiding the panel stops every step.
+#include <initializer_list>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/ui/AnimationCurve.h"
+
+namespace quartet {
+
+class GFWGameOverHandler : public engine::Component {
+public:
+    static inline GFWGameOverHandler* instance = nullptr;
+
+    float finalScoreWT = 0;      // wait before the gem balance shows
+    float buttonControlsWT = 0;  // wait of ButtonControls
+    engine::AnimationCurve scaleCurve;
+    int score = 0;
+    int starCount = 0;
+    float scoreAnimationSpeed = 1;
+    std::vector<engine::ObjectRef> fillingStarts;
+    engine::ComponentRef<engine::AudioSource> sound;
+    engine::ComponentRef<engine::AudioSource> starFx;
+    engine::ComponentRef<engine::AudioSource> scoreFx;
+    std::vector<engine::AudioClipPtr> starAudio;
+    engine::AudioClipPtr goClip;
+    engine::AudioClipPtr socreTic;
+    engine::AudioClipPtr tickEnd;
+    engine::AudioClipPtr highScore;
+    engine::AudioClipPtr gem;
+    bool gameCompleted = false;
+    int gemsToEarn = 0;  // the run's gem reward, handed over with the result (the board is gone by now)
+
+    void awake() override;
+
+    /// Starts the breakdown, the advertisement wait and the gem balance side by side.
+    void HandleSequence(bool completed);
+    /// The star badge, then the score.
+    engine::Routine FillArea();
+    void fillareafun();
+    /// Stores and reports a new high score of the song.
+    bool isHighScore();
+    /// Shows the buttons (the interstitial's callback).
+    void ShowButtons();
+    void DeactivateAllChild();
+    engine::Routine ButtonControls();
+    engine::Routine ScaleIncreaseAnimation(int index);
+    engine::Routine FillAreaAnimation(int starcount);
+
+private:
+    engine::Routine SongNameBg();
+    engine::Routine FinalScore();
+    engine::Routine ScoreIncreaseAnimation();
+    engine::Routine ScoreHeader();
+    engine::Routine Gem();
+    engine::Routine GemBalance();
+    engine::Routine AdCountdown();
+    void requestInterstitial();
+
+    /// The panel's element at a path of child positions; nullptr when the panel lacks it.
+    engine::GameObject* element(std::initializer_list<std::size_t> path) const;
+    void show(std::initializer_list<std::size_t> path, bool shown) const;
+    void setText(std::initializer_list<std::size_t> path, const std::string& text) const;
+    float curve(float at) const;
+    static void play(const engine::ComponentRef<engine::AudioSource>& source, const engine::AudioClipPtr& clip);
+};
+
+}  // namespace quartet

@@ -1,0 +1,16 @@
+#pragma once
+// The result panel of the menu: the card, score, breakdown, buttons and gem groups at the child
+// positions the result screen's handler relies on, with its handler attached.
+#include "engine/core/GameObject.h"
+
+namespace quartet {
+
+class GFWGameOverHandler;
+
+class ResultPanel {
+public:
+    /// Builds the panel under a canvas, hidden, and returns its handler.
+    static GFWGameOverHandler& build(engine::Transform& canvas);
+};
+
+}  // namespace quartet
