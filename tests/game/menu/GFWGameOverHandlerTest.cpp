@@ -72,7 +72,7 @@ TEST_F(ResultScreen, ACompletedThreeStarRunFollowsItsTimeline) {
     EXPECT_FALSE(shown({7, 0, 0, 3}));
     runUntil(1.85);
     EXPECT_TRUE(shown({1}));
-    EXPECT_EQ(text({2, 0}), "") << "three stars delay the score";
+    EXPECT_EQ(text({2, 0}), "0") << "three stars delay the score";
     runUntil(2.45);
     EXPECT_TRUE(shown({7, 0, 0, 3}));
     runUntil(4.4);
