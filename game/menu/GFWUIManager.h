@@ -13,6 +13,10 @@ class GFWUIManager : public engine::Component {
 public:
     static inline GFWUIManager* instance = nullptr;
 
+    engine::ObjectRef HomePanel;       // the home panel with the song list
+    engine::ObjectRef ShopPanel;       // the gem panel
+    engine::ObjectRef InfoPanel;       // the information panel
+    engine::ObjectRef GameOverPanel;   // the result panel
     std::string jsonData;              // the chart text of the chosen song
     std::string currentSongName;       // the chosen song's name, the key of its stored stars
     std::string songName;              // the name of the song whose result is shown

@@ -1,0 +1,51 @@
+#include "game/menu/ExitHandler.h"
+
+#include "engine/core/Engine.h"
+#include "game/board/Home.h"
+#include "game/menu/GFWUIManager.h"
+
+namespace quartet {
+
+namespace {
+
+bool showing(const engine::ObjectRef& panel) { return panel && panel->activeInHierarchy(); }
+
+void setShown(const engine::ObjectRef& panel, bool shown) {
+    if (panel) panel->setActive(shown);
+}
+
+// Phones have a back key; the desktop maps Escape to it. Headless runs have neither.
+bool hasBackKey() {
+    const engine::Platform platform = engine::engine().application().platform();
+    return platform == engine::Platform::Android || platform == engine::Platform::Desktop;
+}
+
+}  // namespace
+
+void ExitHandler::update() {
+    if (hasBackKey() && engine::input().getKeyDown(engine::Key::Back)) handleBack();
+}
+
+void ExitHandler::handleBack() {
+    engine::log("back");
+    if (Home::instance) return;
+    engine::log("else exit");
+    GFWUIManager* ui = GFWUIManager::instance;
+    if (ui && (showing(ui->InfoPanel) || showing(ui->ShopPanel))) {
+        setShown(ui->InfoPanel, false);
+        setShown(ui->ShopPanel, false);
+    } else if (ui && showing(ui->GameOverPanel)) {
+        if (!ui->adCompleted) return;
+        setShown(ui->GameOverPanel, false);
+        setShown(ui->HomePanel, true);
+    } else {
+        setShown(exitPanel, true);
+    }
+    engine::log("var == 1 condn");
+}
+
+void ExitHandler::ExitYes() { engine::engine().application().quit(); }
+
+void ExitHandler::ExitNo() { setShown(exitPanel, false); }
+
+}  // namespace quartet

@@ -1,0 +1,23 @@
+#pragma once
+// The back key of the menu: closes an open side panel or the result panel, or asks whether to
+// leave the game. Phones have the key; on the desktop it is Escape.
+#include "engine/core/Component.h"
+
+namespace quartet {
+
+class ExitHandler : public engine::Component {
+public:
+    engine::ObjectRef exitPanel;  // the exit prompt, with a yes and a no button
+
+    void update() override;
+
+    /// Leaves the game.
+    void ExitYes();
+    /// Closes the exit prompt.
+    void ExitNo();
+
+private:
+    void handleBack();
+};
+
+}  // namespace quartet
