@@ -1,0 +1,57 @@
+#include "engine/storage/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace quartet::engine {
+
+namespace {
+
+bool staysInside(const std::filesystem::path& relative) {
+    if (relative.empty() || relative.is_absolute() || relative.has_root_name() || relative.has_root_directory()) return false;
+    for (const auto& part : relative)
+        if (part == "..") return false;
+    return true;
+}
+
+template <class Container>
+Result<Container> readAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Error{"cannot open " + file.string()};
+    Container data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return Error{"cannot read " + file.string()};
+    return data;
+}
+
+}  // namespace
+
+Result<std::filesystem::path> Resources::locate(std::string_view name) const {
+    const std::filesystem::path relative(name);
+    if (!staysInside(relative)) return Error{"the resource name \"" + std::string(name) + "\" leaves the resource folder"};
+    const std::filesystem::path wanted = root_ / relative;
+    std::error_code error;
+    const std::filesystem::path folder = wanted.parent_path();
+    if (root_.empty() || !std::filesystem::is_directory(folder, error)) return Error{"no resource is named " + std::string(name)};
+    // Several files may share the name with other extensions; the first in name order is taken.
+    std::vector<std::filesystem::path> matches;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && entry.path().stem() == wanted.filename()) matches.push_back(entry.path());
+    if (matches.empty()) return Error{"no resource is named " + std::string(name)};
+    std::sort(matches.begin(), matches.end());
+    return matches.front();
+}
+
+Result<std::vector<unsigned char>> Resources::bytes(std::string_view name) const {
+    auto file = locate(name);
+    if (!file) return file.error();
+    return readAll<std::vector<unsigned char>>(*file);
+}
+
+Result<std::string> Resources::text(std::string_view name) const {
+    auto file = locate(name);
+    if (!file) return file.error();
+    return readAll<std::string>(*file);
+}
+
+}  // namespace quartet::engine
