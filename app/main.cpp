@@ -1,7 +1,9 @@
 // quartet: parses the command line, opens the data folder and runs the engine.
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -10,20 +12,40 @@
 #include <system_error>
 
 #include "backends/headless/HeadlessDriver.h"
+#include "backends/sdl/AudioDevice.h"
+#include "backends/sdl/DesktopLoop.h"
+#include "backends/sdl/InputMapper.h"
+#include "backends/sdl/LaneKeys.h"
+#include "backends/sdl/Renderer.h"
+#include "backends/sdl/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/scenes/BoardScene.h"
+#include "game/scenes/BoardThemes.h"
+#include "game/sim/AutoPlayer.h"
 #include "game/sim/BoardSim.h"
+#include "game/theme/ThemeManager.h"
 
 namespace {
 
 constexpr int BAD_INPUT = 2;
-constexpr int BOARD_PREVIEW_FRAMES = 10;
+constexpr int FAILED = 1;
+constexpr int HEADLESS_FRAMES = 120;
 
 struct Options {
     std::optional<std::filesystem::path> dataDir;
+};
+
+// How `play` runs: in a window, or headless for a picture.
+struct PlayOptions {
+    bool headless = false;
+    int frames = HEADLESS_FRAMES;
+    std::optional<std::filesystem::path> screenshot;
+    bool autoplay = false;
+    bool noVsync = false;
+    std::string keys = quartet::sdl::LaneKeys::DEFAULT;
 };
 
 // Opens the settings file in a data folder; a broken file is set aside by the store itself.
@@ -49,17 +71,6 @@ private:
     std::filesystem::path path_;
 };
 
-// The window comes with the desktop front end; until then the board runs a few headless frames.
-int play(const Options& options) {
-    quartet::engine::Engine engine;
-    openSettings(engine, quartet::engine::dataFolder(options.dataDir));
-    quartet::BoardScene::registerIn(engine.scenes());
-    quartet::headless::HeadlessDriver driver(engine);
-    driver.loadScene(quartet::BoardScene::NAME);
-    driver.run(BOARD_PREVIEW_FRAMES);
-    return 0;
-}
-
 int sim(const Options& options, const quartet::SimOptions& simOptions) {
     quartet::engine::Engine engine;
     engine.log().setSink({});  // the report alone goes to standard output; the log stays quiet
@@ -68,6 +79,95 @@ int sim(const Options& options, const quartet::SimOptions& simOptions) {
     const quartet::SimReport report = quartet::BoardSim::run(simOptions);
     std::cout << quartet::engine::writeJson(report) << '\n';
     return 0;
+}
+
+// Lane keys touch the centre of their lane on a line a tile's height above the miss line, so a
+// whole tile passes the line before it can be missed.
+quartet::sdl::LaneLayout boardLanes() {
+    using quartet::BoardScene;
+    quartet::sdl::LaneLayout layout;
+    for (float x : BoardScene::LANE_X) layout.centreX.push_back(x + BoardScene::LANE_WIDTH / 2);
+    layout.lineBelowCamera = BoardScene::CAMERA_OFFSET_Y - (BoardScene::MISS_LINE_Y + BoardScene::TILE_HEIGHT);
+    return layout;
+}
+
+// The gradient background's upper edge follows the colour theme.
+void followTheme(quartet::sdl::Renderer& renderer) {
+    renderer.setBackgroundTop([]() -> std::optional<quartet::engine::Color> {
+        if (!quartet::ThemeManager::instance) return std::nullopt;
+        return quartet::ThemeManager::instance->GetColor(quartet::BoardColor::BACKGROUND_TOP);
+    });
+}
+
+// Renders the board offscreen for a number of frames and writes the last one as a picture.
+int playHeadless(const Options& options, const PlayOptions& play) {
+    quartet::engine::Engine engine;
+    engine.log().setSink({});
+    TemporaryFolder scratch;
+    openSettings(engine, options.dataDir ? *options.dataDir : scratch.path());
+    quartet::BoardScene::registerIn(engine.scenes());
+    auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false, .offscreen = true});
+    if (!window) {
+        std::cerr << "quartet: cannot draw headless: " << window.error().message << '\n';
+        return FAILED;
+    }
+    quartet::sdl::Renderer renderer(engine, **window);
+    followTheme(renderer);
+    quartet::headless::HeadlessDriver driver(engine);
+    driver.loadScene(quartet::BoardScene::NAME);
+    quartet::AutoPlayer player(driver, std::nullopt);
+    if (play.autoplay) player.releaseStartTile();
+    for (int frame = 0; frame < play.frames && !engine.application().quitRequested(); ++frame) {
+        if (play.autoplay) player.act();
+        driver.step();
+    }
+    if (!play.screenshot) return 0;
+    const auto saved = renderer.saveScreenshot(*play.screenshot);
+    if (!saved) {
+        std::cerr << "quartet: " << saved.error().message << '\n';
+        return FAILED;
+    }
+    return 0;
+}
+
+// Plays the board in a window until it closes; empty when no window can be opened (said on standard error).
+std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const quartet::sdl::LaneKeys& keys) {
+    quartet::engine::Engine engine;
+    openSettings(engine, quartet::engine::dataFolder(options.dataDir));
+    engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    quartet::BoardScene::registerIn(engine.scenes());
+    auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = !play.noVsync});
+    if (!window) {
+        std::cerr << "quartet: " << window.error().message << "; playing one run headless with the autoplay player instead\n";
+        return std::nullopt;
+    }
+    engine.application().setPlatform(quartet::engine::Platform::Desktop);
+    auto audio = quartet::sdl::AudioDevice::open(engine.audio());
+    if (!audio) std::cerr << "quartet: " << audio.error().message << "; playing without sound\n";
+    quartet::sdl::Renderer renderer(engine, **window);
+    followTheme(renderer);
+    quartet::sdl::InputMapper input(engine, **window, boardLanes(), keys);
+    engine.scenes().loadScene(quartet::BoardScene::NAME);
+    engine.settle();
+    quartet::sdl::DesktopLoop(engine, **window, renderer, input).run();
+    return 0;
+}
+
+int play(const Options& options, const PlayOptions& play) {
+    const auto keys = quartet::sdl::LaneKeys::parse(play.keys, std::size(quartet::BoardScene::LANE_X));
+    if (!keys) {
+        std::cerr << "quartet: --keys: " << keys.error().message << '\n';
+        return BAD_INPUT;
+    }
+    if (play.headless) return playHeadless(options, play);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        std::cerr << "quartet: no display (DISPLAY and WAYLAND_DISPLAY are unset); playing one run headless with the autoplay player\n";
+    } else if (const auto played = playInWindow(options, play, *keys)) {
+        return *played;
+    }
+    quartet::SimOptions autoplay;
+    autoplay.autoplay = true;
+    return sim(options, autoplay);
 }
 
 }  // namespace
@@ -79,7 +179,14 @@ int main(int argc, char** argv) {
     app.fallthrough();  // options of the program may follow the subcommand
     Options options;
     app.add_option("--data-dir", options.dataDir, "folder for saved games and settings (default: $QUARTET_DATA_DIR, else $XDG_DATA_HOME/quartet)");
-    app.add_subcommand("play", "play the game (the default)");
+    PlayOptions playOptions;
+    CLI::App* playCommand = app.add_subcommand("play", "play the game (the default)");
+    CLI::Option* headless = playCommand->add_flag("--headless", playOptions.headless, "draw offscreen, without a window or sound card");
+    playCommand->add_option("--frames", playOptions.frames, "headless: frames to run (default 120)")->check(CLI::PositiveNumber)->needs(headless);
+    playCommand->add_option("--screenshot", playOptions.screenshot, "headless: write the last frame to this PNG file")->needs(headless);
+    playCommand->add_flag("--autoplay", playOptions.autoplay, "headless: a player that touches every tile")->needs(headless);
+    playCommand->add_flag("--no-vsync", playOptions.noVsync, "present frames without waiting for the display");
+    playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right (default DFJK)");
 
     quartet::SimOptions simOptions;
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");
@@ -99,5 +206,5 @@ int main(int argc, char** argv) {
         return BAD_INPUT;
     }
     if (simCommand->parsed()) return sim(options, simOptions);
-    return play(options);
+    return play(options, playOptions);
 }

@@ -1,6 +1,8 @@
 #include "backends/headless/HeadlessDriver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/AudioMixer.h"
 
@@ -26,8 +28,9 @@ bool HeadlessDriver::step() {
         it = script_.erase(it);
         action();
     }
-    engine_.runFrame(frameSeconds_);
-    pullAudio();
+    const double elapsed = frameSeconds_ + std::exchange(stallSeconds_, 0.0);
+    pullAudio(elapsed);
+    engine_.runFrame(elapsed);
     framesRun_ = frame;
     return !engine_.application().quitRequested();
 }
@@ -71,15 +74,57 @@ void HeadlessDriver::setFocus(bool focused) { engine_.reportFocus(focused); }
 
 void HeadlessDriver::requestQuit() { engine_.application().quit(); }
 
-// A real device pulls blocks on its own thread; here the frame's worth is pulled after each frame.
-void HeadlessDriver::pullAudio() {
+void HeadlessDriver::stall(double seconds) { stallSeconds_ += std::max(0.0, seconds); }
+
+void HeadlessDriver::stallAudio(double seconds) { audioStallSeconds_ += std::max(0.0, seconds); }
+
+void HeadlessDriver::setAudioDevice(int blockFrames, int queuedBlocks) {
+    blockFrames_ = std::max(0, blockFrames);
+    queuedBlocks_ = blockFrames_ > 0 ? std::max(1, queuedBlocks) : 0;
+    audioFramesOwed_ = 0;
+    audioFramesPlayed_ = 0;
+    audioFramesPulled_ = 0;
     engine::AudioMixer& mixer = engine_.audio();
-    audioFramesOwed_ += frameSeconds_ * mixer.outputFrequency();
-    const int frames = static_cast<int>(audioFramesOwed_);
-    if (frames <= 0) return;
-    audioFramesOwed_ -= frames;
+    // On average a pulled frame waits for half a block less than the whole queue before it is heard.
+    const double queued = blockFrames_ > 0 ? (queuedBlocks_ - 0.5) * blockFrames_ : 0.0;
+    mixer.setOutputLatency(queued / mixer.outputFrequency());
+}
+
+double HeadlessDriver::audioQueuedSeconds() const {
+    if (blockFrames_ == 0) return 0;
+    return (static_cast<double>(audioFramesPulled_) - audioFramesPlayed_) / engine_.audio().outputFrequency();
+}
+
+// The device plays the seconds that passed (less a stall of its own); a real device's thread pulls
+// meanwhile, here it pulls now.
+void HeadlessDriver::pullAudio(double wallSeconds) {
+    const double silent = std::min(wallSeconds, audioStallSeconds_);
+    audioStallSeconds_ -= silent;
+    const double seconds = wallSeconds - silent;
+    const int rate = engine_.audio().outputFrequency();
+    if (blockFrames_ == 0) {
+        audioFramesOwed_ += seconds * rate;
+        const int frames = static_cast<int>(audioFramesOwed_);
+        if (frames <= 0) return;
+        audioFramesOwed_ -= frames;
+        pullBlock(frames);
+        return;
+    }
+    // The queue is refilled a block at a time as played blocks leave it.
+    audioFramesPlayed_ += seconds * rate;
+    const auto played = static_cast<std::int64_t>(audioFramesPlayed_);
+    const std::int64_t wanted = (played / blockFrames_ + queuedBlocks_) * blockFrames_;
+    while (audioFramesPulled_ < wanted) {
+        pullBlock(blockFrames_);
+        audioFramesPulled_ += blockFrames_;
+    }
+}
+
+void HeadlessDriver::pullBlock(int frames) {
+    engine::AudioMixer& mixer = engine_.audio();
     audioScratch_.resize(static_cast<std::size_t>(frames) * static_cast<std::size_t>(mixer.outputChannels()));
     mixer.mix(audioScratch_.data(), frames);
+    if (recordAudio_) recording_.insert(recording_.end(), audioScratch_.begin(), audioScratch_.end());
 }
 
 }  // namespace quartet::headless

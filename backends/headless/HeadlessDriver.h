@@ -1,7 +1,9 @@
 #pragma once
 // Runs an engine without a window: fixed frame times, scripted touches, keys, focus changes and
 // quit, and a virtual audio device that pulls the mixer as a real one would, so clips advance.
-// Tests and tools drive real scenes through it frame by frame.
+// The device plays on through the wall time of each frame before the frame runs, stalls included,
+// as a real device's own thread does. Tests and tools drive real scenes through it frame by frame.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <vector>
@@ -46,16 +48,40 @@ public:
     void setFocus(bool focused);
     /// Asks the game to quit, as closing the window would.
     void requestQuit();
+    /// The next frame comes that many seconds late, as after a long frame; the audio device plays on meanwhile.
+    void stall(double seconds);
+    /// The audio device plays nothing for the next seconds of wall time, as a starved device thread would.
+    void stallAudio(double seconds);
+
+    /// Makes the virtual device time its pulls as a real one: it pulls the mixer in blocks of
+    /// blockFrames and keeps queuedBlocks of them queued ahead of what it plays, and tells the mixer
+    /// that latency. With 0 blocks (the default) it pulls each frame's worth at once and queues nothing.
+    void setAudioDevice(int blockFrames, int queuedBlocks);
+    /// Seconds of mixed audio the device has queued but not played yet.
+    double audioQueuedSeconds() const;
+    /// Keeps (or stops keeping) every block the device pulls, in order, for tests that listen.
+    void recordAudio(bool record) { recordAudio_ = record; }
+    /// The interleaved samples the device has pulled while recording.
+    const std::vector<float>& recordedAudio() const { return recording_; }
 
 private:
-    void pullAudio();
+    void pullAudio(double wallSeconds);
+    void pullBlock(int frames);
 
     engine::Engine& engine_;
     double frameSeconds_;
     long framesRun_ = 0;
-    double audioFramesOwed_ = 0;
+    double stallSeconds_ = 0;
+    double audioStallSeconds_ = 0;
     std::multimap<long, std::function<void()>> script_;
+    int blockFrames_ = 0;
+    int queuedBlocks_ = 0;
+    double audioFramesOwed_ = 0;     // without blocks: output frames due but not pulled yet
+    double audioFramesPlayed_ = 0;   // with blocks: output frames the device has played
+    std::int64_t audioFramesPulled_ = 0;
     std::vector<float> audioScratch_;
+    bool recordAudio_ = false;
+    std::vector<float> recording_;
 };
 
 }  // namespace quartet::headless

@@ -5,6 +5,10 @@
 
 namespace quartet::engine {
 
+namespace {
+constexpr std::size_t WINDOW_FRAMES = 2048;  // decoded ahead per streamed voice: a few blocks, 16 KB in stereo
+}  // namespace
+
 void AudioMixer::setOutputFormat(int frequency, int channels) {
     std::lock_guard lock(mutex_);
     frequency_ = frequency > 0 ? frequency : 48000;
@@ -21,6 +25,11 @@ int AudioMixer::outputChannels() const {
     return channels_;
 }
 
+void AudioMixer::setOutputLatency(double seconds) {
+    std::lock_guard lock(mutex_);
+    latency_ = std::max(0.0, seconds);
+}
+
 int AudioMixer::createVoice() {
     std::lock_guard lock(mutex_);
     const int id = nextVoice_++;
@@ -29,19 +38,37 @@ int AudioMixer::createVoice() {
 }
 
 void AudioMixer::removeVoice(int voice) {
+    Voice removed;  // freed after the lock is released
     std::lock_guard lock(mutex_);
-    voices_.erase(voice);
+    if (auto it = voices_.find(voice); it != voices_.end()) {
+        removed = std::move(it->second);
+        voices_.erase(it);
+    }
+}
+
+std::unique_ptr<AudioMixer::Stream> AudioMixer::openStream(const AudioClip& clip, std::size_t frame) {
+    if (!clip.streamed()) return nullptr;
+    auto s = std::make_unique<Stream>();
+    s->decoder = clip.openStream();
+    s->window.resize(WINDOW_FRAMES * static_cast<std::size_t>(clip.channels()));
+    s->first = frame;
+    s->ended = !s->decoder || (frame > 0 && !s->decoder->seek(frame));
+    refill(*s, frame, clip.channels());  // the first window decodes here, not on the audio thread
+    return s;
 }
 
 void AudioMixer::play(int voice, AudioClipPtr clip, bool loop, float volume) {
+    std::unique_ptr<Stream> stream = clip ? openStream(*clip, 0) : nullptr;
     std::lock_guard lock(mutex_);
     auto& v = voices_[voice];
-    v.clip = std::move(clip);
+    // The swaps hand the previous clip and decoder to the locals, freed once the lock is released.
+    std::swap(v.clip, clip);
+    std::swap(v.stream, stream);
     v.position = 0;
     v.playing = v.clip != nullptr;
     v.paused = false;
     v.loop = loop;
-    v.volume = volume;
+    v.volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AudioMixer::pause(int voice) {
@@ -55,11 +82,13 @@ void AudioMixer::unpause(int voice) {
 }
 
 void AudioMixer::stop(int voice) {
+    std::unique_ptr<Stream> stream;  // freed after the lock is released
     std::lock_guard lock(mutex_);
     if (auto it = voices_.find(voice); it != voices_.end()) {
         it->second.playing = false;
         it->second.paused = false;
         it->second.position = 0;
+        std::swap(it->second.stream, stream);
     }
 }
 
@@ -86,41 +115,133 @@ double AudioMixer::time(int voice) const {
     return it->second.position / it->second.clip->frequency();
 }
 
-void AudioMixer::setTime(int voice, double seconds) {
+double AudioMixer::playbackTime(int voice) const {
     std::lock_guard lock(mutex_);
     auto it = voices_.find(voice);
-    if (it == voices_.end() || !it->second.clip) return;
-    const double frames = static_cast<double>(it->second.clip->frames());
-    it->second.position = std::clamp(seconds * it->second.clip->frequency(), 0.0, frames);
+    if (it == voices_.end() || !it->second.clip) return 0;
+    return std::max(0.0, it->second.position / it->second.clip->frequency() - latency_);
+}
+
+void AudioMixer::setTime(int voice, double seconds) {
+    AudioClipPtr clip;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = voices_.find(voice);
+        if (it == voices_.end() || !it->second.clip) return;
+        clip = it->second.clip;
+    }
+    const double frame = std::clamp(seconds * clip->frequency(), 0.0, static_cast<double>(clip->frames()));
+    // A streamed voice gets a decoder already moved to the new place, swapped in under the lock.
+    std::unique_ptr<Stream> stream = openStream(*clip, static_cast<std::size_t>(frame));
+    std::lock_guard lock(mutex_);
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || it->second.clip != clip) return;  // another clip started meanwhile
+    it->second.position = frame;
+    if (stream) std::swap(it->second.stream, stream);
 }
 
 void AudioMixer::mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels_, 0.0f);
-    for (auto& [id, v] : voices_) {
-        if (!v.playing || v.paused || !v.clip || v.clip->frames() == 0) continue;
-        const AudioClip& clip = *v.clip;
-        const double step = static_cast<double>(clip.frequency()) / frequency_;
-        const auto length = static_cast<double>(clip.frames());
-        for (int f = 0; f < frames; ++f) {
-            if (v.position >= length) {
-                if (!v.loop) {
-                    v.playing = false;
-                    v.position = length;
-                    break;
-                }
-                v.position = std::fmod(v.position, length);
+    for (auto& [id, v] : voices_)
+        if (v.playing && !v.paused && v.clip) mixVoice(v, out, frames);
+}
+
+std::size_t AudioMixer::playableFrames(const Voice& v) {
+    const AudioClip& clip = *v.clip;
+    if (!clip.streamed()) return clip.frames();
+    if (!v.stream) return 0;
+    // Data that ends before its declared length (a damaged page) ends the clip there.
+    return v.stream->ended ? std::min(clip.frames(), v.stream->first + v.stream->count) : clip.frames();
+}
+
+void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
+    const AudioClip& clip = *v.clip;
+    const double step = static_cast<double>(clip.frequency()) / frequency_;
+    const bool stereoClip = clip.channels() == 2;
+    float a[2] = {0, 0};
+    float b[2] = {0, 0};
+    for (int f = 0; f < frames;) {
+        const auto length = static_cast<double>(playableFrames(v));
+        if (v.position >= length) {
+            if (!v.loop || length <= 0) {
+                v.playing = false;
+                v.position = length;
+                return;
             }
-            // Linear interpolation between neighbouring frames resamples to the device rate.
-            const auto i = static_cast<std::size_t>(v.position);
-            const std::size_t j = i + 1 < clip.frames() ? i + 1 : (v.loop ? 0 : i);
-            const float t = static_cast<float>(v.position - static_cast<double>(i));
-            for (int ch = 0; ch < channels_; ++ch) {
-                const float s = clip.sample(i, ch) + (clip.sample(j, ch) - clip.sample(i, ch)) * t;
-                out[f * channels_ + ch] += s * v.volume;
-            }
-            v.position += step;
+            v.position = std::fmod(v.position, length);
         }
+        const auto i = static_cast<std::size_t>(v.position);
+        if (!readFrames(v, i, a, b)) continue;  // the data ended early; the length above now says where
+        // Linear interpolation between neighbouring frames resamples to the device rate.
+        const float t = static_cast<float>(v.position - static_cast<double>(i));
+        const float left = (a[0] + (b[0] - a[0]) * t) * v.volume;
+        const float right = stereoClip ? (a[1] + (b[1] - a[1]) * t) * v.volume : left;
+        float* frame = out + static_cast<std::ptrdiff_t>(f) * channels_;
+        if (channels_ == 2) {
+            frame[0] += left;
+            frame[1] += right;
+        } else {
+            frame[0] += (left + right) * 0.5f;
+        }
+        v.position += step;
+        ++f;
+    }
+}
+
+bool AudioMixer::readFrames(Voice& v, std::size_t i, float* a, float* b) {
+    const AudioClip& clip = *v.clip;
+    if (clip.streamed()) return readStreamFrames(v, i, a, b);
+    const std::size_t j = i + 1 < clip.frames() ? i + 1 : (v.loop ? 0 : i);
+    for (int c = 0; c < clip.channels(); ++c) {
+        a[c] = clip.sample(i, c);
+        b[c] = clip.sample(j, c);
+    }
+    return true;
+}
+
+bool AudioMixer::readStreamFrames(Voice& v, std::size_t i, float* a, float* b) {
+    Stream& s = *v.stream;
+    const int channels = v.clip->channels();
+    if (i < s.first) {  // a loop went round: the data starts again
+        s.count = 0;
+        s.ended = !s.decoder->seek(i);
+        s.first = s.ended ? 0 : i;
+    }
+    if (i + 1 >= s.first + s.count && !s.ended) refill(s, i, channels);
+    if (i >= s.first + s.count) return false;
+    const auto ch = static_cast<std::size_t>(channels);
+    const float* from = s.window.data() + (i - s.first) * ch;
+    const float* next = i + 1 < s.first + s.count ? from + ch : from;
+    for (std::size_t c = 0; c < ch; ++c) {
+        a[c] = from[c];
+        b[c] = next[c];
+    }
+    return true;
+}
+
+void AudioMixer::refill(Stream& s, std::size_t i, int channels) {
+    const auto ch = static_cast<std::size_t>(channels);
+    const std::size_t capacity = s.window.size() / ch;
+    const std::size_t end = s.first + s.count;
+    if (i < end) {  // keep the frames from i on
+        std::copy(s.window.begin() + static_cast<std::ptrdiff_t>((i - s.first) * ch),
+                  s.window.begin() + static_cast<std::ptrdiff_t>(s.count * ch), s.window.begin());
+        s.count = end - i;
+        s.first = i;
+    } else {  // decode past the frames before i (a clip faster than the device skips some)
+        s.first = end;
+        s.count = 0;
+        while (s.first < i && !s.ended) {
+            const int n = s.decoder->read(s.window.data(), static_cast<int>(std::min(capacity, i - s.first)));
+            if (n <= 0) s.ended = true;
+            else s.first += static_cast<std::size_t>(n);
+        }
+    }
+    while (s.count < capacity && !s.ended) {
+        const int n = s.decoder->read(s.window.data() + s.count * ch, static_cast<int>(capacity - s.count));
+        if (n <= 0) s.ended = true;
+        else s.count += static_cast<std::size_t>(n);
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // Mixes every playing voice into the output a backend pulls from its audio thread. The game
 // side (audio sources, main thread) and the backend side share the voices under one lock;
-// mix() holds it only while it mixes one block.
+// mix() holds it only while it mixes one block. A streamed clip decodes inside mix(), a window
+// at a time, with a decoder of its voice's own; decoders are opened and moved on the caller's
+// thread, outside the lock, so the audio thread never waits for one to be set up.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -16,6 +20,8 @@ public:
     void setOutputFormat(int frequency, int channels);
     int outputFrequency() const;
     int outputChannels() const;
+    /// The backend's estimate of how long mixed audio waits in its queue before it is heard.
+    void setOutputLatency(double seconds);
 
     /// A new silent voice; audio sources own one each.
     int createVoice();
@@ -30,8 +36,10 @@ public:
     void setVolume(int voice, float volume);
     /// Playing and not paused, and not past the end of a clip that does not loop.
     bool isPlaying(int voice) const;
-    /// Playback position in seconds.
+    /// Playback position in seconds: how far the voice has been mixed.
     double time(int voice) const;
+    /// The position being heard now: the playback position less the output latency, never below 0.
+    double playbackTime(int voice) const;
     /// Moves the playback position, clamped to the clip.
     void setTime(int voice, double seconds);
 
@@ -39,8 +47,18 @@ public:
     void mix(float* out, int frames);
 
 private:
+    // A streamed voice's decoder and the decoded frames it is playing through.
+    struct Stream {
+        std::unique_ptr<AudioStream> decoder;
+        std::vector<float> window;  // interleaved, clip channels
+        std::size_t first = 0;      // clip frame held at the window's start
+        std::size_t count = 0;      // frames held
+        bool ended = false;         // the decoder has nothing more after the window
+    };
+
     struct Voice {
         AudioClipPtr clip;
+        std::unique_ptr<Stream> stream;
         double position = 0;  // in clip frames
         bool playing = false;
         bool paused = false;
@@ -48,11 +66,19 @@ private:
         float volume = 1;
     };
 
+    static std::unique_ptr<Stream> openStream(const AudioClip& clip, std::size_t frame);
+    static std::size_t playableFrames(const Voice& v);
+    static bool readFrames(Voice& v, std::size_t i, float* a, float* b);
+    static bool readStreamFrames(Voice& v, std::size_t i, float* a, float* b);
+    static void refill(Stream& s, std::size_t i, int channels);
+    void mixVoice(Voice& v, float* out, int frames);
+
     mutable std::mutex mutex_;
     std::unordered_map<int, Voice> voices_;
     int nextVoice_ = 1;
     int frequency_ = 48000;
     int channels_ = 2;
+    double latency_ = 0;
 };
 
 }  // namespace quartet::engine

@@ -18,6 +18,7 @@ void AudioSource::unPause() { mixer().unpause(voice_); }
 void AudioSource::stop() { mixer().stop(voice_); }
 bool AudioSource::isPlaying() const { return mixer().isPlaying(voice_); }
 double AudioSource::time() const { return mixer().time(voice_); }
+double AudioSource::playbackTime() const { return mixer().playbackTime(voice_); }
 void AudioSource::setTime(double seconds) { mixer().setTime(voice_, seconds); }
 
 void AudioSource::onEnable() {

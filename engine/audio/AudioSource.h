@@ -23,8 +23,10 @@ public:
     void unPause();
     void stop();
     bool isPlaying() const;
-    /// Playback position in seconds.
+    /// Playback position in seconds: how far the clip has been mixed.
     double time() const;
+    /// The position being heard now: the playback position less the audio device's queued latency.
+    double playbackTime() const;
     void setTime(double seconds);
 
     void onEnable() override;

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/MusicClock.h"
 #include "engine/core/Component.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/storage/SettingsStore.h"
@@ -12,7 +13,8 @@ namespace quartet::engine {
 
 Engine::Engine()
     : physics_(std::make_unique<Physics2D>()),
-      audio_(std::make_unique<AudioMixer>()) {
+      audio_(std::make_unique<AudioMixer>()),
+      musicClock_(std::make_unique<MusicClock>()) {
     assert(!current_ && "only one engine exists at a time");
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
@@ -261,12 +263,14 @@ void Engine::destroyScene(Scene& scene) {
 void Engine::reportFocus(bool focused) { focusChanges_.push_back(focused); }
 
 void Engine::runFrame(double realSeconds) {
-    time_.beginFrame(realSeconds);
+    const std::optional<double> music = musicClock_->frameSeconds(realSeconds);
+    time_.beginFrame(music.value_or(realSeconds), music ? FrameClock::Music : FrameClock::Wall);
     runFixedSteps();
     input_.beginFrame();
     deliverFocus();
     runStart();
     runUpdate();
+    services_->followClock(time_.unscaledTime());  // what the services deliver now is handed over in step 6
     scheduler_.runWaits();
     if (draw_) draw_();
     scheduler_.runEndOfFrame();

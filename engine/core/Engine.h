@@ -24,12 +24,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/Services.h"
 
 namespace quartet::engine {
 
 class Component;
 class Physics2D;
 class AudioMixer;
+class MusicClock;
 class SettingsStore;
 
 class Engine {
@@ -54,9 +56,13 @@ public:
     SceneManager& scenes() { return scenes_; }
     Physics2D& physics() { return *physics_; }
     AudioMixer& audio() { return *audio_; }
+    /// Locks frame time to the song of a run while it plays (the wall clock otherwise).
+    MusicClock& musicClock() { return *musicClock_; }
     /// The haptics front; a counting one unless a backend sets a real one.
     Haptics& haptics() { return *haptics_; }
     void setHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
+    /// Ads, analytics and attribution; local ones unless the program sets others.
+    Services& services() { return *services_; }
     /// The settings store; an in-memory one until the program opens its file.
     SettingsStore& settings() { return *settings_; }
     void setSettings(std::unique_ptr<SettingsStore> settings);
@@ -139,8 +145,10 @@ private:
     Screen screen_;
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<AudioMixer> audio_;
+    std::unique_ptr<MusicClock> musicClock_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Haptics> haptics_ = std::make_unique<CountingHaptics>();
+    std::unique_ptr<Services> services_ = std::make_unique<Services>(scheduler_, log_);
     SceneManager scenes_{*this};
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order

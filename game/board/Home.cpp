@@ -1,5 +1,6 @@
 #include "game/board/Home.h"
 
+#include "engine/audio/MusicClock.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
 #include "game/board/GFW_Variables.h"
@@ -53,6 +54,8 @@ void Home::playAudio() {
     }
     audioSource->clip = clip;
     audioSource->play();
+    // The run's song, and no other sound, sets the pace of the board's frame time.
+    engine::engine().musicClock().setSource(audioSource);
 }
 
 void Home::ResetFunction() {

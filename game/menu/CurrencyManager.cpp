@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/board/GFW_Variables.h"
+#include "game/integration/GoogleAdMobController.h"
 
 namespace quartet {
 
@@ -15,6 +16,10 @@ constexpr const char* GEMS_KEY = "Gems";
 void CurrencyManager::awake() { bindInstance(instance); }
 
 void CurrencyManager::start() {
+    if (GoogleAdMobController* ads = GoogleAdMobController::AdmobManager) {
+        ads->RequestAndLoadRewardedAd();
+        ads->RequestAndLoadInterstitialAd();
+    }
     engine::SettingsStore& settings = engine::engine().settings();
     if (settings.hasKey(GEMS_KEY)) {
         initialGems = settings.getInt(GEMS_KEY);

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
+#include "game/integration/GoogleAdMobController.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
 
@@ -183,8 +184,18 @@ engine::Routine GFWGameOverHandler::AdCountdown() {
     co_await engine::wait(AD_STEP);
 }
 
-// Without an ad controller no advertisement can be ready: the buttons show at once.
-void GFWGameOverHandler::requestInterstitial() { ShowButtons(); }
+// The buttons show when the interstitial closes, or at once when none is ready; without an ad
+// controller none can be.
+void GFWGameOverHandler::requestInterstitial() {
+    GoogleAdMobController* ads = GoogleAdMobController::AdmobManager;
+    if (!ads) {
+        ShowButtons();
+        return;
+    }
+    ads->ShowInterstitialAd([self = engine::ComponentRef<GFWGameOverHandler>(this)] {
+        if (self) self->ShowButtons();
+    });
+}
 
 void GFWGameOverHandler::ShowButtons() {
     show({BUTTONS}, true);

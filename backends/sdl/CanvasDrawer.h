@@ -1,0 +1,56 @@
+#pragma once
+// Draws one canvas: its elements depth first, each parent before its children, in their rect
+// transforms' screen boxes. Images are drawn whole or cut by their fill amount (across, up or
+// round); texts are set at their size on the screen with a soft shadow; a pressed button looks
+// pushed in and a button that cannot be pressed is faded; a slider with no handle of its own gets
+// a knob at its value. A canvas inside a canvas is drawn on its own.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/Painter.h"
+#include "backends/sdl/TextRasterizer.h"
+#include "backends/sdl/TextureCache.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace quartet::sdl {
+
+class CanvasDrawer {
+public:
+    CanvasDrawer(Painter& painter, TextureCache& cache, TextRasterizer& text) : painter_(painter), cache_(cache), text_(text) {}
+
+    /// Draws the canvas's elements on the board.
+    void draw(const engine::Canvas& canvas);
+
+    /// A box on the board: pixels from the board's top-left corner, y down.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+
+private:
+    // A sprite's two textures at a box's size: its tinted body and its light (0 when none).
+    struct Art {
+        int body = 0;
+        int shine = 0;
+    };
+
+    void drawObject(const engine::GameObject& object, float canvasScale);
+    void drawImage(const engine::Image& image, Box box, const engine::Button* button);
+    void drawFilled(int texture, Box box, engine::Color color, engine::Image::FillMethod method, float fill);
+    void drawRadial(int texture, Box box, engine::Color color, float fill);
+    void drawText(const engine::Text& text, Box box, float unitsToPixels);
+    void drawKnob(const engine::Slider& slider, Box box);
+    Art art(const std::string& name, Box box);
+
+    Painter& painter_;
+    TextureCache& cache_;
+    TextRasterizer& text_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace quartet::sdl

@@ -1,0 +1,220 @@
+#include "backends/sdl/InputMapper.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "engine/render/Camera.h"
+
+namespace quartet::sdl {
+
+using engine::Key;
+using engine::Vec2;
+
+namespace {
+
+std::optional<Key> engineKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Back;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_d: return Key::D;
+        case SDLK_f: return Key::F;
+        case SDLK_j: return Key::J;
+        case SDLK_k: return Key::K;
+        case SDLK_F11: return Key::F11;
+        default: return std::nullopt;
+    }
+}
+
+// Letters and digits are their own lower-case characters in SDL's key codes.
+std::optional<char> laneCharacter(SDL_Keycode key) {
+    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) return static_cast<char>(key);
+    return std::nullopt;
+}
+
+bool isEnter(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER; }
+
+}  // namespace
+
+struct InputMapper::State {
+    // A lane key held down: its finger and where it went down.
+    struct Held {
+        int finger;
+        Vec2 at;
+    };
+
+    State(engine::Engine& e, Window& w, LaneLayout l, LaneKeys k) : engine(e), window(w), layout(std::move(l)), keys(std::move(k)) {}
+
+    engine::Engine& engine;
+    Window& window;
+    LaneLayout layout;
+    LaneKeys keys;
+    std::map<SDL_FingerID, int> touches;
+    std::map<int, Held> lanes;
+    std::set<Key> keysHeld;
+    bool mouseDown = false;
+    bool focused = true;
+
+    engine::Input& input() { return engine.input(); }
+
+    bool inUse(int finger) const {
+        return std::any_of(touches.begin(), touches.end(), [&](const auto& t) { return t.second == finger; }) ||
+               std::any_of(lanes.begin(), lanes.end(), [&](const auto& l) { return l.second.finger == finger; });
+    }
+
+    int freeFinger() const {
+        int finger = MOUSE_FINGER + 1;
+        while (inUse(finger)) ++finger;
+        return finger;
+    }
+
+    // Where lane keys touch: the lane's centre on the key line, which moves with the main camera.
+    std::optional<Vec2> keyLine(int lane) const {
+        const engine::Camera* camera = engine::Camera::main();
+        if (!camera || lane < 0 || static_cast<std::size_t>(lane) >= layout.centreX.size()) return std::nullopt;
+        const float y = camera->transform().position().y - layout.lineBelowCamera;
+        return camera->worldToScreenPoint({layout.centreX[static_cast<std::size_t>(lane)], y, 0}).xy();
+    }
+
+    void handle(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_QUIT: engine.application().quit(); break;
+            case SDL_WINDOWEVENT: windowEvent(e.window); break;
+            case SDL_APP_WILLENTERBACKGROUND: focus(false); break;
+            case SDL_APP_DIDENTERFOREGROUND: focus(true); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: window.surfaceReset(); break;
+            case SDL_KEYDOWN: keyDown(e.key); break;
+            case SDL_KEYUP: keyUp(e.key); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: mouse(e); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: finger(e.tfinger); break;
+            default: break;
+        }
+    }
+
+    void windowEvent(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: window.refreshLayout(); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: focus(false); break;
+            case SDL_WINDOWEVENT_CLOSE: engine.application().quit(); break;
+            default: break;
+        }
+    }
+
+    void focus(bool gained) {
+        if (gained == focused) return;
+        focused = gained;
+        if (!gained) releaseEverything();
+        engine.reportFocus(gained);
+    }
+
+    // The lifting of fingers and keys held while the window loses focus never arrives.
+    void releaseEverything() {
+        for (const auto& [id, finger] : touches) input().fingerCancel(finger);
+        for (const auto& [lane, held] : lanes) input().fingerCancel(held.finger);
+        if (mouseDown) input().fingerCancel(MOUSE_FINGER);
+        for (Key k : keysHeld) input().keyUp(k);
+        touches.clear();
+        lanes.clear();
+        keysHeld.clear();
+        mouseDown = false;
+        SDL_CaptureMouse(SDL_FALSE);
+    }
+
+    void keyDown(const SDL_KeyboardEvent& k) {
+        if (k.repeat) return;
+        const SDL_Keycode code = k.keysym.sym;
+        if (code == SDLK_F11 || (isEnter(code) && (k.keysym.mod & KMOD_ALT))) {
+            window.toggleFullscreen();
+            if (code != SDLK_F11) return;
+        }
+        if (const auto key = engineKey(code)) {
+            input().keyDown(*key);
+            keysHeld.insert(*key);
+        }
+        const auto c = laneCharacter(code);
+        const int lane = c ? keys.laneOf(*c) : -1;
+        if (lane < 0 || lanes.count(lane)) return;
+        if (const auto at = keyLine(lane)) {
+            const int f = freeFinger();
+            lanes.emplace(lane, Held{f, *at});
+            input().fingerDown(f, *at);
+        }
+    }
+
+    void keyUp(const SDL_KeyboardEvent& k) {
+        const SDL_Keycode code = k.keysym.sym;
+        if (const auto key = engineKey(code); key && keysHeld.erase(*key)) input().keyUp(*key);
+        const auto c = laneCharacter(code);
+        const int lane = c ? keys.laneOf(*c) : -1;
+        if (const auto it = lanes.find(lane); it != lanes.end()) {
+            input().fingerUp(it->second.finger, it->second.at);
+            lanes.erase(it);
+        }
+    }
+
+    void mouse(const SDL_Event& e) {
+        // Touches arrive on their own; SDL's mouse copies of them are left out.
+        if (e.type == SDL_MOUSEMOTION) {
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) return;
+            input().fingerMove(MOUSE_FINGER, window.windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            return;
+        }
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        const Vec2 at = window.windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+            if (mouseDown || !window.onBoard(at)) return;
+            mouseDown = true;
+            // Held, the mouse stays ours outside the window, so its release is not lost.
+            SDL_CaptureMouse(SDL_TRUE);
+            input().fingerDown(MOUSE_FINGER, at);
+        } else if (mouseDown) {
+            mouseDown = false;
+            SDL_CaptureMouse(SDL_FALSE);
+            input().fingerUp(MOUSE_FINGER, at);
+        }
+    }
+
+    void finger(const SDL_TouchFingerEvent& t) {
+        if (t.touchId == SDL_MOUSE_TOUCHID) return;
+        const Vec2 at = window.fractionToScreen(t.x, t.y);
+        const auto it = touches.find(t.fingerId);
+        if (t.type == SDL_FINGERDOWN) {
+            if (it != touches.end() || !window.onBoard(at)) return;
+            const int f = freeFinger();
+            touches.emplace(t.fingerId, f);
+            input().fingerDown(f, at);
+            return;
+        }
+        if (it == touches.end()) return;
+        if (t.type == SDL_FINGERMOTION) {
+            input().fingerMove(it->second, at);
+        } else {
+            input().fingerUp(it->second, at);
+            touches.erase(it);
+        }
+    }
+};
+
+InputMapper::InputMapper(engine::Engine& engine, Window& window, LaneLayout layout, LaneKeys keys)
+    : state_(std::make_unique<State>(engine, window, std::move(layout), std::move(keys))) {}
+
+InputMapper::~InputMapper() = default;
+
+void InputMapper::pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) state_->handle(e);
+}
+
+}  // namespace quartet::sdl

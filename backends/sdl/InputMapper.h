@@ -1,0 +1,34 @@
+#pragma once
+// Takes the window system's events into the engine. Touches keep their fingers apart, each named
+// by the smallest free number from 1; the left mouse button is finger 0; a lane key is a finger
+// that goes down and comes up in its lane on the key line. Escape is the back key; F11 and
+// Alt+Enter switch fullscreen; losing or regaining focus is reported to the engine (held fingers
+// are cancelled, since their lifting would never arrive); closing the window asks the game to quit.
+#include <memory>
+
+#include "backends/sdl/LaneKeys.h"
+#include "backends/sdl/Window.h"
+#include "engine/core/Engine.h"
+
+namespace quartet::sdl {
+
+class InputMapper {
+public:
+    /// The mouse's finger.
+    static constexpr int MOUSE_FINGER = 0;
+
+    /// Feeds the engine from the window's events, with lane keys laid out as given.
+    InputMapper(engine::Engine& engine, Window& window, LaneLayout layout, LaneKeys keys);
+    ~InputMapper();
+    InputMapper(const InputMapper&) = delete;
+    InputMapper& operator=(const InputMapper&) = delete;
+
+    /// Takes every waiting event; call once before each frame.
+    void pump();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace quartet::sdl

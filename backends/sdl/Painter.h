@@ -1,0 +1,65 @@
+#pragma once
+// Draws coloured, textured triangles on a window's board with SDL's renderer, and reads the
+// board back. Positions are board pixels from the board's top-left corner, y down. Textures are
+// made from bitmaps and named by small numbers, so nothing outside this class touches SDL.
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <span>
+
+#include "backends/sdl/Bitmap.h"
+#include "backends/sdl/SpriteArt.h"
+#include "backends/sdl/Window.h"
+#include "engine/core/Math.h"
+#include "engine/core/Result.h"
+#include "engine/render/Color.h"
+
+namespace quartet::sdl {
+
+/// One corner of a triangle: where it is, its colour (multiplied into the texture) and its texture point (0..1).
+struct Vertex {
+    engine::Vec2 position;
+    engine::Color color = engine::Color::WHITE;
+    engine::Vec2 uv;
+};
+
+class Painter {
+public:
+    /// Draws on the window's drawing surface.
+    explicit Painter(Window& window);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    /// A texture holding the bitmap, drawn with that blend; 0 when the surface refuses it.
+    int createTexture(const Bitmap& bitmap, Blend blend);
+    /// Frees a texture.
+    void destroyTexture(int texture);
+    /// The largest texture side the surface takes.
+    int maxTextureSize() const;
+
+    /// Starts a frame: the whole drawable area takes the bars' colour and drawing goes to the board.
+    void beginFrame(engine::Color bars);
+    /// Fills the board with one colour, replacing what was there.
+    void clearBoard(engine::Color color);
+    /// Draws triangles from the vertices, three indices each; texture 0 draws plain colour laid over.
+    void drawTriangles(int texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    /// A four-cornered shape, corners clockwise from the top left.
+    void drawQuad(int texture, const std::array<Vertex, 4>& corners);
+    /// Shows the frame drawn since beginFrame.
+    void present();
+    /// Waits until everything drawn so far is on the surface.
+    void finish();
+
+    /// The board as drawn so far this frame.
+    Bitmap readBoard() const;
+    /// Writes the board as drawn so far as a PNG file; the file appears whole or not at all.
+    engine::Result<void> savePng(const std::filesystem::path& path) const;
+
+private:
+    struct Surface;
+    Window& window_;
+    std::unique_ptr<Surface> surface_;
+};
+
+}  // namespace quartet::sdl

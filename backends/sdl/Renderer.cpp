@@ -1,0 +1,61 @@
+#include "backends/sdl/Renderer.h"
+
+#include <algorithm>
+
+namespace quartet::sdl {
+
+namespace {
+constexpr float BAR_SHADE = 0.55f;  // the bars beside the board: its background, darker
+}  // namespace
+
+Renderer::Renderer(engine::Engine& engine, Window& window)
+    : engine_(engine), window_(window), text_(engine.log()), painter_(window), cache_(painter_), world_(painter_, cache_, text_),
+      canvases_(painter_, cache_, text_), surfaceGeneration_(window.surfaceGeneration()) {
+    engine_.setDrawHandler([this] { draw(); });
+}
+
+Renderer::~Renderer() { engine_.setDrawHandler({}); }
+
+void Renderer::draw() {
+    if (window_.surfaceGeneration() != surfaceGeneration_) {
+        cache_.clear();
+        surfaceGeneration_ = window_.surfaceGeneration();
+    }
+    cameras_.clear();
+    for (const engine::Camera* c : engine::Camera::allCameras())
+        if (c->isActiveAndEnabled() && !c->gameObject().isDestroyed()) cameras_.push_back(c);
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+
+    const engine::Color ground = cameras_.empty() ? engine::Color::BLACK : cameras_.front()->backgroundColor;
+    painter_.beginFrame({ground.r * BAR_SHADE, ground.g * BAR_SHADE, ground.b * BAR_SHADE, 1});
+    painter_.clearBoard(ground);
+    for (const engine::Camera* camera : cameras_) {
+        world_.draw(*camera);
+        drawCanvases(camera);
+    }
+    drawCanvases(nullptr);
+    cache_.endFrame();
+}
+
+// The drawn canvases of one camera, or the overlays when camera is null, in sorting order.
+void Renderer::drawCanvases(const engine::Camera* camera) {
+    canvasList_.clear();
+    for (const engine::Canvas* c : engine::Canvas::all()) {
+        if (!c->isDrawn()) continue;
+        if (camera ? !c->isOverlay() && c->worldCamera.get() == camera : c->isOverlay()) canvasList_.push_back(c);
+    }
+    std::stable_sort(canvasList_.begin(), canvasList_.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+    for (const engine::Canvas* c : canvasList_) canvases_.draw(*c);
+}
+
+void Renderer::present() { painter_.present(); }
+
+void Renderer::finish() { painter_.finish(); }
+
+Bitmap Renderer::readBoard() const { return painter_.readBoard(); }
+
+engine::Result<void> Renderer::saveScreenshot(const std::filesystem::path& path) const { return painter_.savePng(path); }
+
+void Renderer::setBackgroundTop(std::function<std::optional<engine::Color>()> top) { world_.setBackgroundTop(std::move(top)); }
+
+}  // namespace quartet::sdl

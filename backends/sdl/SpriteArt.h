@@ -1,0 +1,33 @@
+#pragma once
+// The pictures behind sprite names, drawn by code at the pixel size they are shown at. A body is
+// light on transparent so the renderer's tint gives it its colour (shading is grey, shadows
+// black); the light it catches is a second picture in white, laid over the tinted body untinted,
+// since a tint can only darken. A name the art does not know gets a plain rounded box.
+#include <string_view>
+
+#include "backends/sdl/Bitmap.h"
+#include "backends/sdl/TextRasterizer.h"
+
+namespace quartet::sdl {
+
+/// How a picture is laid over what is drawn before it.
+enum class Blend { Normal, Additive };
+
+class SpriteArt {
+public:
+    /// The soft round dot each particle is drawn with.
+    static constexpr const char* PARTICLE = "particle";
+    /// The knob drawn on a slider that has no handle of its own.
+    static constexpr const char* SLIDER_KNOB = "slider_knob";
+
+    /// Paints the named picture at width × height pixels; words are set with the rasterizer.
+    static Bitmap paint(std::string_view name, int width, int height, TextRasterizer& text);
+    /// True when the named picture has light of its own to lay over its body.
+    static bool hasShine(std::string_view name);
+    /// Paints the named picture's light, white on transparent, at width × height pixels.
+    static Bitmap paintShine(std::string_view name, int width, int height);
+    /// How the named picture blends: glows add light, everything else is laid over.
+    static Blend blendOf(std::string_view name);
+};
+
+}  // namespace quartet::sdl

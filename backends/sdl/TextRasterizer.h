@@ -1,0 +1,39 @@
+#pragma once
+// Sets text in DejaVu Sans with SDL_ttf into white-on-transparent bitmaps. Fonts are opened on
+// first use, one per pixel size and weight, and kept; a font that cannot be opened is reported
+// once to the log and its texts are left out.
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "backends/sdl/Bitmap.h"
+#include "engine/core/Log.h"
+
+namespace quartet::sdl {
+
+/// How the lines of a wrapped text line up with each other.
+enum class LineAlign { Left, Center, Right };
+
+class TextRasterizer {
+public:
+    /// The largest glyph size set, in pixels; bigger requests are set at this size.
+    static constexpr int MAX_PIXEL_SIZE = 512;
+
+    explicit TextRasterizer(engine::Log& log);
+    ~TextRasterizer();
+    TextRasterizer(const TextRasterizer&) = delete;
+    TextRasterizer& operator=(const TextRasterizer&) = delete;
+
+    /// The text in white, lines broken at wrapWidth pixels (0: only at line breaks); outline
+    /// thickens every glyph by that many pixels. Empty when there is nothing to draw or no font.
+    std::optional<Bitmap> render(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0,
+                                 LineAlign align = LineAlign::Center, int outline = 0);
+    /// The width in pixels the text takes on one line; 0 without a font.
+    int measure(std::string_view text, int pixelSize, bool bold);
+
+private:
+    struct Fonts;
+    std::unique_ptr<Fonts> fonts_;
+};
+
+}  // namespace quartet::sdl

@@ -1,0 +1,51 @@
+#pragma once
+// Draws what one camera sees: the sprites of its scene from world to screen through the
+// orthographic camera, in sorting order (creation order between equals), then the particles
+// of its scene as soft dots of added light that fade and shrink over their lives. The gradient
+// background runs from its tint at the bottom to an upper colour given from outside.
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "backends/sdl/Painter.h"
+#include "backends/sdl/TextRasterizer.h"
+#include "backends/sdl/TextureCache.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace quartet::sdl {
+
+class WorldDrawer {
+public:
+    /// The sprite drawn as a gradient from its tint (bottom) to the upper colour.
+    static constexpr const char* GRADIENT = "background_gradient";
+    /// The sprite drawn as a plain box of its tint.
+    static constexpr const char* PLAIN = "background_plain";
+    /// The material colour that tints what a renderer draws.
+    static constexpr const char* MAIN_COLOR = "_Color";
+
+    WorldDrawer(Painter& painter, TextureCache& cache, TextRasterizer& text) : painter_(painter), cache_(cache), text_(text) {}
+
+    /// Where the gradient's upper colour comes from (the colour theme); unset or empty, it is a lighter tint.
+    void setBackgroundTop(std::function<std::optional<engine::Color>()> top) { top_ = std::move(top); }
+    /// Draws the camera's scene on the board.
+    void draw(const engine::Camera& camera);
+
+private:
+    void drawSprite(const engine::Camera& camera, const engine::SpriteRenderer& renderer);
+    void drawGradient(const std::array<engine::Vec2, 4>& corners, engine::Color bottom);
+    void drawParticles(const engine::Camera& camera, const engine::ParticleSystem& system);
+
+    Painter& painter_;
+    TextureCache& cache_;
+    TextRasterizer& text_;
+    std::function<std::optional<engine::Color>()> top_;
+    std::optional<engine::Color> shownTop_;
+    std::vector<const engine::SpriteRenderer*> renderers_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace quartet::sdl

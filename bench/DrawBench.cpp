@@ -1,0 +1,66 @@
+// A drawn frame of a full board at 1080×1920 on SDL's offscreen video driver: the standalone
+// board's 25 tiles, every lane on screen filled with more, a long tile, every effect playing and
+// the heads-up display up. Each frame is drawn, shown and waited for, so the figure is the whole
+// cost of a frame on the screen. Where the offscreen driver is missing, the benchmark says so.
+#include <benchmark/benchmark.h>
+
+#include "backends/headless/HeadlessDriver.h"
+#include "backends/sdl/Renderer.h"
+#include "backends/sdl/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/board/SingleTileGenerator.h"
+#include "game/scenes/BoardScene.h"
+#include "game/sim/AutoPlayer.h"
+
+namespace {
+
+using namespace quartet;
+
+constexpr int ROWS_OF_EXTRA_TILES = 3;
+constexpr float FIRST_ROW = -1.0f;  // above the miss line, so the still board never fails
+constexpr float ROW_STEP = 2.6f;
+constexpr int LONG_TILE_PIECES = 3;
+
+void BM_DrawnBoardFrame(benchmark::State& state) {
+    engine::Engine engine;
+    engine.log().setEnabled(false);
+    auto window = sdl::Window::open(engine.screen(), {.width = 1080, .height = 1920, .vsync = false, .offscreen = true});
+    if (!window) {
+        state.SkipWithError(("no offscreen video driver: " + window.error().message).c_str());
+        return;
+    }
+    BoardScene::registerIn(engine.scenes());
+    sdl::Renderer renderer(engine, **window);
+    headless::HeadlessDriver driver(engine);
+    driver.loadScene(BoardScene::NAME);
+    driver.run(BoardScene::STANDALONE_TILES);
+    AutoPlayer player(driver, 0);
+    player.releaseStartTile();
+    driver.run(2);
+
+    SingleTileGenerator& g = *SingleTileGenerator::instance;
+    g.moveSpeed = 0;  // a still board: every frame draws the same
+    const float base = g.cameraHolder->transform().position().y;
+    for (int row = 0; row < ROWS_OF_EXTRA_TILES; ++row)
+        for (int lane = 0; lane < 3; ++lane) g.SingleTile({BoardScene::LANE_X[lane], base + FIRST_ROW + ROW_STEP * static_cast<float>(row), 1});
+    g.MultiTile({BoardScene::LANE_X[3], base + FIRST_ROW, 1}, LONG_TILE_PIECES);
+    if (state.range(0)) for (engine::ParticleSystem* effect : engine::ParticleSystem::all())
+        if (effect->gameObject().activeInHierarchy()) effect->play();
+    driver.run(6);  // the effects spread out
+
+    int particles = 0;
+    for (const engine::ParticleSystem* effect : engine::ParticleSystem::all()) particles += effect->particleCount();
+    for (auto _ : state) {
+        renderer.draw();
+        renderer.present();
+        renderer.finish();
+    }
+    state.counters["tiles"] = static_cast<double>(g.tileCount);
+    state.counters["particles"] = particles;
+    state.counters["textures"] = static_cast<double>(renderer.texturesMade());
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawnBoardFrame)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);

@@ -1,0 +1,31 @@
+#include "engine/audio/MusicClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quartet::engine {
+
+std::optional<double> MusicClock::frameSeconds(double wallSeconds) {
+    AudioSource* song = source_.get();
+    if (!enabled_ || !song || !song->isPlaying()) {
+        locked_ = false;
+        return std::nullopt;
+    }
+    const double heard = song->playbackTime();
+    if (!locked_ || heard < songTime_ - REWIND_SECONDS) {
+        locked_ = true;
+        songTime_ = heard;
+        return std::nullopt;
+    }
+    // The wall clock predicts the frame; the heard position corrects the prediction.
+    const double wall = std::max(0.0, wallSeconds);
+    const double gap = heard - (songTime_ + wall);
+    double seconds = wall;
+    if (std::abs(gap) > MAX_GAP_SECONDS) seconds = heard - songTime_;
+    else if (std::abs(gap) > STEADY_SECONDS) seconds += gap * std::min(1.0, wall / CORRECTION_SECONDS);
+    seconds = std::max(seconds, 0.0);
+    songTime_ += seconds;
+    return seconds;
+}
+
+}  // namespace quartet::engine

@@ -1,0 +1,41 @@
+#pragma once
+// Locks the frame clock to the song. While the named source plays, a frame lasts as long as the
+// song advanced on the audio device: the wall clock predicts it, the heard position corrects it,
+// and the result never runs backwards and is not clamped, so a stall cannot leave the game behind
+// the music. Otherwise (no source, the song paused or ended, the lock off) the wall clock rules.
+#include <optional>
+
+#include "engine/audio/AudioSource.h"
+
+namespace quartet::engine {
+
+class MusicClock {
+public:
+    /// Gaps smaller than this are the device's block rhythm, not drift, and are left alone.
+    static constexpr double STEADY_SECONDS = 0.001;
+    /// A gap is closed over about this much time, smoothing the device's block steps away.
+    static constexpr double CORRECTION_SECONDS = 0.2;
+    /// A gap wider than this is closed at once: forward by jumping to the song, backward by holding still.
+    static constexpr double MAX_GAP_SECONDS = 0.05;
+    /// A song that moved back by more than this was sought or looped: the clock locks afresh.
+    static constexpr double REWIND_SECONDS = 0.5;
+
+    /// Names the audio source whose song drives the frame clock; an empty reference frees the clock.
+    void setSource(ComponentRef<AudioSource> source) { source_ = std::move(source); }
+    /// The source named last (empty once it is destroyed).
+    const ComponentRef<AudioSource>& source() const { return source_; }
+    /// Switches the lock on or off (on by default); off, every frame follows the wall clock.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+
+    /// Measures one frame from the wall seconds the backend saw: the seconds it lasted by the song
+    /// while locked, or nothing when the wall clock rules (also on the frame the lock takes hold).
+    std::optional<double> frameSeconds(double wallSeconds);
+
+private:
+    ComponentRef<AudioSource> source_;
+    bool enabled_ = true;
+    bool locked_ = false;
+    double songTime_ = 0;  // the song position the clock has reached, in seconds
+};
+
+}  // namespace quartet::engine

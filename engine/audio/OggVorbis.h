@@ -1,0 +1,20 @@
+#pragma once
+// Ogg Vorbis clips, decoded with libvorbisfile from memory as they play: the clip keeps only the
+// compressed bytes, and each playing voice decodes its own way through them.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Result.h"
+
+namespace quartet::engine {
+
+/// Checks Ogg Vorbis data (its pages, headers and format) and makes a streamed clip of it; data that
+/// is empty, truncated, damaged or not Vorbis is an error naming the clip and the problem.
+Result<AudioClipPtr> loadOggVorbis(std::vector<unsigned char> bytes, std::string name);
+
+/// Reads an Ogg Vorbis file and loads it as above, named after the file; a file that cannot be read is an error naming it.
+Result<AudioClipPtr> loadOggVorbisFile(const std::filesystem::path& path);
+
+}  // namespace quartet::engine

@@ -1,0 +1,87 @@
+#include "engine/audio/ToneGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace quartet::engine {
+
+namespace {
+
+constexpr double TWO_PI = 6.283185307179586;
+constexpr double END_FADE_SECONDS = 0.01;  // every sound closes on silence, so its end never clicks
+
+// One overtone of a struck tone: its pitch as a multiple of the note's, its level and how fast it fades.
+struct Partial {
+    double ratio;
+    double gain;
+    double decaySeconds;
+};
+
+// A struck note added into out: a raised-cosine attack, then each partial fading on its own; the
+// pitch may fall from startRatio × pitch to pitch over glideSeconds, as a soft tap does.
+void strike(std::vector<float>& out, double start, double pitch, double attackSeconds,
+            std::initializer_list<Partial> partials, double startRatio = 1, double glideSeconds = 0) {
+    const auto first = static_cast<std::size_t>(start * ToneGenerator::FREQUENCY);
+    double phase = 0;
+    for (std::size_t i = first; i < out.size(); ++i) {
+        const double t = static_cast<double>(i - first) / ToneGenerator::FREQUENCY;
+        const double glide = glideSeconds > 0 ? std::exp(-t / glideSeconds) : 0;
+        phase += TWO_PI * pitch * (1 + (startRatio - 1) * glide) / ToneGenerator::FREQUENCY;
+        const double attack = t < attackSeconds ? 0.5 - 0.5 * std::cos(TWO_PI * 0.5 * t / attackSeconds) : 1;
+        double v = 0;
+        for (const Partial& p : partials) v += p.gain * std::exp(-t / p.decaySeconds) * std::sin(phase * p.ratio);
+        out[i] += static_cast<float>(v * attack);
+    }
+}
+
+// Scales the sound to its peak level, fades its last moments out and makes a clip of it.
+AudioClipPtr finish(std::vector<float> wave, double peak, std::string name) {
+    float loudest = 0;
+    for (float v : wave) loudest = std::max(loudest, std::abs(v));
+    const double gain = loudest > 0 ? peak / loudest : 0;
+    const auto fade = static_cast<std::size_t>(END_FADE_SECONDS * ToneGenerator::FREQUENCY);
+    std::vector<std::int16_t> samples(wave.size());
+    for (std::size_t i = 0; i < wave.size(); ++i) {
+        const std::size_t left = wave.size() - i;
+        const double closing = left < fade ? static_cast<double>(left - 1) / static_cast<double>(fade) : 1;
+        samples[i] = static_cast<std::int16_t>(std::lround(wave[i] * gain * closing * 32767));
+    }
+    return std::make_shared<AudioClip>(std::move(name), ToneGenerator::FREQUENCY, 1, std::move(samples));
+}
+
+std::vector<float> silence(double seconds) {
+    return std::vector<float>(static_cast<std::size_t>(seconds * ToneGenerator::FREQUENCY));
+}
+
+}  // namespace
+
+AudioClipPtr ToneGenerator::click() {
+    std::vector<float> wave = silence(0.05);
+    strike(wave, 0, 900, 0.002, {{1, 1, 0.010}, {2, 0.25, 0.005}}, 1.6, 0.006);
+    return finish(std::move(wave), 0.45, "click");
+}
+
+AudioClipPtr ToneGenerator::tick() {
+    std::vector<float> wave = silence(0.03);
+    strike(wave, 0, 1900, 0.001, {{1, 1, 0.005}, {1.5, 0.3, 0.003}});
+    return finish(std::move(wave), 0.3, "tick");
+}
+
+AudioClipPtr ToneGenerator::cheer() {
+    std::vector<float> wave = silence(1.4);
+    // C5, E5, G5, C6, each a bell with a soft second and third harmonic and a slightly detuned twin.
+    const double notes[] = {523.25, 659.25, 783.99, 1046.5};
+    for (std::size_t n = 0; n < std::size(notes); ++n) {
+        const double start = 0.08 * static_cast<double>(n);
+        const double ring = n + 1 == std::size(notes) ? 0.5 : 0.3;
+        strike(wave, start, notes[n], 0.005, {{1, 1, ring}, {2, 0.35, ring * 0.5}, {3, 0.12, ring * 0.3}});
+        strike(wave, start, notes[n] * 1.002, 0.005, {{1, 0.5, ring}});
+    }
+    return finish(std::move(wave), 0.6, "cheer");
+}
+
+}  // namespace quartet::engine

@@ -1,0 +1,21 @@
+#pragma once
+// Interface sounds made by code as short clips of samples: soft attacks, gentle decays and quiet
+// peaks, so they sit under the music without clicking or biting.
+#include "engine/audio/AudioClip.h"
+
+namespace quartet::engine {
+
+class ToneGenerator {
+public:
+    /// The sample rate of every generated sound.
+    static constexpr int FREQUENCY = 48000;
+
+    /// A short round tap for buttons (about 50 ms).
+    static AudioClipPtr click();
+    /// A light, short tick for counters that run up fast (about 30 ms).
+    static AudioClipPtr tick();
+    /// A bright rising major arpeggio of bell tones for celebrations (about 1.4 s).
+    static AudioClipPtr cheer();
+};
+
+}  // namespace quartet::engine

@@ -1,0 +1,149 @@
+#pragma once
+// The front to a mobile advertising service. Like the real services, an implementation delivers
+// load results and advertisement events on a thread of its own: handlers must only hand work on
+// (runOnMainThread) or write the log, never touch game state or wait for the main thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quartet::engine {
+
+/// The kinds of full-screen advertisement.
+enum class AdFormat { Interstitial, Rewarded, AppOpen };
+
+/// Which way up an app-open advertisement is laid out.
+enum class ScreenOrientation { Portrait, Landscape };
+
+/// Where a banner sits on the screen.
+enum class AdPosition { Top, Bottom };
+
+/// Why a load, a show or the inspector failed.
+struct AdError {
+    int code = 0;         // the service's number for the failure
+    std::string message;  // what went wrong, in words
+    /// The code and the message together, as the service's full error text.
+    std::string fullText() const { return "Code " + std::to_string(code) + ": " + message; }
+};
+
+/// What one ad load asks for.
+struct AdRequest {
+    std::vector<std::string> keywords;  // what the content around the advertisement is about
+};
+
+/// Whether requests treat the user as a child, for the service's rules on such audiences.
+enum class ChildDirectedTreatment { Unspecified, True, False };
+
+/// Settings every later request carries.
+struct RequestConfiguration {
+    std::vector<std::string> testDeviceIds;  // devices that get test advertisements
+    ChildDirectedTreatment childDirected = ChildDirectedTreatment::Unspecified;
+};
+
+/// What an advertisement earned: a value in millionths of the currency unit, and the currency.
+struct AdValue {
+    std::int64_t valueMicros = 0;  // millionths of the currency unit
+    std::string currencyCode;      // ISO 4217, such as "USD"
+};
+
+/// What a rewarded advertisement grants when watched to its end.
+struct Reward {
+    double amount = 0;  // how much of the game's reward
+};
+
+/// Where a loaded advertisement came from.
+struct ResponseInfo {
+    std::string adSourceName;  // the ad network that served it
+};
+
+/// The banner size every service offers.
+struct AdSize {
+    int width = 320;
+    int height = 50;
+};
+
+/// Handlers of a full-screen advertisement's events; an empty one is skipped.
+struct FullScreenAdEvents {
+    std::function<void()> opened;
+    std::function<void()> closed;
+    std::function<void()> impression;
+    std::function<void()> clicked;
+    std::function<void(const AdError&)> failedToShow;
+    std::function<void(const AdValue&)> paid;
+};
+
+/// A loaded interstitial, rewarded or app-open advertisement. It can be shown once.
+class FullScreenAd {
+public:
+    virtual ~FullScreenAd() = default;
+    virtual AdFormat format() const = 0;
+    /// Replaces the handlers its events go to.
+    virtual void setEvents(FullScreenAdEvents events) = 0;
+    /// Puts it on screen; a rewarded one reports its reward to onReward. A second show fails to show.
+    virtual void show(std::function<void(const Reward&)> onReward = {}) = 0;
+    /// Whether it can still be shown (not shown yet, not destroyed).
+    virtual bool canShowAd() const = 0;
+    virtual ResponseInfo responseInfo() const = 0;
+    /// Releases it; a later show fails to show.
+    virtual void destroy() = 0;
+};
+
+using FullScreenAdPtr = std::shared_ptr<FullScreenAd>;
+
+/// The end of a load: an advertisement, an error, or neither (no fill).
+struct LoadResult {
+    FullScreenAdPtr ad;            // set when the load was filled
+    std::optional<AdError> error;  // set when the load failed
+};
+
+/// Handlers of a banner's events; an empty one is skipped.
+struct BannerEvents {
+    std::function<void()> loaded;
+    std::function<void(const AdError&)> loadFailed;
+    std::function<void()> impression;
+    std::function<void()> clicked;
+    std::function<void()> opened;
+    std::function<void()> closed;
+    std::function<void(const AdValue&)> paid;
+};
+
+/// A banner at a fixed place of the screen.
+class BannerView {
+public:
+    virtual ~BannerView() = default;
+    /// Replaces the handlers its events go to.
+    virtual void setEvents(BannerEvents events) = 0;
+    /// Loads an advertisement into it; it shows once loaded.
+    virtual void load(const AdRequest& request) = 0;
+    /// Takes it off the screen for good.
+    virtual void destroy() = 0;
+};
+
+using BannerViewPtr = std::shared_ptr<BannerView>;
+
+class AdService {
+public:
+    virtual ~AdService() = default;
+    /// Whether the application pauses while a full-screen advertisement is in front (an iOS option).
+    virtual void setIOSAppPauseOnBackground(bool pause) = 0;
+    /// Sets what every later request carries.
+    virtual void setRequestConfiguration(const RequestConfiguration& configuration) = 0;
+    /// Starts the service; onComplete runs on the service's thread once it is ready.
+    virtual void initialize(std::function<void()> onComplete) = 0;
+    /// Loads an advertisement for an ad unit; done runs on the service's thread.
+    virtual void load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
+                      std::function<void(LoadResult)> done, ScreenOrientation orientation = ScreenOrientation::Portrait) = 0;
+    /// Makes a banner for an ad unit, not yet loaded.
+    virtual BannerViewPtr createBanner(const std::string& adUnitId, AdSize size, AdPosition position) = 0;
+    /// Opens the service's ad inspector; closed runs on the service's thread with the error, if any.
+    virtual void openAdInspector(std::function<void(const std::optional<AdError>&)> closed) = 0;
+    /// Runs work on the main thread at the next frame's hand-off step; safe from any thread.
+    virtual void runOnMainThread(std::function<void()> work) = 0;
+    /// Frame step: the engine's real-time clock has reached the seconds; services that time
+    /// their work by the engine deliver what is due before the frame's hand-off step.
+    virtual void followClock(double /*realSeconds*/) {}
+};
+
+}  // namespace quartet::engine

@@ -1,0 +1,88 @@
+#pragma once
+// An ad service that runs on this machine and behaves like the real one: loads take time, fill is
+// drawn at random, a shown advertisement stays up for a while, and results and events arrive on
+// the service's own thread. Its time is the engine's real-time clock, pushed in by followClock
+// once a frame; the main thread waits there until the service thread has delivered everything
+// due, and its random numbers come from a seed, so the same seed gives the same run.
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include "engine/json/JsonRecord.h"
+#include "engine/services/AdService.h"
+
+namespace quartet::engine {
+
+class Scheduler;
+
+/// How the local service behaves; read from the game's configuration.
+struct LocalAdSettings {
+    float loadDelaySeconds = 1;      // from a load request to its result
+    float fillRate = 1;              // share of loads that get an advertisement, 0..1
+    bool failToLoad = false;         // every load ends in an error
+    bool failToShow = false;         // every show ends in a failure to show
+    int paidValueMicros = 0;         // what each shown advertisement earns, in millionths
+    std::string currencyCode = "USD";
+    float showSeconds = 5;           // how long a full-screen advertisement stays up
+    float rewardAmount = 1;          // what a rewarded advertisement watched to its end grants
+    std::string adSourceName = "Local ad service";
+    int seed = 1;                    // seed of the fill draws
+
+    static constexpr auto jsonFields() {
+        return std::tuple{field("loadDelaySeconds", &LocalAdSettings::loadDelaySeconds),
+                          field("fillRate", &LocalAdSettings::fillRate),
+                          field("failToLoad", &LocalAdSettings::failToLoad),
+                          field("failToShow", &LocalAdSettings::failToShow),
+                          field("paidValueMicros", &LocalAdSettings::paidValueMicros),
+                          field("currencyCode", &LocalAdSettings::currencyCode),
+                          field("showSeconds", &LocalAdSettings::showSeconds),
+                          field("rewardAmount", &LocalAdSettings::rewardAmount),
+                          field("adSourceName", &LocalAdSettings::adSourceName),
+                          field("seed", &LocalAdSettings::seed)};
+    }
+};
+
+/// The full-screen advertisement on screen, for a front end that draws it as a card.
+struct ShownAd {
+    AdFormat format = AdFormat::Interstitial;
+    double secondsLeft = 0;  // until it closes by itself
+};
+
+class LocalAdService : public AdService {
+public:
+    /// Hands main-thread work to the scheduler's posted work (frame step 6).
+    LocalAdService(Scheduler& mainThread, LocalAdSettings settings);
+    ~LocalAdService() override;
+    LocalAdService(const LocalAdService&) = delete;
+    LocalAdService& operator=(const LocalAdService&) = delete;
+
+    void setIOSAppPauseOnBackground(bool pause) override;
+    void setRequestConfiguration(const RequestConfiguration& configuration) override;
+    void initialize(std::function<void()> onComplete) override;
+    void load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
+              std::function<void(LoadResult)> done, ScreenOrientation orientation = ScreenOrientation::Portrait) override;
+    BannerViewPtr createBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
+    void openAdInspector(std::function<void(const std::optional<AdError>&)> closed) override;
+    void runOnMainThread(std::function<void()> work) override;
+    void followClock(double realSeconds) override;
+
+    /// The advertisement on screen, if one is.
+    std::optional<ShownAd> shownAd() const;
+    /// The card's close control: the advertisement closes early (a rewarded one grants nothing).
+    void closeShownAd();
+    /// A click on the card.
+    void clickShownAd();
+    /// Where a loaded banner shows, if one does.
+    std::optional<AdPosition> visibleBanner() const;
+    /// The request configuration last set.
+    RequestConfiguration requestConfiguration() const;
+    /// Whether the application is to pause while a full-screen advertisement is in front.
+    bool iosAppPauseOnBackground() const;
+
+private:
+    struct Core;  // the queue, the thread and the advertisements' states
+    std::shared_ptr<Core> core_;
+};
+
+}  // namespace quartet::engine

@@ -1,0 +1,51 @@
+#pragma once
+// The engine's platform services besides haptics: ads, analytics and the two attribution
+// services. Each starts as its local implementation (ads with default behaviour, reports kept in
+// memory); the program swaps in configured ones and points the reports at a file.
+#include <memory>
+
+namespace quartet::engine {
+
+class AdService;
+class Analytics;
+class Attribution;
+class Log;
+class ReportLog;
+class Scheduler;
+
+class Services {
+public:
+    Services(Scheduler& mainThread, Log& log);
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    /// The mobile advertising service.
+    AdService& ads() { return *ads_; }
+    void setAds(std::unique_ptr<AdService> ads);
+    /// The analytics service.
+    Analytics& analytics() { return *analytics_; }
+    void setAnalytics(std::unique_ptr<Analytics> analytics);
+    /// The Singular attribution service.
+    Attribution& singular() { return *singular_; }
+    void setSingular(std::unique_ptr<Attribution> singular);
+    /// The Adjust attribution service.
+    Attribution& adjust() { return *adjust_; }
+    void setAdjust(std::unique_ptr<Attribution> adjust);
+    /// Where the local analytics and attribution services keep their reports.
+    ReportLog& reports() { return *reports_; }
+    /// The same log, shared with local services made later.
+    const std::shared_ptr<ReportLog>& sharedReports() const { return reports_; }
+
+    /// Frame step: services timed by the engine deliver what has fallen due by the real-time clock.
+    void followClock(double realSeconds);
+
+private:
+    std::shared_ptr<ReportLog> reports_;
+    std::unique_ptr<AdService> ads_;
+    std::unique_ptr<Analytics> analytics_;
+    std::unique_ptr<Attribution> singular_;
+    std::unique_ptr<Attribution> adjust_;
+};
+
+}  // namespace quartet::engine

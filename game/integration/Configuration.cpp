@@ -1,0 +1,220 @@
+#include "game/integration/Configuration.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <type_traits>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/json/JsonReader.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/services/ReportLog.h"
+#include "engine/services/Services.h"
+
+namespace quartet {
+
+namespace {
+
+using engine::Error;
+using engine::Log;
+using engine::Result;
+namespace fs = std::filesystem;
+
+constexpr const char* SINGULAR_API_KEY_VARIABLE = "QUARTET_SINGULAR_API_KEY";
+constexpr const char* SINGULAR_SECRET_KEY_VARIABLE = "QUARTET_SINGULAR_SECRET_KEY";
+constexpr const char* ADJUST_APP_TOKEN_VARIABLE = "QUARTET_ADJUST_APP_TOKEN";
+constexpr std::size_t TEST_DEVICE_ID_DIGITS = 32;
+
+// ---- reading one file over another, key by key ----
+// The generic reader leaves absent keys as it found them, so the user's file is read twice into
+// sections pre-filled with two different values: a key the file holds reads the same both
+// times; a key it lacks keeps its two different fillers.
+
+template <class T>
+inline constexpr bool unsupportedSetting = false;
+template <class T>
+inline constexpr bool isArray = false;
+template <class T>
+inline constexpr bool isArray<std::vector<T>> = true;
+
+template <class T>
+void fill(T& value, bool second) {
+    if constexpr (std::is_same_v<T, bool>) {
+        value = second;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        value = second ? 1 : 0;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        value = second ? "?" : "";
+    } else if constexpr (isArray<T>) {
+        value = second ? T(1) : T{};
+    } else {
+        static_assert(unsupportedSetting<T>, "a configuration section holds plain values and arrays only");
+    }
+}
+
+template <class Section, bool Second>
+struct Probe : Section {
+    Probe() {
+        std::apply([this](const auto&... f) { (fill(this->*f.member, Second), ...); }, Section::jsonFields());
+    }
+};
+
+template <bool Second>
+struct ConfigurationProbe {
+    Probe<APIData, Second> apiData;
+    Probe<GoogleAdMobSettings, Second> adMob;
+    Probe<IntegrationSettings, Second> integration;
+    Probe<engine::LocalAdSettings, Second> localAdService;
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field(Configuration::API_DATA, &ConfigurationProbe::apiData),
+                          engine::field(Configuration::AD_MOB, &ConfigurationProbe::adMob),
+                          engine::field(Configuration::INTEGRATION, &ConfigurationProbe::integration),
+                          engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService)};
+    }
+};
+static_assert(std::tuple_size_v<decltype(ConfigurationProbe<false>::jsonFields())> ==
+                  std::tuple_size_v<decltype(Configuration::jsonFields())>,
+              "the probe reads every section of the configuration");
+
+template <class Section>
+void overlay(Section& base, const Section& first, const Section& second) {
+    std::apply(
+        [&](const auto&... f) {
+            ((first.*f.member == second.*f.member ? void(base.*f.member = first.*f.member) : void()), ...);
+        },
+        Section::jsonFields());
+}
+
+Result<Configuration> readOver(Configuration base, std::string_view text) {
+    Result<ConfigurationProbe<false>> first = engine::readJson<ConfigurationProbe<false>>(text);
+    if (!first) return first.error();
+    const ConfigurationProbe<true> second = engine::readJson<ConfigurationProbe<true>>(text).value();
+    overlay<APIData>(base.apiData, first->apiData, second.apiData);
+    overlay<GoogleAdMobSettings>(base.adMob, first->adMob, second.adMob);
+    overlay<IntegrationSettings>(base.integration, first->integration, second.integration);
+    overlay<engine::LocalAdSettings>(base.localAdService, first->localAdService, second.localAdService);
+    return base;
+}
+
+// ---- files and the environment ----
+
+std::optional<std::string> environment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+Result<std::string> readText(const fs::path& file) {
+    std::error_code error;
+    if (!fs::exists(file, error)) return Error{file.string() + ": no such file"};
+    if (!fs::is_regular_file(file, error)) return Error{file.string() + ": not a regular file"};
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) return Error{file.string() + ": cannot be read"};
+    return text.str();
+}
+
+template <class T>
+std::string shown(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) return '"' + value + '"';
+    else return fmt::format("{}", value);
+}
+
+// A value outside its range is reported and replaced by the fallback's.
+template <class T, class Valid>
+void check(T& value, const T& fallback, Valid valid, std::string_view keyPath, std::string_view rule,
+           const fs::path& file, Log& log) {
+    if (valid(value)) return;
+    log.write(fmt::format("Configuration: {}: {}: {} {}; {} is used instead", file.string(), keyPath, shown(value), rule,
+                          shown(fallback)));
+    value = fallback;
+}
+
+bool isTestDeviceId(const std::string& id) {
+    if (id.empty()) return true;
+    if (id.size() != TEST_DEVICE_ID_DIGITS) return false;
+    for (char c : id)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+void checkRanges(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
+    auto& ads = c.localAdService;
+    const auto& was = fallback.localAdService;
+    auto notNegative = [](auto v) { return v >= 0; };
+    check(ads.loadDelaySeconds, was.loadDelaySeconds, notNegative, "localAdService.loadDelaySeconds", "is negative", file, log);
+    check(ads.fillRate, was.fillRate, [](float v) { return v >= 0 && v <= 1; }, "localAdService.fillRate",
+          "is outside 0 to 1", file, log);
+    check(ads.paidValueMicros, was.paidValueMicros, notNegative, "localAdService.paidValueMicros", "is negative", file, log);
+    check(ads.showSeconds, was.showSeconds, notNegative, "localAdService.showSeconds", "is negative", file, log);
+    check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
+          "is not 32 hexadecimal digits", file, log);
+}
+
+// Reads one layer over the configuration so far; a layer that fails changes nothing.
+void readLayer(Configuration& configuration, const fs::path& file, const std::string& text, std::string_view fallbackNote,
+               Log& log) {
+    Result<Configuration> read = readOver(configuration, text);
+    if (!read) {
+        log.write(fmt::format("Configuration: {}: {}; {}", file.string(), read.error().message, fallbackNote));
+        return;
+    }
+    checkRanges(*read, configuration, file, log);
+    configuration = std::move(*read);
+}
+
+void readSecretsFromEnvironment(APIData& api) {
+    if (auto key = environment(SINGULAR_API_KEY_VARIABLE)) api.SingularAPIKey = *key;
+    if (auto secret = environment(SINGULAR_SECRET_KEY_VARIABLE)) api.SingularSecretKey = *secret;
+    if (auto token = environment(ADJUST_APP_TOKEN_VARIABLE)) api.AdjustId = *token;
+}
+
+void registerSecrets(const APIData& api, Log& log) {
+    for (const std::string* secret : {&api.SingularAPIKey, &api.SingularSecretKey, &api.AdjustId, &api.TenjinId, &api.KochavaId})
+        log.addSecret(*secret);
+}
+
+}  // namespace
+
+std::optional<fs::path> userConfigurationFile() {
+    if (auto config = environment("XDG_CONFIG_HOME")) return fs::path(*config) / "quartet" / "quartet.json";
+    if (auto home = environment("HOME")) return fs::path(*home) / ".config" / "quartet" / "quartet.json";
+    return std::nullopt;
+}
+
+Result<Configuration> loadConfiguration(const std::optional<fs::path>& configFile, Log& log) {
+    Configuration configuration;
+    const fs::path defaults = QUARTET_DEFAULT_CONFIG;
+    if (Result<std::string> text = readText(defaults)) {
+        readLayer(configuration, defaults, *text, "the game runs without its shipped defaults (ads off)", log);
+    } else {
+        log.write("Configuration: the shipped defaults are missing: " + text.error().message +
+                  "; the game runs without them (ads off)");
+    }
+
+    std::optional<fs::path> user = configFile ? configFile : userConfigurationFile();
+    if (user) {
+        Result<std::string> text = readText(*user);
+        if (text) readLayer(configuration, *user, *text, "the defaults are used", log);
+        else if (configFile) return Error{"--config: " + text.error().message};
+    }
+
+    readSecretsFromEnvironment(configuration.apiData);
+    registerSecrets(configuration.apiData, log);
+    return configuration;
+}
+
+void installLocalServices(engine::Engine& engine, const Configuration& configuration, const fs::path& dataFolder) {
+    engine::Services& services = engine.services();
+    services.setAds(std::make_unique<engine::LocalAdService>(engine.scheduler(), configuration.localAdService));
+    services.reports().openFile(dataFolder / REPORT_FILE_NAME);
+}
+
+}  // namespace quartet

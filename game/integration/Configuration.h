@@ -1,0 +1,84 @@
+#pragma once
+// The game's configuration file: the settings of the advertising and attribution layer and of
+// the local ad service. The user's file ($XDG_CONFIG_HOME/quartet/quartet.json, else
+// ~/.config/quartet/quartet.json, or the file named on the command line) is read over the
+// defaults shipped with the game, key by key: a key it holds replaces the default, a key it
+// lacks keeps it, an array replaces the whole array. A file that cannot be read as such is
+// reported with its path and key path, and the defaults are used. Secrets may come from the
+// environment instead (QUARTET_SINGULAR_API_KEY, QUARTET_SINGULAR_SECRET_KEY,
+// QUARTET_ADJUST_APP_TOKEN); every secret is registered with the log so it is never written.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "engine/core/Result.h"
+#include "engine/json/JsonRecord.h"
+#include "engine/services/LocalAdService.h"
+#include "game/integration/APIData.h"
+
+namespace quartet {
+
+namespace engine {
+class Engine;
+class Log;
+}  // namespace engine
+
+/// Settings of the ad controller that are not part of APIData.
+struct GoogleAdMobSettings {
+    std::string testDeviceId;    // the test device's identifier, 32 hexadecimal digits
+    std::string requestKeyword;  // the one keyword every ad request carries
+    std::string bannerAdUnitId;  // the banner's ad unit identifier
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("testDeviceId", &GoogleAdMobSettings::testDeviceId),
+                          engine::field("requestKeyword", &GoogleAdMobSettings::requestKeyword),
+                          engine::field("bannerAdUnitId", &GoogleAdMobSettings::bannerAdUnitId)};
+    }
+};
+
+/// Settings of the milestone reporting that are not part of APIData.
+struct IntegrationSettings {
+    std::string adjustStartEventToken;  // the Adjust event reported when Adjust starts, 6 characters
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("adjustStartEventToken", &IntegrationSettings::adjustStartEventToken)};
+    }
+};
+
+/// The whole file: one object per section.
+struct Configuration {
+    static constexpr std::string_view API_DATA = "APIData";
+    static constexpr std::string_view AD_MOB = "GoogleAdMobController";
+    static constexpr std::string_view INTEGRATION = "Integration";
+    static constexpr std::string_view LOCAL_AD_SERVICE = "localAdService";
+
+    APIData apiData;
+    GoogleAdMobSettings adMob;
+    IntegrationSettings integration;
+    engine::LocalAdSettings localAdService;
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field(API_DATA, &Configuration::apiData), engine::field(AD_MOB, &Configuration::adMob),
+                          engine::field(INTEGRATION, &Configuration::integration),
+                          engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService)};
+    }
+};
+
+/// The user's configuration file by the environment, if a home or config folder is known.
+std::optional<std::filesystem::path> userConfigurationFile();
+
+/// Reads the defaults, then the given file (or the user's file, where one exists) over them,
+/// then the secrets from the environment. Only a given file that cannot be read is an error;
+/// every other problem is logged and leaves the defaults in place.
+engine::Result<Configuration> loadConfiguration(const std::optional<std::filesystem::path>& configFile, engine::Log& log);
+
+/// The name of the report file of the local analytics and attribution services in the data folder.
+inline constexpr std::string_view REPORT_FILE_NAME = "reports.jsonl";
+
+/// Puts the configured local ad service into the engine and points the local reports at the
+/// report file in the data folder.
+void installLocalServices(engine::Engine& engine, const Configuration& configuration, const std::filesystem::path& dataFolder);
+
+}  // namespace quartet

@@ -1,0 +1,35 @@
+#include "game/scenes/PersistentObjects.h"
+
+#include "engine/core/Engine.h"
+#include "game/board/GFW_Variables.h"
+#include "game/integration/FirebaseManager.h"
+#include "game/integration/GoogleAdMobController.h"
+#include "game/integration/Integration.h"
+#include "game/integration/LevelStats.h"
+
+namespace quartet {
+
+PersistentObjects::Settings PersistentObjects::from(const Configuration& configuration) {
+    return Settings{std::make_shared<APIData>(configuration.apiData), configuration.adMob, configuration.integration};
+}
+
+void PersistentObjects::build(const Settings& settings) {
+    engine::Engine& e = engine::Engine::current();
+    e.createObject("GFW_Variables").addComponent<GFW_Variables>();
+
+    auto& ads = e.createObject("AdmobManager").addComponent<GoogleAdMobController>();
+    ads.apiData = settings.apiData;
+    ads.adSettings = settings.adMob;
+
+    auto& integration = e.createObject("Integration").addComponent<Integration>();
+    integration.apiData = settings.apiData;
+    integration.adjustStartEventToken = settings.integration.adjustStartEventToken;
+
+    auto& levels = e.createObject("LevelStats").addComponent<LevelStats>();
+    levels.Level_Based_Game = LEVEL_BASED_GAME;
+    levels.Session_Based_Game = SESSION_BASED_GAME;
+
+    e.createObject("FirebaseManager").addComponent<FirebaseManager>();
+}
+
+}  // namespace quartet

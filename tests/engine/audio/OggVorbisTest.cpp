@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "backends/headless/HeadlessDriver.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/OggVorbis.h"
+#include "engine/core/Engine.h"
+#include "tests/engine/audio/EncodedTone.h"
+
+using namespace quartet::engine;
+using quartet::headless::HeadlessDriver;
+using quartet::testing::encodedTone;
+
+namespace {
+
+constexpr int DEVICE_RATE = 48000;
+constexpr int FRAME_SAMPLES = DEVICE_RATE / 60 * 2;  // one 1/60 s frame of device output, stereo
+
+// A second of a 441 Hz tone on the left and a fifth above on the right, at 44.1 kHz: the device
+// resamples it.
+const std::vector<unsigned char>& toneBytes() {
+    static const std::vector<unsigned char> bytes = encodedTone(1.0, 44100, 2, 441, 0.3f);
+    return bytes;
+}
+
+AudioClipPtr toneClip() {
+    Result<AudioClipPtr> clip = loadOggVorbis(toneBytes(), "tone");
+    EXPECT_TRUE(clip.ok()) << (clip.ok() ? "" : clip.error().message);
+    return clip.ok() ? *clip : nullptr;
+}
+
+// Runs an engine whose one source plays the clip; script gets the source and the driver, and the
+// device's output comes back.
+std::vector<float> listen(AudioClipPtr clip, const std::function<void(AudioSource&, HeadlessDriver&)>& script) {
+    Engine engine;
+    HeadlessDriver driver(engine);
+    engine.scenes().registerScene("Main", [](Scene&) {});
+    driver.loadScene("Main");
+    AudioSource& source = engine.createObject("music").addComponent<AudioSource>();
+    source.clip = std::move(clip);
+    driver.recordAudio(true);
+    script(source, driver);
+    return driver.recordedAudio();
+}
+
+std::vector<float> slice(const std::vector<float>& v, int fromFrame, int frames) {
+    const auto from = v.begin() + static_cast<std::ptrdiff_t>(fromFrame) * FRAME_SAMPLES;
+    return {from, from + static_cast<std::ptrdiff_t>(frames) * FRAME_SAMPLES};
+}
+
+int zeroCrossings(const std::vector<float>& v, int channel) {
+    int n = 0;
+    for (std::size_t i = static_cast<std::size_t>(channel) + 2; i < v.size(); i += 2) n += (v[i - 2] < 0) != (v[i] < 0);
+    return n;
+}
+
+}  // namespace
+
+TEST(OggVorbis, ClipPlaysPausesAndResumesAtTheSameSampleAndStops) {
+    const AudioClipPtr clip = toneClip();
+    ASSERT_TRUE(clip);
+    EXPECT_TRUE(clip->streamed()) << "the song stays compressed";
+    EXPECT_EQ(clip->frequency(), 44100);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frames(), 44100u);
+
+    const std::vector<float> whole = listen(clip, [](AudioSource& s, HeadlessDriver& d) {
+        s.play();
+        d.run(30);
+    });
+    const std::vector<float> half = slice(whole, 0, 30);
+    EXPECT_NEAR(zeroCrossings(half, 0), 441, 5) << "half a second of the 441 Hz left channel";
+    EXPECT_NEAR(zeroCrossings(half, 1), 661, 5) << "and of the right channel, a fifth above";
+    double energy = 0;
+    for (float v : half) energy += v * v;
+    EXPECT_NEAR(std::sqrt(energy / static_cast<double>(half.size())), 0.5 / std::sqrt(2.0), 0.03);
+
+    double pausedAt = 0;
+    double afterPause = 0;
+    bool playingAfterStop = true;
+    double timeAfterStop = -1;
+    const std::vector<float> paused = listen(clip, [&](AudioSource& s, HeadlessDriver& d) {
+        s.play();
+        d.run(10);
+        s.pause();
+        pausedAt = s.time();
+        d.run(5);
+        afterPause = s.time();
+        s.unPause();
+        d.run(20);
+        s.stop();
+        playingAfterStop = s.isPlaying();
+        timeAfterStop = s.time();
+        d.run(2);
+    });
+    EXPECT_EQ(afterPause, pausedAt);
+    EXPECT_EQ(slice(paused, 0, 10), slice(whole, 0, 10));
+    EXPECT_EQ(slice(paused, 10, 5), std::vector<float>(5 * FRAME_SAMPLES, 0.0f)) << "silent while paused";
+    EXPECT_EQ(slice(paused, 15, 20), slice(whole, 10, 20)) << "resumes at the very sample it paused on";
+    EXPECT_FALSE(playingAfterStop);
+    EXPECT_EQ(timeAfterStop, 0);
+    EXPECT_EQ(slice(paused, 35, 2), std::vector<float>(2 * FRAME_SAMPLES, 0.0f)) << "silent once stopped";
+}
+
+TEST(OggVorbis, SeekingAndLoopingDecodeFromTheNewPlace) {
+    const AudioClipPtr clip = toneClip();
+    ASSERT_TRUE(clip);
+    const std::vector<float> whole = listen(clip, [](AudioSource& s, HeadlessDriver& d) {
+        s.play();
+        d.run(60);
+    });
+    bool loopPlaying = false;
+    double loopTime = 0;
+    const std::vector<float> moved = listen(clip, [&](AudioSource& s, HeadlessDriver& d) {
+        s.loop = true;
+        s.play();
+        s.setTime(0.5);  // 30 frames of 1/60 s in
+        d.run(45);       // through the end, round to 0.25 s
+        loopPlaying = s.isPlaying();
+        loopTime = s.time();
+    });
+    const std::vector<float> expected = slice(whole, 30, 30);
+    const std::vector<float> got = slice(moved, 0, 30);
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_NEAR(got[i], expected[i], 1e-3) << "sample " << i;
+    EXPECT_TRUE(loopPlaying);
+    EXPECT_NEAR(loopTime, 0.25, 1e-3);
+    const std::vector<float> wrapped = slice(moved, 30, 15);
+    const std::vector<float> start = slice(whole, 0, 15);
+    double gap = 0;
+    for (std::size_t i = 0; i < start.size(); ++i) gap = std::max(gap, static_cast<double>(std::abs(wrapped[i] - start[i])));
+    // The wrap lands within one clip frame of the start, which the 661 Hz tone crosses by up to 0.047.
+    EXPECT_LT(gap, 0.08) << "after the loop the clip plays from its start again";
+}
+
+TEST(OggVorbis, AStreamedClipCanBeControlledWhileTheDeviceThreadPulls) {
+    Engine engine;
+    HeadlessDriver driver(engine);
+    engine.scenes().registerScene("Main", [](Scene&) {});
+    driver.loadScene("Main");
+    AudioSource& source = engine.createObject("music").addComponent<AudioSource>();
+    source.clip = toneClip();
+    std::atomic<bool> done{false};
+    std::thread device([&] {
+        std::vector<float> block(512 * 2);
+        while (!done) {
+            engine.audio().mix(block.data(), 512);
+            std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < 60; ++i) {
+        source.play();
+        source.setTime(0.25 * (i % 4));
+        source.pause();
+        source.unPause();
+        if (i % 7 == 0) source.stop();
+        (void)source.playbackTime();
+    }
+    source.play();
+    done = true;
+    device.join();
+    EXPECT_TRUE(source.isPlaying());
+}
+
+struct BadOgg {
+    const char* label;
+    std::function<std::vector<unsigned char>(std::vector<unsigned char>)> damage;
+    const char* problem;
+};
+
+// The byte offset of the nth Ogg page (0 = the first), or the size when there are fewer pages.
+std::size_t pageOffset(const std::vector<unsigned char>& b, int n) {
+    std::size_t at = 0;
+    for (int i = 0; i < n && at + 27 <= b.size(); ++i) {
+        std::size_t size = 27 + b[at + 26];
+        for (std::size_t s = 0; s < b[at + 26]; ++s) size += b[at + 27 + s];
+        at += size;
+    }
+    return std::min(at, b.size());
+}
+
+TEST(OggVorbis, BadDataIsAnErrorNamingTheProblem) {
+    const std::vector<BadOgg> cases = {
+        {"empty", [](auto) { return std::vector<unsigned char>{}; }, "is empty"},
+        {"not Ogg", [](auto) { return std::vector<unsigned char>{'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'}; }, "is not Ogg data"},
+        {"cut in the headers", [](auto b) { b.resize(60); return b; }, "is truncated"},
+        {"cut in the audio", [](auto b) { b.resize(b.size() * 7 / 10); return b; }, "is truncated"},
+        {"last page missing", [](auto b) {
+             int pages = 0;
+             while (pageOffset(b, pages) < b.size()) ++pages;
+             b.resize(pageOffset(b, pages - 1));
+             return b;
+         }, "before the stream's last page"},
+        {"junk between pages", [](auto b) { b.insert(b.begin() + static_cast<std::ptrdiff_t>(pageOffset(b, 1)), 7, 'x'); return b; },
+         "no Ogg page begins at byte"},
+        {"damaged setup header", [](auto b) {
+             const std::size_t body = pageOffset(b, 1) + 27 + b[pageOffset(b, 1) + 26];
+             for (std::size_t i = body + 40; i < body + 200; ++i) b[i] ^= 0x5a;
+             return b;
+         }, "Vorbis"},
+        {"another codec's stream", [](auto b) {
+             const std::size_t body = 27 + b[26];
+             std::copy_n("OpusHead", 8, b.begin() + static_cast<std::ptrdiff_t>(body));
+             return b;
+         }, "Vorbis"},
+    };
+    for (const BadOgg& c : cases) {
+        Result<AudioClipPtr> clip = loadOggVorbis(c.damage(toneBytes()), "broken song");
+        ASSERT_FALSE(clip.ok()) << c.label;
+        EXPECT_NE(clip.error().message.find("'broken song'"), std::string::npos) << c.label << ": " << clip.error().message;
+        EXPECT_NE(clip.error().message.find(c.problem), std::string::npos) << c.label << ": " << clip.error().message;
+    }
+}
+
+TEST(OggVorbis, ADamagedAudioPagePlaysOnToTheEnd) {
+    std::vector<unsigned char> bytes = encodedTone(1.2, 44100, 2, 441, 0.3f, 0.2);
+    const std::size_t middle = pageOffset(bytes, 3);  // pages 0 and 1 hold the headers
+    ASSERT_LT(pageOffset(bytes, 4), bytes.size()) << "the hiss spreads the audio over several pages";
+    for (std::size_t i = middle + 60; i < middle + 400; ++i) bytes[i] ^= 0xff;
+    Result<AudioClipPtr> clip = loadOggVorbis(bytes, "scratched");
+    ASSERT_TRUE(clip.ok()) << "the pages are whole; only their contents are damaged";
+    bool endedPlaying = true;
+    const std::vector<float> heard = listen(*clip, [&](AudioSource& s, HeadlessDriver& d) {
+        s.play();
+        d.run(90);
+        endedPlaying = s.isPlaying();
+    });
+    EXPECT_FALSE(endedPlaying) << "the clip still ends";
+    EXPECT_GT(zeroCrossings(slice(heard, 50, 5), 0), 30) << "the audio after the damaged page plays";
+}
+
+TEST(OggVorbis, FilesLoadByPathAndAMissingFileIsNamed) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quartet-ogg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path path = dir / "Clip 7.ogg";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(toneBytes().data()), static_cast<std::streamsize>(toneBytes().size()));
+    }
+    Result<AudioClipPtr> clip = loadOggVorbisFile(path);
+    ASSERT_TRUE(clip.ok()) << clip.error().message;
+    EXPECT_EQ((*clip)->name(), "Clip 7");
+    Result<AudioClipPtr> missing = loadOggVorbisFile(dir / "absent.ogg");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().message.find((dir / "absent.ogg").string()), std::string::npos) << missing.error().message;
+    std::filesystem::remove_all(dir);
+}

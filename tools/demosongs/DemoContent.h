@@ -1,0 +1,26 @@
+#pragma once
+// Writes the demo content into a folder: per song its chart, Ogg Vorbis clip and PNG icon, then
+// index.json. Songs are made in parallel; every file is written whole or not at all, and the
+// index comes last, so an index on disk always names files that exist.
+#include "engine/core/Result.h"
+#include "tools/demosongs/DemoIndex.h"
+#include "tools/demosongs/Melody.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace quartet::demosongs {
+
+class DemoContent {
+public:
+    static constexpr const char* INDEX_FILE = "index.json";
+
+    /// The index entry of a melody: its names and the relative paths of its three files.
+    static DemoSongEntry entryFor(const Melody& melody);
+    /// Writes one song's chart, clip and icon under the folder, making its Chart, Clip and Icon folders.
+    static engine::Result<void> writeSong(const std::filesystem::path& folder, const Melody& melody);
+    /// Writes every song and then the index; the first failure is returned, naming the file.
+    static engine::Result<DemoIndex> write(const std::filesystem::path& folder, const std::vector<Melody>& melodies);
+};
+
+}  // namespace quartet::demosongs
