@@ -9,8 +9,20 @@
 namespace quartet::engine {
 
 namespace {
-constexpr int STREAM_SERIAL = 1;           // one logical stream per file; a fixed serial keeps output reproducible
 constexpr std::size_t WRITE_FRAMES = 4096;  // the encoder's analysis buffer grows to at most this
+
+// Vorbis comment names are printable ASCII up to '}' without '='; a NUL would cut a value short unseen.
+Result<void> checkComments(const std::vector<std::pair<std::string, std::string>>& comments) {
+    for (std::size_t i = 0; i < comments.size(); ++i) {
+        const auto& [name, value] = comments[i];
+        const bool nameFits = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c <= 0x7d && c != '='; });
+        if (!nameFits)
+            return Error{fmt::format("Ogg Vorbis encoder: comment {} is named \"{}\"; a name is printable ASCII without '='", i, name)};
+        if (value.find('\0') != std::string::npos)
+            return Error{fmt::format("Ogg Vorbis encoder: comment {} ({}) holds a NUL character", i, name)};
+    }
+    return {};
+}
 }  // namespace
 
 struct OggVorbisEncoder::State {
@@ -30,18 +42,26 @@ struct OggVorbisEncoder::State {
 };
 
 Result<std::unique_ptr<OggVorbisEncoder>> OggVorbisEncoder::create(int frequency, int channels, float quality) {
+    OggVorbisOptions options;
+    options.quality = quality;
+    return create(frequency, channels, options);
+}
+
+Result<std::unique_ptr<OggVorbisEncoder>> OggVorbisEncoder::create(int frequency, int channels, const OggVorbisOptions& options) {
     if (channels != 1 && channels != 2) return Error{fmt::format("Ogg Vorbis encoder: {} channels; mono or stereo only", channels)};
+    if (auto checked = checkComments(options.comments); !checked) return checked.error();
     auto s = std::make_unique<State>();
     s->channels = channels;
     vorbis_info_init(&s->info);
-    if (const int code = vorbis_encode_init_vbr(&s->info, channels, frequency, std::clamp(quality, -0.1f, 1.0f)); code != 0) {
+    if (const int code = vorbis_encode_init_vbr(&s->info, channels, frequency, std::clamp(options.quality, -0.1f, 1.0f)); code != 0) {
         vorbis_info_clear(&s->info);
         return Error{fmt::format("Ogg Vorbis encoder: no setup for {} Hz with {} channels (error {})", frequency, channels, code)};
     }
     vorbis_comment_init(&s->comment);
+    for (const auto& [name, value] : options.comments) vorbis_comment_add_tag(&s->comment, name.c_str(), value.c_str());
     vorbis_analysis_init(&s->dsp, &s->info);
     vorbis_block_init(&s->dsp, &s->block);
-    ogg_stream_init(&s->stream, STREAM_SERIAL);
+    ogg_stream_init(&s->stream, options.serial);
     ogg_packet id, comments, codebooks;
     vorbis_analysis_headerout(&s->dsp, &s->comment, &id, &comments, &codebooks);
     ogg_stream_packetin(&s->stream, &id);
@@ -63,9 +83,11 @@ OggVorbisEncoder::~OggVorbisEncoder() {
     vorbis_info_clear(&state_->info);
 }
 
-void OggVorbisEncoder::write(std::span<const float> interleaved) {
+Result<void> OggVorbisEncoder::write(std::span<const float> interleaved) {
     assert(!state_->finished && "write after finish");
     const auto channels = static_cast<std::size_t>(state_->channels);
+    if (interleaved.size() % channels != 0)
+        return Error{fmt::format("Ogg Vorbis encoder: {} samples are not whole frames of {} channels", interleaved.size(), channels)};
     const std::size_t frames = interleaved.size() / channels;
     for (std::size_t done = 0; done < frames;) {
         const std::size_t n = std::min(WRITE_FRAMES, frames - done);
@@ -76,6 +98,7 @@ void OggVorbisEncoder::write(std::span<const float> interleaved) {
         drain();
         done += n;
     }
+    return {};
 }
 
 std::vector<unsigned char> OggVorbisEncoder::finish() {

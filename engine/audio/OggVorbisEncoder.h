@@ -3,22 +3,33 @@
 // made by code (test songs, demo songs) never has to sit in memory as raw samples.
 #include <memory>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Result.h"
 
 namespace quartet::engine {
 
+/// How a stream is made: its quality, its serial and the comments a player shows.
+struct OggVorbisOptions {
+    float quality = 0.4f;  // -0.1 (smallest) to 1 (best); 0.4 is about 128 kbit/s for stereo
+    int serial = 1;        // one logical stream per file; a fixed serial keeps the output the same on every run
+    std::vector<std::pair<std::string, std::string>> comments;  // name and value, e.g. {"TITLE", "Greensleeves"}
+};
+
 class OggVorbisEncoder {
 public:
-    /// Starts a stream at a rate with one or two channels; quality runs from -0.1 (smallest) to 1 (best).
+    /// Starts a stream at a rate with one or two channels, made as the options say.
+    static Result<std::unique_ptr<OggVorbisEncoder>> create(int frequency, int channels, const OggVorbisOptions& options);
+    /// Starts a stream with no comments; quality runs from -0.1 (smallest) to 1 (best).
     static Result<std::unique_ptr<OggVorbisEncoder>> create(int frequency, int channels, float quality);
     ~OggVorbisEncoder();
     OggVorbisEncoder(const OggVorbisEncoder&) = delete;
     OggVorbisEncoder& operator=(const OggVorbisEncoder&) = delete;
 
-    /// Encodes interleaved samples in -1..1 (frames × channels of them).
-    void write(std::span<const float> interleaved);
+    /// Encodes interleaved samples in -1..1 (frames × channels of them); a part frame is refused whole.
+    Result<void> write(std::span<const float> interleaved);
     /// Ends the stream and hands over the file's bytes; writing afterwards is a programmer's mistake.
     std::vector<unsigned char> finish();
 

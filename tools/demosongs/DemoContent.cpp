@@ -1,12 +1,13 @@
 #include "tools/demosongs/DemoContent.h"
 
+#include "engine/audio/OggVorbisEncoder.h"
 #include "engine/json/JsonWriter.h"
 #include "tools/demosongs/ChartBuilder.h"
 #include "tools/demosongs/IconPainter.h"
-#include "tools/demosongs/OggVorbisEncoder.h"
 #include "tools/demosongs/PianoSynth.h"
 #include "tools/demosongs/PngWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -19,6 +20,7 @@ namespace quartet::demosongs {
 namespace {
 
 constexpr const char* FOLDERS[] = {"Chart", "Clip", "Icon"};
+constexpr std::size_t CLIP_BLOCK_FRAMES = 4096;  // interleaved a block at a time, so a song's samples are never copied whole
 
 // Writes beside the target and renames over it, so a reader never sees half a file.
 engine::Result<void> writeWhole(const std::filesystem::path& path, const std::string& bytes) {
@@ -62,6 +64,27 @@ int serialOf(const Melody& melody) {
 
 }  // namespace
 
+engine::Result<std::string> DemoContent::encodeClip(const SampleBuffer& sound, const Melody& melody) {
+    if (sound.right.size() != sound.left.size()) return engine::Error{"the two channels differ in length"};
+    engine::OggVorbisOptions options;
+    options.serial = serialOf(melody);
+    options.comments = {{"TITLE", melody.songName}, {"ARTIST", melody.artistName}};
+    auto encoder = engine::OggVorbisEncoder::create(sound.sampleRate, 2, options);
+    if (!encoder) return encoder.error();
+    std::vector<float> block;
+    for (std::size_t at = 0; at < sound.frames(); at += CLIP_BLOCK_FRAMES) {
+        const std::size_t n = std::min(CLIP_BLOCK_FRAMES, sound.frames() - at);
+        block.resize(2 * n);
+        for (std::size_t f = 0; f < n; ++f) {
+            block[2 * f] = sound.left[at + f];
+            block[2 * f + 1] = sound.right[at + f];
+        }
+        if (auto written = (*encoder)->write(block); !written) return written.error();
+    }
+    const std::vector<unsigned char> bytes = (*encoder)->finish();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 DemoSongEntry DemoContent::entryFor(const Melody& melody) {
     return {melody.UID,
             melody.songName,
@@ -79,8 +102,7 @@ engine::Result<void> DemoContent::writeSong(const std::filesystem::path& folder,
     if (auto written = writeWhole(folder / entry.chart, engine::writeJson(chart.song)); !written) return written;
 
     const SampleBuffer sound = PianoSynth::render(melody.allNotes());
-    const engine::Result<std::string> clip =
-        OggVorbisEncoder::encode(sound, {melody.songName, melody.artistName}, serialOf(melody));
+    const engine::Result<std::string> clip = encodeClip(sound, melody);
     if (!clip) return engine::Error{entry.clip + ": " + clip.error().message};
     if (auto written = writeWhole(folder / entry.clip, *clip); !written) return written;
 

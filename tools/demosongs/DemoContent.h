@@ -5,8 +5,10 @@
 #include "engine/core/Result.h"
 #include "tools/demosongs/DemoIndex.h"
 #include "tools/demosongs/Melody.h"
+#include "tools/demosongs/SampleBuffer.h"
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace quartet::demosongs {
@@ -17,6 +19,8 @@ public:
 
     /// The index entry of a melody: its names and the relative paths of its three files.
     static DemoSongEntry entryFor(const Melody& melody);
+    /// A melody's clip as Ogg Vorbis bytes, titled after it; its serial comes from the UID, so every run writes the same file.
+    static engine::Result<std::string> encodeClip(const SampleBuffer& sound, const Melody& melody);
     /// Writes one song's chart, clip and icon under the folder, making its Chart, Clip and Icon folders.
     static engine::Result<void> writeSong(const std::filesystem::path& folder, const Melody& melody);
     /// Writes every song and then the index; the first failure is returned, naming the file.

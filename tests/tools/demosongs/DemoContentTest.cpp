@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,6 +47,7 @@ TEST(DemoContent, BuildWroteEverySongInFull) {
         ASSERT_TRUE(clip.has_value());
         EXPECT_EQ(clip->rate, PianoSynth::SAMPLE_RATE);
         EXPECT_EQ(clip->channels, 2);
+        EXPECT_EQ(clip->comments, (std::vector<std::string>{"TITLE=" + melodies[i].songName, "ARTIST=" + melodies[i].artistName}));
         EXPECT_LE(clip->peak(), 1.0f);
         // The clip runs past the last tile by that note's length and the ringing tail.
         const TimedNote& last = built.notes.back();
@@ -96,6 +98,37 @@ TEST(DemoContent, WritesEachSongsFilesAndTheIndexLast) {
     }
     for (const auto& file : std::filesystem::recursive_directory_iterator(scratch.path))
         EXPECT_NE(file.path().extension(), ".partial") << file.path();
+}
+
+TEST(DemoContent, ClipDecodesToTheSoundTitledAfterTheSongTheSameOnEveryRun) {
+    const Melody melody = tinySong("7");
+    const SampleBuffer sound = PianoSynth::render(melody.allNotes());
+    const auto bytes = DemoContent::encodeClip(sound, melody);
+    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
+    const auto decoded = decodeOgg(*bytes);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(decoded->rate, PianoSynth::SAMPLE_RATE);
+    EXPECT_EQ(decoded->comments, (std::vector<std::string>{"TITLE=Tiny", "ARTIST=Traditional"}));
+    ASSERT_EQ(decoded->samples.size(), 2 * sound.frames());
+    EXPECT_LE(decoded->peak(), 1.0f);
+    double error = 0, signal = 0;
+    for (std::size_t i = 0; i < sound.frames(); ++i) {
+        const double l = sound.left[i], r = sound.right[i];
+        error += std::pow(decoded->samples[2 * i] - l, 2) + std::pow(decoded->samples[2 * i + 1] - r, 2);
+        signal += l * l + r * r;
+    }
+    EXPECT_LT(error, 0.01 * signal);  // better than 20 dB signal to noise
+    EXPECT_EQ(DemoContent::encodeClip(sound, melody).value(), *bytes);
+    EXPECT_NE(DemoContent::encodeClip(sound, tinySong("8")).value(), *bytes) << "each song's stream has its own serial";
+}
+
+TEST(DemoContent, ClipRefusesChannelsOfDifferentLengths) {
+    SampleBuffer sound;
+    sound.left.assign(100, 0.0f);
+    sound.right.assign(99, 0.0f);
+    const auto bytes = DemoContent::encodeClip(sound, tinySong("7"));
+    ASSERT_FALSE(bytes.ok());
+    EXPECT_EQ(bytes.error().message, "the two channels differ in length");
 }
 
 TEST(DemoContent, RefusesBadIdentifiersAndUnwritableFoldersWithoutAnIndex) {

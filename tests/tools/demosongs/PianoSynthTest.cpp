@@ -4,8 +4,6 @@
 #include <numbers>
 #include <vector>
 
-#include "MediaChecks.h"
-#include "tools/demosongs/OggVorbisEncoder.h"
 #include "tools/demosongs/PianoSynth.h"
 
 using namespace quartet::demosongs;
@@ -74,41 +72,6 @@ TEST(PianoSynth, NoteSoundsItsPitchAndDecaysFasterOnceReleased) {
     // The attack is quick but not a click: full strength within 10 ms, silence at the very start.
     EXPECT_LT(std::abs(s[0]), 1e-3f);
     EXPECT_GT(rms(s, 0.005, 0.015), 0.5 * early);
-}
-
-TEST(OggVorbisEncoder, EncodedPhraseDecodesToTheSameSound) {
-    const SampleBuffer sound = PianoSynth::render(PHRASE);
-    const auto bytes = OggVorbisEncoder::encode(sound, {"Phrase", "Traditional"}, 7);
-    ASSERT_TRUE(bytes.ok()) << bytes.error().message;
-    const auto decoded = quartet::testing::decodeOgg(*bytes);
-    ASSERT_TRUE(decoded.has_value());
-    EXPECT_EQ(decoded->rate, RATE);
-    EXPECT_EQ(decoded->channels, 2);
-    ASSERT_EQ(decoded->samples.size(), 2 * sound.frames());
-    EXPECT_LE(decoded->peak(), 1.0f);
-    double error = 0, signal = 0;
-    for (std::size_t i = 0; i < sound.frames(); ++i) {
-        const double l = sound.left[i], r = sound.right[i];
-        error += std::pow(decoded->samples[2 * i] - l, 2) + std::pow(decoded->samples[2 * i + 1] - r, 2);
-        signal += l * l + r * r;
-    }
-    EXPECT_LT(error, 0.01 * signal);  // better than 20 dB signal to noise
-    EXPECT_EQ(OggVorbisEncoder::encode(sound, {"Phrase", "Traditional"}, 7).value(), *bytes);  // the same on every run
-}
-
-TEST(OggVorbisEncoder, TruncatedFileDoesNotDecode) {
-    const auto bytes = OggVorbisEncoder::encode(PianoSynth::render({{60, 0, 0.2, 1}}), {"C", "Traditional"}, 1);
-    ASSERT_TRUE(bytes.ok());
-    EXPECT_FALSE(quartet::testing::decodeOgg(bytes->substr(0, 40)).has_value());
-}
-
-TEST(OggVorbisEncoder, RefusesChannelsOfDifferentLengths) {
-    SampleBuffer sound;
-    sound.left.assign(100, 0.0f);
-    sound.right.assign(99, 0.0f);
-    const auto bytes = OggVorbisEncoder::encode(sound, {"Odd", "Traditional"}, 1);
-    ASSERT_FALSE(bytes.ok());
-    EXPECT_EQ(bytes.error().message, "the two channels differ in length");
 }
 
 }  // namespace
