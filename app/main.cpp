@@ -1,6 +1,7 @@
 // quartet: parses the command line, opens the data folder and runs the engine.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sdl/AudioDevice.h"
@@ -18,10 +20,12 @@
 #include "backends/sdl/LaneKeys.h"
 #include "backends/sdl/Renderer.h"
 #include "backends/sdl/Window.h"
+#include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/board/Home.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/BoardThemes.h"
 #include "game/sim/AutoPlayer.h"
@@ -99,6 +103,32 @@ void followTheme(quartet::sdl::Renderer& renderer) {
     });
 }
 
+// The demo songs the build synthesised, in name order.
+std::vector<std::filesystem::path> demoSongs() {
+    std::vector<std::filesystem::path> songs;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUARTET_CONTENT_DIR) / "Clip", ec))
+        if (entry.path().extension() == ".ogg") songs.push_back(entry.path());
+    std::sort(songs.begin(), songs.end());
+    return songs;
+}
+
+// The standalone board plays one of the demo songs (the first, or one at random); without one it is silent.
+void chooseSong(quartet::engine::Engine& engine, bool atRandom) {
+    const auto songs = demoSongs();
+    if (songs.empty()) {
+        std::cerr << "quartet: no demo song in " << QUARTET_CONTENT_DIR << "; the board plays without music\n";
+        return;
+    }
+    const std::size_t pick = atRandom ? static_cast<std::size_t>(engine.random().range(0, static_cast<int>(songs.size()))) : 0;
+    auto clip = quartet::engine::loadOggVorbisFile(songs[pick]);
+    if (!clip) {
+        std::cerr << "quartet: " << clip.error().message << "; the board plays without music\n";
+        return;
+    }
+    if (quartet::Home::instance) quartet::Home::instance->audioClip = *clip;
+}
+
 // Renders the board offscreen for a number of frames and writes the last one as a picture.
 int playHeadless(const Options& options, const PlayOptions& play) {
     quartet::engine::Engine engine;
@@ -115,6 +145,7 @@ int playHeadless(const Options& options, const PlayOptions& play) {
     followTheme(renderer);
     quartet::headless::HeadlessDriver driver(engine);
     driver.loadScene(quartet::BoardScene::NAME);
+    chooseSong(engine, false);
     quartet::AutoPlayer player(driver, std::nullopt);
     if (play.autoplay) player.releaseStartTile();
     for (int frame = 0; frame < play.frames && !engine.application().quitRequested(); ++frame) {
@@ -149,6 +180,7 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
     quartet::sdl::InputMapper input(engine, **window, boardLanes(), keys);
     engine.scenes().loadScene(quartet::BoardScene::NAME);
     engine.settle();
+    chooseSong(engine, true);
     quartet::sdl::DesktopLoop(engine, **window, renderer, input).run();
     return 0;
 }

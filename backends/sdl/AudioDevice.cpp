@@ -47,6 +47,7 @@ engine::Result<std::unique_ptr<AudioDevice>> AudioDevice::open(engine::AudioMixe
     }
     device->channels = have.channels;
     mixer.setOutputFormat(have.freq, have.channels);
+    mixer.setOutputLatency(2.0 * have.samples / have.freq);
     const SDL_AudioDeviceID id = device->id;
     std::unique_ptr<AudioDevice> opened(new AudioDevice(std::move(device), have.freq, have.channels, have.samples));
     SDL_PauseAudioDevice(id, 0);

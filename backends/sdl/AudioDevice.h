@@ -1,7 +1,7 @@
 #pragma once
 // The sound card: SDL's audio device in 32-bit float, pulling the engine's mixer block by block on
 // SDL's audio thread. It asks for 48 kHz stereo in small blocks, takes what the device gives and
-// tells the mixer the format it got.
+// tells the mixer the format it got and how long mixed sound waits before it is heard.
 #include <memory>
 
 #include "engine/audio/AudioMixer.h"
@@ -11,7 +11,9 @@ namespace quartet::sdl {
 
 /// What the device is asked for.
 struct AudioDeviceOptions {
+    /// Sample frames per second.
     int frequency = 48000;
+    /// 1 or 2.
     int channels = 2;
     /// Sample frames per block: small for a short delay, large enough not to run dry.
     int bufferFrames = 512;
@@ -30,6 +32,7 @@ public:
 
     /// Sample frames per second the device plays.
     int frequency() const { return frequency_; }
+    /// Channels the device plays.
     int channels() const { return channels_; }
     /// Sample frames per block the device pulls.
     int bufferFrames() const { return bufferFrames_; }

@@ -16,6 +16,7 @@ public:
     /// A copy of RGBA rows, pitch bytes apart.
     Bitmap(int width, int height, const std::uint8_t* rgba, int pitch);
 
+    /// Size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
     /// The bytes, R G B A per pixel, rows from the top.

@@ -21,6 +21,7 @@ namespace quartet::sdl {
 
 class CanvasDrawer {
 public:
+    /// Draws with the painter, keeps pictures in the cache and sets texts with the rasterizer.
     CanvasDrawer(Painter& painter, TextureCache& cache, TextRasterizer& text) : painter_(painter), cache_(cache), text_(text) {}
 
     /// Draws the canvas's elements on the board.

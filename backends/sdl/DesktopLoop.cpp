@@ -8,6 +8,8 @@ namespace quartet::sdl {
 
 namespace {
 constexpr int REFRESH_TOLERANCE = 2;  // Hz: a 59.94 Hz display counts as 60
+constexpr double QUICK_FRAME = 0.9;   // of a frame's time at the target rate
+constexpr int QUICK_FRAMES_TO_DISTRUST = 5;
 }  // namespace
 
 int DesktopLoop::targetFrameRate() const {
@@ -22,7 +24,12 @@ bool DesktopLoop::displayPaces(int framesPerSecond) const {
 
 void DesktopLoop::run() {
     FramePacer pacer;
+    // Forces the first frame to set the screen saver either way.
     bool screenMaySleep = !engine_.application().screenMaySleep();
+    // A display that claims to wait for each frame but does not would let frames run free; after
+    // a few frames in a row much quicker than the rate, the loop keeps time itself.
+    int quickFrames = 0;
+    bool displayKeepsTime = true;
     while (!engine_.application().quitRequested()) {
         input_.pump();
         if (engine_.application().quitRequested()) break;
@@ -32,9 +39,15 @@ void DesktopLoop::run() {
             else SDL_DisableScreenSaver();
         }
         const int fps = targetFrameRate();
-        engine_.runFrame(pacer.tick(fps));
+        const double seconds = pacer.tick(fps);
+        const bool trusted = displayKeepsTime && displayPaces(fps);
+        if (trusted) {
+            quickFrames = seconds < QUICK_FRAME / fps ? quickFrames + 1 : 0;
+            if (quickFrames >= QUICK_FRAMES_TO_DISTRUST) displayKeepsTime = false;
+        }
+        engine_.runFrame(seconds);
         renderer_.present();
-        if (!displayPaces(fps)) pacer.waitForNextFrame(fps);
+        if (!trusted) pacer.waitForNextFrame(fps);
     }
 }
 

@@ -2,7 +2,8 @@
 // The desktop's frame loop: events in, one engine frame of the wall-clock time that passed, the
 // drawn frame shown, then a wait for the next frame at the game's target rate (60 when it sets
 // none), since hold points are paid per frame and must not grow on a fast display. When presenting
-// already waits for a display that is not faster than the target, that wait paces the loop.
+// already waits for a display that is not faster than the target, that wait paces the loop, unless
+// frames keep coming quicker than the rate all the same.
 #include "backends/sdl/InputMapper.h"
 #include "backends/sdl/Renderer.h"
 #include "backends/sdl/Window.h"
@@ -15,6 +16,7 @@ public:
     /// The rate frames run at when the game asks for none.
     static constexpr int DEFAULT_FRAME_RATE = 60;
 
+    /// Runs the engine in the window, drawn by the renderer and fed by the input mapper.
     DesktopLoop(engine::Engine& engine, Window& window, Renderer& renderer, InputMapper& input)
         : engine_(engine), window_(window), renderer_(renderer), input_(input) {}
 

@@ -8,6 +8,7 @@ namespace quartet::sdl {
 
 class FramePacer {
 public:
+    /// The wall clock frames are measured by.
     using Clock = std::chrono::steady_clock;
 
     /// Wall-clock seconds since the previous call; the first call gives one frame at the given rate.

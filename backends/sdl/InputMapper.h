@@ -19,6 +19,7 @@ public:
 
     /// Feeds the engine from the window's events, with lane keys laid out as given.
     InputMapper(engine::Engine& engine, Window& window, LaneLayout layout, LaneKeys keys);
+    /// Stops taking events.
     ~InputMapper();
     InputMapper(const InputMapper&) = delete;
     InputMapper& operator=(const InputMapper&) = delete;

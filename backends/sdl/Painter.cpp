@@ -32,14 +32,14 @@ Painter::~Painter() {
     for (auto& [id, texture] : surface_->textures) SDL_DestroyTexture(texture);
 }
 
-int Painter::createTexture(const Bitmap& bitmap, Blend blend) {
+int Painter::createTexture(const Bitmap& bitmap, Blend blend, bool scaled) {
     SDL_Renderer* r = surface_->renderer;
     if (!r) return 0;
     SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width(), bitmap.height());
     if (!texture) return 0;
     SDL_UpdateTexture(texture, nullptr, bitmap.data(), bitmap.pitch());
     SDL_SetTextureBlendMode(texture, blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(texture, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     const int id = surface_->nextTexture++;
     surface_->textures.emplace(id, texture);
     return id;
@@ -62,10 +62,16 @@ void Painter::beginFrame(engine::Color bars) {
     SDL_Renderer* r = surface_->renderer;
     if (!r) return;
     SDL_RenderSetViewport(r, nullptr);
-    const SDL_Color c = sdlColor(bars);
-    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-    SDL_RenderClear(r);
     const PixelRect b = window_.board();
+    const engine::Vec2 size = window_.drawableSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    // Only the bars: the board is drawn over whole, and every full pass costs.
+    const SDL_Rect sides[4] = {{0, 0, b.x, h}, {b.x + b.w, 0, w - b.x - b.w, h}, {b.x, 0, b.w, b.y}, {b.x, b.y + b.h, b.w, h - b.y - b.h}};
+    const SDL_Color c = sdlColor(bars);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+    for (const SDL_Rect& side : sides)
+        if (side.w > 0 && side.h > 0) SDL_RenderFillRect(r, &side);
     const SDL_Rect board{b.x, b.y, b.w, b.h};
     SDL_RenderSetViewport(r, &board);
 }
@@ -81,7 +87,7 @@ void Painter::clearBoard(engine::Color color) {
     SDL_RenderFillRect(r, &all);
 }
 
-void Painter::drawTriangles(int texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+void Painter::drawTriangles(int texture, std::span<const Vertex> vertices, std::span<const int> indices, bool opaque) {
     SDL_Renderer* r = surface_->renderer;
     if (!r || vertices.empty() || indices.empty()) return;
     SDL_Texture* t = nullptr;
@@ -90,7 +96,7 @@ void Painter::drawTriangles(int texture, std::span<const Vertex> vertices, std::
         if (it == surface_->textures.end()) return;
         t = it->second;
     } else {
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawBlendMode(r, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     }
     auto& out = surface_->scratch;
     out.clear();
@@ -98,9 +104,9 @@ void Painter::drawTriangles(int texture, std::span<const Vertex> vertices, std::
     SDL_RenderGeometry(r, t, out.data(), static_cast<int>(out.size()), indices.data(), static_cast<int>(indices.size()));
 }
 
-void Painter::drawQuad(int texture, const std::array<Vertex, 4>& corners) {
+void Painter::drawQuad(int texture, const std::array<Vertex, 4>& corners, bool opaque) {
     static constexpr std::array<int, 6> TWO_TRIANGLES{0, 1, 2, 0, 2, 3};
-    drawTriangles(texture, corners, TWO_TRIANGLES);
+    drawTriangles(texture, corners, TWO_TRIANGLES, opaque);
 }
 
 void Painter::present() {

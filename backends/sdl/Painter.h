@@ -27,25 +27,28 @@ class Painter {
 public:
     /// Draws on the window's drawing surface.
     explicit Painter(Window& window);
+    /// Frees every texture it made.
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    /// A texture holding the bitmap, drawn with that blend; 0 when the surface refuses it.
-    int createTexture(const Bitmap& bitmap, Blend blend);
+    /// A texture holding the bitmap, drawn with that blend; 0 when the surface refuses it. A texture
+    /// drawn at the size it was painted at is sampled pixel for pixel (quicker); a scaled one, smoothed.
+    int createTexture(const Bitmap& bitmap, Blend blend, bool scaled = false);
     /// Frees a texture.
     void destroyTexture(int texture);
     /// The largest texture side the surface takes.
     int maxTextureSize() const;
 
-    /// Starts a frame: the whole drawable area takes the bars' colour and drawing goes to the board.
+    /// Starts a frame: the bars beside the board, if any, take their colour and drawing goes to the board.
     void beginFrame(engine::Color bars);
     /// Fills the board with one colour, replacing what was there.
     void clearBoard(engine::Color color);
-    /// Draws triangles from the vertices, three indices each; texture 0 draws plain colour laid over.
-    void drawTriangles(int texture, std::span<const Vertex> vertices, std::span<const int> indices);
+    /// Draws triangles from the vertices, three indices each; texture 0 draws plain colour, laid
+    /// over or, when opaque, written outright (which is quicker).
+    void drawTriangles(int texture, std::span<const Vertex> vertices, std::span<const int> indices, bool opaque = false);
     /// A four-cornered shape, corners clockwise from the top left.
-    void drawQuad(int texture, const std::array<Vertex, 4>& corners);
+    void drawQuad(int texture, const std::array<Vertex, 4>& corners, bool opaque = false);
     /// Shows the frame drawn since beginFrame.
     void present();
     /// Waits until everything drawn so far is on the surface.

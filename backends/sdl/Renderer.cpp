@@ -28,11 +28,16 @@ void Renderer::draw() {
 
     const engine::Color ground = cameras_.empty() ? engine::Color::BLACK : cameras_.front()->backgroundColor;
     painter_.beginFrame({ground.r * BAR_SHADE, ground.g * BAR_SHADE, ground.b * BAR_SHADE, 1});
-    painter_.clearBoard(ground);
+    bool cleared = false;
     for (const engine::Camera* camera : cameras_) {
-        world_.draw(*camera);
+        world_.gather(*camera);
+        // Clearing under a ground that hides the whole board would be a full pass for nothing.
+        if (!cleared && !world_.groundCoversBoard()) painter_.clearBoard(ground);
+        cleared = true;
+        world_.draw();
         drawCanvases(camera);
     }
+    if (!cleared) painter_.clearBoard(ground);
     drawCanvases(nullptr);
     cache_.endFrame();
 }

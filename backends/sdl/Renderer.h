@@ -22,6 +22,7 @@ class Renderer {
 public:
     /// Draws the engine's model in the window; it becomes the engine's drawing step until destroyed.
     Renderer(engine::Engine& engine, Window& window);
+    /// Hands the drawing step back to the engine.
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -125,8 +125,9 @@ void tileBody(Bitmap& b, const TileShape& s, float baseShade) {
     });
 }
 
-// The light a tile piece catches, in white: a rim along its edge and a gloss over a lone tile's top.
-void tileShine(Bitmap& b, const TileShape& s) {
+// The light a lone tile catches, in white: a rim along its upper edge and a gloss over its top.
+void tileShine(Bitmap& b) {
+    const TileShape s;
     const TileFrame f = tileFrame(b.width(), b.height(), s);
     const auto body = [f](Point p) { return roundBox(p, f.body, f.radiusTop, f.radiusBottom); };
     const float fh = static_cast<float>(b.height());
@@ -134,8 +135,8 @@ void tileShine(Bitmap& b, const TileShape& s) {
     b.paint([&](float x, float y) {
         const float d = body({x, y});
         const float down = (y - top) / std::max(bottom - top, 1.0f);
-        const float rim = cover(d) * smoothstep(-3.0f, -1.2f, d) * (s.lone ? 0.6f - 0.4f * down : 0.25f);
-        const float gloss = s.lone ? cover(d + 0.07f * f.width) * 0.26f * (1 - smoothstep(0.0f, 0.42f, down)) : 0.0f;
+        const float rim = cover(d) * smoothstep(-3.0f, -1.2f, d) * 0.6f * (1 - smoothstep(0.0f, SpriteArt::TILE_SHINE_DEPTH, down));
+        const float gloss = cover(d + 0.07f * f.width) * 0.26f * (1 - smoothstep(0.0f, 0.42f, down));
         return grey(1, std::max(rim, gloss));
     });
 }
@@ -332,14 +333,14 @@ void knob(Bitmap& b) {
     b.paint([&](float x, float y) { return grey(1.0f - 0.15f * (y - c.y + 0.4f * s) / (0.8f * s), cover(shape({x, y}))); });
 }
 
-// A bright core over half the picture's width and a glow around it.
+// A bright core over most of the picture and a glow at its rim.
 void particle(Bitmap& b) {
     const float s = static_cast<float>(std::min(b.width(), b.height()));
     const Point c{static_cast<float>(b.width()) / 2, static_cast<float>(b.height()) / 2};
     b.paint([&](float x, float y) {
         const float r = std::hypot(x - c.x, y - c.y) / (0.5f * s);
-        const float core = 1 - smoothstep(0.38f, 0.5f, r);
-        const float glow = 0.45f * std::pow(clamp01(1 - r), 2.0f);
+        const float core = 1 - smoothstep(0.5f, 0.72f, r);
+        const float glow = 0.5f * std::pow(clamp01(1 - r), 1.5f);
         return grey(1, std::max(core, glow));
     });
 }
@@ -404,11 +405,11 @@ struct Look {
 
 const std::map<std::string, Look, std::less<>>& looks() {
     static const std::map<std::string, Look, std::less<>> table{
-        {"tile_short", {shortTile, [](Bitmap& b) { tileShine(b, {}); }}},
-        {"tile_start", {startTile, [](Bitmap& b) { tileShine(b, {}); }}},
-        {"tile_long_head", {longHead, [](Bitmap& b) { tileShine(b, {false, true, false}); }}},
-        {"tile_long_track", {longTrack, [](Bitmap& b) { tileShine(b, {false, false, false}); }}},
-        {"tile_long_end", {longEnd, [](Bitmap& b) { tileShine(b, {true, false, false}); }}},
+        {"tile_short", {shortTile, tileShine}},
+        {"tile_start", {startTile, tileShine}},
+        {"tile_long_head", {longHead}},
+        {"tile_long_track", {longTrack}},
+        {"tile_long_end", {longEnd}},
         {"tile_long_glow", {longGlow}},
         {"tile_long_cap", {longCap}},
         {"tile_long_fill", {holdFill}},
@@ -450,6 +451,10 @@ Bitmap SpriteArt::paintShine(std::string_view name, int width, int height) {
     Bitmap b(width, height);
     if (const auto l = looks().find(name); l != looks().end() && l->second.shine) l->second.shine(b);
     return b;
+}
+
+float SpriteArt::shineDepth(std::string_view name) {
+    return name == "tile_short" || name == "tile_start" ? TILE_SHINE_DEPTH : 1.0f;
 }
 
 Blend SpriteArt::blendOf(std::string_view name) {

@@ -19,6 +19,8 @@ public:
     static constexpr const char* PARTICLE = "particle";
     /// The knob drawn on a slider that has no handle of its own.
     static constexpr const char* SLIDER_KNOB = "slider_knob";
+    /// A tile's light falls on its upper part only, so only that much of it is drawn.
+    static constexpr float TILE_SHINE_DEPTH = 0.5f;
 
     /// Paints the named picture at width × height pixels; words are set with the rasterizer.
     static Bitmap paint(std::string_view name, int width, int height, TextRasterizer& text);
@@ -26,6 +28,10 @@ public:
     static bool hasShine(std::string_view name);
     /// Paints the named picture's light, white on transparent, at width × height pixels.
     static Bitmap paintShine(std::string_view name, int width, int height);
+    /// How far down from its top the named picture's light reaches, as a fraction of its height.
+    static float shineDepth(std::string_view name);
+    /// True when the named picture is drawn at other sizes than it was painted at (particles).
+    static bool drawnScaled(std::string_view name) { return name == PARTICLE; }
     /// How the named picture blends: glows add light, everything else is laid over.
     static Blend blendOf(std::string_view name);
 };

@@ -19,7 +19,9 @@ public:
     /// The largest glyph size set, in pixels; bigger requests are set at this size.
     static constexpr int MAX_PIXEL_SIZE = 512;
 
+    /// Starts SDL_ttf; problems with fonts are written to the log.
     explicit TextRasterizer(engine::Log& log);
+    /// Closes the fonts and SDL_ttf.
     ~TextRasterizer();
     TextRasterizer(const TextRasterizer&) = delete;
     TextRasterizer& operator=(const TextRasterizer&) = delete;

@@ -4,7 +4,8 @@ namespace quartet::sdl {
 
 TextureCache::~TextureCache() { clear(); }
 
-const TextureCache::Entry* TextureCache::get(const std::string& key, Blend blend, const std::function<std::optional<Bitmap>()>& make) {
+const TextureCache::Entry* TextureCache::get(const std::string& key, Blend blend, const std::function<std::optional<Bitmap>()>& make,
+                                              bool scaled) {
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
@@ -14,7 +15,7 @@ const TextureCache::Entry* TextureCache::get(const std::string& key, Blend blend
         return nullptr;
     }
     const std::optional<Bitmap> bitmap = make();
-    const int texture = bitmap ? painter_.createTexture(*bitmap, blend) : 0;
+    const int texture = bitmap ? painter_.createTexture(*bitmap, blend, scaled) : 0;
     if (texture == 0) {
         empty_[key] = frame_;
         return nullptr;
@@ -25,7 +26,7 @@ const TextureCache::Entry* TextureCache::get(const std::string& key, Blend blend
 
 const TextureCache::Entry* TextureCache::art(const std::string& name, int width, int height, TextRasterizer& text) {
     return get(name + '@' + std::to_string(width) + 'x' + std::to_string(height), SpriteArt::blendOf(name),
-               [&] { return std::optional<Bitmap>(SpriteArt::paint(name, width, height, text)); });
+               [&] { return std::optional<Bitmap>(SpriteArt::paint(name, width, height, text)); }, SpriteArt::drawnScaled(name));
 }
 
 const TextureCache::Entry* TextureCache::shine(const std::string& name, int width, int height) {

@@ -24,16 +24,18 @@ public:
         int texture = 0;
         int width = 0;
         int height = 0;
-        long lastUsed = 0;
+        long lastUsed = 0;  // the frame it was last drawn in
     };
 
+    /// Keeps the textures of one painter.
     explicit TextureCache(Painter& painter) : painter_(painter) {}
+    /// Frees every texture kept.
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     /// The texture kept under key, made from make() the first time; nullptr when make gives nothing.
-    const Entry* get(const std::string& key, Blend blend, const std::function<std::optional<Bitmap>()>& make);
+    const Entry* get(const std::string& key, Blend blend, const std::function<std::optional<Bitmap>()>& make, bool scaled = false);
     /// The named sprite's picture at a size in pixels.
     const Entry* art(const std::string& name, int width, int height, TextRasterizer& text);
     /// The light laid over the named sprite's picture at a size; nullptr when it has none.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace quartet::sdl {
 
@@ -29,9 +30,17 @@ void fitToDisplay(int& width, int& height) {
 
 engine::Result<std::unique_ptr<Window>> Window::open(engine::Screen& screen, const WindowOptions& options) {
     // An override, so that an SDL_VIDEODRIVER left in the environment cannot send a headless run to a display.
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    // On an X desktop, trying Wayland first only makes its client library complain on standard error.
+    else if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::Error{std::string("cannot start SDL video: ") + SDL_GetError()};
+    // Without a display SDL falls back to drivers that show nothing; a window there would play unseen.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.offscreen && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return engine::Error{"no display to open a window on (SDL found only its " + driver + " video driver)"};
+    }
 
     int width = std::max(options.width, MINIMUM_WIDTH), height = std::max(options.height, MINIMUM_HEIGHT);
     if (!options.offscreen) fitToDisplay(width, height);

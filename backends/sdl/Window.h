@@ -14,7 +14,9 @@ namespace quartet::sdl {
 
 /// How the window is opened.
 struct WindowOptions {
+    /// The window's caption.
     std::string title = "quartet";
+    /// The window's first size in points; a small display gets a smaller one of the same shape.
     int width = 540;
     int height = 960;
     /// Presents in step with the display.
@@ -37,6 +39,7 @@ public:
     /// Opens the window and its drawing surface and sets the screen to the board's size; an error
     /// says why there is none (no display, no video driver).
     static engine::Result<std::unique_ptr<Window>> open(engine::Screen& screen, const WindowOptions& options);
+    /// Closes the window and its drawing surface.
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -63,6 +66,7 @@ public:
     void refreshLayout();
     /// Switches between a window and desktop fullscreen.
     void toggleFullscreen();
+    /// True in desktop fullscreen.
     bool fullscreen() const;
     /// Counts resets of the drawing surface, after which its textures are gone.
     int surfaceGeneration() const { return surfaceGeneration_; }
