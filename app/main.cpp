@@ -26,6 +26,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/board/Home.h"
+#include "game/integration/Configuration.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/BoardThemes.h"
 #include "game/sim/AutoPlayer.h"
@@ -40,6 +41,7 @@ constexpr int HEADLESS_FRAMES = 120;
 
 struct Options {
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> config;
 };
 
 // How `play` runs: in a window, or headless for a picture.
@@ -52,10 +54,19 @@ struct PlayOptions {
     std::string keys = quartet::sdl::LaneKeys::DEFAULT;
 };
 
-// Opens the settings file in a data folder; a broken file is set aside by the store itself.
-void openSettings(quartet::engine::Engine& engine, const std::filesystem::path& folder) {
+// Opens the settings store in the data folder (a broken file is set aside by the store itself),
+// reads the configuration and installs the local services; false, said on standard error, when
+// a configuration file named on the command line cannot be read.
+bool prepare(quartet::engine::Engine& engine, const Options& options, const std::filesystem::path& folder) {
     engine.setSettings(std::make_unique<quartet::engine::SettingsStore>(
         quartet::engine::SettingsStore::open(folder / "settings.db", engine.log())));
+    auto configuration = quartet::loadConfiguration(options.config, engine.log());
+    if (!configuration) {
+        std::cerr << "quartet: " << configuration.error().message << '\n';
+        return false;
+    }
+    quartet::installLocalServices(engine, *configuration, folder);
+    return true;
 }
 
 // A fresh folder under the system's temporary folder, removed when the run ends.
@@ -79,7 +90,7 @@ int sim(const Options& options, const quartet::SimOptions& simOptions) {
     quartet::engine::Engine engine;
     engine.log().setSink({});  // the report alone goes to standard output; the log stays quiet
     TemporaryFolder scratch;
-    openSettings(engine, options.dataDir ? *options.dataDir : scratch.path());
+    if (!prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path())) return BAD_INPUT;
     const quartet::SimReport report = quartet::BoardSim::run(simOptions);
     std::cout << quartet::engine::writeJson(report) << '\n';
     return 0;
@@ -134,7 +145,7 @@ int playHeadless(const Options& options, const PlayOptions& play) {
     quartet::engine::Engine engine;
     engine.log().setSink({});
     TemporaryFolder scratch;
-    openSettings(engine, options.dataDir ? *options.dataDir : scratch.path());
+    if (!prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path())) return BAD_INPUT;
     quartet::BoardScene::registerIn(engine.scenes());
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false, .offscreen = true});
     if (!window) {
@@ -164,7 +175,7 @@ int playHeadless(const Options& options, const PlayOptions& play) {
 // Plays the board in a window until it closes; empty when no window can be opened (said on standard error).
 std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const quartet::sdl::LaneKeys& keys) {
     quartet::engine::Engine engine;
-    openSettings(engine, quartet::engine::dataFolder(options.dataDir));
+    if (!prepare(engine, options, quartet::engine::dataFolder(options.dataDir))) return BAD_INPUT;
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     quartet::BoardScene::registerIn(engine.scenes());
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = !play.noVsync});
@@ -210,6 +221,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     app.fallthrough();  // options of the program may follow the subcommand
     Options options;
+    app.add_option("--config", options.config, "settings file read over the shipped defaults (default: $XDG_CONFIG_HOME/quartet/quartet.json)");
     app.add_option("--data-dir", options.dataDir, "folder for saved games and settings (default: $QUARTET_DATA_DIR, else $XDG_DATA_HOME/quartet)");
     PlayOptions playOptions;
     CLI::App* playCommand = app.add_subcommand("play", "play the game (the default)");

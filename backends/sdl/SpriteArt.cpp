@@ -293,7 +293,12 @@ void roundedPanel(Bitmap& b) {
     });
 }
 
-Box buttonBody(float w, float h) { return {0.03f * h, 0.04f * h, w - 0.03f * h, 0.9f * h}; }
+// The button's body above its shadow; a square button is round.
+Box buttonBody(float w, float h) {
+    const float top = 0.04f * h, bottom = 0.9f * h;
+    const float inset = w < 1.25f * (bottom - top) ? (w - (bottom - top)) / 2 : 0.03f * h;
+    return {inset, top, w - inset, bottom};
+}
 
 void button(Bitmap& b) {
     const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());

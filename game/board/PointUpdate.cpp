@@ -47,7 +47,18 @@ void PointUpdate::start() {
     }
 }
 
-engine::Image* PointUpdate::fill() const { return pointSlider ? pointSlider->getComponentInChildren<engine::Image>() : nullptr; }
+// The bar's frame is an image too; the fill is the filled image below it.
+engine::Image* PointUpdate::fill() const {
+    if (!pointSlider) return nullptr;
+    std::vector<engine::Transform*> pending{&pointSlider->transform()};
+    while (!pending.empty()) {
+        engine::Transform* t = pending.back();
+        pending.pop_back();
+        if (auto* image = t->gameObject().getComponent<engine::Image>(); image && image->type == engine::Image::Type::Filled) return image;
+        for (engine::Transform* child : t->children()) pending.push_back(child);
+    }
+    return nullptr;
+}
 
 void PointUpdate::UpdatePoint(int point) {
     if (score) score->text = std::to_string(point);

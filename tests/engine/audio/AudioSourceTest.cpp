@@ -64,6 +64,7 @@ TEST_F(AudioSourceTest, LoopWrapsAndDeactivationStops) {
 
 TEST_F(AudioSourceTest, MixerIsSafeToPullFromAnotherThread) {
     AudioMixer& mixer = engine.audio();
+    source->loop = true;  // the device thread may outrun the clip's one second
     std::atomic<bool> done{false};
     std::thread device([&] {
         std::vector<float> block(512 * 2);

@@ -190,12 +190,14 @@ TEST_F(TenTiles, StarsAtThirtySixtyFiveAndAHundredPercent) {
     SingleTileGenerator& g = generator();
     PointUpdate& points = *PointUpdate::instance;
     const std::vector<int> expected{0, 0, 1, 1, 1, 1, 2, 2, 2, 3};
+    const engine::Image* fill = points.pointSlider->transform().child(0).gameObject().getComponent<engine::Image>();
     for (int touched = 1; touched <= 10; ++touched) {
         g.tapCount = touched;
         points.Progress();
+        EXPECT_NEAR(fill->fillAmount(), touched / 10.0f, 1e-5);
         EXPECT_EQ(g.stars, expected[static_cast<std::size_t>(touched - 1)]) << touched << " touched";
     }
-    EXPECT_FLOAT_EQ(points.pointSlider->getComponentInChildren<engine::Image>()->fillAmount(), 1);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), 1) << "the bar's fill image, not its frame, fills";
     driver.step();
     EXPECT_TRUE(points.star[2]->activeSelf()) << "a star icon shows on the next frame";
 }
