@@ -1,30 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "engine/storage/DataFolder.h"
+#include "support/ScopedEnv.h"
 
 using quartet::engine::dataFolder;
-
-namespace {
-// Sets or clears an environment variable for one test and puts it back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-}  // namespace
+using quartet::testing::ScopedEnv;
 
 TEST(DataFolder, OptionThenEnvironmentThenXdgThenHome) {
     struct Case {

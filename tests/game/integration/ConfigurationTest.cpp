@@ -10,31 +10,13 @@
 
 #include "engine/core/Log.h"
 #include "game/integration/Configuration.h"
+#include "support/ScopedEnv.h"
 
 using namespace quartet;
 namespace fs = std::filesystem;
+using quartet::testing::ScopedEnv;
 
 namespace {
-
-// Sets or clears an environment variable for one test and puts it back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 struct ConfigurationTest : ::testing::Test {
     fs::path folder = fs::temp_directory_path() /
