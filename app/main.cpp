@@ -16,6 +16,7 @@
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sdl/AudioDevice.h"
 #include "backends/sdl/DesktopLoop.h"
+#include "backends/sdl/DesktopSystemFunctions.h"
 #include "backends/sdl/InputMapper.h"
 #include "backends/sdl/LaneKeys.h"
 #include "backends/sdl/Renderer.h"
@@ -184,6 +185,7 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
         return std::nullopt;
     }
     engine.application().setPlatform(quartet::engine::Platform::Desktop);
+    engine.setSystemFunctions(std::make_unique<quartet::sdl::DesktopSystemFunctions>());
     auto audio = quartet::sdl::AudioDevice::open(engine.audio());
     if (!audio) std::cerr << "quartet: " << audio.error().message << "; playing without sound\n";
     quartet::sdl::Renderer renderer(engine, **window);

@@ -24,6 +24,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/SystemFunctions.h"
 #include "engine/services/Services.h"
 
 namespace quartet::engine {
@@ -61,6 +62,9 @@ public:
     /// The haptics front; a counting one unless a backend sets a real one.
     Haptics& haptics() { return *haptics_; }
     void setHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
+    /// The share sheet and link opening; a recording front unless a backend sets a real one.
+    SystemFunctions& systemFunctions() { return *systemFunctions_; }
+    void setSystemFunctions(std::unique_ptr<SystemFunctions> functions) { systemFunctions_ = std::move(functions); }
     /// Ads, analytics and attribution; local ones unless the program sets others.
     Services& services() { return *services_; }
     /// The settings store; an in-memory one until the program opens its file.
@@ -148,6 +152,7 @@ private:
     std::unique_ptr<MusicClock> musicClock_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Haptics> haptics_ = std::make_unique<CountingHaptics>();
+    std::unique_ptr<SystemFunctions> systemFunctions_ = std::make_unique<RecordingSystemFunctions>();
     std::unique_ptr<Services> services_ = std::make_unique<Services>(scheduler_, log_);
     SceneManager scenes_{*this};
 

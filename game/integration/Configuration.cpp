@@ -70,12 +70,14 @@ struct ConfigurationProbe {
     Probe<GoogleAdMobSettings, Second> adMob;
     Probe<IntegrationSettings, Second> integration;
     Probe<engine::LocalAdSettings, Second> localAdService;
+    Probe<ApplicationSettings, Second> application;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(Configuration::API_DATA, &ConfigurationProbe::apiData),
                           engine::field(Configuration::AD_MOB, &ConfigurationProbe::adMob),
                           engine::field(Configuration::INTEGRATION, &ConfigurationProbe::integration),
-                          engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService)};
+                          engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService),
+                          engine::field(Configuration::APPLICATION, &ConfigurationProbe::application)};
     }
 };
 static_assert(std::tuple_size_v<decltype(ConfigurationProbe<false>::jsonFields())> ==
@@ -99,6 +101,7 @@ Result<Configuration> readOver(Configuration base, std::string_view text) {
     overlay<GoogleAdMobSettings>(base.adMob, first->adMob, second.adMob);
     overlay<IntegrationSettings>(base.integration, first->integration, second.integration);
     overlay<engine::LocalAdSettings>(base.localAdService, first->localAdService, second.localAdService);
+    overlay<ApplicationSettings>(base.application, first->application, second.application);
     return base;
 }
 
@@ -215,6 +218,7 @@ void installLocalServices(engine::Engine& engine, const Configuration& configura
     engine::Services& services = engine.services();
     services.setAds(std::make_unique<engine::LocalAdService>(engine.scheduler(), configuration.localAdService));
     services.reports().openFile(dataFolder / REPORT_FILE_NAME);
+    engine.application().setIdentifier(configuration.application.identifier);
 }
 
 }  // namespace quartet

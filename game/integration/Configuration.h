@@ -47,22 +47,36 @@ struct IntegrationSettings {
     }
 };
 
+/// Settings of the application itself: how the store knows it and where its page is.
+struct ApplicationSettings {
+    std::string identifier;    // the package identifier the store knows the game by
+    std::string storeAddress;  // the store's web address, scheme and host, no trailing slash
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("identifier", &ApplicationSettings::identifier),
+                          engine::field("storeAddress", &ApplicationSettings::storeAddress)};
+    }
+};
+
 /// The whole file: one object per section.
 struct Configuration {
     static constexpr std::string_view API_DATA = "APIData";
     static constexpr std::string_view AD_MOB = "GoogleAdMobController";
     static constexpr std::string_view INTEGRATION = "Integration";
     static constexpr std::string_view LOCAL_AD_SERVICE = "localAdService";
+    static constexpr std::string_view APPLICATION = "application";
 
     APIData apiData;
     GoogleAdMobSettings adMob;
     IntegrationSettings integration;
     engine::LocalAdSettings localAdService;
+    ApplicationSettings application;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(API_DATA, &Configuration::apiData), engine::field(AD_MOB, &Configuration::adMob),
                           engine::field(INTEGRATION, &Configuration::integration),
-                          engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService)};
+                          engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService),
+                          engine::field(APPLICATION, &Configuration::application)};
     }
 };
 
@@ -77,8 +91,8 @@ engine::Result<Configuration> loadConfiguration(const std::optional<std::filesys
 /// The name of the report file of the local analytics and attribution services in the data folder.
 inline constexpr std::string_view REPORT_FILE_NAME = "reports.jsonl";
 
-/// Puts the configured local ad service into the engine and points the local reports at the
-/// report file in the data folder.
+/// Puts the configured local ad service into the engine, points the local reports at the report
+/// file in the data folder and tells the engine the application's identifier.
 void installLocalServices(engine::Engine& engine, const Configuration& configuration, const std::filesystem::path& dataFolder);
 
 }  // namespace quartet
