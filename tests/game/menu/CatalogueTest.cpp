@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/menu/GFWContentData.h"
 #include "game/menu/IdentifierList.h"
 #include "game/menu/Jsondata.h"
 #include "game/menu/LEServerData.h"
@@ -80,4 +82,22 @@ TEST(Catalogue, StoredSongListsKeepACountAndOneKeyPerPosition) {
     EXPECT_EQ(store.getString("UnlockedSong0"), "Ode");
     store.setInt("TotalUnlockCount", 2);
     EXPECT_EQ(StoredSongList::unlocked().read(store), (std::vector<std::string>{"Ode", ""})) << "an absent entry reads empty";
+}
+
+TEST(Catalogue, ARowShowsItsRecordAndKeepsItsListingIndex) {
+    engine::Engine e;
+    e.scenes().registerScene("Menu", [](engine::Scene&) {});
+    e.scenes().loadScene("Menu");
+    e.settle();
+    engine::GameObject& row = e.createObject("Row");
+    auto& content = row.addComponent<GFWContentData>();
+    content.songNameText = e.createObject("Name", &row.transform()).addComponent<engine::Text>();
+    content.songImage = e.createObject("Icon", &row.transform()).addComponent<engine::Image>();
+    const GameData song = LEServerData::Parse(catalogue("")).value().EngGameData[0];
+    auto icon = std::make_shared<const engine::Sprite>(engine::Sprite{"Icon/1001", {1, 1}});
+    content.SetData(song, icon, 7);
+    EXPECT_EQ(content.songNameText->text, "Ode");
+    EXPECT_EQ(content.songImage->sprite, icon);
+    EXPECT_EQ(content.editorIndex, 7);
+    EXPECT_EQ(content.gameData, song);
 }
