@@ -22,7 +22,7 @@ void Renderer::draw() {
         surfaceGeneration_ = window_.surfaceGeneration();
     }
     cameras_.clear();
-    for (const engine::Camera* c : engine::Camera::allCameras())
+    for (const engine::Camera* c : engine::Camera::all())
         if (c->isActiveAndEnabled() && !c->gameObject().isDestroyed()) cameras_.push_back(c);
     std::stable_sort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
 

@@ -7,29 +7,21 @@
 namespace quartet::engine {
 
 namespace {
-// Filled by constructors and emptied by destructors, so it holds only the current engine's cameras.
-std::vector<Camera*>& registry() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
 Vec2 screenSize() {
     const Screen& s = Engine::current().screen();
     return {static_cast<float>(s.width()), static_cast<float>(s.height())};
 }
 }  // namespace
 
-Camera::Camera() { registry().push_back(this); }
+Camera::Camera() { enlist(this); }
 
-Camera::~Camera() { std::erase(registry(), this); }
+Camera::~Camera() { delist(this); }
 
 Camera* Camera::main() {
-    for (Camera* c : registry())
+    for (Camera* c : all())
         if (c->isActiveAndEnabled() && !c->gameObject().isDestroyed() && c->gameObject().compareTag("MainCamera")) return c;
     return nullptr;
 }
-
-const std::vector<Camera*>& Camera::allCameras() { return registry(); }
 
 float Camera::aspect() const { return Engine::current().screen().aspect(); }
 

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceList.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 
 namespace quartet::engine {
 
-class Camera : public Component {
+class Camera : public Component, public InstanceList<Camera> {
 public:
     Camera();
     ~Camera() override;
@@ -25,8 +26,6 @@ public:
 
     /// The first active camera tagged "MainCamera", in creation order, or nullptr.
     static Camera* main();
-    /// Every camera of the current engine, active or not, in creation order.
-    static const std::vector<Camera*>& allCameras();
 
     /// Width over height of the screen.
     float aspect() const;

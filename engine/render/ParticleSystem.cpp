@@ -8,19 +8,9 @@
 
 namespace quartet::engine {
 
-namespace {
-// Filled by constructors and emptied by destructors, so it holds only the current engine's systems.
-std::vector<ParticleSystem*>& registry() {
-    static std::vector<ParticleSystem*> systems;
-    return systems;
-}
-}  // namespace
+ParticleSystem::ParticleSystem() { enlist(this); }
 
-ParticleSystem::ParticleSystem() { registry().push_back(this); }
-
-ParticleSystem::~ParticleSystem() { std::erase(registry(), this); }
-
-const std::vector<ParticleSystem*>& ParticleSystem::all() { return registry(); }
+ParticleSystem::~ParticleSystem() { delist(this); }
 
 void ParticleSystem::play() {
     if (emitting_) return;

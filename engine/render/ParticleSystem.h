@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceList.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
@@ -29,7 +30,7 @@ struct Particle {
     float lifetime = 1;
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public InstanceList<ParticleSystem> {
 public:
     /// The shortest cycle taken, so a zero duration cannot loop without end.
     static constexpr float MINIMUM_DURATION = 0.01f;
@@ -73,8 +74,6 @@ public:
     /// The number of live particles.
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
-    /// Every particle system of the current engine, in creation order (for the drawing code).
-    static const std::vector<ParticleSystem*>& all();
 
     void onEnable() override;
     void onDisable() override;

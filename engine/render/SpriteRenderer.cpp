@@ -4,19 +4,9 @@
 
 namespace quartet::engine {
 
-namespace {
-// Filled by constructors and emptied by destructors, so it holds only the current engine's renderers.
-std::vector<SpriteRenderer*>& registry() {
-    static std::vector<SpriteRenderer*> renderers;
-    return renderers;
-}
-}  // namespace
+SpriteRenderer::SpriteRenderer() { enlist(this); }
 
-SpriteRenderer::SpriteRenderer() { registry().push_back(this); }
-
-SpriteRenderer::~SpriteRenderer() { std::erase(registry(), this); }
-
-const std::vector<SpriteRenderer*>& SpriteRenderer::all() { return registry(); }
+SpriteRenderer::~SpriteRenderer() { delist(this); }
 
 Bounds SpriteRenderer::bounds() const {
     const Transform& t = transform();

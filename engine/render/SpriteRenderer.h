@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceList.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
@@ -12,7 +13,7 @@
 
 namespace quartet::engine {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public InstanceList<SpriteRenderer> {
 public:
     SpriteRenderer();
     ~SpriteRenderer() override;
@@ -30,8 +31,6 @@ public:
     /// pivot; an empty box at the position when there is no sprite.
     Bounds bounds() const;
 
-    /// Every sprite renderer of the current engine, in creation order (for the drawing code).
-    static const std::vector<SpriteRenderer*>& all();
 };
 
 }  // namespace quartet::engine

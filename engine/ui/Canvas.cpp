@@ -4,19 +4,9 @@
 
 namespace quartet::engine {
 
-namespace {
-// Filled by constructors and emptied by destructors, so it holds only the current engine's canvases.
-std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
-}
-}  // namespace
+Canvas::Canvas() { enlist(this); }
 
-Canvas::Canvas() { registry().push_back(this); }
-
-Canvas::~Canvas() { std::erase(registry(), this); }
-
-const std::vector<Canvas*>& Canvas::all() { return registry(); }
+Canvas::~Canvas() { delist(this); }
 
 bool Canvas::isOverlay() const { return renderMode == RenderMode::ScreenSpaceOverlay || !worldCamera; }
 

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceList.h"
 #include "engine/render/Camera.h"
 
 namespace quartet::engine {
 
-class Canvas : public Component {
+class Canvas : public Component, public InstanceList<Canvas> {
 public:
     /// How the canvas reaches the screen.
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
@@ -31,8 +32,6 @@ public:
     /// True when drawn: active and enabled and, when drawn by a camera, that camera is active and enabled.
     bool isDrawn() const;
 
-    /// Every canvas of the current engine, in creation order.
-    static const std::vector<Canvas*>& all();
 };
 
 }  // namespace quartet::engine

@@ -12,12 +12,6 @@ namespace quartet::engine {
 
 namespace {
 
-// Filled by constructors and emptied by destructors, so it holds only the current engine's systems.
-std::vector<EventSystem*>& registry() {
-    static std::vector<EventSystem*> systems;
-    return systems;
-}
-
 bool live(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().isDestroyed(); }
 
 // True when canvas a is drawn over canvas b.
@@ -64,12 +58,12 @@ T* handlerOf(GameObject* object) {
 
 }  // namespace
 
-EventSystem::EventSystem() { registry().push_back(this); }
+EventSystem::EventSystem() { enlist(this); }
 
-EventSystem::~EventSystem() { std::erase(registry(), this); }
+EventSystem::~EventSystem() { delist(this); }
 
 EventSystem* EventSystem::current() {
-    for (EventSystem* system : registry())
+    for (EventSystem* system : all())
         if (live(*system)) return system;
     return nullptr;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/InstanceList.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -18,7 +19,7 @@
 
 namespace quartet::engine {
 
-class EventSystem : public Component {
+class EventSystem : public Component, public InstanceList<EventSystem> {
 public:
     EventSystem();
     ~EventSystem() override;

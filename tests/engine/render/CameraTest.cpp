@@ -74,7 +74,7 @@ TEST(Camera, MainIsTheFirstActiveCameraTaggedMainCamera) {
     e.destroy(second.gameObject());  // counts as gone at once, before the end of the frame
     EXPECT_EQ(Camera::main(), nullptr);
     e.runFrame(1.0 / 60);
-    EXPECT_EQ(Camera::allCameras().size(), 4u);
+    EXPECT_EQ(Camera::all().size(), 4u);
 }
 
 TEST(Render, NothingDrawableOutlivesItsEngine) {
@@ -92,7 +92,7 @@ TEST(Render, NothingDrawableOutlivesItsEngine) {
     }
     Engine e;
     EXPECT_EQ(Camera::main(), nullptr);
-    EXPECT_TRUE(Camera::allCameras().empty());
+    EXPECT_TRUE(Camera::all().empty());
     EXPECT_TRUE(SpriteRenderer::all().empty());
     EXPECT_TRUE(ParticleSystem::all().empty());
     EXPECT_TRUE(Canvas::all().empty());
