@@ -80,6 +80,10 @@ void GameButton::ShowDebugSlider() {
     if (speedValue) speedValue->text = std::to_string(static_cast<long long>(speedSlider->value()));
 }
 
+void GameButton::ShowPauseButton(bool shown) {
+    if (instance) setShown(instance->pauseBtn, shown);
+}
+
 void GameButton::HideDebugSlider() {
     if (speedSlider) speedSlider->gameObject().setActive(false);
 }

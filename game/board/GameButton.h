@@ -31,6 +31,8 @@ public:
     void ShowDebugSlider();
     void HideDebugSlider();
     void OnSpeedSliderChanged(float value);
+    /// Shows or hides the pause button of the board, if there is one.
+    static void ShowPauseButton(bool shown);
 };
 
 }  // namespace quartet

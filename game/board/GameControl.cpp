@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/board/BestStars.h"
 #include "game/board/GFW_Variables.h"
 #include "game/board/GameButton.h"
 #include "game/board/Home.h"
@@ -68,7 +69,7 @@ engine::Routine GameControl::ImmunityCountdown() {
     for (int t = static_cast<int>(GFW_Variables::IMMUNITY_TIME); t >= 0; --t) {
         showCount(countText.get(), t);
         if (t == 0) {
-            if (GameButton::instance && GameButton::instance->pauseBtn) GameButton::instance->pauseBtn->setActive(true);
+            GameButton::ShowPauseButton(true);
             setShown(countText.get(), false);
         }
         co_await engine::wait(1.0);
@@ -78,11 +79,7 @@ engine::Routine GameControl::ImmunityCountdown() {
 void GameControl::OnFailedToReview() {
     SingleTileGenerator* generator = SingleTileGenerator::instance;
     if (!generator) return;
-    engine::SettingsStore& settings = engine::engine().settings();
-    const std::string key = "Star Count" + (GFWUIManager::instance ? GFWUIManager::instance->GetCurrentsongName() : std::string());
-    int best = generator->stars;
-    if (settings.hasKey(key) && settings.getInt(key) > best) best = settings.getInt(key);
-    settings.setInt(key, best);
+    storeBestStars(generator->stars);
     if (CurrencyManager::instance) CurrencyManager::instance->showBalance();
     OnGameOver(false, generator->point, generator->stars, generator->perfectTap, generator->greatTap, generator->goodTap,
                generator->gemsToEarn);
@@ -110,7 +107,7 @@ engine::Routine GameControl::CountDown() {
             setShown(countText.get(), false);
             if (buttons && buttons->cDownPanel) buttons->cDownPanel->setActive(false);
             if (SingleTileGenerator::instance) SingleTileGenerator::instance->gamePaused = false;
-            if (buttons && buttons->pauseBtn) buttons->pauseBtn->setActive(true);
+            GameButton::ShowPauseButton(true);
             if (Home::instance && Home::instance->audioSource) Home::instance->audioSource->unPause();
         }
         co_await engine::wait(1.0);

@@ -28,10 +28,8 @@ void Home::update() {
 
 void Home::startRun(engine::GameObject& tile) {
     tile.setActive(false);
-    if (GameButton* buttons = GameButton::instance) {
-        buttons->HideDebugSlider();
-        if (buttons->pauseBtn) buttons->pauseBtn->setActive(true);
-    }
+    if (GameButton::instance) GameButton::instance->HideDebugSlider();
+    GameButton::ShowPauseButton(true);
     started = true;
     if (hearts) hearts->play();
     if (flowers) flowers->play();

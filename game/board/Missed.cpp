@@ -15,10 +15,6 @@ namespace quartet {
 namespace {
 constexpr double GAME_DEAD_DELAY = 0.3;
 constexpr double DEAD_DELAY = 0.2;
-
-void hidePauseButton() {
-    if (GameButton::instance && GameButton::instance->pauseBtn) GameButton::instance->pauseBtn->setActive(false);
-}
 }  // namespace
 
 void Missed::awake() { bindInstance(instance); }
@@ -60,12 +56,12 @@ void Missed::update() {
     if (GFWUIManager::instance) {
         engine::log("gfwui");
         engine::log(count);
-        hidePauseButton();
+        GameButton::ShowPauseButton(false);
         startRoutine(GameDead());
     } else {
         engine::log("gfwui absent");
         engine::log(count);
-        hidePauseButton();
+        GameButton::ShowPauseButton(false);
         startRoutine(Dead());
     }
     hitC = 0;

@@ -8,6 +8,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/board/BestStars.h"
 #include "game/board/GameButton.h"
 #include "game/board/GameControl.h"
 #include "game/board/Home.h"
@@ -25,9 +26,6 @@ constexpr double PULSE_SECONDS = 0.1;
 constexpr double POP_SECONDS = 0.2;
 constexpr double COMPLETION_DELAY = 3.0;
 
-void hidePauseButton() {
-    if (GameButton::instance && GameButton::instance->pauseBtn) GameButton::instance->pauseBtn->setActive(false);
-}
 }  // namespace
 
 void PointUpdate::awake() { bindInstance(instance); }
@@ -114,13 +112,13 @@ engine::Routine PointUpdate::showStarNextFrame(engine::ObjectRef icon) {
 void PointUpdate::ProgressCheck(int tapCount, int maxTile, int point) {
     if (maxTile <= 0 || tapCount < maxTile) return;
     if (GFWUIManager::instance) {
-        hidePauseButton();
+        GameButton::ShowPauseButton(false);
         startRoutine(Complete(point));
         return;
     }
     if (SingleTileGenerator::instance && SingleTileGenerator::instance->finalScore)
         SingleTileGenerator::instance->finalScore->text = std::to_string(point);
-    hidePauseButton();
+    GameButton::ShowPauseButton(false);
     startRoutine(LeComp());
     if (Home* home = Home::instance) home->stopEffects();
 }
@@ -135,10 +133,7 @@ engine::Routine PointUpdate::Complete(int point) {
         wallet->initialGems += generator->gemsToEarn;
         settings.setInt("Gems", wallet->initialGems);
     }
-    const std::string starKey = "Star Count" + (GFWUIManager::instance ? GFWUIManager::instance->GetCurrentsongName() : std::string());
-    int best = generator->stars;
-    if (settings.hasKey(starKey) && settings.getInt(starKey) > best) best = settings.getInt(starKey);
-    settings.setInt(starKey, best);
+    storeBestStars(generator->stars);
     if (wallet) wallet->showBalance();
     if (GameControl::instance)
         GameControl::instance->OnGameOver(true, point, generator->stars, generator->perfectTap, generator->greatTap,
