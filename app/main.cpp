@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -26,12 +28,16 @@
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/board/Home.h"
+#include "engine/storage/Resources.h"
+#include "game/board/SongData.h"
+#include "game/menu/Jsondata.h"
 #include "game/integration/Configuration.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/BoardThemes.h"
+#include "game/scenes/MenuScene.h"
 #include "game/sim/AutoPlayer.h"
 #include "game/sim/BoardSim.h"
+#include "game/sim/GameSim.h"
 #include "game/theme/ThemeManager.h"
 
 namespace {
@@ -43,6 +49,8 @@ constexpr int HEADLESS_FRAMES = 120;
 struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> config;
+    std::optional<std::filesystem::path> chart;  // play this chart alone instead of the built-in songs
+    std::optional<std::filesystem::path> audio;  // ... with this music
 };
 
 // How `play` runs: in a window, or headless for a picture.
@@ -51,23 +59,76 @@ struct PlayOptions {
     int frames = HEADLESS_FRAMES;
     std::optional<std::filesystem::path> screenshot;
     bool autoplay = false;
+    std::optional<int> autoplayTiles;
     bool noVsync = false;
     std::string keys = quartet::sdl::LaneKeys::DEFAULT;
 };
 
 // Opens the settings store in the data folder (a broken file is set aside by the store itself),
-// reads the configuration and installs the local services; false, said on standard error, when
-// a configuration file named on the command line cannot be read.
-bool prepare(quartet::engine::Engine& engine, const Options& options, const std::filesystem::path& folder) {
+// reads the configuration, installs the local services and names the built-in content; none,
+// said on standard error, when a configuration file named on the command line cannot be read.
+std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, const Options& options, const std::filesystem::path& folder) {
     engine.setSettings(std::make_unique<quartet::engine::SettingsStore>(
         quartet::engine::SettingsStore::open(folder / "settings.db", engine.log())));
     auto configuration = quartet::loadConfiguration(options.config, engine.log());
     if (!configuration) {
         std::cerr << "quartet: " << configuration.error().message << '\n';
-        return false;
+        return std::nullopt;
     }
     quartet::installLocalServices(engine, *configuration, folder);
-    return true;
+    engine.setResources(quartet::engine::Resources(QUARTET_CONTENT_DIR));
+    return *configuration;
+}
+
+// The identifier of a chart given on the command line, in its one-song catalogue.
+constexpr const char* CHART_UID = "chart";
+
+// A catalogue of one song: the chart given on the command line, unlocked, with its music when
+// one is given. An error names the file and what is wrong with it.
+quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& engine, const Options& options) {
+    std::ifstream in(*options.chart, std::ios::binary);
+    if (!in) return quartet::engine::Error{"cannot read the chart " + options.chart->string()};
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto chart = quartet::SongData::Parse(text);
+    if (!chart) return quartet::engine::Error{options.chart->string() + ": " + chart.error().message};
+    if (options.audio) {
+        const auto clip = quartet::engine::loadOggVorbisFile(*options.audio);
+        if (!clip) return quartet::engine::Error{clip.error().message};
+        quartet::engine::Resources resources = engine.resources();
+        resources.add(std::string("Clip/") + CHART_UID, *options.audio);
+        engine.setResources(std::move(resources));
+    }
+    quartet::GameData song;
+    song.SongName = chart->songName.empty() ? options.chart->stem().string() : chart->songName;
+    song.EditData.Json = text;
+    song.UID = CHART_UID;
+    quartet::Jsondata catalogue;
+    catalogue.JsonVersion = "1.0";
+    catalogue.data.push_back(std::move(song));
+    catalogue.variable.SongsOrder = CHART_UID;
+    catalogue.variable.SongsUnlocked = CHART_UID;
+    return catalogue.Write();
+}
+
+// Registers the menu and the board; the menu lists the built-in songs, or the chart given on
+// the command line. An error says what could not be read.
+quartet::engine::Result<void> registerGame(quartet::engine::Engine& engine, const Options& options,
+                                           const quartet::Configuration& configuration) {
+    quartet::MenuScene::Settings settings;
+    settings.persistent = quartet::PersistentObjects::from(configuration);
+    settings.storeAddress = configuration.application.storeAddress;
+    if (options.chart) {
+        auto catalogue = chartCatalogue(engine, options);
+        if (!catalogue) return catalogue.error();
+        settings.catalogue = std::move(*catalogue);
+    } else {
+        auto catalogue = engine.resources().text("catalogue");
+        if (!catalogue) return quartet::engine::Error{"no built-in song catalogue in " + std::string(QUARTET_CONTENT_DIR)};
+        settings.catalogue = std::move(*catalogue);
+    }
+    quartet::MenuScene::registerIn(engine.scenes(), std::move(settings));
+    quartet::BoardScene::registerIn(engine.scenes());
+    return {};
 }
 
 // A fresh folder under the system's temporary folder, removed when the run ends.
@@ -87,13 +148,30 @@ private:
     std::filesystem::path path_;
 };
 
-int sim(const Options& options, const quartet::SimOptions& simOptions) {
+// Plays headless and prints the run's values as JSON: the standalone board, or (whole) the whole
+// game from its song list, whose one song is the chart given with --chart.
+int sim(const Options& options, const quartet::SimOptions& simOptions, bool whole) {
     quartet::engine::Engine engine;
     engine.log().setSink({});  // the report alone goes to standard output; the log stays quiet
     TemporaryFolder scratch;
-    if (!prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path())) return BAD_INPUT;
-    const quartet::SimReport report = quartet::BoardSim::run(simOptions);
-    std::cout << quartet::engine::writeJson(report) << '\n';
+    const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
+    if (!configuration) return BAD_INPUT;
+    if (!whole) {
+        std::cout << quartet::engine::writeJson(quartet::BoardSim::run(simOptions)) << '\n';
+        return 0;
+    }
+    if (const auto registered = registerGame(engine, options, *configuration); !registered) {
+        std::cerr << "quartet: " << registered.error().message << '\n';
+        return BAD_INPUT;
+    }
+    engine.random().setSeed(simOptions.seed);
+    quartet::headless::HeadlessDriver driver(engine, simOptions.frameTime);
+    driver.loadScene(quartet::MenuScene::NAME);
+    quartet::GameSimOptions play;
+    play.autoplay = simOptions.autoplay || simOptions.autoplayTiles.has_value();
+    play.autoplayTiles = simOptions.autoplayTiles;
+    play.seconds = simOptions.seconds;
+    std::cout << quartet::engine::writeJson(quartet::GameSim::run(driver, play)) << '\n';
     return 0;
 }
 
@@ -115,39 +193,18 @@ void followTheme(quartet::sdl::Renderer& renderer) {
     });
 }
 
-// The demo songs the build synthesised, in name order.
-std::vector<std::filesystem::path> demoSongs() {
-    std::vector<std::filesystem::path> songs;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(QUARTET_CONTENT_DIR) / "Clip", ec))
-        if (entry.path().extension() == ".ogg") songs.push_back(entry.path());
-    std::sort(songs.begin(), songs.end());
-    return songs;
-}
-
-// The standalone board plays one of the demo songs (the first, or one at random); without one it is silent.
-void chooseSong(quartet::engine::Engine& engine, bool atRandom) {
-    const auto songs = demoSongs();
-    if (songs.empty()) {
-        std::cerr << "quartet: no demo song in " << QUARTET_CONTENT_DIR << "; the board plays without music\n";
-        return;
-    }
-    const std::size_t pick = atRandom ? static_cast<std::size_t>(engine.random().range(0, static_cast<int>(songs.size()))) : 0;
-    auto clip = quartet::engine::loadOggVorbisFile(songs[pick]);
-    if (!clip) {
-        std::cerr << "quartet: " << clip.error().message << "; the board plays without music\n";
-        return;
-    }
-    if (quartet::Home::instance) quartet::Home::instance->audioClip = *clip;
-}
-
-// Renders the board offscreen for a number of frames and writes the last one as a picture.
+// Renders the game offscreen for a number of frames and writes the last one as a picture; with
+// --autoplay the first song is played from the list.
 int playHeadless(const Options& options, const PlayOptions& play) {
     quartet::engine::Engine engine;
     engine.log().setSink({});
     TemporaryFolder scratch;
-    if (!prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path())) return BAD_INPUT;
-    quartet::BoardScene::registerIn(engine.scenes());
+    const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
+    if (!configuration) return BAD_INPUT;
+    if (const auto registered = registerGame(engine, options, *configuration); !registered) {
+        std::cerr << "quartet: " << registered.error().message << '\n';
+        return BAD_INPUT;
+    }
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false, .offscreen = true});
     if (!window) {
         std::cerr << "quartet: cannot draw headless: " << window.error().message << '\n';
@@ -156,14 +213,14 @@ int playHeadless(const Options& options, const PlayOptions& play) {
     quartet::sdl::Renderer renderer(engine, **window);
     followTheme(renderer);
     quartet::headless::HeadlessDriver driver(engine);
-    driver.loadScene(quartet::BoardScene::NAME);
-    chooseSong(engine, false);
-    quartet::AutoPlayer player(driver, std::nullopt);
-    if (play.autoplay) player.releaseStartTile();
-    for (int frame = 0; frame < play.frames && !engine.application().quitRequested(); ++frame) {
-        if (play.autoplay) player.act();
-        driver.step();
-    }
+    driver.loadScene(quartet::MenuScene::NAME);
+    quartet::GameSimOptions script;
+    script.play = play.autoplay || play.autoplayTiles.has_value();
+    script.autoplay = script.play;
+    script.autoplayTiles = play.autoplayTiles;
+    quartet::GameSim sim(driver, script);
+    for (int frame = 0; frame < play.frames && !engine.application().quitRequested(); ++frame)
+        if (!sim.step()) driver.step();
     if (!play.screenshot) return 0;
     const auto saved = renderer.saveScreenshot(*play.screenshot);
     if (!saved) {
@@ -173,12 +230,16 @@ int playHeadless(const Options& options, const PlayOptions& play) {
     return 0;
 }
 
-// Plays the board in a window until it closes; empty when no window can be opened (said on standard error).
+// Plays the game in a window until it closes; empty when no window can be opened (said on standard error).
 std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const quartet::sdl::LaneKeys& keys) {
     quartet::engine::Engine engine;
-    if (!prepare(engine, options, quartet::engine::dataFolder(options.dataDir))) return BAD_INPUT;
+    const auto configuration = prepare(engine, options, quartet::engine::dataFolder(options.dataDir));
+    if (!configuration) return BAD_INPUT;
+    if (const auto registered = registerGame(engine, options, *configuration); !registered) {
+        std::cerr << "quartet: " << registered.error().message << '\n';
+        return BAD_INPUT;
+    }
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    quartet::BoardScene::registerIn(engine.scenes());
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = !play.noVsync});
     if (!window) {
         std::cerr << "quartet: " << window.error().message << "; playing one run headless with the autoplay player instead\n";
@@ -191,9 +252,8 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
     quartet::sdl::Renderer renderer(engine, **window);
     followTheme(renderer);
     quartet::sdl::InputMapper input(engine, **window, boardLanes(), keys);
-    engine.scenes().loadScene(quartet::BoardScene::NAME);
+    engine.scenes().loadScene(quartet::MenuScene::NAME);
     engine.settle();
-    chooseSong(engine, true);
     quartet::sdl::DesktopLoop(engine, **window, renderer, input).run();
     return 0;
 }
@@ -212,7 +272,7 @@ int play(const Options& options, const PlayOptions& play) {
     }
     quartet::SimOptions autoplay;
     autoplay.autoplay = true;
-    return sim(options, autoplay);
+    return sim(options, autoplay, true);
 }
 
 }  // namespace
@@ -230,13 +290,21 @@ int main(int argc, char** argv) {
     CLI::Option* headless = playCommand->add_flag("--headless", playOptions.headless, "draw offscreen, without a window or sound card");
     playCommand->add_option("--frames", playOptions.frames, "headless: frames to run (default 120)")->check(CLI::PositiveNumber)->needs(headless);
     playCommand->add_option("--screenshot", playOptions.screenshot, "headless: write the last frame to this PNG file")->needs(headless);
-    playCommand->add_flag("--autoplay", playOptions.autoplay, "headless: a player that touches every tile")->needs(headless);
+    playCommand->add_flag("--autoplay", playOptions.autoplay, "headless: play the first song with a player that touches every tile")
+        ->needs(headless);
+    playCommand->add_option("--autoplay-tiles", playOptions.autoplayTiles, "headless: the same player, touching only the first N tiles")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(headless);
+    playCommand->add_option("--chart", options.chart, "play this chart file as the only song (for song makers)")->check(CLI::ExistingFile);
+    playCommand->add_option("--audio", options.audio, "with --chart: the song's music, an Ogg Vorbis file")->check(CLI::ExistingFile);
     playCommand->add_flag("--no-vsync", playOptions.noVsync, "present frames without waiting for the display");
     playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right (default DFJK)");
 
     quartet::SimOptions simOptions;
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");
     simCommand->add_flag("--autoplay", simOptions.autoplay, "a player that touches every tile");
+    simCommand->add_option("--chart", options.chart, "play this chart through the whole game: menu, board, revive offer (declined), result")
+        ->check(CLI::ExistingFile);
     simCommand->add_option("--autoplay-tiles", simOptions.autoplayTiles, "the same player, touching only the first N tiles")
         ->check(CLI::NonNegativeNumber);
     simCommand->add_option("--seed", simOptions.seed, "seed of the random numbers");
@@ -251,6 +319,6 @@ int main(int argc, char** argv) {
         app.exit(e);
         return BAD_INPUT;
     }
-    if (simCommand->parsed()) return sim(options, simOptions);
+    if (simCommand->parsed()) return sim(options, simOptions, options.chart.has_value());
     return play(options, playOptions);
 }

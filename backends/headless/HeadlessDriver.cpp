@@ -65,6 +65,11 @@ void HeadlessDriver::tap(int fingerId, Vec2 p) {
     at(framesRun_ + 2, [this, fingerId, p] { touchUp(fingerId, p); });
 }
 
+void HeadlessDriver::scroll(Vec2 p, float notches) {
+    engine_.input().mouseMove(p);
+    engine_.input().mouseWheel({0, notches});
+}
+
 void HeadlessDriver::pressBack() {
     engine_.input().keyDown(engine::Key::Back);
     at(framesRun_ + 2, [this] { engine_.input().keyUp(engine::Key::Back); });

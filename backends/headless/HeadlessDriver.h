@@ -42,6 +42,8 @@ public:
     void touchUp(int fingerId, engine::Vec2 screenPosition);
     /// Down now and up one frame later.
     void tap(int fingerId, engine::Vec2 screenPosition);
+    /// Moves the mouse pointer to the position and turns the wheel by the notches (positive away from the user).
+    void scroll(engine::Vec2 screenPosition, float notches);
     /// Presses the back key and releases it a frame later.
     void pressBack();
     /// The application gains or loses focus (components hear it as an application pause).

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace quartet::sdl {
@@ -31,6 +32,30 @@ CanvasDrawer::Box boxOf(const engine::RectTransform& rect) {
     const engine::Bounds b = rect.screenRect();
     const float h = static_cast<float>(engine::Engine::current().screen().height());
     return {b.min().x, h - b.max().y, b.max().x, h - b.min().y};
+}
+
+bool masks(const engine::GameObject& object) {
+    const auto* mask = object.getComponent<engine::RectMask2D>();
+    return mask && live(*mask) && object.getComponent<engine::RectTransform>();
+}
+
+// The part of the clip inside the box; the box itself when nothing clips yet.
+CanvasDrawer::Box within(const std::optional<CanvasDrawer::Box>& clip, CanvasDrawer::Box box) {
+    if (!clip) return box;
+    return {std::max(clip->x0, box.x0), std::max(clip->y0, box.y0), std::min(clip->x1, box.x1), std::min(clip->y1, box.y1)};
+}
+
+// The board pixels whose centres lie in the box.
+PixelRect pixelsOf(CanvasDrawer::Box b) {
+    const int x0 = static_cast<int>(std::lround(b.x0)), y0 = static_cast<int>(std::lround(b.y0));
+    return {x0, y0, std::max(0, static_cast<int>(std::lround(b.x1)) - x0), std::max(0, static_cast<int>(std::lround(b.y1)) - y0)};
+}
+
+// True when the clip leaves any pixel to draw on.
+bool leavesPixels(const std::optional<CanvasDrawer::Box>& clip) {
+    if (!clip) return true;
+    const PixelRect p = pixelsOf(*clip);
+    return p.w > 0 && p.h > 0;
 }
 
 CanvasDrawer::Box scaled(CanvasDrawer::Box b, float s) {
@@ -87,28 +112,54 @@ std::optional<Bitmap> shadowed(const std::optional<Bitmap>& glyphs, int pixels) 
 
 void CanvasDrawer::draw(const engine::Canvas& canvas) {
     const float scale = canvas.scaleFactor > 0 ? canvas.scaleFactor : 1.0f;
-    drawObject(canvas.gameObject(), scale);
+    Clip clip;
+    for (const engine::Transform* t = canvas.transform().parent(); t; t = t->parent())
+        if (masks(t->gameObject())) clip = within(clip, boxOf(*t->gameObject().getComponent<engine::RectTransform>()));
+    if (leavesPixels(clip)) drawObject(canvas.gameObject(), scale, clip);
+    clipTo(std::nullopt);
 }
 
-void CanvasDrawer::drawObject(const engine::GameObject& object, float unitsToPixels) {
+void CanvasDrawer::drawObject(const engine::GameObject& object, float unitsToPixels, const Clip& clip) {
     if (!object.activeInHierarchy() || object.isDestroyed()) return;
     const engine::RectTransform* rect = object.getComponent<engine::RectTransform>();
+    Clip inner = clip;
     if (rect) {
         const Box box = boxOf(*rect);
         const engine::Button* button = object.getComponent<engine::Button>();
         for (const auto& component : object.components()) {
             if (!live(*component)) continue;
-            if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) drawImage(*image, box, button);
-            else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) drawText(*text, box, unitsToPixels);
+            if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
+                clipTo(clip);
+                drawImage(*image, box, button);
+            } else if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+                clipTo(clip);
+                drawText(*text, box, unitsToPixels);
+            }
         }
+        if (masks(object)) inner = within(clip, box);
     }
-    for (const engine::Transform* child : object.transform().children()) {
-        const engine::GameObject& o = child->gameObject();
-        if (o.getComponent<engine::Canvas>()) continue;
-        drawObject(o, unitsToPixels * std::fabs(child->localScale().y));
-    }
+    // A mask with nothing of its box left hides its whole subtree.
+    if (leavesPixels(inner))
+        for (const engine::Transform* child : object.transform().children()) {
+            const engine::GameObject& o = child->gameObject();
+            if (o.getComponent<engine::Canvas>()) continue;
+            drawObject(o, unitsToPixels * std::fabs(child->localScale().y), inner);
+        }
     const engine::Slider* slider = object.getComponent<engine::Slider>();
-    if (rect && slider && live(*slider) && !slider->handleRect) drawKnob(*slider, boxOf(*rect));
+    if (rect && slider && live(*slider) && !slider->handleRect) {
+        clipTo(clip);
+        drawKnob(*slider, boxOf(*rect));
+    }
+}
+
+// Changes the painter's clip only when the pixels it covers change, so elements side by side under
+// one mask keep drawing without a clip change between them.
+void CanvasDrawer::clipTo(const Clip& clip) {
+    const std::optional<PixelRect> pixels = clip ? std::optional<PixelRect>(pixelsOf(*clip)) : std::nullopt;
+    const auto same = [](const PixelRect& a, const PixelRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; };
+    if (pixels.has_value() == clip_.has_value() && (!pixels || same(*pixels, *clip_))) return;
+    clip_ = pixels;
+    painter_.setClip(pixels);
 }
 
 CanvasDrawer::Art CanvasDrawer::art(const std::string& name, Box box) {
@@ -133,7 +184,11 @@ void CanvasDrawer::drawImage(const engine::Image& image, Box box, const engine::
     if (color.a <= 0 || box.x1 <= box.x0 || box.y1 <= box.y0) return;
     if (image.preserveAspect && image.sprite) box = fitted(box, image.sprite->size);
     Art picture;
-    if (image.sprite) {
+    if (image.sprite && image.sprite->texture) {
+        const TextureCache::Entry* decoded = cache_.picture(image.sprite->texture);
+        if (!decoded) return;
+        picture.body = decoded->texture;
+    } else if (image.sprite) {
         picture = art(image.sprite->name, box);
         if (picture.body == 0) return;
     }

@@ -1,9 +1,11 @@
 #pragma once
 // Draws one canvas: its elements depth first, each parent before its children, in their rect
-// transforms' screen boxes. Images are drawn whole or cut by their fill amount (across, up or
-// round); texts are set at their size on the screen with a soft shadow; a pressed button looks
-// pushed in and a button that cannot be pressed is faded; a slider with no handle of its own gets
-// a knob at its value. A canvas inside a canvas is drawn on its own.
+// transforms' screen boxes. Images show their sprite's texture, or its art drawn by code, whole or
+// cut by their fill amount (across, up or round); texts are set at their size on the screen with a
+// soft shadow; a pressed button looks pushed in and a button that cannot be pressed is faded; a
+// slider with no handle of its own gets a knob at its value. The descendants of an element with an
+// enabled RectMask2D are clipped to its box, and to the boxes of every such element above it. A
+// canvas inside a canvas is drawn on its own, clipped by the masks above it all the same.
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +41,11 @@ private:
         int shine = 0;
     };
 
-    void drawObject(const engine::GameObject& object, float canvasScale);
+    // Board pixels drawing is limited to; none is the whole board.
+    using Clip = std::optional<Box>;
+
+    void drawObject(const engine::GameObject& object, float canvasScale, const Clip& clip);
+    void clipTo(const Clip& clip);
     void drawImage(const engine::Image& image, Box box, const engine::Button* button);
     void drawFilled(int texture, Box box, engine::Color color, engine::Image::FillMethod method, float fill);
     void drawRadial(int texture, Box box, engine::Color color, float fill);
@@ -52,6 +58,7 @@ private:
     TextRasterizer& text_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
+    std::optional<PixelRect> clip_;  // the painter's clip now
 };
 
 }  // namespace quartet::sdl

@@ -95,6 +95,7 @@ struct InputMapper::State {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION: mouse(e); break;
+            case SDL_MOUSEWHEEL: wheel(e.wheel); break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: finger(e.tfinger); break;
@@ -167,12 +168,16 @@ struct InputMapper::State {
     void mouse(const SDL_Event& e) {
         // Touches arrive on their own; SDL's mouse copies of them are left out.
         if (e.type == SDL_MOUSEMOTION) {
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) return;
-            input().fingerMove(MOUSE_FINGER, window.windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            const Vec2 at = window.windowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            input().mouseMove(at);
+            if (mouseDown) input().fingerMove(MOUSE_FINGER, at);
             return;
         }
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
         const Vec2 at = window.windowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        input().mouseMove(at);
+        if (e.button.button != SDL_BUTTON_LEFT) return;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
             if (mouseDown || !window.onBoard(at)) return;
             mouseDown = true;
@@ -184,6 +189,14 @@ struct InputMapper::State {
             SDL_CaptureMouse(SDL_FALSE);
             input().fingerUp(MOUSE_FINGER, at);
         }
+    }
+
+    // The wheel says where the pointer is too, so the list under it scrolls even before any motion.
+    void wheel(const SDL_MouseWheelEvent& w) {
+        if (w.which == SDL_TOUCH_MOUSEID) return;
+        const float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        input().mouseMove(window.windowToScreen(static_cast<float>(w.mouseX), static_cast<float>(w.mouseY)));
+        input().mouseWheel(Vec2{w.preciseX, w.preciseY} * flip);
     }
 
     void finger(const SDL_TouchFingerEvent& t) {

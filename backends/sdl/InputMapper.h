@@ -1,9 +1,11 @@
 #pragma once
 // Takes the window system's events into the engine. Touches keep their fingers apart, each named
 // by the smallest free number from 1; the left mouse button is finger 0; a lane key is a finger
-// that goes down and comes up in its lane on the key line. Escape is the back key; F11 and
-// Alt+Enter switch fullscreen; losing or regaining focus is reported to the engine (held fingers
-// are cancelled, since their lifting would never arrive); closing the window asks the game to quit.
+// that goes down and comes up in its lane on the key line. The mouse pointer's position goes to
+// the engine with every mouse event, and the wheel's notches with away from the user as positive,
+// a flipped (natural) wheel turned back. Escape is the back key; F11 and Alt+Enter switch
+// fullscreen; losing or regaining focus is reported to the engine (held fingers are cancelled,
+// since their lifting would never arrive); closing the window asks the game to quit.
 #include <memory>
 
 #include "backends/sdl/LaneKeys.h"

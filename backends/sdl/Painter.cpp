@@ -33,11 +33,19 @@ Painter::~Painter() {
 }
 
 int Painter::createTexture(const Bitmap& bitmap, Blend blend, bool scaled) {
+    return createTexture(bitmap.width(), bitmap.height(), bitmap.data(), bitmap.pitch(), blend, scaled);
+}
+
+int Painter::createTexture(const engine::Texture& picture) {
+    return createTexture(picture.width(), picture.height(), picture.rgba().data(), picture.width() * 4, Blend::Normal, true);
+}
+
+int Painter::createTexture(int width, int height, const std::uint8_t* rgba, int pitch, Blend blend, bool scaled) {
     SDL_Renderer* r = surface_->renderer;
     if (!r) return 0;
-    SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width(), bitmap.height());
+    SDL_Texture* texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture) return 0;
-    SDL_UpdateTexture(texture, nullptr, bitmap.data(), bitmap.pitch());
+    SDL_UpdateTexture(texture, nullptr, rgba, pitch);
     SDL_SetTextureBlendMode(texture, blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     const int id = surface_->nextTexture++;
@@ -61,6 +69,7 @@ int Painter::maxTextureSize() const {
 void Painter::beginFrame(engine::Color bars) {
     SDL_Renderer* r = surface_->renderer;
     if (!r) return;
+    SDL_RenderSetClipRect(r, nullptr);
     SDL_RenderSetViewport(r, nullptr);
     const PixelRect b = window_.board();
     const engine::Vec2 size = window_.drawableSize();
@@ -107,6 +116,19 @@ void Painter::drawTriangles(int texture, std::span<const Vertex> vertices, std::
 void Painter::drawQuad(int texture, const std::array<Vertex, 4>& corners, bool opaque) {
     static constexpr std::array<int, 6> TWO_TRIANGLES{0, 1, 2, 0, 2, 3};
     drawTriangles(texture, corners, TWO_TRIANGLES, opaque);
+}
+
+void Painter::setClip(std::optional<PixelRect> box) {
+    SDL_Renderer* r = surface_->renderer;
+    if (!r) return;
+    // The clip is relative to the viewport, which is the board. SDL queues the change among the
+    // drawing commands, so what was drawn before it keeps the clip it was drawn with.
+    if (!box) {
+        SDL_RenderSetClipRect(r, nullptr);
+        return;
+    }
+    const SDL_Rect rect{box->x, box->y, std::max(0, box->w), std::max(0, box->h)};
+    SDL_RenderSetClipRect(r, &rect);
 }
 
 void Painter::present() {

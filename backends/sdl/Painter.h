@@ -1,10 +1,12 @@
 #pragma once
 // Draws coloured, textured triangles on a window's board with SDL's renderer, and reads the
 // board back. Positions are board pixels from the board's top-left corner, y down. Textures are
-// made from bitmaps and named by small numbers, so nothing outside this class touches SDL.
+// made from bitmaps or decoded pictures and named by small numbers, so nothing outside this class
+// touches SDL.
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "backends/sdl/Bitmap.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
 #include "engine/render/Color.h"
+#include "engine/render/Texture.h"
 
 namespace quartet::sdl {
 
@@ -35,12 +38,15 @@ public:
     /// A texture holding the bitmap, drawn with that blend; 0 when the surface refuses it. A texture
     /// drawn at the size it was painted at is sampled pixel for pixel (quicker); a scaled one, smoothed.
     int createTexture(const Bitmap& bitmap, Blend blend, bool scaled = false);
+    /// A texture holding a decoded picture, laid over and smoothed when scaled; 0 when the surface refuses it.
+    int createTexture(const engine::Texture& picture);
     /// Frees a texture.
     void destroyTexture(int texture);
     /// The largest texture side the surface takes.
     int maxTextureSize() const;
 
-    /// Starts a frame: the bars beside the board, if any, take their colour and drawing goes to the board.
+    /// Starts a frame: the bars beside the board, if any, take their colour and drawing goes to the
+    /// whole board, unclipped.
     void beginFrame(engine::Color bars);
     /// Fills the board with one colour, replacing what was there.
     void clearBoard(engine::Color color);
@@ -49,6 +55,9 @@ public:
     void drawTriangles(int texture, std::span<const Vertex> vertices, std::span<const int> indices, bool opaque = false);
     /// A four-cornered shape, corners clockwise from the top left.
     void drawQuad(int texture, const std::array<Vertex, 4>& corners, bool opaque = false);
+    /// Limits what is drawn from now on to a box of board pixels (from the board's top-left corner,
+    /// y down); nullopt draws on the whole board again. Drawing keeps its order across changes.
+    void setClip(std::optional<PixelRect> box);
     /// Shows the frame drawn since beginFrame.
     void present();
     /// Waits until everything drawn so far is on the surface.
@@ -61,6 +70,8 @@ public:
 
 private:
     struct Surface;
+    int createTexture(int width, int height, const std::uint8_t* rgba, int pitch, Blend blend, bool scaled);
+
     Window& window_;
     std::unique_ptr<Surface> surface_;
 };

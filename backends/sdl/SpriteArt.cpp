@@ -27,6 +27,9 @@ struct Box {
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+// std::hypot guards against overflow that pictures never reach, at several times the cost.
+float length(float x, float y) { return std::sqrt(x * x + y * y); }
+
 float smoothstep(float edge0, float edge1, float x) {
     const float t = clamp01((x - edge0) / (edge1 - edge0));
     return t * t * (3 - 2 * t);
@@ -38,19 +41,19 @@ float roundBox(Point p, Box b, float radiusTop, float radiusBottom) {
     const float hx = (b.x1 - b.x0) / 2, hy = (b.y1 - b.y0) / 2;
     const float r = std::min(p.y < cy ? radiusTop : radiusBottom, std::min(hx, hy));
     const float qx = std::fabs(p.x - cx) - hx + r, qy = std::fabs(p.y - cy) - hy + r;
-    return std::min(std::max(qx, qy), 0.0f) + std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) - r;
+    return std::min(std::max(qx, qy), 0.0f) + length(std::max(qx, 0.0f), std::max(qy, 0.0f)) - r;
 }
 
 float pill(Point p, Box b) { return roundBox(p, b, (b.y1 - b.y0) / 2, (b.y1 - b.y0) / 2); }
 
-float circle(Point p, Point c, float r) { return std::hypot(p.x - c.x, p.y - c.y) - r; }
+float circle(Point p, Point c, float r) { return length(p.x - c.x, p.y - c.y) - r; }
 
 // A segment of thickness 2r from a to b (a capsule).
 float capsule(Point p, Point a, Point b, float r) {
     const float ex = b.x - a.x, ey = b.y - a.y;
     const float wx = p.x - a.x, wy = p.y - a.y;
     const float t = clamp01((wx * ex + wy * ey) / std::max(ex * ex + ey * ey, 1e-6f));
-    return std::hypot(wx - ex * t, wy - ey * t) - r;
+    return length(wx - ex * t, wy - ey * t) - r;
 }
 
 float polygon(Point p, const std::vector<Point>& v) {
@@ -157,12 +160,15 @@ float headNodeY(int w, int h) { return static_cast<float>(h) - 0.03f * static_ca
 
 void shortTile(Bitmap& b) { tileBody(b, {}, 0.98f); }
 
+// A play sign s high either side of c, pointing right; its corners want rounding by 0.06 s.
+std::vector<Point> playTriangle(Point c, float s) { return {{c.x - 0.7f * s, c.y - s}, {c.x + 1.05f * s, c.y}, {c.x - 0.7f * s, c.y + s}}; }
+
 void startTile(Bitmap& b) {
     tileBody(b, {}, 0.9f);
     const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
     const Point c{w / 2, h / 2};
     const float s = 0.17f * w;
-    const std::vector<Point> play{{c.x - 0.7f * s, c.y - s}, {c.x + 1.05f * s, c.y}, {c.x - 0.7f * s, c.y + s}};
+    const std::vector<Point> play = playTriangle(c, s);
     b.paint([&](float x, float y) { return grey(0.45f, 0.45f * cover(circle({x, y}, c, 1.9f * s))); });
     b.paint([&](float x, float y) { return grey(1, cover(polygon({x, y}, play) - 0.06f * s)); });
     b.paint([&](float x, float y) { return grey(1, 0.85f * cover(std::fabs(circle({x, y}, c, 1.9f * s)) - 0.018f * w)); });
@@ -192,7 +198,7 @@ void longGlow(Bitmap& b) {
     b.paint([&](float x, float y) {
         const float dx = (x - w / 2) / (0.13f * w);
         const float beam = y < nodeY ? std::exp(-dx * dx) * 0.8f * smoothstep(0, 0.6f * nodeY, y) : 0.0f;
-        const float d = std::hypot(x - w / 2, y - nodeY) / (0.32f * w);
+        const float d = length(x - w / 2, y - nodeY) / (0.32f * w);
         return grey(1, std::min(1.0f, beam + std::exp(-d * d) * 0.9f));
     });
 }
@@ -213,7 +219,7 @@ void holdMarker(Bitmap& b) {
     const float s = static_cast<float>(std::min(b.width(), b.height()));
     const Point c{static_cast<float>(b.width()) / 2, static_cast<float>(b.height()) / 2};
     b.paint([&](float x, float y) {
-        const float ringD = (std::hypot(x - c.x, y - c.y) - 0.37f * s) / (0.07f * s);
+        const float ringD = (length(x - c.x, y - c.y) - 0.37f * s) / (0.07f * s);
         return grey(1, 0.55f * std::exp(-ringD * ringD));
     });
     b.paint([&](float x, float y) { return grey(1, cover(std::fabs(circle({x, y}, c, 0.37f * s)) - 0.035f * s)); });
@@ -253,9 +259,8 @@ void gemShine(Bitmap& b) {
     });
 }
 
-void star(Bitmap& b) {
-    const float s = static_cast<float>(std::min(b.width(), b.height()));
-    const Point c{static_cast<float>(b.width()) / 2, static_cast<float>(b.height()) / 2 + 0.03f * s};
+// The outline of a five-pointed star for a picture of size s around c, its tips slightly rounded.
+std::vector<Point> starPoints(Point c, float s) {
     std::vector<Point> points;
     for (int i = 0; i < 10; ++i) {
         constexpr float PI = std::numbers::pi_v<float>;
@@ -263,23 +268,38 @@ void star(Bitmap& b) {
         const float r = (i % 2 == 0 ? 0.46f : 0.2f) * s;
         points.push_back({c.x + r * std::cos(angle), c.y + r * std::sin(angle)});
     }
-    const float round = 0.03f * s;
-    const auto shape = [&](Point p) { return polygon(p, points) + round; };
+    return points;
+}
+
+float starRounding(float s) { return 0.03f * s; }
+
+// A solid star of size s around c: a soft glow, a body shaded downwards from `top` and a darker edge.
+void solidStar(Bitmap& b, Point c, float s, float top) {
+    const std::vector<Point> points = starPoints(c, s);
+    const auto shape = [&](Point p) { return polygon(p, points) + starRounding(s); };
     b.paint([&](float x, float y) { return grey(1, 0.3f * soft(shape({x, y}), 0.08f * s)); });
     b.paint([&](float x, float y) {
         const float d = shape({x, y});
         const float edge = smoothstep(-0.06f * s, -0.03f * s, d);
-        return grey(1.0f - 0.18f * (y / s) - 0.3f * edge, cover(d));
+        return grey(1.0f - 0.18f * ((y - top) / s) - 0.3f * edge, cover(d));
     });
+}
+
+void star(Bitmap& b) {
+    const float s = static_cast<float>(std::min(b.width(), b.height()));
+    solidStar(b, {static_cast<float>(b.width()) / 2, static_cast<float>(b.height()) / 2 + 0.03f * s}, s, 0);
+}
+
+// The soft light at p on a star of size s around c.
+float glintAt(Point p, Point c, float s) {
+    const float r = length(p.x - c.x + 0.06f * s, p.y - c.y + 0.13f * s) / (0.2f * s);
+    return 0.45f * std::exp(-r * r);
 }
 
 void starShine(Bitmap& b) {
     const float s = static_cast<float>(std::min(b.width(), b.height()));
-    const Point c{static_cast<float>(b.width()) / 2 - 0.06f * s, static_cast<float>(b.height()) / 2 - 0.1f * s};
-    b.paint([&](float x, float y) {
-        const float r = std::hypot(x - c.x, y - c.y) / (0.2f * s);
-        return grey(1, 0.45f * std::exp(-r * r));
-    });
+    const Point c{static_cast<float>(b.width()) / 2, static_cast<float>(b.height()) / 2 + 0.03f * s};
+    b.paint([&](float x, float y) { return grey(1, glintAt({x, y}, c, s)); });
 }
 
 void roundedPanel(Bitmap& b) {
@@ -343,7 +363,7 @@ void particle(Bitmap& b) {
     const float s = static_cast<float>(std::min(b.width(), b.height()));
     const Point c{static_cast<float>(b.width()) / 2, static_cast<float>(b.height()) / 2};
     b.paint([&](float x, float y) {
-        const float r = std::hypot(x - c.x, y - c.y) / (0.5f * s);
+        const float r = length(x - c.x, y - c.y) / (0.5f * s);
         const float core = 1 - smoothstep(0.5f, 0.72f, r);
         const float glow = 0.5f * std::pow(clamp01(1 - r), 1.5f);
         return grey(1, std::max(core, glow));
@@ -368,12 +388,18 @@ Color rgb(std::uint32_t v) {
             static_cast<float>(v & 0xFF) / 255.0f, 1};
 }
 
+// The bold glyph size for a word: the wanted size, made smaller when the word would be wider than maxWidth.
+int fittedSize(TextRasterizer& text, const char* word, float wanted, float maxWidth) {
+    const int size = std::max(1, static_cast<int>(wanted));
+    const int measured = text.measure(word, size, true);
+    if (measured <= maxWidth) return size;
+    return std::max(1, static_cast<int>(static_cast<float>(size) * maxWidth / static_cast<float>(measured)));
+}
+
 // A bold word with a dark outline, a fill shaded from top to bottom and a soft shadow.
 void word(Bitmap& b, const WordStyle& style, TextRasterizer& text) {
     const int w = b.width(), h = b.height();
-    int size = std::max(1, static_cast<int>(0.6f * static_cast<float>(h)));
-    const int measured = text.measure(style.word, size, true);
-    if (measured > 0.86f * static_cast<float>(w)) size = std::max(1, static_cast<int>(static_cast<float>(size) * 0.86f * static_cast<float>(w) / static_cast<float>(measured)));
+    const int size = fittedSize(text, style.word, 0.6f * static_cast<float>(h), 0.86f * static_cast<float>(w));
     const int outline = std::max(1, size / 14);
     const auto fill = text.render(style.word, size, true);
     const auto ring = text.render(style.word, size, true, 0, LineAlign::Center, outline);
@@ -400,12 +426,452 @@ const std::map<std::string, WordStyle, std::less<>>& words() {
     return styles;
 }
 
-using Painter = void (*)(Bitmap&);
+// ---- menu pieces ----
 
-// A picture's tinted body and the white light laid over it, if any.
+constexpr float PI = std::numbers::pi_v<float>;
+
+// The largest square centred in the picture: round pictures are drawn inside it.
+struct Square {
+    Point c;
+    float s;
+};
+
+Square squareOf(const Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+    return {{w / 2, h / 2}, std::min(w, h)};
+}
+
+// An arc of thickness 2r on the circle of the given radius around c, reaching halfSpan radians
+// either side of the direction `facing` (y down), with round ends.
+float arc(Point p, Point c, float radius, float facing, float halfSpan, float r) {
+    const float off = std::fabs(std::remainder(std::atan2(p.y - c.y, p.x - c.x) - facing, 2 * PI));
+    const float far = length(p.x - c.x, p.y - c.y);
+    if (off <= halfSpan) return std::fabs(far - radius) - r;
+    // Past the arc, the nearer end is the one on the same side; the law of cosines gives how far.
+    return std::sqrt(std::max(far * far + radius * radius - 2 * far * radius * std::cos(off - halfSpan), 0.0f)) - r;
+}
+
+// A square standing on its corner around c, reaching `reach` from c to each corner.
+float diamond(Point p, Point c, float reach) {
+    constexpr float ROOT_HALF = std::numbers::sqrt2_v<float> / 2;
+    const float half = reach * ROOT_HALF;
+    const float u = (p.x - c.x + p.y - c.y) * ROOT_HALF, v = (p.x - c.x - p.y + c.y) * ROOT_HALF;
+    return roundBox({u, v}, {-half, -half, half, half}, 0, 0);
+}
+
+// A heart `width` wide around c: a square on its corner with a round lobe on each upper side.
+float heart(Point p, Point c, float width) {
+    const float d = width / (1 + std::numbers::sqrt2_v<float>);
+    const float tip = c.y + 0.52f * width;
+    const float lobeR = d / std::numbers::sqrt2_v<float>;
+    const float lobes = std::min(circle(p, {c.x - d / 2, tip - 1.5f * d}, lobeR), circle(p, {c.x + d / 2, tip - 1.5f * d}, lobeR));
+    return std::min(diamond(p, {c.x, tip - d}, d), lobes);
+}
+
+// The heart drawn in a square of size s, its tip rounded.
+float heartIn(Point p, Square q) { return heart(p, q.c, 0.74f * q.s) - 0.025f * q.s; }
+
+// A darker band just inside a shape's edge, so a light body still shows where it ends.
+float edgeShade(float d, float s) { return 0.25f * smoothstep(-0.06f * s, -0.02f * s, d); }
+
+// The light at distance d inside a shape spanning top..bottom: a rim along the edge and a gloss
+// inset from it, both over the upper part only.
+float glossAt(float d, float y, float top, float bottom, float inset) {
+    const float down = clamp01((y - top) / std::max(bottom - top, 1.0f));
+    const float rim = cover(d) * smoothstep(-2.5f, -1.0f, d) * 0.35f * (1 - smoothstep(0.0f, 0.6f, down));
+    const float sheen = cover(d + inset) * 0.24f * (1 - smoothstep(0.0f, 0.5f, down));
+    return std::max(rim, sheen);
+}
+
+void rays(Bitmap& b) {
+    const Square q = squareOf(b);
+    const float reach = 0.5f * q.s;
+    const float sector = 2 * PI / 16;
+    b.paint([&](float x, float y) {
+        const float r = length(x - q.c.x, y - q.c.y);
+        const float turns = std::atan2(y - q.c.y, x - q.c.x) / sector;
+        const float fromMiddle = std::fabs(turns - std::round(turns)) * sector;
+        const float wedge = soft(r * (fromMiddle - 0.26f * sector), 0.8f + 0.03f * r);
+        const float fade = std::pow(clamp01(1 - r / reach), 1.1f);
+        const float near = r / (0.14f * reach);
+        const float core = 0.7f * std::exp(-near * near);
+        return grey(1, std::max(0.9f * wedge * fade, core));
+    });
+}
+
+// Where the three star slots of a result badge sit: the middle one larger and higher.
+struct StarSlot {
+    Point c;
+    float s;
+};
+
+std::array<StarSlot, 3> starSlots(const Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+    const float u = std::min(h, w / 3);
+    return {{{{w / 2 - 0.95f * u, h / 2 + 0.1f * u}, 0.72f * u}, {{w / 2, h / 2 + 0.03f * u}, 0.9f * u}, {{w / 2 + 0.95f * u, h / 2 + 0.1f * u}, 0.72f * u}}};
+}
+
+// A slot not yet earned: a faint star with a clearer outline.
+void emptyStar(Bitmap& b, Point c, float s) {
+    const std::vector<Point> points = starPoints(c, s);
+    const float line = std::max(0.8f, 0.028f * s);
+    b.paint([&](float x, float y) {
+        const float d = polygon({x, y}, points) + starRounding(s);
+        return grey(1, std::max(0.12f * cover(d), 0.45f * cover(std::fabs(d + line) - line)));
+    });
+}
+
+// Paints one slot's star in a picture of its own square and lays that over the row, so that
+// each star costs its own size and not the whole row's.
+template <class PaintStar>
+void inSlot(Bitmap& b, const StarSlot& slot, PaintStar&& paintStar) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(slot.c.x - 0.55f * slot.s)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(slot.c.y - 0.55f * slot.s)));
+    const int x1 = std::min(b.width(), static_cast<int>(std::ceil(slot.c.x + 0.55f * slot.s)));
+    const int y1 = std::min(b.height(), static_cast<int>(std::ceil(slot.c.y + 0.55f * slot.s)));
+    Bitmap part(x1 - x0, y1 - y0);
+    paintStar(part, Point{slot.c.x - static_cast<float>(x0), slot.c.y - static_cast<float>(y0)});
+    b.draw(part, x0, y0);
+}
+
+template <int FILLED>
+void starRow(Bitmap& b) {
+    const auto slots = starSlots(b);
+    for (int i = 0; i < 3; ++i) {
+        const float s = slots[i].s;
+        inSlot(b, slots[i], [&](Bitmap& part, Point c) {
+            // Each star is shaded from the top of its own square, so all three look alike.
+            if (i < FILLED) solidStar(part, c, s, c.y - 0.53f * s);
+            else emptyStar(part, c, s);
+        });
+    }
+}
+
+// The glint of each earned star, kept on the star so that it does not haze the badge behind.
+template <int FILLED>
+void starRowShine(Bitmap& b) {
+    const auto slots = starSlots(b);
+    for (int i = 0; i < FILLED; ++i) {
+        const float s = slots[i].s;
+        inSlot(b, slots[i], [&](Bitmap& part, Point c) {
+            const std::vector<Point> points = starPoints(c, s);
+            part.paint([&](float x, float y) { return grey(1, glintAt({x, y}, c, s) * cover(polygon({x, y}, points) + starRounding(s))); });
+        });
+    }
+}
+
+// The word on the "new" badge, written dark into the badge's body with a light line under it.
+void newLettering(Bitmap& b, TextRasterizer& text) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+    const Box body = buttonBody(w, h);
+    const float bodyH = body.y1 - body.y0;
+    const int size = fittedSize(text, "NEW", 0.62f * bodyH, 0.7f * (body.x1 - body.x0));
+    const auto letters = text.render("NEW", size, true);
+    if (!letters) return;
+    const int x = static_cast<int>(std::lround((w - static_cast<float>(letters->width())) / 2));
+    const int y = static_cast<int>(std::lround((body.y0 + body.y1 - static_cast<float>(letters->height())) / 2));
+    b.draw(*letters, x, y + std::max(1, size / 20), {1, 1, 1, 0.4f});
+    b.draw(*letters, x, y, grey(0.22f, 0.95f));
+}
+
+// A raised disc with a glyph cut through it, so what lies behind shows in the glyph's shape.
+// A glyph is laid out once for its square and then asked for its distance at every pixel.
+using Glyph = Shape (*)(Square);
+
+float discR(Square q) { return 0.4f * q.s; }
+
+Shape cutDisc(Square q, Shape glyph) {
+    return [q, glyph = std::move(glyph)](Point p) {
+        // The glyph lies inside the disc, so outside it the disc's own distance is the answer.
+        const float disc = circle(p, q.c, discR(q));
+        return disc > 0 ? disc : std::max(disc, -glyph(p));
+    };
+}
+
+template <Glyph GLYPH>
+void glyphDisc(Bitmap& b) {
+    const Square q = squareOf(b);
+    const Shape shape = cutDisc(q, GLYPH(q));
+    const float top = q.c.y - discR(q);
+    shadow(b, shape, 0.035f * q.s, 0.045f * q.s, 0.35f);
+    b.paint([&](float x, float y) {
+        const float d = shape({x, y});
+        return grey(1.0f - 0.2f * (y - top) / (2 * discR(q)) - edgeShade(circle({x, y}, q.c, discR(q)), q.s), cover(d));
+    });
+}
+
+template <Glyph GLYPH>
+void glyphDiscShine(Bitmap& b) {
+    const Square q = squareOf(b);
+    const Shape shape = cutDisc(q, GLYPH(q));
+    // The light follows the disc's edge, not the glyph's, and falls through the glyph.
+    b.paint([&](float x, float y) {
+        const float light = glossAt(circle({x, y}, q.c, discR(q)), y, q.c.y - discR(q), q.c.y + discR(q), 0.05f * q.s);
+        return grey(1, light * cover(shape({x, y})));
+    });
+}
+
+// A point of a square given as fractions of its size from its centre.
+Point within(Square q, float fx, float fy) { return {q.c.x + fx * q.s, q.c.y + fy * q.s}; }
+
+Shape checkGlyph(Square q) {
+    const Point start = within(q, -0.17f, 0.01f), knee = within(q, -0.06f, 0.12f), end = within(q, 0.18f, -0.13f);
+    const float r = 0.055f * q.s;
+    return [=](Point p) { return std::min(capsule(p, start, knee, r), capsule(p, knee, end, r)); };
+}
+
+Shape closeGlyph(Square q) {
+    const float e = 0.13f * q.s, r = 0.05f * q.s;
+    return [=](Point p) {
+        return std::min(capsule(p, {q.c.x - e, q.c.y - e}, {q.c.x + e, q.c.y + e}, r), capsule(p, {q.c.x - e, q.c.y + e}, {q.c.x + e, q.c.y - e}, r));
+    };
+}
+
+// A play sign of height 2 s, nudged right so that it looks centred.
+Shape playSign(Square q, float s) {
+    const std::vector<Point> sign = playTriangle(within(q, 0.022f, 0), s);
+    return [sign, s](Point p) { return polygon(p, sign) - 0.06f * s; };
+}
+
+Shape playGlyph(Square q) { return playSign(q, 0.16f * q.s); }
+
+// A loudspeaker with two sound waves coming from it.
+Shape previewGlyph(Square q) {
+    const Point backTop = within(q, -0.2f, -0.065f), backBottom = within(q, -0.12f, 0.065f), mouth = within(q, -0.03f, 0);
+    const std::vector<Point> cone{within(q, -0.14f, -0.065f), within(q, -0.03f, -0.16f), within(q, -0.03f, 0.16f), within(q, -0.14f, 0.065f)};
+    const float s = q.s, wave = 0.026f * q.s;
+    return [=](Point p) {
+        const float back = roundBox(p, {backTop.x, backTop.y, backBottom.x, backBottom.y}, 0.02f * s, 0.02f * s);
+        const float waves = std::min(arc(p, mouth, 0.1f * s, 0, 0.75f, wave), arc(p, mouth, 0.19f * s, 0, 0.7f, wave));
+        return std::min({back, polygon(p, cone) - 0.012f * s, waves});
+    };
+}
+
+void plate(Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height()), m = std::min(w, h);
+    const float r = 0.3f * m;
+    b.paint([&](float x, float y) {
+        const float d = roundBox({x, y}, {0, 0, w, h}, r, r);
+        return grey(0.96f - 0.06f * y / h, cover(d) * (0.45f + 0.45f * smoothstep(0.0f, -0.3f * m, d)));
+    });
+}
+
+void fadedLine(Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+    const float half = std::min(h, std::max(2.0f, 0.006f * w)) / 2;
+    b.paint([&](float x, float y) {
+        const float ends = smoothstep(0, 0.22f * w, x) * smoothstep(w, 0.78f * w, x);
+        return grey(1, ends * cover(std::fabs(y - h / 2) - half));
+    });
+}
+
+void lock(Bitmap& b) {
+    const Square q = squareOf(b);
+    const Point corner = within(q, -0.29f, -0.06f), opposite = within(q, 0.29f, 0.37f);
+    const Box box{corner.x, corner.y, opposite.x, opposite.y};
+    const float bar = 0.052f * q.s, bow = 0.165f * q.s;
+    const Point hinge = within(q, 0, -0.15f);
+    const auto shackle = [&](Point p) {
+        const float legs = std::min(capsule(p, {hinge.x - bow, hinge.y}, {hinge.x - bow, box.y0 + bar}, bar),
+                                    capsule(p, {hinge.x + bow, hinge.y}, {hinge.x + bow, box.y0 + bar}, bar));
+        return std::min(arc(p, hinge, bow, -PI / 2, PI / 2, bar), legs);
+    };
+    const std::vector<Point> slot{within(q, -0.024f, 0.12f), within(q, 0.024f, 0.12f), within(q, 0.045f, 0.27f), within(q, -0.045f, 0.27f)};
+    const auto keyhole = [&](Point p) { return std::min(circle(p, within(q, 0, 0.11f), 0.055f * q.s), polygon(p, slot) - 0.01f * q.s); };
+    const auto body = [&](Point p) { return std::max(roundBox(p, box, 0.08f * q.s, 0.08f * q.s), -keyhole(p)); };
+    shadow(b, [&](Point p) { return std::min(shackle(p), body(p)); }, 0.03f * q.s, 0.04f * q.s, 0.35f);
+    b.paint([&](float x, float y) {
+        // Darker towards the sides of the bar, as a round bar of metal.
+        const float across = std::fabs(std::fabs(x - hinge.x) - bow) / bar;
+        return grey(0.86f - 0.12f * across - 0.08f * (y - hinge.y) / bow, cover(shackle({x, y})));
+    });
+    b.paint([&](float x, float y) {
+        const float d = body({x, y});
+        return grey(1.0f - 0.2f * (y - box.y0) / (box.y1 - box.y0) - edgeShade(roundBox({x, y}, box, 0.08f * q.s, 0.08f * q.s), q.s), cover(d));
+    });
+}
+
+void heartOutline(Bitmap& b) {
+    const Square q = squareOf(b);
+    const float line = std::max(1.0f, 0.036f * q.s);
+    const auto ring = [&](Point p) { return std::fabs(heartIn(p, q) + line) - line; };
+    shadow(b, ring, 0.02f * q.s, 0.025f * q.s, 0.3f);
+    b.paint([&](float x, float y) { return grey(1.0f - 0.15f * (y - q.c.y + 0.4f * q.s) / (0.8f * q.s), cover(ring({x, y}))); });
+}
+
+void heartFilled(Bitmap& b) {
+    const Square q = squareOf(b);
+    const auto shape = [&](Point p) { return heartIn(p, q); };
+    shadow(b, shape, 0.03f * q.s, 0.04f * q.s, 0.35f);
+    b.paint([&](float x, float y) {
+        const float d = shape({x, y});
+        return grey(1.0f - 0.22f * (y - q.c.y + 0.4f * q.s) / (0.8f * q.s) - edgeShade(d, q.s), cover(d));
+    });
+}
+
+// The gloss over the heart and a bright highlight on its left lobe.
+void heartShine(Bitmap& b) {
+    const Square q = squareOf(b);
+    const auto shape = [&](Point p) { return heartIn(p, q); };
+    b.paint([&](float x, float y) { return grey(1, glossAt(shape({x, y}), y, q.c.y - 0.35f * q.s, q.c.y + 0.1f * q.s, 0.06f * q.s)); });
+    const Point spot{q.c.x - 0.17f * q.s, q.c.y - 0.17f * q.s};
+    b.paint([&](float x, float y) {
+        // An ellipse leaning with the lobe's curve.
+        const float u = ((x - spot.x) * 0.8f + (y - spot.y) * 0.6f) / (0.085f * q.s);
+        const float v = (-(x - spot.x) * 0.6f + (y - spot.y) * 0.8f) / (0.05f * q.s);
+        return grey(1, 0.55f * cover(shape({x, y})) * (1 - smoothstep(0.6f, 1.0f, length(u, v))));
+    });
+}
+
+void capsuleBody(Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+    const Box box{0, 0, w, h};
+    b.paint([&](float x, float y) {
+        const float d = pill({x, y}, box);
+        // The lower edge is darker, as the side of a key seen from above.
+        const float lip = 0.12f * smoothstep(-0.14f * h, -0.02f * h, d) * smoothstep(0.5f * h, h, y);
+        return grey(0.98f - 0.14f * y / h - lip, cover(d));
+    });
+}
+
+void capsuleShine(Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+    const Box box{0, 0, w, h};
+    const Box highlight{0.22f * h, 0.1f * h, w - 0.22f * h, 0.48f * h};
+    b.paint([&](float x, float y) {
+        const float d = pill({x, y}, box);
+        const float rim = cover(d) * smoothstep(-2.5f, -1.0f, d) * 0.4f * (1 - smoothstep(0.1f * h, 0.5f * h, y));
+        const float sheen = 0.3f * soft(pill({x, y}, highlight), 0.06f * h) * (1 - smoothstep(0.15f * h, 0.5f * h, y));
+        return grey(1, std::max(rim, sheen));
+    });
+}
+
+void row(Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+    const float r = 0.18f * std::min(w, h);
+    const Box box{0, 0, w, h};
+    b.paint([&](float x, float y) {
+        const float d = roundBox({x, y}, box, r, r);
+        const float down = y / h;
+        const float rim = smoothstep(-2.2f, -1.2f, d) * (1 - 0.35f * down);
+        return grey(0.8f - 0.07f * down + (0.2f + 0.07f * down) * rim, cover(d));
+    });
+}
+
+void iconFrame(Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height()), m = std::min(w, h);
+    const Box box{0.03f * m, 0.02f * m, w - 0.03f * m, h - 0.05f * m};
+    const float r = 0.18f * m, band = std::max(1.5f, 0.065f * m);
+    const auto ring = [&](Point p) {
+        const float d = roundBox(p, box, r, r);
+        return std::max(d, -(d + band));
+    };
+    shadow(b, ring, 0.02f * m, 0.025f * m, 0.35f);
+    b.paint([&](float x, float y) {
+        const float d = roundBox({x, y}, box, r, r);
+        // The inner edge is darker, so the frame reads as raised around the picture it holds.
+        const float inner = 0.18f * smoothstep(-0.55f * band, -band, d);
+        return grey(1.0f - 0.2f * (y - box.y0) / (box.y1 - box.y0) - inner, cover(ring({x, y})));
+    });
+}
+
+// Three quarters of a thick ring whose tail thins and fades; the game turns it.
+void spinner(Bitmap& b) {
+    const Square q = squareOf(b);
+    const float radius = 0.37f * q.s, thick = 0.11f * q.s;
+    const float span = 1.5f * PI, head = -PI / 2, tail = head - span;
+    const Point headAt{q.c.x + radius * std::cos(head), q.c.y + radius * std::sin(head)};
+    b.paint([&](float x, float y) {
+        float along = std::fmod(std::atan2(y - q.c.y, x - q.c.x) - tail, 2 * PI);
+        if (along < 0) along += 2 * PI;
+        const float u = along / span;
+        const float cap = cover(circle({x, y}, headAt, thick / 2));
+        if (u > 1) return grey(1, cap);
+        const float half = 0.5f * thick * std::min(1.0f, 0.15f + 1.2f * u);
+        const float body = cover(std::fabs(length(x - q.c.x, y - q.c.y) - radius) - half) * (0.12f + 0.88f * smoothstep(0.0f, 0.75f, u));
+        return grey(1, std::max(body, cap));
+    });
+}
+
+void ad(Bitmap& b) {
+    const Square q = squareOf(b);
+    const Box screen{q.c.x - 0.37f * q.s, q.c.y - 0.27f * q.s, q.c.x + 0.37f * q.s, q.c.y + 0.27f * q.s};
+    const float r = 0.11f * q.s;
+    const Shape sign = playSign(q, 0.13f * q.s);
+    const auto shape = [&](Point p) { return std::max(roundBox(p, screen, r, r), -sign(p)); };
+    shadow(b, shape, 0.035f * q.s, 0.045f * q.s, 0.35f);
+    b.paint([&](float x, float y) {
+        const float d = shape({x, y});
+        return grey(1.0f - 0.2f * (y - screen.y0) / (screen.y1 - screen.y0) - edgeShade(roundBox({x, y}, screen, r, r), q.s), cover(d));
+    });
+}
+
+// Four lanes of different heights standing on one line, and a note falling into the lowest.
+struct LogoParts {
+    std::array<Box, 4> bars;
+    float barR;
+    Point note;
+    float noteR;
+};
+
+LogoParts logoParts(Square q) {
+    const float width = 0.155f * q.s, gap = 0.05f * q.s, ground = q.c.y + 0.38f * q.s;
+    const std::array<float, 4> heights{0.4f, 0.66f, 0.52f, 0.78f};
+    LogoParts parts{};
+    float left = q.c.x - 2 * width - 1.5f * gap;
+    for (std::size_t i = 0; i < 4; ++i, left += width + gap) parts.bars[i] = {left, ground - heights[i] * q.s, left + width, ground};
+    parts.barR = 0.35f * width;
+    parts.note = {(parts.bars[0].x0 + parts.bars[0].x1) / 2, parts.bars[0].y0 - 0.16f * q.s};
+    parts.noteR = 0.075f * q.s;
+    return parts;
+}
+
+float logoShape(Point p, const LogoParts& parts) {
+    float d = circle(p, parts.note, parts.noteR);
+    for (const Box& bar : parts.bars) d = std::min(d, roundBox(p, bar, parts.barR, parts.barR));
+    return d;
+}
+
+void logo(Bitmap& b) {
+    const Square q = squareOf(b);
+    const LogoParts parts = logoParts(q);
+    const auto shape = [&](Point p) { return logoShape(p, parts); };
+    const float top = q.c.y - 0.42f * q.s;
+    shadow(b, shape, 0.025f * q.s, 0.035f * q.s, 0.35f);
+    b.paint([&](float x, float y) {
+        const float d = shape({x, y});
+        return grey(1.0f - 0.2f * (y - top) / (0.8f * q.s) - 0.5f * edgeShade(d, q.s), cover(d));
+    });
+}
+
+// The gloss over the top of each lane and of the note.
+void logoShine(Bitmap& b) {
+    const Square q = squareOf(b);
+    const LogoParts parts = logoParts(q);
+    const float inset = 0.03f * q.s;
+    b.paint([&](float x, float y) {
+        const float noteD = circle({x, y}, parts.note, parts.noteR);
+        float light = cover(noteD + inset) * 0.3f * (1 - smoothstep(parts.note.y - parts.noteR, parts.note.y, y));
+        for (const Box& bar : parts.bars) {
+            const float d = roundBox({x, y}, bar, parts.barR, parts.barR);
+            light = std::max(light, cover(d + inset) * 0.3f * (1 - smoothstep(bar.y0, bar.y0 + 0.35f * (bar.y1 - bar.y0), y)));
+        }
+        return grey(1, light);
+    });
+}
+
+void scrim(Bitmap& b) {
+    b.paint([](float, float) { return grey(1, 1); });
+}
+
+using Painter = void (*)(Bitmap&);
+using Lettering = void (*)(Bitmap&, TextRasterizer&);
+
+// A picture's tinted body, words set over it, and the white light laid over both, if any.
 struct Look {
     Painter body;
     Painter shine = nullptr;
+    Lettering lettering = nullptr;
 };
 
 const std::map<std::string, Look, std::less<>>& looks() {
@@ -429,6 +895,28 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"bar_fill", {[](Bitmap& b) { bar(b, true); }, barShine}},
         {SpriteArt::SLIDER_KNOB, {knob}},
         {SpriteArt::PARTICLE, {particle}},
+        {"rays", {rays}},
+        {"stars_1", {starRow<1>, starRowShine<1>}},
+        {"stars_2", {starRow<2>, starRowShine<2>}},
+        {"stars_3", {starRow<3>, starRowShine<3>}},
+        {"badge_new", {button, buttonShine, newLettering}},
+        {"check", {glyphDisc<checkGlyph>, glyphDiscShine<checkGlyph>}},
+        {"plate", {plate}},
+        {"line", {fadedLine}},
+        {"lock", {lock}},
+        {"heart_outline", {heartOutline}},
+        {"heart_filled", {heartFilled, heartShine}},
+        {"play", {glyphDisc<playGlyph>, glyphDiscShine<playGlyph>}},
+        {"preview", {glyphDisc<previewGlyph>, glyphDiscShine<previewGlyph>}},
+        {"pill", {capsuleBody, capsuleShine}},
+        {"row", {row}},
+        {"icon_frame", {iconFrame}},
+        {"spinner", {spinner}},
+        {"close", {glyphDisc<closeGlyph>, glyphDiscShine<closeGlyph>}},
+        {"ad", {ad}},
+        {"logo", {logo, logoShine}},
+        {"gem_small", {gem, gemShine}},
+        {"scrim", {scrim}},
     };
     return table;
 }
@@ -441,6 +929,7 @@ Bitmap SpriteArt::paint(std::string_view name, int width, int height, TextRaster
         word(b, w->second, text);
     } else if (const auto l = looks().find(name); l != looks().end()) {
         l->second.body(b);
+        if (l->second.lettering) l->second.lettering(b, text);
     } else {
         plainBox(b);
     }

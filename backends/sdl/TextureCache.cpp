@@ -35,6 +35,18 @@ const TextureCache::Entry* TextureCache::shine(const std::string& name, int widt
                [&] { return std::optional<Bitmap>(SpriteArt::paintShine(name, width, height)); });
 }
 
+const TextureCache::Entry* TextureCache::picture(const std::shared_ptr<const engine::Texture>& texture) {
+    if (!texture) return nullptr;
+    auto it = pictures_.find(texture);
+    if (it == pictures_.end()) {
+        const int made = painter_.createTexture(*texture);
+        if (made != 0) ++made_;
+        it = pictures_.emplace(texture, Entry{made, texture->width(), texture->height(), frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture != 0 ? &it->second : nullptr;
+}
+
 void TextureCache::endFrame() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > KEEP_UNUSED_FRAMES) {
@@ -45,6 +57,14 @@ void TextureCache::endFrame() {
         }
     }
     std::erase_if(empty_, [&](const auto& e) { return frame_ - e.second > KEEP_UNUSED_FRAMES; });
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->first.expired() || frame_ - it->second.lastUsed > KEEP_UNUSED_FRAMES) {
+            painter_.destroyTexture(it->second.texture);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     ++frame_;
 }
 
@@ -52,6 +72,8 @@ void TextureCache::clear() {
     for (auto& [key, entry] : entries_) painter_.destroyTexture(entry.texture);
     entries_.clear();
     empty_.clear();
+    for (auto& [picture, entry] : pictures_) painter_.destroyTexture(entry.texture);
+    pictures_.clear();
 }
 
 }  // namespace quartet::sdl

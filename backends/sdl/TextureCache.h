@@ -1,8 +1,12 @@
 #pragma once
-// Textures kept by what they show (a sprite name at a size, a text at a size), so a picture is
-// painted and sent to the drawing surface once and drawn from then on. A texture not drawn for a
-// while is freed, which bounds the memory that changing texts (a score) take.
+// Textures kept by what they show (a sprite name at a size, a text at a size, a decoded picture),
+// so a picture is painted and sent to the drawing surface once and drawn from then on. A texture
+// not drawn for a while is freed, which bounds the memory that changing texts (a score) take. A
+// decoded picture is kept by a weak reference: its texture goes at the end of the frame in which
+// the picture itself was freed, and a later picture at the same address is never taken for it.
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -11,6 +15,7 @@
 #include "backends/sdl/Painter.h"
 #include "backends/sdl/SpriteArt.h"
 #include "backends/sdl/TextRasterizer.h"
+#include "engine/render/Texture.h"
 
 namespace quartet::sdl {
 
@@ -40,12 +45,14 @@ public:
     const Entry* art(const std::string& name, int width, int height, TextRasterizer& text);
     /// The light laid over the named sprite's picture at a size; nullptr when it has none.
     const Entry* shine(const std::string& name, int width, int height);
-    /// Ends a frame: frees the textures not drawn for KEEP_UNUSED_FRAMES frames.
+    /// The decoded picture's texture, sent to the surface the first time; nullptr when the surface refuses it.
+    const Entry* picture(const std::shared_ptr<const engine::Texture>& texture);
+    /// Ends a frame: frees the textures not drawn for KEEP_UNUSED_FRAMES frames and those of freed pictures.
     void endFrame();
     /// Frees every texture (the drawing surface lost them).
     void clear();
     /// Textures kept now.
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return entries_.size() + pictures_.size(); }
     /// Textures made since the cache began.
     long made() const { return made_; }
 
@@ -54,6 +61,9 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     // Keys whose make() gave nothing, so they are not painted again every frame.
     std::unordered_map<std::string, long> empty_;
+    // By the picture's ownership, which a weak reference keeps distinct until it is dropped here;
+    // a refused picture is kept with texture 0, so it is not sent again every frame.
+    std::map<std::weak_ptr<const engine::Texture>, Entry, std::owner_less<>> pictures_;
     long frame_ = 0;
     long made_ = 0;
 };

@@ -69,7 +69,7 @@ void WorldDrawer::gather(const engine::Camera& camera) {
 bool WorldDrawer::groundCoversBoard() const {
     if (renderers_.empty()) return false;
     const engine::SpriteRenderer& first = *renderers_.front();
-    if ((first.sprite->name != GRADIENT && first.sprite->name != PLAIN) || tintOf(first).a < 1) return false;
+    if (first.sprite->texture || (first.sprite->name != GRADIENT && first.sprite->name != PLAIN) || tintOf(first).a < 1) return false;
     const auto c = corners(first);
     // Upright, and reaching past every edge of the board.
     return c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y && std::min(c[0].x, c[1].x) <= 0 &&
@@ -105,6 +105,12 @@ void WorldDrawer::drawSprite(const engine::SpriteRenderer& renderer) {
     const std::array<Vec2, 4> c = corners(renderer);
     const Color tint = tintOf(renderer);
     if (tint.a <= 0 || offBoard(c, board_)) return;
+    if (sprite.texture) {
+        if (const auto* decoded = cache_.picture(sprite.texture))
+            painter_.drawQuad(decoded->texture, {Vertex{c[0], tint, {0, 0}}, Vertex{c[1], tint, {1, 0}}, Vertex{c[2], tint, {1, 1}},
+                                                 Vertex{c[3], tint, {0, 1}}});
+        return;
+    }
     if (sprite.name == GRADIENT) {
         drawGradient(c, tint);
         return;

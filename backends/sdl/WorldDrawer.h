@@ -1,8 +1,8 @@
 #pragma once
-// Draws what one camera sees: the sprites of its scene from world to screen through the
-// orthographic camera, in sorting order (creation order between equals), then the particles
-// of its scene as soft dots that fade and shrink over their lives. The gradient background runs
-// from its tint at the bottom to an upper colour given from outside.
+// Draws what one camera sees: the sprites of its scene (their textures, or their art drawn by code)
+// from world to screen through the orthographic camera, in sorting order (creation order between
+// equals), then the particles of its scene as soft dots that fade and shrink over their lives.
+// The gradient background runs from its tint at the bottom to an upper colour given from outside.
 #include <array>
 #include <functional>
 #include <optional>

@@ -7,6 +7,7 @@
 #include "engine/audio/MusicClock.h"
 #include "engine/core/Component.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
 
 namespace quartet::engine {
@@ -18,6 +19,7 @@ Engine::Engine()
     assert(!current_ && "only one engine exists at a time");
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
+    resources_ = std::make_unique<Resources>();
 }
 
 Engine::~Engine() {
@@ -36,6 +38,8 @@ Engine& Engine::current() {
 }
 
 void Engine::setSettings(std::unique_ptr<SettingsStore> settings) { settings_ = std::move(settings); }
+
+void Engine::setResources(Resources resources) { *resources_ = std::move(resources); }
 
 // ---- objects ----
 

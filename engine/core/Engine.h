@@ -34,6 +34,7 @@ class Physics2D;
 class AudioMixer;
 class MusicClock;
 class SettingsStore;
+class Resources;
 
 class Engine {
 public:
@@ -70,6 +71,9 @@ public:
     /// The settings store; an in-memory one until the program opens its file.
     SettingsStore& settings() { return *settings_; }
     void setSettings(std::unique_ptr<SettingsStore> settings);
+    /// The files packaged with the program, by name; none are found until the program names their folder.
+    const Resources& resources() const { return *resources_; }
+    void setResources(Resources resources);
 
     /// Makes an object, as a child of parent, or as a root of the scene being built (else the active scene).
     GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -151,6 +155,7 @@ private:
     std::unique_ptr<AudioMixer> audio_;
     std::unique_ptr<MusicClock> musicClock_;
     std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<Resources> resources_;
     std::unique_ptr<Haptics> haptics_ = std::make_unique<CountingHaptics>();
     std::unique_ptr<SystemFunctions> systemFunctions_ = std::make_unique<RecordingSystemFunctions>();
     std::unique_ptr<Services> services_ = std::make_unique<Services>(scheduler_, log_);

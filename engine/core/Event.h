@@ -20,6 +20,10 @@ public:
     void add(T* owner, void (T::*operation)(Args...)) {
         entries_.push_back(makeEntry(owner, operation));
     }
+    /// Appends a callback that is skipped once its owner is destroyed; only clear() takes it out.
+    void add(Trackable* owner, std::function<void(Args...)> callback) {
+        entries_.push_back(Entry{Ref<Trackable>(owner), owner, std::type_index(typeid(Entry)), {}, std::move(callback)});
+    }
     /// Removes the last entry with this owner and operation; nothing happens when none matches.
     template <class T>
     void remove(T* owner, void (T::*operation)(Args...)) {

@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace quartet::engine {
 
@@ -10,6 +12,18 @@ void Input::fingerUp(int fingerId, Vec2 position) { queued_.push_back({Kind::Up,
 void Input::fingerCancel(int fingerId) { queued_.push_back({Kind::Cancel, fingerId, {}}); }
 void Input::keyDown(Key key) { queuedKeys_.push_back({key, true}); }
 void Input::keyUp(Key key) { queuedKeys_.push_back({key, false}); }
+
+namespace {
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+}  // namespace
+
+void Input::mouseWheel(Vec2 delta) {
+    if (finite(delta)) queuedScroll_ = queuedScroll_ + delta;
+}
+
+void Input::mouseMove(Vec2 position) {
+    if (finite(position)) queuedMousePosition_ = position;
+}
 
 Input::Finger* Input::finger(int fingerId) {
     for (auto& f : fingers_)
@@ -64,6 +78,9 @@ void Input::beginFrame() {
         if (!down && held_.erase(key)) released_.insert(key);
     }
     queuedKeys_.clear();
+
+    scrollDelta_ = std::exchange(queuedScroll_, Vec2{});
+    mousePosition_ = queuedMousePosition_;
 }
 
 }  // namespace quartet::engine

@@ -1,7 +1,8 @@
 #pragma once
-// Touches and keys of the current frame. A backend queues raw events; at the frame's input step
-// they become this frame's touches: a finger is reported as began in the frame it goes down and
-// as ended in the frame it is lifted (a finger down and up within one frame: began now, ended next).
+// Touches, keys and the mouse of the current frame. A backend queues raw events; at the frame's
+// input step they become this frame's touches: a finger is reported as began in the frame it goes
+// down and as ended in the frame it is lifted (a finger down and up within one frame: began now,
+// ended next). The wheel's notches queued before a frame add up to that frame's scroll amount.
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     bool getKey(Key key) const { return held_.count(key) > 0; }
     /// Released in this frame.
     bool getKeyUp(Key key) const { return released_.count(key) > 0; }
+    /// The wheel's notches in this frame; positive y is the wheel turned away from the user.
+    Vec2 mouseScrollDelta() const { return scrollDelta_; }
+    /// Where the mouse pointer was last seen, in screen pixels with the origin at the bottom left.
+    Vec2 mousePosition() const { return mousePosition_; }
 
     // Backend side: events queue up until the next input step.
     void fingerDown(int fingerId, Vec2 position);
@@ -43,8 +48,12 @@ public:
     void fingerCancel(int fingerId);
     void keyDown(Key key);
     void keyUp(Key key);
+    /// The wheel turned by that many notches (fractions from smooth wheels); non-finite amounts are ignored.
+    void mouseWheel(Vec2 delta);
+    /// The mouse pointer moved to a screen position, whether or not a button is held; non-finite ones are ignored.
+    void mouseMove(Vec2 position);
 
-    /// Frame step 3: turns the queued events into this frame's touches and keys.
+    /// Frame step 3: turns the queued events into this frame's touches, keys, wheel and mouse position.
     void beginFrame();
 
 private:
@@ -69,6 +78,10 @@ private:
     std::vector<Touch> touches_;
     std::vector<std::pair<Key, bool>> queuedKeys_;
     std::set<Key> pressed_, held_, released_;
+    Vec2 queuedScroll_;
+    Vec2 queuedMousePosition_;
+    Vec2 scrollDelta_;
+    Vec2 mousePosition_;
 };
 
 }  // namespace quartet::engine

@@ -27,6 +27,7 @@ Result<Container> readAll(const std::filesystem::path& file) {
 }  // namespace
 
 Result<std::filesystem::path> Resources::locate(std::string_view name) const {
+    if (const auto found = added_.find(name); found != added_.end()) return found->second;
     const std::filesystem::path relative(name);
     if (!staysInside(relative)) return Error{"the resource name \"" + std::string(name) + "\" leaves the resource folder"};
     const std::filesystem::path wanted = root_ / relative;

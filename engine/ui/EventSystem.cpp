@@ -1,11 +1,13 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ranges>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace quartet::engine {
@@ -34,6 +36,17 @@ std::vector<const Canvas*> canvasesTopmostFirst() {
     return canvases;
 }
 
+// True when an enabled mask above the object leaves the point outside its box.
+bool maskedOut(GameObject& object, Vec2 point) {
+    for (Transform* t = object.transform().parent(); t; t = t->parent()) {
+        const RectMask2D* mask = t->gameObject().getComponent<RectMask2D>();
+        if (!mask || !live(*mask)) continue;
+        const RectTransform* box = t->gameObject().getComponent<RectTransform>();
+        if (box && !box->screenRect().contains(point)) return true;
+    }
+    return false;
+}
+
 // The topmost hit in an object's subtree: children are drawn after their parent, later siblings
 // after earlier ones. A nested canvas is cast on its own.
 GameObject* hitIn(GameObject& object, Vec2 point) {
@@ -45,7 +58,7 @@ GameObject* hitIn(GameObject& object, Vec2 point) {
     const Graphic* graphic = object.getComponent<Graphic>();
     if (!graphic || !graphic->raycastTarget || !live(*graphic)) return nullptr;
     const RectTransform* rt = graphic->rectTransform();
-    return rt && rt->screenRect().contains(point) ? &object : nullptr;
+    return rt && rt->screenRect().contains(point) && !maskedOut(object, point) ? &object : nullptr;
 }
 
 // The object's own handler of type T, or its nearest ancestor's.
@@ -84,7 +97,8 @@ bool EventSystem::isPointerOverInterface(int fingerId) const {
 
 void EventSystem::update() {
     if (current() != this) return;
-    for (const Touch& touch : Engine::current().input().touches()) {
+    const Input& input = Engine::current().input();
+    for (const Touch& touch : input.touches()) {
         switch (touch.phase) {
             case TouchPhase::Began: press(touch); break;
             case TouchPhase::Moved: drag(touch); break;
@@ -93,6 +107,7 @@ void EventSystem::update() {
             case TouchPhase::Canceled: release(touch, false); break;
         }
     }
+    scrollWheel(input);
 }
 
 void EventSystem::onDisable() {
@@ -104,15 +119,19 @@ void EventSystem::onDisable() {
 void EventSystem::press(const Touch& touch) {
     std::erase_if(pointers_, [&](const Pointer& p) { return p.fingerId == touch.fingerId; });
     GameObject* hit = raycast(touch.position);
-    const Pointer pointer{touch.fingerId, handlerOf<Button>(hit), handlerOf<Slider>(hit)};
+    Slider* pressedSlider = handlerOf<Slider>(hit);
+    // A press on a slider stays the slider's.
+    const Pointer pointer{touch.fingerId, handlerOf<Button>(hit), pressedSlider,
+                          pressedSlider ? nullptr : handlerOf<ScrollRect>(hit), touch.position};
     pointers_.push_back(pointer);
     if (Button* button = pointer.button.get()) button->pressed_ = true;
     if (Slider* slider = pointer.slider.get()) slider->setValueFromScreenPoint(touch.position);
 }
 
 void EventSystem::drag(const Touch& touch) {
-    for (const Pointer& p : pointers_) {
+    for (Pointer& p : pointers_) {
         if (p.fingerId != touch.fingerId) continue;
+        follow(p, touch.position);
         // A copy: the slider's listeners may change the pointers.
         const ComponentRef<Slider> slider = p.slider;
         if (Slider* s = slider.get()) s->setValueFromScreenPoint(touch.position);
@@ -120,9 +139,33 @@ void EventSystem::drag(const Touch& touch) {
     }
 }
 
+// Once the pointer has moved far enough from where it went down, the press is the scroll rect's:
+// the button loses it, and from then on the content follows every move.
+void EventSystem::follow(Pointer& pointer, Vec2 screenPoint) {
+    ScrollRect* scroll = pointer.scroll.get();
+    if (!scroll || !live(*scroll) || !scroll->vertical) return;
+    if (!pointer.dragging) {
+        const Vec2 moved = screenPoint - pointer.followedTo;
+        if (!(std::hypot(moved.x, moved.y) > scroll->dragThreshold)) return;
+        pointer.dragging = true;
+        if (Button* button = pointer.button.get()) button->pressed_ = false;
+        pointer.button = nullptr;
+    }
+    scroll->dragBy(screenPoint.y - pointer.followedTo.y);
+    pointer.followedTo = screenPoint;
+}
+
+void EventSystem::scrollWheel(const Input& input) const {
+    const float notches = input.mouseScrollDelta().y;
+    if (notches == 0) return;
+    if (ScrollRect* scroll = handlerOf<ScrollRect>(raycast(input.mousePosition()))) scroll->scrollWheel(notches);
+}
+
 void EventSystem::release(const Touch& touch, bool completed) {
     const auto it = std::ranges::find(pointers_, touch.fingerId, &Pointer::fingerId);
     if (it == pointers_.end()) return;
+    // A pointer can move and lift within one frame: its last move may still make it a drag.
+    if (completed) follow(*it, touch.position);
     // Taken out first: listeners may disable this system, which clears the pointers.
     const Pointer pointer = *it;
     pointers_.erase(it);

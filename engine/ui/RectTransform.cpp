@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace quartet::engine {
 
@@ -49,11 +50,25 @@ Frame canvasFrame(float scale) {
 
 bool isCanvasRoot(const RectTransform& rt) { return !parentRect(rt) && rt.getComponent<Canvas>(); }
 
+// A row of a layout group takes its height and vertical place from its slot in the group.
+void placeInRow(const RectTransform& rt, const VerticalLayoutGroup& group, int slot, const Frame& outer, Placement& p) {
+    const float top = outer.min.y + outer.size.y - group.paddingTop - static_cast<float>(slot) * (group.rowHeight + group.spacing);
+    p.size.y = group.rowHeight;
+    p.pivotPoint.y = top - group.rowHeight * (1 - rt.pivot.y) + rt.anchoredPosition.y;
+}
+
 Placement place(const RectTransform& rt, const Frame& outer) {
     const Vec2 low = outer.min + mul(rt.anchorMin, outer.size);
     const Vec2 high = outer.min + mul(rt.anchorMax, outer.size);
     const Vec2 span = high - low;
-    return Placement{low + mul(span, rt.pivot) + rt.anchoredPosition, span + rt.sizeDelta};
+    Placement p{low + mul(span, rt.pivot) + rt.anchoredPosition, span + rt.sizeDelta};
+    if (const RectTransform* parent = parentRect(rt)) {
+        if (const auto* group = parent->getComponent<VerticalLayoutGroup>()) {
+            if (const auto slot = group->slotOf(rt.transform())) placeInRow(rt, *group, *slot, outer, p);
+        }
+    }
+    if (const auto* own = rt.getComponent<VerticalLayoutGroup>()) p.size.y = own->contentHeight();
+    return p;
 }
 
 Frame outerFrame(const RectTransform& rt);

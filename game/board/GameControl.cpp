@@ -10,6 +10,7 @@
 #include "game/board/Home.h"
 #include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
+#include "game/board/PointUpdate.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
@@ -60,6 +61,8 @@ void GameControl::ResumeGameOnClick() {
     if (SingleTileGenerator* generator = SingleTileGenerator::instance) {
         generator->immunityTime = GFW_Variables::IMMUNITY_TIME;
         generator->gamePaused = false;
+        // When the missed tile was the chart's last, no tile is left whose arrival would complete the run.
+        if (PointUpdate::instance) PointUpdate::instance->ProgressCheck(generator->recievedTile, generator->maxTile, generator->point);
     }
     startRoutine(ImmunityCountdown());
 }

@@ -1,10 +1,362 @@
 #include "game/menu/GFWUIManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/core/Engine.h"
+#include "engine/audio/OggVorbis.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/services/Analytics.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/GFW_Variables.h"
+#include "game/board/VibrationManager.h"
+#include "game/integration/GoogleAdMobController.h"
+#include "game/integration/Integration.h"
+#include "game/menu/CurrencyManager.h"
+#include "game/menu/GFWContentData.h"
+#include "game/menu/IdentifierList.h"
+#include "game/menu/Jsondata.h"
+#include "game/menu/Loading.h"
+#include "game/menu/StoredSongList.h"
+#include "game/menu/GFWDataManager.h"
+#include "game/menu/GFWGameOverHandler.h"
 
 namespace quartet {
 
-void GFWUIManager::awake() { bindInstance(instance); }
+namespace {
+
+constexpr const char* SONGS_COMPLETED_KEY = "SongsCompleted";
+
+bool shown(const engine::ObjectRef& o) { return o && o->activeInHierarchy(); }
+
+void setShown(const engine::ObjectRef& o, bool active) {
+    if (o) o->setActive(active);
+}
+
+void setShown(engine::GameObject* o, bool active) {
+    if (o) o->setActive(active);
+}
+
+template <class T>
+void setShown(const engine::ComponentRef<T>& c, bool active) {
+    if (c) c->gameObject().setActive(active);
+}
+
+// The element at a path of child positions below an object; nullptr where the path leaves it.
+engine::GameObject* descendant(engine::GameObject* from, std::initializer_list<std::size_t> path) {
+    for (std::size_t index : path) {
+        if (!from || index >= from->transform().childCount()) return nullptr;
+        from = &from->transform().child(index).gameObject();
+    }
+    return from;
+}
+
+template <class T>
+T* componentAt(engine::GameObject* from, std::initializer_list<std::size_t> path) {
+    engine::GameObject* o = descendant(from, path);
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+void setText(engine::GameObject* o, const std::string& text) {
+    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
+}
+
+void setSprite(engine::GameObject* o, std::shared_ptr<const engine::Sprite> sprite) {
+    if (auto* image = o ? o->getComponent<engine::Image>() : nullptr) image->sprite = std::move(sprite);
+}
+
+void onClick(engine::GameObject* o, engine::Component* owner, std::function<void()> handler) {
+    if (auto* button = o ? o->getComponent<engine::Button>() : nullptr) button->onClick.add(owner, std::move(handler));
+}
+
+template <class T>
+const T* entry(const std::vector<T>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
+    return &list[static_cast<std::size_t>(index)];
+}
+
+template <class T>
+void storeAt(std::vector<T>& list, int index, T value) {
+    const auto at = static_cast<std::size_t>(index);
+    if (list.size() <= at) list.resize(at + 1);
+    list[at] = std::move(value);
+}
+
+std::string breakdown(int count, int points) { return std::to_string(count) + " X " + std::to_string(points); }
+
+void setAnimator(const engine::ObjectRef& panel, bool on) {
+    if (auto* animator = panel ? panel->getComponent<engine::Animator>() : nullptr) animator->setEnabled(on);
+}
+
+void setAnchoredZero(const engine::ObjectRef& panel) {
+    if (auto* rect = panel ? panel->getComponent<engine::RectTransform>() : nullptr) rect->anchoredPosition = {0, 0};
+}
+
+}  // namespace
+
+// ---- start-up ----
+
+void GFWUIManager::awake() {
+    bindInstance(instance);
+    LoadFavSongData();
+    LoadUnlockedSongData();
+}
+
+void GFWUIManager::start() {
+    startRoutine(DisableSplash());
+    if (GFWDataManager* data = GFWDataManager::instance) {
+        data->onDataLoaded.add(this, &GFWUIManager::OnEditorDataLoaded);
+        data->onSongDataLoaded.add(this, &GFWUIManager::AddSongData);
+        idx = data->version;
+    }
+}
+
+engine::Routine GFWUIManager::DisableSplash() {
+    co_await engine::wait(SPLASH_SECONDS);
+    setShown(SplashPanel, false);
+    setShown(HomePanel, true);
+}
+
+void GFWUIManager::update() {
+    const float frameTime = engine::time().deltaTime();
+    if (shown(songCompletedPanel)) turnRays(songCompletedElement({2}), CELEBRATION_RAYS_SPEED, frameTime);
+    if (shown(GameOverPanel)) turnRays(resultElement({0, 0}), RESULT_RAYS_SPEED, frameTime);
+}
+
+void GFWUIManager::turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime) {
+    if (!rays) return;
+    engine::Transform& t = rays->transform();
+    t.setLocalRotation(t.localRotation() + degreesPerSecond * frameTime);
+}
+
+bool GFWUIManager::production() const { return GFW_Variables::instance ? GFW_Variables::instance->IS_PRODUCTION : true; }
+
+void GFWUIManager::haptic() const {
+    if (VibrationManager::instance) VibrationManager::instance->HapticVibration(engine::HapticType::LightImpact);
+}
+
+void GFWUIManager::playSound(const engine::AudioClipPtr& clip) const {
+    if (!sound) return;
+    sound->clip = clip;
+    sound->play();
+}
+
+// ---- previews and runs ----
+
+void GFWUIManager::PlaySong(int index) {
+    if (!songAudioSource) return;
+    if (songAudioSource->isPlaying()) {
+        songAudioSource->stop();
+        return;
+    }
+    const GFWDataManager* data = GFWDataManager::instance;
+    const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
+    if (!clip || !*clip) {
+        engine::log("song " + std::to_string(index) + " has no audio to preview");
+        return;
+    }
+    engine::log(std::to_string(index));
+    songAudioSource->clip = *clip;
+    songAudioSource->play();
+}
+
+void GFWUIManager::Play(int index) {
+    if (songAudioSource && songAudioSource->isPlaying()) songAudioSource->stop();
+    const GFWDataManager* data = GFWDataManager::instance;
+    if (production()) {
+        const std::string* chart = entry(prodJson, index);
+        if (!chart) {
+            engine::log("cannot play song " + std::to_string(index) + ": no song has that listing index");
+            return;
+        }
+        editorIndex = index;
+        jsonData = *chart;
+        const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
+        gameSongClip = clip ? *clip : nullptr;
+    } else {
+        if (!data || index < 0 || static_cast<std::size_t>(index) >= data->songName.size()) {
+            engine::log("cannot play song " + std::to_string(index) + ": no song has that listing index");
+            return;
+        }
+        editorIndex = index;
+        jsonData = data->JsonData(index);
+    }
+    setMenuShown(false);
+    engine::engine().scenes().loadScene(BOARD_SCENE, true);
+}
+
+void GFWUIManager::setMenuShown(bool active) {
+    setShown(overCamera, active);
+    setShown(canvasObject, active);
+    setShown(eventSystemObj, active);
+}
+
+void GFWUIManager::GameToHome() {
+    stopAllRoutines();
+    setShown(confetti, false);
+    engine::engine().scenes().unloadScene(BOARD_SCENE);
+    isReviewed = false;
+    setMenuShown(true);
+    setShown(HomePanel, true);
+    showReviewCountdown();
+    resetResultScore();
+    if (currentTab != 0) OnClickFavSong();
+    else OnEditorDataLoaded();
+}
+
+void GFWUIManager::showReviewCountdown() { setShown(descendant(ReviewPanel.get(), {1}), true); }
+
+void GFWUIManager::resetResultScore() {
+    setShown(resultElement({1, 0}), false);
+    setText(resultElement({2, 0}), "");
+}
+
+engine::GameObject* GFWUIManager::resultElement(std::initializer_list<std::size_t> path) const {
+    return descendant(GameOverPanel.get(), path);
+}
+
+engine::GameObject* GFWUIManager::songCompletedElement(std::initializer_list<std::size_t> path) const {
+    return descendant(songCompletedPanel.get(), path);
+}
+
+void GFWUIManager::setMenuCanvasOverlay(bool overlay) {
+    auto* canvas = canvasObject ? canvasObject->getComponent<engine::Canvas>() : nullptr;
+    if (!canvas) return;
+    canvas->renderMode = overlay ? engine::Canvas::RenderMode::ScreenSpaceOverlay : engine::Canvas::RenderMode::ScreenSpaceCamera;
+}
+
+void GFWUIManager::OnGameOver(bool gameCompleted, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems) {
+    setShown(confetti, false);
+    GameToHome();
+    engine::engine().services().analytics().logEvent("GameOver");
+    setMenuCanvasOverlay(false);
+    setShown(overCamera, true);
+    setShown(HomePanel, false);
+    engine::log("Gamw overr");
+    fillResult(perfectScore, greatscore, goodscore, gems);
+    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) {
+        handler->score = score;
+        handler->starCount = starCount;
+        handler->gemsToEarn = gems;
+    }
+    if (gameCompleted) {
+        startRoutine(transition(true));
+        return;
+    }
+    showResultFailed();
+}
+
+void GFWUIManager::fillResult(int perfectScore, int greatscore, int goodscore, int gems) {
+    const GFWDataManager* data = GFWDataManager::instance;
+    const auto* icon = data ? entry(data->songIconSprite, currIndex) : nullptr;
+    const std::string* name = data ? entry(data->songName, currIndex) : nullptr;
+    const std::string* artist = data ? entry(data->artistName, currIndex) : nullptr;
+    setSprite(songCompletedElement({3, 1, 0}), icon ? *icon : nullptr);
+    setText(songCompletedElement({4, 0}), name ? *name : "");
+    setSprite(resultElement({0, 1}), icon ? *icon : nullptr);
+    setText(resultElement({0, 4}), artist ? *artist : "");
+    songName = name ? *name : "";
+    artistName = artist ? *artist : "";
+    setText(resultElement({4, 4}), breakdown(perfectScore, GFW_Variables::POINTS_PER_PERFECT));
+    setText(resultElement({4, 3}), breakdown(greatscore, GFW_Variables::POINTS_PER_GREAT));
+    setText(resultElement({4, 2}), breakdown(goodscore, GFW_Variables::POINTS_PER_GOOD));
+    if (gems != 0) setText(resultElement({7, 0, 0, 0}), std::to_string(gems));
+}
+
+void GFWUIManager::showResultFailed() {
+    setAnchoredZero(GameOverPanel);
+    setAnimator(GameOverPanel, false);
+    setShown(resultElement({0}), true);
+    for (std::size_t badge = 0; badge < 3; ++badge) setShown(resultElement({0, 2, badge}), false);
+    setText(resultElement({0, 3, 0}), "");
+    setShown(GameOverPanel, true);
+    stopRoutine(rotationEndScreen);
+    rotationEndScreen = startRoutine(RotateGameOver());
+    if (GFWGameOverHandler::instance) GFWGameOverHandler::instance->startRoutine(GFWGameOverHandler::instance->FillArea());
+    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->HandleSequence(false);
+}
+
+engine::Routine GFWUIManager::RotateGameOver() {
+    while (true) {
+        turnRays(resultElement({0, 0}), RESULT_RAYS_SPEED, engine::time().smoothDeltaTime());
+        co_await engine::nextFrame();
+    }
+}
+
+engine::Routine GFWUIManager::transition(bool gameComplete) {
+    engine::SettingsStore& settings = engine::engine().settings();
+    songsCompleted = (settings.hasKey(SONGS_COMPLETED_KEY) ? settings.getInt(SONGS_COMPLETED_KEY) : 0) + 1;
+    settings.setInt(SONGS_COMPLETED_KEY, songsCompleted);
+    if (Integration::instance) Integration::instance->OnSessionReached(songsCompleted);
+    engine::log("level num" + std::to_string(songsCompleted));
+    if (transitionFx) {
+        transitionFx->clip = crowdCheer;
+        transitionFx->play();
+    }
+    setAnchoredZero(songCompletedPanel);
+    setShown(songCompletedElement({1}), false);
+    setShown(songCompletedElement({3}), false);
+    setShown(resultElement({0}), true);
+    for (std::size_t badge = 0; badge < 3; ++badge) setShown(resultElement({0, 2, badge}), false);
+    setText(resultElement({0, 3, 0}), "");
+    setText(resultElement({0, 4}), artistName);
+    setAnimator(songCompletedPanel, false);
+    setShown(confetti, true);
+    setShown(songCompletedElement({4, 0}), false);
+    setShown(songCompletedPanel, true);
+    co_await engine::wait(0.7);
+
+    setShown(songCompletedElement({1}), true);
+    setShown(songCompletedElement({3}), true);
+    co_await engine::wait(1.0);
+
+    setShown(songCompletedElement({4, 0}), true);
+    co_await engine::wait(0.3);
+
+    setShown(GameOverPanel, true);
+    setAnimator(songCompletedPanel, true);
+    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->HandleSequence(gameComplete);
+    if (GFWGameOverHandler::instance) GFWGameOverHandler::instance->startRoutine(GFWGameOverHandler::instance->FillArea());
+    co_await engine::wait(0.83);
+
+    setShown(songCompletedPanel, false);
+}
+
+void GFWUIManager::Replay() {
+    setShown(confetti, false);
+    isReviewed = false;
+    Play(currIndex);
+    showReviewCountdown();
+    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->score = 0;
+    resetResultScore();
+    stopRoutine(rotationEndScreen);
+    setShown(GameOverPanel, false);
+    haptic();
+}
+
+std::string GFWUIManager::GetCurrentsongName() const {
+    const GFWDataManager* data = GFWDataManager::instance;
+    if (!data) return {};
+    if (production()) {
+        const std::string* name = entry(data->songName, currIndex);
+        return name ? *name : std::string();
+    }
+    const auto& list = data->gameVersion[static_cast<std::size_t>(idx >= 0 && idx < GFWDataManager::LANGUAGES ? idx : 0)];
+    const GameData* record = entry(list, editorIndex);
+    return record ? record->SongName : std::string();
+}
+
+void GFWUIManager::OpenURL(const std::string& link) { engine::engine().systemFunctions().openUrl(link); }
+
+// ---- the revive offer ----
 
 void GFWUIManager::OnFailedToTap() {
     engine::log("Trigerred GFWUIManager.OnFailedToTap");
@@ -13,19 +365,422 @@ void GFWUIManager::OnFailedToTap() {
         engine::log("Cannot Review as already done");
         OnFailedToReviewEvent.invoke();
         isReviewed = false;
+    } else {
+        if (reviewGemsCount && CurrencyManager::instance) reviewGemsCount->text = std::to_string(CurrencyManager::instance->gemsPerReview);
+        setShown(HomePanel, false);
+        setShown(canvasObject, true);
+        setShown(ReviewPanel, true);
+        setShown(overCamera, true);
+        setMenuCanvasOverlay(true);
+        setShown(overCamera, false);
+        reviewCountdown = startRoutine(CountDownReview());
+        isReviewed = true;
+    }
+    haptic();
+}
+
+engine::Routine GFWUIManager::CountDownReview() {
+    engine::GameObject* decline = descendant(ReviewPanel.get(), {0, 4});
+    engine::GameObject* display = descendant(ReviewPanel.get(), {1});
+    setShown(decline, false);
+    for (int n = GFW_Variables::instance ? GFW_Variables::instance->skipReviewCountDown() : GFW_Variables::REVIEW_COUNTDOWN_TIME; n >= 0; --n) {
+        setText(descendant(display, {0}), std::to_string(n));
+        if (n == 0) {
+            setShown(decline, true);
+            setShown(display, false);
+        }
+        co_await engine::wait(1.0);
+    }
+}
+
+void GFWUIManager::CheckReview() {
+    if (CurrencyManager::instance && CurrencyManager::instance->CheckReview()) {
+        OnReviewClick();
         return;
     }
-    isReviewed = true;
+    setShown(gemsPopUp, true);
+    startRoutine(PopUpDelay());
 }
 
-void GFWUIManager::OnGameOver(bool gameCompleted, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems) {
-    GameToHome();
-    lastResult = {gameCompleted, score, starCount, perfectScore, greatscore, goodscore, gems};
+engine::Routine GFWUIManager::PopUpDelay() {
+    co_await engine::wait(GEMS_NOTICE_SECONDS);
+    setShown(gemsPopUp, false);
 }
 
-void GFWUIManager::GameToHome() {
+void GFWUIManager::ShowReviewAd() {
+    GoogleAdMobController* ads = GoogleAdMobController::AdmobManager;
+    if (ads && ads->canShowRewardad) {
+        ads->ShowRewardedAd([this, owner = engine::ComponentRef<GFWUIManager>(this)] {
+            if (owner) OnReviewClick();
+        });
+        engine::engine().services().analytics().logEvent("Revive_Initiated");
+    } else {
+        setShown(NoAdPanel, true);
+    }
+    haptic();
+}
+
+void GFWUIManager::OnReviewClick() {
+    stopRoutine(reviewCountdown);
+    setMenuCanvasOverlay(false);
+    setShown(canvasObject, false);
+    setShown(ReviewPanel, false);
+    setShown(overCamera, false);
+    OnReviewEvent.invoke();
+    haptic();
+}
+
+void GFWUIManager::NoReview() {
+    setShown(ReviewPanel, false);
+    setShown(descendant(ReviewPanel.get(), {0, 4}), false);
+    setShown(gemsPopUp, false);
+    OnFailedToReviewEvent.invoke();
     isReviewed = false;
-    engine::engine().scenes().unloadScene("Game");
+}
+
+void GFWUIManager::ReviewBypass() {
+    setShown(ReviewPanel, false);
+    setShown(canvasObject, false);
+    OnReviewEvent.invoke();
+}
+
+// ---- the song list ----
+
+void GFWUIManager::CreateFinalList() {
+    auto document = Jsondata::Parse(jsonFile);
+    if (!document) {
+        engine::log("the built-in song catalogue cannot be read: " + document.error().message);
+        return;
+    }
+    gameData = std::move(document->data);
+    gameVariable = std::move(document->variable);
+    finalProdData.clear();
+    GFWDataManager* data = GFWDataManager::instance;
+    for (const std::string& identifier : splitIdentifierList(gameVariable.SongsOrder)) {
+        for (const GameData& record : gameData) {
+            if (record.UID != identifier) continue;
+            if (data) {
+                data->songName.push_back(record.SongName);
+                engine::log("name  " + record.SongName);
+                data->artistName.push_back(record.ArtistName);
+            }
+            finalProdData.push_back(record);
+        }
+    }
+    ++finalGeneration_;
+    OnEditorDataLoaded();
+}
+
+void GFWUIManager::WriteJson() {
+    if (production()) return;
+    const GFWDataManager* data = GFWDataManager::instance;
+    if (!data || idx < 0 || idx >= GFWDataManager::LANGUAGES) return;
+    gameData = data->gameVersion[static_cast<std::size_t>(idx)];
+    listingData = gameData;
+    gameVariable = data->gameVariable[static_cast<std::size_t>(idx)];
+    headers_.clear();
+    listingGeneration_ = -1;
+    engine::log("the local song catalogue file is written with the downloaded catalogue");
+}
+
+void GFWUIManager::clearRows() {
+    if (!listingContentTrans) return;
+    for (engine::Transform* row : listingContentTrans->transform().children()) {
+        // Hidden at once so the frame that rebuilds the list never shows the old rows.
+        row->gameObject().setActive(false);
+        engine::destroy(row->gameObject());
+    }
+}
+
+engine::GameObject* GFWUIManager::addRow() {
+    if (!rowTemplate || !listingContentTrans) return nullptr;
+    engine::GameObject& row = engine::engine().instantiate(*rowTemplate, &listingContentTrans->transform());
+    row.transform().setLocalScale({1, 1, 1});
+    return &row;
+}
+
+void GFWUIManager::OnEditorDataLoaded() {
+    setShown(rightHeader, false);
+    setShown(leftHeader, true);
+    clearRows();
+    if (production() && listingGeneration_ != finalGeneration_) {
+        listingData = finalProdData;
+        headers_.clear();
+        listingGeneration_ = finalGeneration_;
+    }
+    const std::vector<std::string> unlockedByCatalogue = splitIdentifierList(gameVariable.SongsUnlocked);
+    for (std::size_t n = 0; n < listingData.size(); ++n) {
+        const int i = static_cast<int>(n);
+        const GameData& d = listingData[n];
+        engine::GameObject* row = addRow();
+        if (!row) return;
+        if (std::find(unlockedByCatalogue.begin(), unlockedByCatalogue.end(), d.UID) != unlockedByCatalogue.end()) {
+            UnlockSong(*row);
+            OnSongUnlock(d.SongName);
+        }
+        const SongDataHeader* header = fillRow(*row, d, i);
+        if (!header) continue;
+        showChartLook(*row, *header, d.SongName);
+        if (IsUnlockedSong(d.SongName)) {
+            UnlockSong(*row);
+        } else if (header->gemsToUnlock == 0) {
+            UnlockSong(*row);
+            OnSongUnlock(d.SongName);
+        }
+        setText(descendant(row, {5, 0, 1}), std::to_string(header->gemsToUnlock));
+        connectAllSongsRow(*row, RowSong{i, d.SongName, header->gemsToUnlock});
+        setSprite(descendant(row, {7}), IsFavSong(d.SongName) ? favouriteFilled : favouriteUnfilled);
+    }
+}
+
+const SongDataHeader* GFWUIManager::fillRow(engine::GameObject& row, const GameData& d, int i) {
+    auto* content = row.getComponent<GFWContentData>();
+    if (production()) {
+        auto icon = GetIcon(d);
+        if (content) content->SetData(d, icon, i);
+        gameSongClip = GetClip(d);
+        storeListEntry(i, icon, gameSongClip, d.EditData.Json);
+    } else {
+        const GFWDataManager* data = GFWDataManager::instance;
+        const auto* icon = data ? entry(data->songIconSprite, i) : nullptr;
+        if (content) content->SetData(d, icon ? *icon : nullptr, i);
+        gameSongClip = data ? data->GetAudioClip() : nullptr;
+        storeAt(prodJson, i, d.EditData.Json);
+    }
+    const SongDataHeader* header = chartHeader(i, d.EditData.Json, d.SongName);
+    if (!header) {
+        row.setActive(false);
+        engine::destroy(row);
+    }
+    return header;
+}
+
+// In production the lists are written at the row's own listing index rather than appended, so
+// that later builds leave them as the first build made them instead of growing them.
+void GFWUIManager::storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip,
+                                  const std::string& chart) {
+    if (GFWDataManager* data = GFWDataManager::instance) {
+        storeAt(data->songIconSprite, index, std::move(icon));
+        storeAt(data->songClip, index, std::move(clip));
+    }
+    storeAt(prodJson, index, chart);
+}
+
+const SongDataHeader* GFWUIManager::chartHeader(int index, const std::string& chart, const std::string& name) {
+    const auto at = static_cast<std::size_t>(index);
+    if (headers_.size() <= at) headers_.resize(at + 1);
+    auto& cached = headers_[at];
+    if (!cached) {
+        auto parsed = SongData::Parse(chart);
+        cached.emplace(parsed ? std::optional<SongDataHeader>(parsed->header) : std::nullopt);
+        if (!parsed) engine::log("the chart of \"" + name + "\" cannot be read, so its row is left out: " + parsed.error().message);
+    }
+    return *cached ? &**cached : nullptr;
+}
+
+void GFWUIManager::showChartLook(engine::GameObject& row, const SongDataHeader& header, const std::string& name) {
+    if (!header.difficultyLevel.empty()) DifficultyHandler(row, header.difficultyLevel);
+    engine::SettingsStore& settings = engine::engine().settings();
+    const std::string key = "Star Count" + name;
+    ActivateStar(row, settings.hasKey(key) ? settings.getInt(key) : 0);
+}
+
+std::shared_ptr<const engine::Sprite> GFWUIManager::GetIcon(const GameData& data) {
+    const std::string name = "Icon/" + data.UID;
+    if (const auto found = icons_.find(name); found != icons_.end()) return found->second;
+    std::shared_ptr<const engine::Sprite> icon;
+    const auto bytes = engine::engine().resources().bytes(name);
+    if (bytes) {
+        auto texture = engine::decodeImage(*bytes, name);
+        if (texture) icon = engine::spriteOf(*texture, name);
+        else engine::log(texture.error().message);
+    }
+    icons_.emplace(name, icon);
+    return icon;
+}
+
+engine::AudioClipPtr GFWUIManager::GetClip(const GameData& data) {
+    const std::string name = "Clip/" + data.UID;
+    if (const auto found = clips_.find(name); found != clips_.end()) return found->second;
+    engine::AudioClipPtr clip;
+    if (const auto path = engine::engine().resources().locate(name)) {
+        auto loaded = engine::loadOggVorbisFile(*path);
+        if (loaded) clip = *loaded;
+        else engine::log(loaded.error().message);
+    }
+    clips_.emplace(name, clip);
+    return clip;
+}
+
+void GFWUIManager::DifficultyHandler(engine::GameObject& row, const std::string& level) {
+    setText(descendant(&row, {4, 0}), level);
+    setSprite(descendant(&row, {4}), level == "Easy" ? diffEasy : level == "Medium" ? diffMedium : diffHard);
+}
+
+void GFWUIManager::ActivateStar(engine::GameObject& row, int count) {
+    for (int star = 1; star <= count && star <= 3; ++star) setShown(descendant(&row, {2, static_cast<std::size_t>(star + 2)}), true);
+}
+
+void GFWUIManager::UnlockSong(engine::GameObject& row) {
+    setSprite(descendant(&row, {5, 1}), unlockedPlayImage);
+    setShown(descendant(&row, {8}), false);
+    setShown(descendant(&row, {5, 0}), false);
+    setShown(descendant(&row, {7}), true);
+}
+
+void GFWUIManager::AddSongData(int index, engine::AudioClipPtr clip) {
+    if (!listingContentTrans) return;
+    for (engine::Transform* row : listingContentTrans->transform().children()) {
+        auto* content = row->gameObject().getComponent<GFWContentData>();
+        if (content && content->editorIndex == index && !row->gameObject().isDestroyed()) {
+            content->clip = std::move(clip);
+            return;
+        }
+    }
+}
+
+// ---- row buttons ----
+
+void GFWUIManager::connectAllSongsRow(engine::GameObject& row, const RowSong& song) {
+    engine::ObjectRef rowRef(&row);
+    onClick(descendant(&row, {5, 0}), this, [this, rowRef, song] {
+        if (rowRef) unlockWithGems(*rowRef, song);
+    });
+    onClick(descendant(&row, {5, 1}), this, [this, rowRef, song] {
+        if (!rowRef) return;
+        if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
+        else unlockWithAd(*rowRef, song);
+    });
+    onClick(descendant(&row, {6}), this, [this, song] {
+        if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
+        else engine::log("\"" + song.name + "\" is locked: unlock it to play");
+    });
+    onClick(descendant(&row, {1, 3}), this, [this, song] { PlaySong(song.index); });
+    connectFavouriteButton(row, song.name);
+}
+
+void GFWUIManager::connectFavouriteButton(engine::GameObject& row, const std::string& name) {
+    engine::ObjectRef rowRef(&row);
+    onClick(descendant(&row, {7}), this, [this, rowRef, name] {
+        OnClickFavourite(name);
+        if (rowRef) setSprite(descendant(rowRef.get(), {7}), IsFavSong(name) ? favouriteFilled : favouriteUnfilled);
+        haptic();
+    });
+}
+
+void GFWUIManager::playFromRow(int index, int tab, bool withSound) {
+    if (withSound) playSound(playClick);
+    Play(index);
+    currentTab = tab;
+    currIndex = index;
+    haptic();
+}
+
+void GFWUIManager::unlockWithGems(engine::GameObject& row, const RowSong& song) {
+    if (CurrencyManager::instance && CurrencyManager::instance->CheckGemsToUnlock(song.price)) {
+        UnlockSong(row);
+        playSound(unlockGem);
+        OnSongUnlock(song.name);
+    } else {
+        setShown(descendant(ShopPanel.get(), {SHOP_NOTICE_CHILD}), true);
+        playSound(outOfGem);
+        setShown(ShopPanel, true);
+        startRoutine(InsufDelay());
+    }
+    haptic();
+}
+
+engine::Routine GFWUIManager::InsufDelay() {
+    co_await engine::wait(SHOP_NOTICE_SECONDS);
+    setShown(descendant(ShopPanel.get(), {SHOP_NOTICE_CHILD}), false);
+}
+
+void GFWUIManager::unlockWithAd(engine::GameObject& row, const RowSong& song) {
+    engine::engine().services().analytics().logEvent("Song_Unlock_Initiated_With_Reward");
+    if (GoogleAdMobController* ads = GoogleAdMobController::AdmobManager) {
+        engine::ObjectRef rowRef(&row);
+        const int index = song.index;
+        ads->ShowRewardedAd([this, owner = engine::ComponentRef<GFWUIManager>(this), rowRef, index] {
+            const GameData* record = entry(listingData, index);
+            if (owner && record) UnlockSongAd(rowRef, index, *record);
+        });
+    }
+    currIndex = song.index;
+    haptic();
+}
+
+void GFWUIManager::UnlockSongAd(engine::ObjectRef row, int index, const GameData& data) {
+    playSound(unlockAd);
+    OnSongUnlock(data.SongName);
+    if (row) UnlockSong(*row);
+    startRoutine(PlayAfterAdDelay(index));
+    engine::log("unlock action");
+}
+
+engine::Routine GFWUIManager::PlayAfterAdDelay(int index) {
+    if (Loading::instance) Loading::instance->Load(1);
+    co_await engine::wait(PLAY_AFTER_AD_SECONDS);
+    if (Loading::instance) Loading::instance->Load(-1);
+    Play(index);
+    currentTab = 0;
+}
+
+// ---- favourites and unlocks ----
+
+void GFWUIManager::LoadFavSongData() {
+    for (std::string& name : StoredSongList::favourites().read(engine::engine().settings())) favSongList.push_back(std::move(name));
+}
+
+void GFWUIManager::LoadUnlockedSongData() {
+    for (std::string& name : StoredSongList::unlocked().read(engine::engine().settings())) unlockedSongList.push_back(std::move(name));
+}
+
+void GFWUIManager::SaveFavSongData() { StoredSongList::favourites().write(engine::engine().settings(), favSongList); }
+
+void GFWUIManager::SaveUnlockedSongData() { StoredSongList::unlocked().write(engine::engine().settings(), unlockedSongList); }
+
+bool GFWUIManager::IsFavSong(const std::string& name) const {
+    return std::find(favSongList.begin(), favSongList.end(), name) != favSongList.end();
+}
+
+bool GFWUIManager::IsUnlockedSong(const std::string& name) const {
+    return std::find(unlockedSongList.begin(), unlockedSongList.end(), name) != unlockedSongList.end();
+}
+
+void GFWUIManager::OnClickFavourite(const std::string& name) {
+    const auto found = std::find(favSongList.begin(), favSongList.end(), name);
+    if (found != favSongList.end()) favSongList.erase(found);
+    else favSongList.push_back(name);
+    SaveFavSongData();
+}
+
+void GFWUIManager::OnSongUnlock(const std::string& name) {
+    if (IsUnlockedSong(name)) return;
+    unlockedSongList.push_back(name);
+    SaveUnlockedSongData();
+}
+
+void GFWUIManager::OnClickFavSong() {
+    clearRows();
+    for (std::size_t n = 0; n < listingData.size(); ++n) {
+        const int i = static_cast<int>(n);
+        const GameData& d = listingData[n];
+        if (!IsFavSong(d.SongName) || !IsUnlockedSong(d.SongName)) continue;
+        engine::GameObject* row = addRow();
+        if (!row) return;
+        const SongDataHeader* header = fillRow(*row, d, i);
+        if (!header) continue;
+        showChartLook(*row, *header, d.SongName);
+        connectFavouriteRow(*row, RowSong{i, d.SongName, header->gemsToUnlock});
+        UnlockSong(*row);
+        setSprite(descendant(row, {7}), favouriteFilled);
+        connectFavouriteButton(*row, d.SongName);
+    }
+}
+
+void GFWUIManager::connectFavouriteRow(engine::GameObject& row, const RowSong& song) {
+    onClick(descendant(&row, {5, 1}), this, [this, song] { playFromRow(song.index, 1, true); });
+    onClick(descendant(&row, {6}), this, [this, song] { playFromRow(song.index, 1, false); });
 }
 
 }  // namespace quartet

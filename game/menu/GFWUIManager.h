@@ -1,48 +1,184 @@
 #pragma once
-// The screen flow manager as the board sees it: the chosen chart and song, the revive flag and
-// callback lists, and the operations that end or leave a run. The menu builds its screens on it.
+// The screen flow of the game: splash, home with the song list, launching and leaving runs, the
+// revive offer, the song-completed celebration and the result panel, favourites and unlocks. The
+// one component of the menu scene that runs the screens; it lives as long as the application.
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/board/SongData.h"
+#include "game/menu/GameData.h"
+#include "game/menu/GameVariable.h"
 
 namespace quartet {
+
+class GFWContentData;
 
 class GFWUIManager : public engine::Component {
 public:
     static inline GFWUIManager* instance = nullptr;
+    static constexpr const char* BOARD_SCENE = "Game";
+    static constexpr double SPLASH_SECONDS = 1.0;
+    static constexpr float CELEBRATION_RAYS_SPEED = 10;  // degrees per second
+    static constexpr float RESULT_RAYS_SPEED = 20;       // degrees per second
+    static constexpr double GEMS_NOTICE_SECONDS = 1.3;
+    static constexpr double SHOP_NOTICE_SECONDS = 1.0;
+    static constexpr double PLAY_AFTER_AD_SECONDS = 1.0;
+    static constexpr std::size_t SHOP_NOTICE_CHILD = 10;
 
-    engine::ObjectRef HomePanel;       // the home panel with the song list
-    engine::ObjectRef ShopPanel;       // the gem panel
-    engine::ObjectRef InfoPanel;       // the information panel
-    engine::ObjectRef GameOverPanel;   // the result panel
-    std::string jsonData;              // the chart text of the chosen song
-    std::string currentSongName;       // the chosen song's name, the key of its stored stars
-    std::string songName;              // the name of the song whose result is shown
-    bool adCompleted = false;          // the result panel's buttons have been shown
-    engine::AudioClipPtr gameSongClip; // the built-in song audio (production mode)
-    bool isReviewed = false;           // a revive was offered in this run
+    engine::ObjectRef SplashPanel;
+    engine::ObjectRef HomePanel;
+    engine::ObjectRef ShopPanel;      // the gem panel; child 10 is the not-enough-gems notice
+    engine::ObjectRef InfoPanel;
+    engine::ObjectRef GameOverPanel;  // the result panel, carrying the result screen's handler
+    engine::ObjectRef songCompletedPanel;
+    engine::ObjectRef ReviewPanel;    // the revive offer
+    engine::ComponentRef<engine::Text> reviewGemsCount;
+    engine::ObjectRef overCamera;
+    engine::ObjectRef rightHeader;
+    engine::ObjectRef leftHeader;
+    engine::ObjectRef confetti;
+    std::string filepath;             // the local catalogue file (downloaded mode)
+    engine::ObjectRef canvasObject;
+    engine::ObjectRef eventSystemObj;
+    engine::ComponentRef<engine::AudioSource> songAudioSource;  // song previews
+    engine::ComponentRef<engine::Text> gemsPopUp;               // the revive's not-enough-gems notice
+    bool isReviewed = false;          // a revive was offered in this run
+    int currentTab = 0;               // the list a run was started from: 0 all songs, 1 favourites
+    int currIndex = 0;                // listing index of the chosen song
+    int editorIndex = 0;              // listing index whose chart and audio the board got
+    std::string jsonData;             // the chart text of the song being played
+    std::string songName;             // the song whose result is shown
+    std::string artistName;
+    std::vector<std::string> prodJson;     // chart texts by listing index
+    std::vector<GameData> finalProdData;   // production: the records chosen by "SongsOrder"
+    engine::AudioClipPtr gameSongClip;     // the song audio the board plays in production mode
     engine::Event<> OnReviewEvent;         // the revive was paid
     engine::Event<> OnFailedToReviewEvent; // the run ends without a revive
-
-    /// The last run's end, as handed over by the board.
-    struct RunResult {
-        bool gameCompleted = false;
-        int score = 0, starCount = 0, perfectScore = 0, greatscore = 0, goodscore = 0, gems = 0;
-    };
-    RunResult lastResult;
+    engine::RoutineHandle reviewCountdown; // the running offer countdown
+    std::vector<std::string> favSongList;
+    std::vector<std::string> unlockedSongList;
+    std::shared_ptr<const engine::Sprite> favouriteUnfilled, favouriteFilled, diffEasy, diffMedium, diffHard, unlockedPlayImage;
+    int idx = 0;                      // the language index in use
+    bool adCompleted = false;         // a result panel has shown its buttons
+    engine::ComponentRef<engine::AudioSource> sound;         // interface sounds
+    engine::ComponentRef<engine::AudioSource> transitionFx;  // the celebration sound
+    engine::AudioClipPtr playClick, outOfGem, unlockAd, unlockGem, crowdCheer;
+    engine::ObjectRef NoAdPanel;
+    engine::RoutineHandle rotationEndScreen;  // the rays of a failed run's result panel
+    int songsCompleted = 0;
+    const engine::GameObject* rowTemplate = nullptr;  // scene: the prototype of a song row
+    engine::ObjectRef listingContentTrans;            // scene: the rows' container
+    std::string jsonFile;                             // scene: the built-in catalogue text
+    std::vector<GameData> listingData;                // the all-songs records; position = listing index
+    std::vector<GameData> gameData;                   // the records of the listed language
+    GameVariable gameVariable;                        // the list variables of the listed language
 
     void awake() override;
+    void start() override;
+    void update() override;
 
-    /// The run has died: offers the one revive of the run, or ends it when it was used.
-    void OnFailedToTap();
-    /// Ends a run: leaves the board and keeps the values for the result screen.
-    void OnGameOver(bool gameCompleted, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems);
-    /// The name of the song being played.
-    std::string GetCurrentsongName() const { return currentSongName; }
-    /// Leaves the run: unloads the board scene.
+    // Screens and runs.
+    void PlaySong(int index);
+    void Play(int editorIndex);
+    void Replay();
     void GameToHome();
+    void OnGameOver(bool gameCompleted, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems);
+    std::string GetCurrentsongName() const;
+    void OpenURL(const std::string& link);
+    int EditorIndex() const { return editorIndex; }
+    const std::string& JsonData() const { return jsonData; }
+
+    // The revive offer.
+    void OnFailedToTap();
+    void CheckReview();
+    void ShowReviewAd();
+    void NoReview();
+    void OnReviewClick();
+    void ReviewBypass();
+
+    // The song list.
+    void CreateFinalList();
+    void WriteJson();
+    void OnEditorDataLoaded();
+    void AddSongData(int index, engine::AudioClipPtr clip);
+    std::shared_ptr<const engine::Sprite> GetIcon(const GameData& data);
+    engine::AudioClipPtr GetClip(const GameData& data);
+    void DifficultyHandler(engine::GameObject& row, const std::string& level);
+    void ActivateStar(engine::GameObject& row, int count);
+    void UnlockSong(engine::GameObject& row);
+
+    // Favourites and unlocks.
+    void LoadFavSongData();
+    void LoadUnlockedSongData();
+    void SaveFavSongData();
+    void SaveUnlockedSongData();
+    bool IsFavSong(const std::string& name) const;
+    bool IsUnlockedSong(const std::string& name) const;
+    void OnClickFavourite(const std::string& name);
+    void OnSongUnlock(const std::string& name);
+    void UnlockSongAd(engine::ObjectRef row, int index, const GameData& data);
+    void OnClickFavSong();
+
+private:
+    // What a row's handlers need of its song, read once per build.
+    struct RowSong {
+        int index = 0;
+        std::string name;
+        int price = 0;
+    };
+
+    engine::Routine DisableSplash();
+    engine::Routine transition(bool gameComplete);
+    engine::Routine RotateGameOver();
+    engine::Routine CountDownReview();
+    engine::Routine PopUpDelay();
+    engine::Routine InsufDelay();
+    engine::Routine PlayAfterAdDelay(int index);
+
+    void showResultFailed();
+    void fillResult(int perfectScore, int greatscore, int goodscore, int gems);
+    engine::GameObject* resultElement(std::initializer_list<std::size_t> path) const;
+    engine::GameObject* songCompletedElement(std::initializer_list<std::size_t> path) const;
+    void setMenuCanvasOverlay(bool overlay);
+    void setMenuShown(bool shown);
+    void resetResultScore();
+    void showReviewCountdown();
+    void turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime);
+
+    void clearRows();
+    engine::GameObject* addRow();
+    /// Fills a row's data, the shared lists and the board's song audio; nullptr, and the row removed, when its chart is unreadable.
+    const SongDataHeader* fillRow(engine::GameObject& row, const GameData& d, int i);
+    const SongDataHeader* chartHeader(int index, const std::string& chart, const std::string& songName);
+    void showChartLook(engine::GameObject& row, const SongDataHeader& header, const std::string& name);
+    void connectAllSongsRow(engine::GameObject& row, const RowSong& song);
+    void connectFavouriteRow(engine::GameObject& row, const RowSong& song);
+    void connectFavouriteButton(engine::GameObject& row, const std::string& name);
+    void playFromRow(int index, int tab, bool withSound);
+    void unlockWithGems(engine::GameObject& row, const RowSong& song);
+    void unlockWithAd(engine::GameObject& row, const RowSong& song);
+    void storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip, const std::string& chart);
+    void haptic() const;
+    void playSound(const engine::AudioClipPtr& clip) const;
+    bool production() const;
+
+    // Built-in media are read once; later builds reuse them.
+    std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> icons_;
+    std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
+    // Chart headers by listing index, for the records listingData holds now (none when the chart is unreadable).
+    std::vector<std::optional<std::optional<SongDataHeader>>> headers_;
+    // listingData is copied from finalProdData only when CreateFinalList has made a new one.
+    int finalGeneration_ = 0;
+    int listingGeneration_ = -1;
 };
 
 }  // namespace quartet

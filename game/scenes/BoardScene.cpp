@@ -252,7 +252,8 @@ void makePrototypes(engine::Scene& scene, Board& b) {
 
 void addBoardLogic(Board& b) {
     object("Theme Manager").addComponent<ThemeManager>().themeList = boardThemes();
-    object("Vibration").addComponent<VibrationManager>();
+    // The menu's haptics serve the board as well; only a standalone board brings its own.
+    if (!VibrationManager::instance) object("Vibration").addComponent<VibrationManager>();
     object("Object Pool").addComponent<ObjectPool>();
 
     GameObject& generatorObject = object("Tile Generator");

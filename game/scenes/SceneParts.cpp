@@ -77,4 +77,12 @@ engine::Button& button(const std::string& name, engine::Transform& parent, const
     return back.gameObject().addComponent<engine::Button>();
 }
 
+void onClick(engine::Button& button, std::function<void()> handler) { button.onClick.add(&button, std::move(handler)); }
+
+void showOnClick(engine::Button& button, GameObject& target, bool shown) {
+    onClick(button, [ref = engine::ObjectRef(target), shown] {
+        if (ref) ref->setActive(shown);
+    });
+}
+
 }  // namespace quartet::scenes

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders shared by the scene builders: sprite objects, effects and interface elements.
 // Each makes one object under a parent and returns it, so a builder reads as a list of parts.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,5 +63,10 @@ engine::Text& text(const std::string& name, engine::Transform& parent, const Pla
 /// A button with a background image and a label.
 engine::Button& button(const std::string& name, engine::Transform& parent, const Place& place, const std::string& label,
                        engine::Color background, engine::Color labelColor, int fontSize);
+
+/// Calls a function on each click of the button, for as long as the button lives.
+void onClick(engine::Button& button, std::function<void()> handler);
+/// A button that shows (or hides) an object when clicked.
+void showOnClick(engine::Button& button, engine::GameObject& target, bool shown);
 
 }  // namespace quartet::scenes

@@ -111,6 +111,28 @@ engine::Result<void> DemoContent::writeSong(const std::filesystem::path& folder,
     return writeWhole(folder / entry.icon, *icon);
 }
 
+Jsondata DemoContent::catalogueFor(const std::vector<Melody>& melodies) {
+    Jsondata catalogue;
+    catalogue.JsonVersion = "1.0";
+    catalogue.Date = CATALOGUE_DATE;
+    std::string order;
+    for (const Melody& melody : melodies) {
+        GameData song;
+        song.SongName = melody.songName;
+        song.ArtistName = melody.artistName;
+        song.EditData.Author = "quartet-demosongs";
+        song.EditData.Json = engine::writeJson(ChartBuilder::build(melody).song);
+        song.UID = melody.UID;
+        catalogue.data.push_back(std::move(song));
+        order += (order.empty() ? "" : ",") + melody.UID;
+    }
+    catalogue.variable.FinalList = order;
+    catalogue.variable.ShowList = order;
+    catalogue.variable.SongsOrder = order;
+    catalogue.variable.SongsUnlocked = melodies.empty() ? std::string() : melodies.front().UID;
+    return catalogue;
+}
+
 engine::Result<DemoIndex> DemoContent::write(const std::filesystem::path& folder, const std::vector<Melody>& melodies) {
     // Identifiers become file names: digits only, one song each.
     for (std::size_t i = 0; i < melodies.size(); ++i) {
@@ -134,6 +156,7 @@ engine::Result<DemoIndex> DemoContent::write(const std::filesystem::path& folder
         if (!results[i]) return results[i].error();
         index.songs.push_back(entryFor(melodies[i]));
     }
+    if (auto written = writeWhole(folder / CATALOGUE_FILE, catalogueFor(melodies).Write()); !written) return written.error();
     if (auto written = writeWhole(folder / INDEX_FILE, engine::writeJson(index)); !written) return written.error();
     return index;
 }

@@ -3,6 +3,7 @@
 // index.json. Songs are made in parallel; every file is written whole or not at all, and the
 // index comes last, so an index on disk always names files that exist.
 #include "engine/core/Result.h"
+#include "game/menu/Jsondata.h"
 #include "tools/demosongs/DemoIndex.h"
 #include "tools/demosongs/Melody.h"
 #include "tools/demosongs/SampleBuffer.h"
@@ -16,6 +17,10 @@ namespace quartet::demosongs {
 class DemoContent {
 public:
     static constexpr const char* INDEX_FILE = "index.json";
+    /// The built-in catalogue the game lists the songs from, found among its resources as "catalogue".
+    static constexpr const char* CATALOGUE_FILE = "catalogue.json";
+    /// The content's date in the catalogue: fixed, so every build writes the same file.
+    static constexpr const char* CATALOGUE_DATE = "2026-12-01";
 
     /// The index entry of a melody: its names and the relative paths of its three files.
     static DemoSongEntry entryFor(const Melody& melody);
@@ -23,7 +28,9 @@ public:
     static engine::Result<std::string> encodeClip(const SampleBuffer& sound, const Melody& melody);
     /// Writes one song's chart, clip and icon under the folder, making its Chart, Clip and Icon folders.
     static engine::Result<void> writeSong(const std::filesystem::path& folder, const Melody& melody);
-    /// Writes every song and then the index; the first failure is returned, naming the file.
+    /// The built-in catalogue of the melodies: every song listed in order, charts inside, the first one unlocked.
+    static Jsondata catalogueFor(const std::vector<Melody>& melodies);
+    /// Writes every song, the catalogue and then the index; the first failure is returned, naming the file.
     static engine::Result<DemoIndex> write(const std::filesystem::path& folder, const std::vector<Melody>& melodies);
 };
 

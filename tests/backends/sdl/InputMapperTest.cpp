@@ -164,3 +164,45 @@ TEST_F(DesktopInput, ALaneKeyPressedAsATilePassesTheLinePlaysIt) {
     key(SDL_KEYUP, keys[lane]);
     frame();
 }
+
+TEST_F(DesktopInput, WheelAwayFromTheUserIsPositiveAndThePointerIsFollowedWithoutAButton) {
+    const auto wheel = [&](float notches, Uint32 direction) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = window->id();
+        e.wheel.y = static_cast<Sint32>(notches);
+        e.wheel.preciseY = notches;
+        e.wheel.direction = direction;
+        e.wheel.mouseX = 100;
+        e.wheel.mouseY = 200;
+        push(e);
+    };
+    struct Case {
+        const char* name;
+        float notches;
+        Uint32 direction;
+        float delta;
+    };
+    const Case cases[] = {
+        {"away from the user", 1, SDL_MOUSEWHEEL_NORMAL, 1},
+        {"toward the user", -2, SDL_MOUSEWHEEL_NORMAL, -2},
+        {"a flipped wheel turned away", -1, SDL_MOUSEWHEEL_FLIPPED, 1},
+        {"half a notch of a smooth wheel", 0.5f, SDL_MOUSEWHEEL_NORMAL, 0.5f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        wheel(k.notches, k.direction);
+        frame();
+        EXPECT_FLOAT_EQ(engine.input().mouseScrollDelta().y, k.delta);
+        EXPECT_EQ(engine.input().mousePosition(), (Vec2{100, 960 - 200})) << "the wheel says where the pointer is";
+    }
+    wheel(1, SDL_MOUSEWHEEL_NORMAL);
+    wheel(2, SDL_MOUSEWHEEL_NORMAL);
+    frame();
+    EXPECT_FLOAT_EQ(engine.input().mouseScrollDelta().y, 3) << "turns within a frame add up";
+    mouse(SDL_MOUSEMOTION, 300, 400);
+    frame();
+    EXPECT_FLOAT_EQ(engine.input().mouseScrollDelta().y, 0);
+    EXPECT_EQ(engine.input().mousePosition(), (Vec2{300, 960 - 400}));
+    EXPECT_EQ(engine.input().touchCount(), 0) << "moving without a button is no finger";
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
 
@@ -49,4 +51,28 @@ TEST(Input, BackKeyIsDownForOneFrame) {
     driver.step();
     EXPECT_FALSE(engine.input().getKeyDown(Key::Back));
     EXPECT_TRUE(engine.input().getKeyUp(Key::Back));
+}
+
+TEST(Input, WheelNotchesAddUpForOneFrameAndTheMouseStaysWhereItWasSeen) {
+    Engine engine;
+    HeadlessDriver driver(engine);
+    Input& input = engine.input();
+    input.mouseMove({10, 20});
+    input.mouseWheel({0, 1});
+    input.mouseWheel({0.5f, -3});
+    input.mouseMove({30, 40});
+    EXPECT_EQ(input.mouseScrollDelta(), (Vec2{})) << "queued until the frame's input step";
+    driver.step();
+    EXPECT_EQ(input.mouseScrollDelta(), (Vec2{0.5f, -2}));
+    EXPECT_EQ(input.mousePosition(), (Vec2{30, 40}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    input.mouseWheel({0, nan});
+    input.mouseMove({nan, 5});
+    driver.step();
+    EXPECT_EQ(input.mouseScrollDelta(), (Vec2{}));
+    EXPECT_EQ(input.mousePosition(), (Vec2{30, 40}));
+    driver.scroll({7, 8}, -2);
+    driver.step();
+    EXPECT_EQ(input.mouseScrollDelta(), (Vec2{0, -2}));
+    EXPECT_EQ(input.mousePosition(), (Vec2{7, 8}));
 }

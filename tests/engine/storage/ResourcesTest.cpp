@@ -40,3 +40,11 @@ TEST_F(ResourcesTest, NamesThatLeaveTheFolderAreRefused) {
     }
     EXPECT_NE(resources.text("../secret").error().message.find("leaves the resource folder"), std::string::npos);
 }
+
+TEST_F(ResourcesTest, AddedFilesWinOverTheFolders) {
+    Resources resources(root);
+    std::ofstream(root.parent_path() / "secret.txt") << "mine";
+    resources.add("Icon/1001", root.parent_path() / "secret.txt");
+    EXPECT_EQ(resources.text("Icon/1001").value(), "mine");
+    EXPECT_EQ(resources.text("catalogue").value(), R"({"data":[]})") << "other names still come from the folder";
+}

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -150,6 +151,40 @@ TEST_F(EventSystemTest, LaterSiblingsAndChildrenAreHitFirst) {
     EXPECT_EQ(hitAt({100, 100}), "first");
     EXPECT_EQ(hitAt({400, 400}), "nothing");
     EXPECT_EQ(hitAt({std::numeric_limits<float>::quiet_NaN(), 100}), "nothing");
+}
+
+TEST_F(EventSystemTest, MasksHideTheirDescendantsOutsideTheirBoxes) {
+    Canvas& c = canvas("canvas");
+    element("below", c, {300, 300}, {400, 400});                     // 100..500 both ways
+    GameObject& outer = element("outer", c, {300, 300}, {200, 200});  // 200..400
+    auto& outerMask = outer.addComponent<RectMask2D>();
+    GameObject& inner = element("inner", *outer.getComponent<RectTransform>(), {150, 100}, {200, 200});  // x 250..450
+    auto& innerMask = inner.addComponent<RectMask2D>();
+    element("leaf", *inner.getComponent<RectTransform>(), {100, 100}, {600, 600});  // covers the screen
+
+    struct Case {
+        const char* name;
+        Vec2 point;
+        const char* bothMasks;
+        const char* outerOnly;
+        const char* noMask;
+    };
+    const Case cases[] = {
+        {"inside both boxes", {300, 300}, "leaf", "leaf", "leaf"},
+        {"inside the outer box only", {220, 300}, "outer", "leaf", "leaf"},
+        {"inside the inner box only", {420, 300}, "below", "below", "leaf"},
+        {"outside both", {480, 480}, "below", "below", "leaf"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        innerMask.setEnabled(true);
+        outerMask.setEnabled(true);
+        EXPECT_EQ(hitAt(k.point), k.bothMasks);
+        innerMask.setEnabled(false);
+        EXPECT_EQ(hitAt(k.point), k.outerOnly);
+        outerMask.setEnabled(false);
+        EXPECT_EQ(hitAt(k.point), k.noMask);
+    }
 }
 
 TEST_F(EventSystemTest, PointerOverInterfaceTellsTheGameWhichTouchesToIgnore) {

@@ -9,7 +9,12 @@
 #include "game/board/GameControl.h"
 #include "game/board/PointUpdate.h"
 #include "game/menu/CurrencyManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/menu/GFWDataManager.h"
+#include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/scenes/ResultPanel.h"
 #include "game/theme/ThemeManager.h"
 #include "support/BoardFixture.h"
 
@@ -55,9 +60,15 @@ struct BoardWithMenu : BoardFixture {
             auto& variables = e.createObject("Menu Variables").addComponent<GFW_Variables>();
             variables.DEBUG_MODE = debugMode;
             variables.PRINT_DEBUG_LOG = true;
-            e.createObject("UI").addComponent<GFWUIManager>().jsonData = chartText;
+            e.createObject("Data").addComponent<GFWDataManager>();
+            auto& ui = e.createObject("UI").addComponent<GFWUIManager>();
+            ui.jsonData = chartText;
             e.createObject("Wallet").addComponent<CurrencyManager>().initialGems = 150;
             e.createObject("Menu Camera").addComponent<engine::Camera>();
+            GameObject& canvas = e.createObject("Menu Canvas");
+            canvas.addComponent<engine::Canvas>();
+            canvas.addComponent<engine::RectTransform>();
+            ui.GameOverPanel = engine::ObjectRef(&ResultPanel::build(canvas.transform()).gameObject());
         });
         engine.scenes().loadScene("Menu");
         engine.settle();
@@ -72,6 +83,12 @@ struct BoardWithMenu : BoardFixture {
         driver.step();  // the board's start-up reads the chart
     }
     GFWUIManager& ui() { return *GFWUIManager::instance; }
+    GFWGameOverHandler& result() { return *ui().GameOverPanel->getComponent<GFWGameOverHandler>(); }
+    // The song the menu started: its name keys the stored stars.
+    void chooseSong(const std::string& name) {
+        GFWDataManager::instance->songName = {name};
+        ui().currIndex = 0;
+    }
 };
 
 struct ShortChart : BoardWithMenu {};
@@ -203,7 +220,7 @@ TEST_F(TenTiles, StarsAtThirtySixtyFiveAndAHundredPercent) {
 }
 
 TEST_F(TenTiles, CompletionPaysTheGemsStoresTheBestStarsAndEndsTheRun) {
-    ui().currentSongName = "Test";
+    chooseSong("Test");
     engine.settings().setInt("Star Count" "Test", 3);
     startRun();
     SingleTileGenerator& g = generator();
@@ -217,10 +234,10 @@ TEST_F(TenTiles, CompletionPaysTheGemsStoresTheBestStarsAndEndsTheRun) {
     EXPECT_EQ(engine.settings().getInt("Gems"), 170);
     EXPECT_EQ(CurrencyManager::instance->initialGems, 170);
     EXPECT_EQ(engine.settings().getInt("Star CountTest"), 3) << "the stored best is never lowered";
-    EXPECT_TRUE(ui().lastResult.gameCompleted);
-    EXPECT_EQ(ui().lastResult.starCount, 2) << "game over hears this run's stars";
-    EXPECT_EQ(ui().lastResult.score, 1234);
-    EXPECT_EQ(ui().lastResult.gems, 20);
+    EXPECT_EQ(engine.settings().getInt("SongsCompleted"), 1) << "the run ended as completed";
+    EXPECT_EQ(result().starCount, 2) << "game over hears this run's stars";
+    EXPECT_EQ(result().score, 1234);
+    EXPECT_EQ(result().gemsToEarn, 20);
     driver.step();
     EXPECT_FALSE(engine.scenes().isLoaded(BoardScene::NAME)) << "the board scene goes with the run";
 }
@@ -284,14 +301,15 @@ TEST_F(ShortChart, APaidReviveShowsTheResumeTileAndPlayGoesOnUnderImmunity) {
 }
 
 TEST_F(ShortChart, ASecondMissAfterTheReviveEndsTheRunFailed) {
-    ui().currentSongName = "Test";
+    chooseSong("Test");
     startRun();
     ASSERT_TRUE(driver.runUntil([&] { return ui().isReviewed; }, 600));
     ui().OnReviewEvent.invoke();
     driver.step();
     GameControl::instance->ResumeGameOnClick();
     ASSERT_TRUE(driver.runUntil([&] { return !engine.scenes().isLoaded(BoardScene::NAME); }, 1200));
-    EXPECT_FALSE(ui().lastResult.gameCompleted);
+    EXPECT_FALSE(engine.settings().hasKey("SongsCompleted")) << "the run ended failed";
+    EXPECT_TRUE(shown(ui().GameOverPanel));
     EXPECT_TRUE(engine.settings().hasKey("Star CountTest"));
 }
 

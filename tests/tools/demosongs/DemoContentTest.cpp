@@ -96,6 +96,14 @@ TEST(DemoContent, WritesEachSongsFilesAndTheIndexLast) {
         EXPECT_NEAR(clip->seconds(), Melody::LEAD_IN_SECONDS + 4 * 0.4 + PianoSynth::TAIL_SECONDS, 0.01);
         EXPECT_TRUE(readPng(readBytes((scratch.path / entry.icon).string())).chunksIntact);
     }
+    const auto catalogue = Jsondata::Parse(readBytes((scratch.path / DemoContent::CATALOGUE_FILE).string()));
+    ASSERT_TRUE(catalogue.ok()) << catalogue.error().message;
+    EXPECT_EQ(catalogue->variable.SongsOrder, "7,8");
+    EXPECT_EQ(catalogue->variable.SongsUnlocked, "7");
+    ASSERT_EQ(catalogue->data.size(), 2u);
+    EXPECT_EQ(catalogue->data[1].UID, "8");
+    EXPECT_EQ(catalogue->data[1].EditData.Json, readBytes((scratch.path / index->songs[1].chart).string()))
+        << "the catalogue carries each song's chart text";
     for (const auto& file : std::filesystem::recursive_directory_iterator(scratch.path))
         EXPECT_NE(file.path().extension(), ".partial") << file.path();
 }

@@ -1,0 +1,460 @@
+#include "game/scenes/MenuScene.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/ToneGenerator.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/board/AutoCanvasScaler.h"
+#include "game/board/VibrationManager.h"
+#include "game/integration/share.h"
+#include "game/menu/CurrencyManager.h"
+#include "game/menu/ExitHandler.h"
+#include "game/menu/GFWContentData.h"
+#include "game/menu/GFWDataManager.h"
+#include "game/menu/GFWGameOverHandler.h"
+#include "game/menu/GFWUIManager.h"
+#include "game/menu/Loading.h"
+#include "game/menu/LoadingCircle.h"
+#include "game/scenes/ResultPanel.h"
+#include "game/scenes/SceneParts.h"
+
+namespace quartet {
+
+using engine::Color;
+using engine::Engine;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using scenes::at;
+using scenes::filling;
+
+namespace {
+
+// ---- scene-set values ----
+const Color BACKGROUND{0.05f, 0.06f, 0.12f, 1};
+const Color HEADER{0.08f, 0.09f, 0.17f, 0.96f};
+const Color ROW{0.13f, 0.15f, 0.27f, 0.92f};
+const Color CARD{0.1f, 0.11f, 0.2f, 0.98f};
+const Color SCRIM{0.02f, 0.02f, 0.05f, 0.78f};
+const Color TEXT{1, 1, 1, 1};
+const Color DIM{1, 1, 1, 0.62f};
+const Color ACCENT{0.25f, 0.6f, 1, 1};
+const Color GOLD{1, 0.82f, 0.3f, 1};
+const Color GEM{0.55f, 1, 0.85f, 1};
+const Color HEART{1, 0.36f, 0.52f, 1};
+const Color FAINT{1, 1, 1, 0.14f};
+const Color LOCK{0.03f, 0.03f, 0.08f, 0.62f};
+const Color CLEAR{0, 0, 0, 0};
+const Color PLATE{1, 1, 1, 0.1f};
+const Color WARN{1, 0.42f, 0.35f, 1};
+
+const Vec2 CANVAS_REFERENCE{1080, 1920};
+constexpr float ROW_WIDTH = 1000;
+constexpr float LIST_TOP = 430;     // below the header and the tabs
+constexpr float LIST_BOTTOM = 40;
+constexpr float SPINNER_SPEED = 240;
+
+constexpr const char* TITLE = "quartet";
+constexpr const char* TAGLINE = "four lanes, one song";
+constexpr const char* INFO_TEXT =
+    "Tap the short tiles and hold the long ones as they reach the bottom of the board. "
+    "Every tile you play fills the bar: three stars wait along it. Miss one and you may revive once, "
+    "with gems or a video. Completed songs pay gems; gems unlock new songs.";
+
+GameObject& object(const std::string& name, Transform* parent = nullptr) { return Engine::current().createObject(name, parent); }
+
+std::shared_ptr<const engine::Sprite> art(const char* name) { return scenes::sprite(name, {1, 1}); }
+
+GameObject& hidden(GameObject& o) {
+    o.setActive(false);
+    return o;
+}
+
+template <class T>
+void bind(engine::Button& button, T* owner, void (T::*operation)()) {
+    button.onClick.add(owner, operation);
+}
+
+engine::Button& pill(const std::string& name, Transform& parent, const scenes::Place& place, const std::string& label, Color color,
+                     int fontSize) {
+    engine::Image& back = scenes::image(name, parent, place, art("pill"), color);
+    if (!label.empty()) scenes::text(name + " Label", back.transform(), filling(), label, fontSize, TEXT);
+    return back.gameObject().addComponent<engine::Button>();
+}
+
+engine::Button& iconButton(const std::string& name, Transform& parent, const scenes::Place& place, const char* picture, Color color) {
+    return scenes::image(name, parent, place, art(picture), color).gameObject().addComponent<engine::Button>();
+}
+
+// A full-screen panel: a scrim that catches every press, so nothing below it is pressed.
+GameObject& overlayPanel(const std::string& name, Transform& canvas, Color scrim = SCRIM) {
+    return hidden(scenes::image(name, canvas, filling(), art("scrim"), scrim).gameObject());
+}
+
+// The objects the builder wires together.
+struct Menu {
+    GFWUIManager* ui = nullptr;
+    GFWDataManager* data = nullptr;
+    CurrencyManager* wallet = nullptr;
+    Loading* loading = nullptr;
+    share* sharing = nullptr;
+    ExitHandler* exit = nullptr;
+    engine::Camera* camera = nullptr;
+    Transform* canvas = nullptr;
+};
+
+// ---- the song row ----
+
+void addRowIcon(Transform& row) {
+    GameObject& icon = scenes::element("Icon", row, at({0, 0.5f}, {105, 0}, {150, 150}));  // child 1
+    scenes::image("Icon Frame", icon.transform(), filling(-6), art("icon_frame"), FAINT);
+    engine::Image& picture = scenes::image("Song Icon", icon.transform(), filling(4), nullptr, TEXT);
+    picture.preserveAspect = true;
+    picture.raycastTarget = false;
+    scenes::element("Icon Shade", icon.transform(), filling());
+    iconButton("Preview", icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), "preview", TEXT);  // 1 -> 3
+}
+
+void addRowStars(Transform& row) {
+    GameObject& stars = scenes::element("Stars", row, at({0, 0.5f}, {300, -42}, {180, 52}));  // child 2
+    for (int i = 0; i < 3; ++i)
+        scenes::image("Star Slot " + std::to_string(i + 1), stars.transform(), at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}),
+                      art("star"), FAINT);
+    for (int i = 0; i < 3; ++i)
+        hidden(scenes::image("Star " + std::to_string(i + 1), stars.transform(), at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}),
+                             art("star"), GOLD)
+                   .gameObject());  // 2 -> 3, 4, 5
+}
+
+void addRowUnlock(Transform& row) {
+    GameObject& unlock = scenes::element("Unlock", row, at({1, 0.5f}, {-170, 0}, {330, 120}));  // child 5
+    engine::Button& gems = pill("Gem Unlock", unlock.transform(), at({0, 0.5f}, {95, 0}, {190, 84}), "", ACCENT, 40);  // 5 -> 0
+    scenes::image("Gem Icon", gems.transform(), at({0, 0.5f}, {40, 0}, {46, 46}), art("gem"), GEM).raycastTarget = false;
+    scenes::text("Cost", gems.transform(), at({0, 0.5f}, {120, 0}, {110, 70}), "0", 44, TEXT);  // 5 -> 0 -> 1
+    iconButton("Ad Unlock", unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), "ad", TEXT);  // 5 -> 1
+}
+
+void makeRow(GameObject& root) {
+    auto& rect = root.addComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {0.5f, 1};
+    rect.sizeDelta = {ROW_WIDTH, MenuScene::ROW_HEIGHT};
+    Transform& row = root.transform();
+    scenes::image("Card", row, filling(), art("row"), ROW);  // child 0
+    addRowIcon(row);
+    addRowStars(row);
+    engine::Text& name = scenes::text("Name", row, at({0, 0.5f}, {430, 30}, {440, 70}), "", 50, TEXT, engine::TextAlignment::MiddleLeft);  // 3
+    engine::Image& badge = scenes::image("Difficulty", row, at({0, 0.5f}, {515, -42}, {150, 50}), art("badge_hard"), TEXT);  // 4
+    scenes::text("Difficulty Text", badge.transform(), filling(), "", 30, TEXT);  // 4 -> 0
+    addRowUnlock(row);
+    engine::Image& area = scenes::image("Play Area", row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT}), nullptr, CLEAR);  // 6
+    area.gameObject().addComponent<engine::Button>();
+    hidden(iconButton("Favourite", row, at({1, 0.5f}, {-375, 0}, {76, 76}), "heart_outline", HEART).gameObject());  // 7
+    engine::Image& lock = scenes::image("Lock", row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT - 16}), art("plate"), LOCK);  // 8
+    scenes::image("Lock Glyph", lock.transform(), at({1, 0.5f}, {-40, 0}, {56, 56}), art("lock"), TEXT).raycastTarget = false;
+
+    auto& content = root.addComponent<GFWContentData>();
+    content.songNameText = engine::ComponentRef<engine::Text>(name);
+    content.songImage = engine::ComponentRef<engine::Image>(*row.child(1).child(1).gameObject().getComponent<engine::Image>());
+}
+
+// ---- panels ----
+
+void addTabs(Menu& m, Transform& home) {
+    GameObject& tabs = scenes::element("Tabs", home, scenes::Place{{0, 1}, {1, 1}, {0, -345}, {-80, 110}});
+    Transform& t = tabs.transform();
+    engine::Button& all = pill("All Songs Tab", t, at({0.25f, 0.5f}, {0, 0}, {440, 96}), "All songs", PLATE, 44);
+    engine::Button& favourites = pill("Favourites Tab", t, at({0.75f, 0.5f}, {0, 0}, {440, 96}), "Favourites", PLATE, 44);
+    GameObject& left = scenes::image("All Songs Header", all.transform(), at({0.5f, 0}, {0, -6}, {200, 8}), art("pill"), ACCENT).gameObject();
+    GameObject& right =
+        hidden(scenes::image("Favourites Header", favourites.transform(), at({0.5f, 0}, {0, -6}, {200, 8}), art("pill"), HEART).gameObject());
+    m.ui->leftHeader = engine::ObjectRef(left);
+    m.ui->rightHeader = engine::ObjectRef(right);
+    bind(all, m.ui, &GFWUIManager::OnEditorDataLoaded);
+    // The favourites tab lights its own header; the all-songs build lights the other one again.
+    scenes::onClick(favourites, [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
+        if (!ui) return;
+        if (ui->leftHeader) ui->leftHeader->setActive(false);
+        if (ui->rightHeader) ui->rightHeader->setActive(true);
+        ui->OnClickFavSong();
+    });
+}
+
+void addSongList(Menu& m, Transform& home) {
+    engine::Image& viewport = scenes::image(
+        "Song List", home, scenes::Place{{0, 0}, {1, 1}, {0, (LIST_BOTTOM - LIST_TOP) / 2}, {0, -(LIST_TOP + LIST_BOTTOM)}}, nullptr, CLEAR);
+    viewport.gameObject().addComponent<engine::RectMask2D>();
+    auto& scroll = viewport.gameObject().addComponent<engine::ScrollRect>();
+    GameObject& content = scenes::element("Rows", viewport.transform(), scenes::Place{{0, 1}, {1, 1}, {}, {0, 0}, {0.5f, 1}});
+    auto& layout = content.addComponent<engine::VerticalLayoutGroup>();
+    layout.rowHeight = MenuScene::ROW_HEIGHT;
+    layout.spacing = MenuScene::ROW_SPACING;
+    layout.paddingTop = 10;
+    layout.paddingBottom = 40;
+    scroll.content = engine::ComponentRef<engine::RectTransform>(*content.getComponent<engine::RectTransform>());
+    m.ui->listingContentTrans = engine::ObjectRef(content);
+}
+
+void addHeader(Menu& m, Transform& home, GameObject& shop, GameObject& info) {
+    GameObject& header = scenes::image("Header", home, scenes::Place{{0, 1}, {1, 1}, {0, -130}, {0, 260}}, art("scrim"), HEADER).gameObject();
+    Transform& h = header.transform();
+    scenes::text("Title", h, at({0, 0.5f}, {260, 10}, {440, 120}), TITLE, 88, TEXT, engine::TextAlignment::MiddleLeft);
+    engine::Button& wallet = pill("Gem Counter", h, at({1, 0.5f}, {-310, 10}, {260, 96}), "", PLATE, 40);
+    scenes::image("Counter Gem", wallet.transform(), at({0, 0.5f}, {48, 0}, {54, 54}), art("gem"), GEM).raycastTarget = false;
+    m.wallet->availablegems = scenes::text("Counter", wallet.transform(), at({0, 0.5f}, {160, 0}, {150, 80}), "0", 48, TEXT);
+    scenes::showOnClick(wallet, shop, true);
+    scenes::showOnClick(iconButton("Info", h, at({1, 0.5f}, {-100, 10}, {96, 96}), "info", TEXT), info, true);
+}
+
+GameObject& addHome(Menu& m, Transform& canvas) {
+    GameObject& home = hidden(scenes::element("Home Panel", canvas, filling()));
+    addSongList(m, home.transform());
+    addTabs(m, home.transform());
+    m.ui->HomePanel = engine::ObjectRef(home);
+    return home;
+}
+
+// A centred card on a scrim, with a title; the card is the panel's first child.
+Transform& card(GameObject& panel, Vec2 size, const std::string& title) {
+    Transform& c = scenes::image("Card", panel.transform(), at({0.5f, 0.5f}, {0, 0}, size), art("panel"), CARD).transform();
+    scenes::text("Title", c, at({0.5f, 1}, {0, -90}, {size.x - 120, 110}), title, 72, TEXT);
+    return c;
+}
+
+engine::Button& closeButton(Transform& parent, GameObject& panel) {
+    engine::Button& close = iconButton("Close", parent, at({1, 1}, {-70, -70}, {90, 90}), "close", TEXT);
+    scenes::showOnClick(close, panel, false);
+    return close;
+}
+
+// The gem panel; the not-enough-gems notice must be its child 10.
+GameObject& addShop(Menu& m, Transform& canvas) {
+    GameObject& shop = overlayPanel("Shop Panel", canvas);
+    Transform& p = shop.transform();
+    Transform& c = card(shop, {900, 1100}, "Gems");                                                         // 0
+    scenes::image("Gem", p, at({0.5f, 0.5f}, {0, 260}, {200, 200}), art("gem"), GEM);                         // 1
+    m.wallet->availablegemsShop = scenes::text("Balance", p, at({0.5f, 0.5f}, {0, 80}, {600, 130}), "0", 110, TEXT);  // 2
+    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, -5}, {600, 60}), "in your wallet", 40, DIM);        // 3
+    scenes::image("Divider", p, at({0.5f, 0.5f}, {0, -70}, {700, 4}), art("line"), PLATE);                  // 4
+    scenes::text("Earn", p, at({0.5f, 0.5f}, {0, -130}, {760, 60}), "Complete a song to earn its gems.", 38, TEXT);  // 5
+    scenes::text("Spend", p, at({0.5f, 0.5f}, {0, -200}, {760, 60}), "Spend them to unlock songs", 38, TEXT);       // 6
+    scenes::text("Revive", p, at({0.5f, 0.5f}, {0, -260}, {760, 60}), "or to play on after a miss.", 38, TEXT);    // 7
+    scenes::text("Video", p, at({0.5f, 0.5f}, {0, -330}, {760, 60}), "A video unlocks a song for free.", 38, DIM); // 8
+    closeButton(c, shop);                                                                                     // (on the card)
+    engine::Button& done = pill("Done", p, at({0.5f, 0.5f}, {0, -440}, {400, 110}), "Done", ACCENT, 50);     // 9
+    scenes::showOnClick(done, shop, false);
+    hidden(scenes::text("Not Enough Gems", p, at({0.5f, 0.5f}, {0, 420}, {800, 80}), "Not enough gems", 56, WARN).gameObject());  // 10
+    m.ui->ShopPanel = engine::ObjectRef(shop);
+    return shop;
+}
+
+GameObject& addInfo(Menu& m, Transform& canvas) {
+    GameObject& info = overlayPanel("Info Panel", canvas);
+    Transform& c = card(info, {900, 1100}, "How to play");
+    scenes::text("Rules", c, at({0.5f, 0.5f}, {0, 120}, {760, 520}), INFO_TEXT, 40, TEXT);
+    bind(pill("Share", c, at({0.5f, 0}, {-200, 160}, {340, 110}), "Share", ACCENT, 48), m.sharing, &share::OnAndroidTextSharingClick);
+    bind(pill("Rate", c, at({0.5f, 0}, {200, 160}, {340, 110}), "Rate us", PLATE, 48), m.sharing, &share::RateUs);
+    closeButton(c, info);
+    m.ui->InfoPanel = engine::ObjectRef(info);
+    return info;
+}
+
+void addNoAd(Menu& m, Transform& canvas) {
+    GameObject& noAd = overlayPanel("No Advertisement Panel", canvas);
+    Transform& c = card(noAd, {860, 560}, "No video");
+    scenes::text("Message", c, at({0.5f, 0.5f}, {0, 10}, {720, 140}), "No video is ready right now.\nTry again in a moment.", 42, DIM);
+    scenes::showOnClick(pill("OK", c, at({0.5f, 0}, {0, 100}, {340, 110}), "OK", ACCENT, 50), noAd, false);
+    m.ui->NoAdPanel = engine::ObjectRef(noAd);
+}
+
+// The revive offer: the card (decline button at its child 4), then the countdown display.
+void addReview(Menu& m, Transform& canvas) {
+    GameObject& panel = overlayPanel("Review Panel", canvas);
+    Transform& c = card(panel, {900, 980}, "Keep playing?");  // child 0; its title is child 0
+    engine::Button& gems = pill("Revive With Gems", c, at({0.5f, 0.5f}, {0, 40}, {620, 130}), "", ACCENT, 52);  // card child 1
+    scenes::text("Revive Label", gems.transform(), at({0.5f, 0.5f}, {-90, 0}, {300, 100}), "Revive", 52, TEXT);
+    scenes::image("Price Gem", gems.transform(), at({0.5f, 0.5f}, {110, 0}, {60, 60}), art("gem"), GEM).raycastTarget = false;
+    m.ui->reviewGemsCount = scenes::text("Price", gems.transform(), at({0.5f, 0.5f}, {210, 0}, {120, 100}), "0", 52, TEXT);
+    bind(gems, m.ui, &GFWUIManager::CheckReview);
+    engine::Button& ad = pill("Revive With Video", c, at({0.5f, 0.5f}, {0, -130}, {620, 130}), "", PLATE, 52);  // card child 2
+    scenes::image("Video Glyph", ad.transform(), at({0.5f, 0.5f}, {-150, 0}, {70, 70}), art("ad"), TEXT).raycastTarget = false;
+    scenes::text("Video Label", ad.transform(), at({0.5f, 0.5f}, {50, 0}, {360, 100}), "Watch a video", 48, TEXT);
+    bind(ad, m.ui, &GFWUIManager::ShowReviewAd);
+    scenes::text("Hint", c, at({0.5f, 1}, {0, -190}, {760, 60}), "Play on from here, safe for 3 seconds", 38, DIM);  // card child 3
+    engine::Button& decline = pill("No Thanks", c, at({0.5f, 0}, {0, 110}, {420, 100}), "No thanks", FAINT, 44);  // card child 4
+    bind(decline, m.ui, &GFWUIManager::NoReview);
+    decline.gameObject().setActive(false);
+
+    GameObject& display = scenes::image("Countdown", panel.transform(), at({0.5f, 0.5f}, {0, -640}, {200, 200}), art("icon_frame"), GOLD)
+                              .gameObject();  // child 1
+    scenes::text("Number", display.transform(), filling(), "5", 110, TEXT);
+    m.ui->gemsPopUp = scenes::text("Gems Notice", panel.transform(), at({0.5f, 0.5f}, {0, 570}, {900, 80}), "Not enough gems", 52, WARN);
+    m.ui->gemsPopUp->gameObject().setActive(false);
+    m.ui->ReviewPanel = engine::ObjectRef(panel);
+}
+
+// The celebration: rays at child 2, the icon frame at child 3 (its icon at 1 -> 0), the title group at child 4.
+void addSongCompleted(Menu& m, Transform& canvas) {
+    GameObject& panel = hidden(scenes::image("Song Completed Panel", canvas, filling(), nullptr, CLEAR).gameObject());
+    Transform& p = panel.transform();
+    scenes::element("Backdrop", p, filling());                                                                           // 0
+    scenes::text("Banner", p, at({0.5f, 0.5f}, {0, 620}, {1000, 140}), "Song complete!", 96, GOLD);                      // 1
+    scenes::image("Rays", p, at({0.5f, 0.5f}, {0, 150}, {1500, 1500}), art("rays"), {1, 1, 1, 0.12f}).raycastTarget = false;  // 2
+    GameObject& frame = scenes::element("Icon Frame", p, at({0.5f, 0.5f}, {0, 150}, {460, 460}));                       // 3
+    scenes::image("Frame", frame.transform(), filling(-14), art("icon_frame"), GOLD);
+    GameObject& holder = scenes::element("Icon Holder", frame.transform(), filling());
+    scenes::image("Icon", holder.transform(), filling(), nullptr, TEXT).preserveAspect = true;
+    GameObject& title = scenes::element("Title Group", p, at({0.5f, 0.5f}, {0, -200}, {1000, 140}));                    // 4
+    scenes::text("Song Title", title.transform(), filling(), "", 72, TEXT);
+    auto& animator = panel.addComponent<engine::Animator>();
+    animator.controller = "celebration";
+    animator.defaultState = "enter";
+    m.ui->songCompletedPanel = engine::ObjectRef(panel);
+}
+
+void addResult(Menu& m, Transform& canvas) {
+    GFWGameOverHandler& handler = ResultPanel::build(canvas);
+    GameObject& panel = handler.gameObject();
+    auto& animator = panel.addComponent<engine::Animator>();
+    animator.controller = "result";
+    animator.defaultState = "enter";
+    Transform& buttons = panel.transform().child(5);
+    bind(*buttons.child(0).gameObject().getComponent<engine::Button>(), m.ui, &GFWUIManager::Replay);
+    // Closing the result goes back to the list, as the back key does.
+    scenes::onClick(*buttons.child(1).gameObject().getComponent<engine::Button>(), [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
+        if (!ui) return;
+        if (ui->GameOverPanel) ui->GameOverPanel->setActive(false);
+        if (ui->HomePanel) ui->HomePanel->setActive(true);
+    });
+    handler.goClip = engine::ToneGenerator::tick();
+    handler.socreTic = engine::ToneGenerator::tick();
+    handler.tickEnd = engine::ToneGenerator::click();
+    handler.highScore = engine::ToneGenerator::cheer();
+    handler.gem = engine::ToneGenerator::click();
+    handler.starAudio = {engine::ToneGenerator::click(), engine::ToneGenerator::click(), engine::ToneGenerator::cheer()};
+    m.ui->GameOverPanel = engine::ObjectRef(panel);
+}
+
+void addLoading(Menu& m, Transform& canvas) {
+    GameObject& overlay = overlayPanel("Loading Panel", canvas, {0.02f, 0.02f, 0.05f, 0.6f});
+    engine::Image& spinner = scenes::image("Spinner", overlay.transform(), at({0.5f, 0.5f}, {0, 0}, {160, 160}), art("spinner"), ACCENT);
+    spinner.gameObject().addComponent<LoadingCircle>().speed = -SPINNER_SPEED;
+    scenes::text("Loading Text", overlay.transform(), at({0.5f, 0.5f}, {0, -150}, {600, 70}), "Loading", 44, DIM);
+    GameObject& toast = hidden(scenes::image("Toast", canvas, at({0.5f, 0}, {0, 260}, {640, 110}), art("pill"), {0.15f, 0.17f, 0.3f, 0.96f})
+                                   .gameObject());
+    scenes::text("Toast Text", toast.transform(), filling(), "", 44, TEXT);
+    m.loading->loadingPanel = engine::ObjectRef(overlay);
+    m.loading->popup = engine::ObjectRef(toast);
+}
+
+void addExitPrompt(Menu& m, Transform& canvas) {
+    GameObject& prompt = overlayPanel("Exit Panel", canvas);
+    Transform& c = card(prompt, {860, 560}, "Leave the game?");
+    bind(pill("Leave", c, at({0.5f, 0}, {-200, 110}, {340, 110}), "Leave", FAINT, 48), m.exit, &ExitHandler::ExitYes);
+    bind(pill("Stay", c, at({0.5f, 0}, {200, 110}, {340, 110}), "Stay", ACCENT, 48), m.exit, &ExitHandler::ExitNo);
+    m.exit->exitPanel = engine::ObjectRef(prompt);
+}
+
+void addSplash(Menu& m, Transform& canvas) {
+    GameObject& splash = scenes::image("Splash Panel", canvas, filling(), art("scrim"), BACKGROUND).gameObject();
+    scenes::image("Logo", splash.transform(), at({0.5f, 0.5f}, {0, 180}, {360, 360}), art("logo"), ACCENT);
+    scenes::text("Splash Title", splash.transform(), at({0.5f, 0.5f}, {0, -90}, {900, 160}), TITLE, 130, TEXT);
+    scenes::text("Tagline", splash.transform(), at({0.5f, 0.5f}, {0, -200}, {900, 70}), TAGLINE, 44, DIM);
+    m.ui->SplashPanel = engine::ObjectRef(splash);
+}
+
+// ---- objects ----
+
+void addCamera(Menu& m) {
+    GameObject& cam = object("Menu Camera");
+    cam.transform().setLocalPosition({0, 0, -10});
+    m.camera = &cam.addComponent<engine::Camera>();
+    m.camera->backgroundColor = BACKGROUND;
+    m.camera->orthographicSize = 4.8f;
+    GameObject& confetti = hidden(object("Confetti", &cam.transform()));
+    confetti.transform().setLocalPosition({0, 1.5f, 10});
+    scenes::EffectLook look{GOLD, 0.16f, 3.2f, 2.4f, 60, 36, true};
+    auto& particles = scenes::effect("Confetti Burst", &confetti.transform(), look);
+    particles.playOnAwake = true;
+    m.ui->overCamera = engine::ObjectRef(cam);
+    m.ui->confetti = engine::ObjectRef(confetti);
+}
+
+Transform& addCanvas(Menu& m) {
+    GameObject& events = object("Menu Event System");
+    events.addComponent<engine::EventSystem>();
+    GameObject& canvas = object("Menu Canvas");
+    canvas.addComponent<engine::RectTransform>();
+    auto& c = canvas.addComponent<engine::Canvas>();
+    c.renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    c.worldCamera = engine::ComponentRef<engine::Camera>(*m.camera);
+    // Above the board's interface when the revive offer is drawn over the board.
+    c.sortingOrder = 10;
+    canvas.addComponent<engine::CanvasScaler>().referenceResolution = CANVAS_REFERENCE;
+    canvas.addComponent<AutoCanvasScaler>();
+    m.ui->canvasObject = engine::ObjectRef(canvas);
+    m.ui->eventSystemObj = engine::ObjectRef(events);
+    return canvas.transform();
+}
+
+void addManagers(Menu& m, const MenuScene::Settings& settings) {
+    m.data = &object("GFWDataManager").addComponent<GFWDataManager>();
+    GameObject& ui = object("GFWUIManager");
+    m.ui = &ui.addComponent<GFWUIManager>();
+    m.ui->jsonFile = settings.catalogue;
+    m.ui->songAudioSource = ui.addComponent<engine::AudioSource>();
+    m.ui->sound = ui.addComponent<engine::AudioSource>();
+    m.ui->transitionFx = ui.addComponent<engine::AudioSource>();
+    m.ui->playClick = engine::ToneGenerator::click();
+    m.ui->outOfGem = engine::ToneGenerator::tick();
+    m.ui->unlockGem = engine::ToneGenerator::cheer();
+    m.ui->unlockAd = engine::ToneGenerator::cheer();
+    m.ui->crowdCheer = engine::ToneGenerator::cheer();
+    m.ui->favouriteFilled = art("heart_filled");
+    m.ui->favouriteUnfilled = art("heart_outline");
+    m.ui->diffEasy = art("badge_easy");
+    m.ui->diffMedium = art("badge_medium");
+    m.ui->diffHard = art("badge_hard");
+    m.ui->unlockedPlayImage = art("play");
+    m.wallet = &object("CurrencyManager").addComponent<CurrencyManager>();
+    m.loading = &object("Loading").addComponent<Loading>();
+    m.sharing = &object("Share").addComponent<share>();
+    m.sharing->apiData = settings.persistent.apiData;
+    m.sharing->storeAddress = settings.storeAddress;
+    m.exit = &object("ExitHandler").addComponent<ExitHandler>();
+    object("Vibration").addComponent<VibrationManager>();
+}
+
+void build(engine::Scene& scene, const MenuScene::Settings& settings) {
+    PersistentObjects::build(settings.persistent);
+    Menu m;
+    addManagers(m, settings);
+    m.ui->rowTemplate = &scene.makePrototype("Song Row", &makeRow);
+    addCamera(m);
+    Transform& canvas = addCanvas(m);
+    GameObject& home = addHome(m, canvas);
+    GameObject& shop = addShop(m, canvas);
+    GameObject& info = addInfo(m, canvas);
+    addHeader(m, home.transform(), shop, info);
+    addNoAd(m, canvas);
+    addSongCompleted(m, canvas);
+    addResult(m, canvas);
+    addReview(m, canvas);
+    addExitPrompt(m, canvas);
+    addLoading(m, canvas);
+    addSplash(m, canvas);
+}
+
+}  // namespace
+
+void MenuScene::registerIn(engine::SceneManager& scenes, Settings settings) {
+    scenes.registerScene(NAME, [settings = std::move(settings)](engine::Scene& scene) { build(scene, settings); });
+}
+
+}  // namespace quartet

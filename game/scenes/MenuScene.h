@@ -1,0 +1,30 @@
+#pragma once
+// Builds the menu scene in code: the objects that survive scene loads, the song data manager,
+// the screen flow with every panel at the child positions it relies on, the song row template,
+// the wallet, the loading overlay, sharing and the exit prompt. Every scene-set value of the menu
+// lives in the .cpp, named.
+#include <string>
+
+#include "engine/core/SceneManager.h"
+#include "game/scenes/PersistentObjects.h"
+
+namespace quartet {
+
+class MenuScene {
+public:
+    static constexpr const char* NAME = "Menu";
+    static constexpr float ROW_HEIGHT = 190;
+    static constexpr float ROW_SPACING = 18;
+
+    /// What the menu is built with.
+    struct Settings {
+        PersistentObjects::Settings persistent;
+        std::string catalogue;     // the built-in catalogue document (a Jsondata text)
+        std::string storeAddress;  // the store's web address, for the rate button
+    };
+
+    /// Registers the menu's builder under NAME; the settings are copied.
+    static void registerIn(engine::SceneManager& scenes, Settings settings);
+};
+
+}  // namespace quartet

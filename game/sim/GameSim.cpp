@@ -1,0 +1,141 @@
+#include "game/sim/GameSim.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/board/SingleTileGenerator.h"
+#include "game/menu/CurrencyManager.h"
+#include "game/menu/GFWContentData.h"
+#include "game/menu/GFWGameOverHandler.h"
+#include "game/menu/GFWUIManager.h"
+
+namespace quartet {
+
+namespace {
+
+// The mouse: its own finger, so it never lifts one of the autoplay player's.
+constexpr int MENU_FINGER = 0;
+constexpr std::size_t RESULT_BUTTONS = 5;
+
+bool shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+engine::GameObject* child(engine::GameObject* o, std::initializer_list<std::size_t> path) {
+    for (std::size_t index : path) {
+        if (!o || index >= o->transform().childCount()) return nullptr;
+        o = &o->transform().child(index).gameObject();
+    }
+    return o;
+}
+
+std::optional<engine::Vec2> centreOf(const engine::GameObject* o) {
+    const auto* rect = o ? o->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return std::nullopt;
+    return rect->screenRect().center;
+}
+
+int numberIn(const engine::GameObject* o) {
+    const auto* text = o ? o->getComponent<engine::Text>() : nullptr;
+    int value = 0;
+    if (text) std::from_chars(text->text.data(), text->text.data() + text->text.size(), value);
+    return value;
+}
+
+engine::GameObject* resultPanel() { return GFWUIManager::instance ? GFWUIManager::instance->GameOverPanel.get() : nullptr; }
+
+}  // namespace
+
+GameSim::GameSim(headless::HeadlessDriver& driver, GameSimOptions options)
+    : driver_(driver),
+      options_(options),
+      player_(driver, options.autoplay ? options.autoplayTiles : std::optional<int>(0)),
+      startTime_(driver.engine().time().unscaledTime()) {}
+
+bool GameSim::finished() const { return shown(child(resultPanel(), {RESULT_BUTTONS})); }
+
+bool GameSim::step() {
+    if (finished() || driver_.engine().time().unscaledTime() - startTime_ >= options_.seconds) return false;
+    act();
+    if (!driver_.step()) return false;
+    ++board_.frames;
+    return true;
+}
+
+GameSimReport GameSim::run(headless::HeadlessDriver& driver, const GameSimOptions& options) {
+    GameSim sim(driver, options);
+    while (sim.step()) {}
+    return sim.report();
+}
+
+void GameSim::act() {
+    switch (stage_) {
+        case Stage::WaitingForList:
+            if (options_.play && pressPlay()) stage_ = Stage::WaitingForBoard;
+            break;
+        case Stage::WaitingForBoard:
+            if (player_.releaseStartTile()) stage_ = Stage::Playing;
+            break;
+        case Stage::Playing:
+            takeBoardValues();
+            player_.act();
+            declineWhenOffered();
+            break;
+    }
+}
+
+// The play area of the chosen row, once the home panel shows the list.
+bool GameSim::pressPlay() {
+    GFWUIManager* ui = GFWUIManager::instance;
+    if (!ui || !shown(ui->HomePanel.get()) || !ui->listingContentTrans) return false;
+    for (engine::Transform* row : ui->listingContentTrans->transform().children()) {
+        const auto* content = row->gameObject().getComponent<GFWContentData>();
+        if (!content || content->editorIndex != options_.song || !shown(&row->gameObject())) continue;
+        const auto point = centreOf(child(&row->gameObject(), {6}));
+        if (!point) return false;
+        driver_.tap(MENU_FINGER, *point);
+        return true;
+    }
+    return false;
+}
+
+void GameSim::takeBoardValues() {
+    const SingleTileGenerator* g = SingleTileGenerator::instance;
+    if (!g) return;
+    board_.point = g->point;
+    board_.tapCount = g->tapCount;
+    board_.recievedTile = g->recievedTile;
+    board_.maxTile = g->maxTile;
+    board_.stars = g->stars;
+    board_.perfectTap = g->perfectTap;
+    board_.greatTap = g->greatTap;
+    board_.goodTap = g->goodTap;
+}
+
+void GameSim::declineWhenOffered() {
+    GFWUIManager* ui = GFWUIManager::instance;
+    if (declined_ || !ui) return;
+    engine::GameObject* decline = child(ui->ReviewPanel.get(), {0, 4});
+    if (!shown(decline)) return;
+    if (const auto point = centreOf(decline)) driver_.tap(MENU_FINGER, *point);
+    declined_ = true;
+}
+
+GameSimReport GameSim::report() const {
+    GameSimReport r = board_;
+    engine::GameObject* panel = resultPanel();
+    const auto* handler = panel ? panel->getComponent<GFWGameOverHandler>() : nullptr;
+    if (handler && finished()) {
+        r.completed = handler->gameCompleted;
+        r.failed = !handler->gameCompleted;
+        r.point = handler->score;  // the score game over was handed
+    }
+    if (CurrencyManager::instance) r.gems = CurrencyManager::instance->initialGems;
+    r.resultScore = numberIn(child(panel, {2, 0}));
+    for (std::size_t badge = 0; badge < 3; ++badge)
+        if (shown(child(panel, {0, 2, badge}))) r.resultStars = static_cast<int>(badge) + 1;
+    return r;
+}
+
+}  // namespace quartet

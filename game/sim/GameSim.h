@@ -1,0 +1,85 @@
+#pragma once
+// Plays the whole game headless as a player would, through touches only: waits for the song
+// list, presses a row's play area, lifts the finger from the start tile, lets the autoplay player
+// take the tiles, declines the revive offer once its decline button shows, and stops when the
+// result panel shows its buttons. The engine behind `quartet sim --chart`, and the script of
+// headless pictures of the menu and a run.
+#include <optional>
+#include <tuple>
+
+#include "backends/headless/HeadlessDriver.h"
+#include "engine/json/JsonRecord.h"
+#include "game/sim/AutoPlayer.h"
+
+namespace quartet {
+
+/// How the game is played.
+struct GameSimOptions {
+    bool play = true;                  // press the row's play area once the list shows
+    int song = 0;                      // the listing index whose row is pressed
+    bool autoplay = true;              // touch the tiles
+    std::optional<int> autoplayTiles;  // touch only the first N tiles
+    double seconds = 900;              // game time after which the run is given up
+};
+
+/// The board's values when the run ended, and what the result screen shows at its end.
+struct GameSimReport {
+    bool completed = false;
+    bool failed = false;
+    int point = 0;
+    int tapCount = 0;
+    int recievedTile = 0;
+    int maxTile = 0;
+    int stars = 0;
+    int perfectTap = 0;
+    int greatTap = 0;
+    int goodTap = 0;
+    int frames = 0;
+    int gems = 0;
+    int resultScore = 0;
+    int resultStars = 0;
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("completed", &GameSimReport::completed), engine::field("failed", &GameSimReport::failed),
+                          engine::field("point", &GameSimReport::point), engine::field("tapCount", &GameSimReport::tapCount),
+                          engine::field("recievedTile", &GameSimReport::recievedTile),
+                          engine::field("maxTile", &GameSimReport::maxTile), engine::field("stars", &GameSimReport::stars),
+                          engine::field("perfectTap", &GameSimReport::perfectTap), engine::field("greatTap", &GameSimReport::greatTap),
+                          engine::field("goodTap", &GameSimReport::goodTap), engine::field("frames", &GameSimReport::frames),
+                          engine::field("gems", &GameSimReport::gems), engine::field("resultScore", &GameSimReport::resultScore),
+                          engine::field("resultStars", &GameSimReport::resultStars)};
+    }
+};
+
+class GameSim {
+public:
+    /// Plays the menu scene the driver has loaded.
+    GameSim(headless::HeadlessDriver& driver, GameSimOptions options);
+
+    /// Acts and runs one frame; false once the run is over, given up, or the game quits.
+    bool step();
+    /// The result panel shows its buttons.
+    bool finished() const;
+    /// What the run came to so far.
+    GameSimReport report() const;
+    /// Plays until finished or given up.
+    static GameSimReport run(headless::HeadlessDriver& driver, const GameSimOptions& options);
+
+private:
+    enum class Stage { WaitingForList, WaitingForBoard, Playing };
+
+    void act();
+    bool pressPlay();
+    void takeBoardValues();
+    void declineWhenOffered();
+
+    headless::HeadlessDriver& driver_;
+    GameSimOptions options_;
+    AutoPlayer player_;
+    Stage stage_ = Stage::WaitingForList;
+    double startTime_ = 0;
+    bool declined_ = false;
+    GameSimReport board_;
+};
+
+}  // namespace quartet

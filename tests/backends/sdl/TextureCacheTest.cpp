@@ -1,0 +1,67 @@
+// The cache's decoded pictures on SDL's offscreen video driver; a machine without it skips these tests.
+#include "backends/sdl/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "backends/sdl/Painter.h"
+#include "backends/sdl/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Texture.h"
+
+using namespace quartet;
+
+namespace {
+
+std::shared_ptr<const engine::Texture> picture(int side) {
+    return std::make_shared<const engine::Texture>(side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4, 200));
+}
+
+struct TextureCacheTest : ::testing::Test {
+    engine::Engine engine;
+    std::unique_ptr<sdl::Window> window;
+    std::unique_ptr<sdl::Painter> painter;
+    std::unique_ptr<sdl::TextureCache> cache;
+
+    void SetUp() override {
+        auto opened = sdl::Window::open(engine.screen(), {.vsync = false, .offscreen = true});
+        if (!opened) GTEST_SKIP() << "SDL's offscreen video driver is not available here: " << opened.error().message;
+        window = std::move(opened.value());
+        painter = std::make_unique<sdl::Painter>(*window);
+        cache = std::make_unique<sdl::TextureCache>(*painter);
+    }
+    void TearDown() override {
+        cache.reset();
+        painter.reset();
+        window.reset();
+    }
+};
+
+TEST_F(TextureCacheTest, APictureIsSentOnceAndItsTextureGoesWithIt) {
+    auto shown = picture(16);
+    const auto* first = cache->picture(shown);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width, 16);
+    cache->endFrame();
+    EXPECT_EQ(cache->picture(shown), first) << "kept while the picture lives";
+    EXPECT_EQ(cache->made(), 1);
+    cache->endFrame();
+
+    shown.reset();
+    cache->endFrame();
+    EXPECT_EQ(cache->size(), 0u) << "the freed picture's texture is freed at the frame's end";
+    EXPECT_EQ(cache->picture(nullptr), nullptr);
+}
+
+TEST_F(TextureCacheTest, APictureNotDrawnForAWhileIsSentAgainWhenDrawn) {
+    const auto shown = picture(8);
+    ASSERT_NE(cache->picture(shown), nullptr);
+    for (long frame = 0; frame <= sdl::TextureCache::KEEP_UNUSED_FRAMES + 1; ++frame) cache->endFrame();
+    EXPECT_EQ(cache->size(), 0u);
+    ASSERT_NE(cache->picture(shown), nullptr);
+    EXPECT_EQ(cache->made(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#pragma once
+// The whole game in a fresh engine: the menu scene over a settings file and a catalogue, the board
+// loaded from it, a local ad service of known behaviour, driven headless with touches only. A new
+// launch over the same folder is a restart of the program.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backends/headless/HeadlessDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/services/LocalAdService.h"
+#include "engine/storage/Resources.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/Home.h"
+#include "game/menu/GFWContentData.h"
+#include "game/menu/GFWUIManager.h"
+#include "game/menu/Jsondata.h"
+#include "game/scenes/BoardScene.h"
+#include "game/scenes/MenuScene.h"
+#include "game/sim/AutoPlayer.h"
+
+namespace quartet::testing {
+
+/// One tile entry of a test chart.
+struct ChartEntry {
+    float time;
+    int column;
+    int tileCount;
+};
+
+/// A chart text: short tiles every `gap` units from 10 on, unless entries are given.
+inline std::string testChart(const std::string& name, int gemsToEarn, int gemsToUnlock, const std::string& difficulty, int tiles,
+                             float gap = 5, std::vector<ChartEntry> entries = {}) {
+    if (entries.empty())
+        for (int i = 0; i < tiles; ++i) entries.push_back({10 + gap * static_cast<float>(i), (i % 3) + 1, 1});
+    std::string text = R"({"header":{"difficultyLevel":")" + difficulty + R"(","gemsToEarn":)" + std::to_string(gemsToEarn) +
+                       R"(,"gemsToUnlock":)" + std::to_string(gemsToUnlock) + R"(},"songName":")" + name +
+                       R"(","speed":6,"tileData":[)";
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i) text += ",";
+        text += R"({"time":)" + std::to_string(entries[i].time) + R"(,"column":)" + std::to_string(entries[i].column) +
+                R"(,"tileCount":)" + std::to_string(entries[i].tileCount) + "}";
+    }
+    return text + R"(],"colorChange":[]})";
+}
+
+/// A catalogue record.
+inline GameData song(const std::string& uid, const std::string& name, std::string chart) {
+    GameData d;
+    d.UID = uid;
+    d.SongName = name;
+    d.ArtistName = "Artist of " + name;
+    d.EditData.Json = std::move(chart);
+    return d;
+}
+
+/// One run of the program.
+class GameLaunch {
+public:
+    GameLaunch(const std::filesystem::path& folder, const engine::LocalAdSettings& ads, const std::string& catalogue,
+               engine::Platform platform) {
+        engine.log().setSink({});
+        engine.log().startCapture();
+        engine.setSettings(std::make_unique<engine::SettingsStore>(engine::SettingsStore::open(folder / "settings.db", engine.log())));
+        engine.services().setAds(std::make_unique<engine::LocalAdService>(engine.scheduler(), ads));
+        engine.setResources(engine::Resources(QUARTET_CONTENT_DIR));
+        engine.application().setPlatform(platform);
+        engine.random().setSeed(1);
+        MenuScene::Settings settings;
+        auto api = std::make_shared<APIData>();
+        api->isAdEnabled = true;
+        api->interstitialAndroidAdID = "interstitial-unit";
+        api->rewardedAndroidAdID = "rewarded-unit";
+        settings.persistent = PersistentObjects::Settings{api, GoogleAdMobSettings{}, IntegrationSettings{}};
+        settings.catalogue = catalogue;
+        settings.storeAddress = "https://store.example";
+        MenuScene::registerIn(engine.scenes(), settings);
+        BoardScene::registerIn(engine.scenes());
+        driver.loadScene(MenuScene::NAME);
+    }
+
+    engine::Engine engine;
+    headless::HeadlessDriver driver{engine};
+
+    GFWUIManager& ui() const { return *GFWUIManager::instance; }
+    bool runUntil(const std::function<bool()>& condition, double seconds) {
+        return driver.runUntil(condition, static_cast<int>(seconds * 60) + 1);
+    }
+    /// The shown rows of the list, top to bottom.
+    std::vector<engine::GameObject*> rows() const {
+        std::vector<engine::GameObject*> shown;
+        for (engine::Transform* row : ui().listingContentTrans->transform().children())
+            if (row->gameObject().activeSelf() && !row->gameObject().isDestroyed()) shown.push_back(&row->gameObject());
+        return shown;
+    }
+    /// The shown row of a listing index.
+    engine::GameObject* row(int index) const {
+        for (engine::GameObject* r : rows())
+            if (r->getComponent<GFWContentData>()->editorIndex == index) return r;
+        return nullptr;
+    }
+    /// The element at a path of child positions.
+    static engine::GameObject* at(engine::GameObject* o, std::initializer_list<std::size_t> path) {
+        for (std::size_t i : path) {
+            if (!o || i >= o->transform().childCount()) return nullptr;
+            o = &o->transform().child(i).gameObject();
+        }
+        return o;
+    }
+    static bool shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+    static bool shown(const engine::ObjectRef& o) { return shown(o.get()); }
+    /// Taps the middle of an interface element (with the mouse's finger) and runs the two frames of the tap.
+    void tap(engine::GameObject* element) {
+        ASSERT_NE(element, nullptr);
+        driver.tap(0, element->getComponent<engine::RectTransform>()->screenRect().center);
+        driver.run(2);
+    }
+    /// Waits out the splash.
+    void waitForHome() { ASSERT_TRUE(runUntil([&] { return shown(ui().HomePanel); }, 2)); }
+    /// Presses a row's play area and waits for the board.
+    void play(int index) {
+        tap(at(row(index), {6}));
+        ASSERT_TRUE(runUntil([] { return Home::instance != nullptr; }, 1)) << "the board loads";
+    }
+    /// Lifts a finger from the start tile and waits for the run to start.
+    void startRun() {
+        AutoPlayer player(driver, 0);
+        ASSERT_TRUE(player.releaseStartTile());
+        ASSERT_TRUE(runUntil([] { return Home::instance && Home::instance->started; }, 1));
+    }
+    int gems() { return engine.settings().getInt("Gems"); }
+    bool logged(const std::string& text) { return engine.log().contains(text); }
+};
+
+struct GameWorld : ::testing::Test {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("quartet-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                    std::to_string(getpid()));
+    engine::LocalAdSettings ads;
+    engine::Platform platform = engine::Platform::Headless;
+    std::string catalogue;
+    std::unique_ptr<GameLaunch> launch;
+
+    GameWorld() {
+        ads.loadDelaySeconds = 0.5f;
+        ads.showSeconds = 2;
+    }
+    void SetUp() override {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        launch.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    /// Ends the running launch, if any, and starts the program again over the same folder.
+    GameLaunch& start() {
+        launch.reset();
+        launch = std::make_unique<GameLaunch>(folder, ads, catalogue, platform);
+        return *launch;
+    }
+};
+
+}  // namespace quartet::testing
