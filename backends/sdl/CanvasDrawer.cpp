@@ -78,6 +78,19 @@ std::array<Vertex, 4> quad(CanvasDrawer::Box b, Color c, Vec2 uv0 = {0, 0}, Vec2
             Vertex{{b.x0, b.y1}, c, {uv0.x, uv1.y}}};
 }
 
+// The quad turned about its box's centre, counter-clockwise on screen (board pixels run downwards).
+std::array<Vertex, 4> turned(std::array<Vertex, 4> corners, float degrees) {
+    if (degrees == 0) return corners;
+    const float radians = degrees * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(radians), s = std::sin(radians);
+    const Vec2 centre = (corners[0].position + corners[2].position) * 0.5f;
+    for (Vertex& v : corners) {
+        const Vec2 d = v.position - centre;
+        v.position = {centre.x + d.x * c + d.y * s, centre.y - d.x * s + d.y * c};
+    }
+    return corners;
+}
+
 LineAlign lineAlign(engine::TextAlignment a) {
     switch (a) {
         case engine::TextAlignment::UpperLeft:
@@ -194,6 +207,13 @@ void CanvasDrawer::drawImage(const engine::Image& image, Box box, const engine::
     }
     const float fill = image.type == engine::Image::Type::Filled ? image.fillAmount() : 1.0f;
     if (fill <= 0) return;
+    // Spinners and rays turn whole; a partly filled image is drawn upright.
+    const float degrees = image.transform().rotation();
+    if (fill >= 1 && degrees != 0) {
+        painter_.drawQuad(picture.body, turned(quad(box, color), degrees));
+        if (picture.shine != 0) painter_.drawQuad(picture.shine, turned(quad(box, {1, 1, 1, color.a}), degrees));
+        return;
+    }
     drawFilled(picture.body, box, color, image.fillMethod, fill);
     if (picture.shine != 0) drawFilled(picture.shine, box, {1, 1, 1, color.a}, image.fillMethod, fill);
 }

@@ -647,6 +647,13 @@ Shape previewGlyph(Square q) {
     };
 }
 
+// A small letter i: its dot above a rounded stem.
+Shape infoGlyph(Square q) {
+    const Point dot = within(q, 0, -0.14f), top = within(q, 0, -0.03f), foot = within(q, 0, 0.16f);
+    const float s = q.s;
+    return [=](Point p) { return std::min(circle(p, dot, 0.055f * s), capsule(p, top, foot, 0.048f * s)); };
+}
+
 void plate(Bitmap& b) {
     const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height()), m = std::min(w, h);
     const float r = 0.3f * m;
@@ -744,6 +751,21 @@ void capsuleShine(Bitmap& b) {
         const float sheen = 0.3f * soft(pill({x, y}, highlight), 0.06f * h) * (1 - smoothstep(0.15f * h, 0.5f * h, y));
         return grey(1, std::max(rim, sheen));
     });
+}
+
+// The difficulty badges carry their own colour (easy green, medium amber, hard red): the song list
+// shows them untinted.
+constexpr std::uint32_t DIFFICULTY_COLOURS[] = {0x22C55E, 0xF59E0B, 0xEF4444};
+
+template <int KIND>
+void difficultyBadge(Bitmap& b) {
+    capsuleBody(b);
+    const Color colour = rgb(DIFFICULTY_COLOURS[KIND]);
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const Color c = b.at(x, y);
+            b.set(x, y, {c.r * colour.r, c.g * colour.g, c.b * colour.b, c.a});
+        }
 }
 
 void row(Bitmap& b) {
@@ -917,6 +939,10 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"logo", {logo, logoShine}},
         {"gem_small", {gem, gemShine}},
         {"scrim", {scrim}},
+        {"info", {glyphDisc<infoGlyph>, glyphDiscShine<infoGlyph>}},
+        {"badge_easy", {difficultyBadge<0>, capsuleShine}},
+        {"badge_medium", {difficultyBadge<1>, capsuleShine}},
+        {"badge_hard", {difficultyBadge<2>, capsuleShine}},
     };
     return table;
 }

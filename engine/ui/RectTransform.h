@@ -7,7 +7,8 @@
 // A rect space has its origin at its element's pivot. A canvas's space fills the screen with its
 // origin at the centre; a RectTransform whose parent has none is laid out in that space. The
 // object's Transform localScale scales the element and its children about the pivot (interface
-// animations use it); the Transform's position and rotation are not used.
+// animations use it); the Transform's rotation turns what an image draws about its box's centre
+// (spinners, rays) but not its box; the Transform's position is not used.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

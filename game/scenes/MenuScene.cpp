@@ -123,7 +123,7 @@ void addRowIcon(Transform& row) {
 }
 
 void addRowStars(Transform& row) {
-    GameObject& stars = scenes::element("Stars", row, at({0, 0.5f}, {300, -42}, {180, 52}));  // child 2
+    GameObject& stars = scenes::element("Stars", row, at({0, 0.5f}, {295, -50}, {180, 52}));  // child 2
     for (int i = 0; i < 3; ++i)
         scenes::image("Star Slot " + std::to_string(i + 1), stars.transform(), at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}),
                       art("star"), FAINT);
@@ -149,8 +149,8 @@ void makeRow(GameObject& root) {
     scenes::image("Card", row, filling(), art("row"), ROW);  // child 0
     addRowIcon(row);
     addRowStars(row);
-    engine::Text& name = scenes::text("Name", row, at({0, 0.5f}, {430, 30}, {440, 70}), "", 50, TEXT, engine::TextAlignment::MiddleLeft);  // 3
-    engine::Image& badge = scenes::image("Difficulty", row, at({0, 0.5f}, {515, -42}, {150, 50}), art("badge_hard"), TEXT);  // 4
+    engine::Text& name = scenes::text("Name", row, at({0, 0.5f}, {405, 34}, {400, 104}), "", 42, TEXT, engine::TextAlignment::MiddleLeft);  // 3
+    engine::Image& badge = scenes::image("Difficulty", row, at({0, 0.5f}, {505, -50}, {150, 50}), art("badge_hard"), TEXT);  // 4
     scenes::text("Difficulty Text", badge.transform(), filling(), "", 30, TEXT);  // 4 -> 0
     addRowUnlock(row);
     engine::Image& area = scenes::image("Play Area", row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT}), nullptr, CLEAR);  // 6
@@ -307,7 +307,7 @@ void addSongCompleted(Menu& m, Transform& canvas) {
     scenes::text("Banner", p, at({0.5f, 0.5f}, {0, 620}, {1000, 140}), "Song complete!", 96, GOLD);                      // 1
     scenes::image("Rays", p, at({0.5f, 0.5f}, {0, 150}, {1500, 1500}), art("rays"), {1, 1, 1, 0.12f}).raycastTarget = false;  // 2
     GameObject& frame = scenes::element("Icon Frame", p, at({0.5f, 0.5f}, {0, 150}, {460, 460}));                       // 3
-    scenes::image("Frame", frame.transform(), filling(-14), art("icon_frame"), GOLD);
+    scenes::image("Frame", frame.transform(), filling(-28), art("icon_frame"), GOLD);
     GameObject& holder = scenes::element("Icon Holder", frame.transform(), filling());
     scenes::image("Icon", holder.transform(), filling(), nullptr, TEXT).preserveAspect = true;
     GameObject& title = scenes::element("Title Group", p, at({0.5f, 0.5f}, {0, -200}, {1000, 140}));                    // 4

@@ -45,7 +45,7 @@ void addCard(Transform& panel) {
     GameObject& plate = hidden(scenes::image("Song Name Plate", card.transform(), at({0.5f, 0.5f}, {0, -190}, {820, 110}),
                                              scenes::sprite("plate", {1, 1}), PLATE)
                                    .gameObject());
-    hidden(scenes::text("Song Name", plate.transform(), filling(), "", 64, TEXT).gameObject());
+    hidden(scenes::text("Song Name", plate.transform(), filling(), "", 52, TEXT).gameObject());
     scenes::text("Artist", card.transform(), at({0.5f, 0.5f}, {0, -290}, {820, 70}), "", 44, DIM);
 }
 
@@ -55,11 +55,11 @@ void addScore(Transform& panel) {
                .gameObject());
     GameObject& scoreGroup = hidden(group("Score Group", panel, at({0.5f, 0.5f}, {0, -110}, {800, 130})));
     scenes::text("Score", scoreGroup.transform(), filling(), "0", 110, TEXT);
-    scenes::image("Divider", panel, at({0.5f, 0.5f}, {0, -190}, {700, 4}), scenes::sprite("line", {1, 1}), PLATE);
+    scenes::image("Divider", panel, at({0.5f, 0.5f}, {0, -205}, {700, 4}), scenes::sprite("line", {1, 1}), PLATE);
 }
 
 void addBreakdown(Transform& panel) {
-    GameObject& rows = hidden(group("Breakdown", panel, at({0.5f, 0.5f}, {0, -300}, {800, 240})));
+    GameObject& rows = hidden(group("Breakdown", panel, at({0.5f, 0.5f}, {0, -370}, {800, 240})));
     scenes::text("Breakdown Title", rows.transform(), at({0.5f, 1}, {0, 20}, {800, 50}), "Hits", 36, DIM);
     scenes::image("Breakdown Line", rows.transform(), at({0.5f, 1}, {0, -4}, {700, 3}), scenes::sprite("line", {1, 1}), PLATE);
     const char* labels[] = {"Good", "Great", "Perfect"};
@@ -70,12 +70,14 @@ void addBreakdown(Transform& panel) {
 
 void addGems(Transform& panel) {
     GameObject& balanceGroup = hidden(group("Gem Balance", panel, at({1, 1}, {-180, -120}, {280, 90})));
-    scenes::text("Gem Balance Text", balanceGroup.transform(), filling(), "0", 56, TEXT);
-    GameObject& award = hidden(group("Gem Award", panel, at({0.5f, 0.5f}, {0, -520}, {500, 110})));
+    scenes::text("Gem Balance Text", balanceGroup.transform(), at({0, 0.5f}, {170, 0}, {180, 90}), "0", 56, TEXT);
+    scenes::image("Gem Balance Icon", balanceGroup.transform(), at({0, 0.5f}, {45, 0}, {60, 60}), scenes::sprite("gem", {1, 1}),
+                  {0.55f, 1, 0.85f, 1});
+    GameObject& award = hidden(group("Gem Award", panel, at({0.5f, 0.5f}, {0, -545}, {500, 110})));
     GameObject& row = scenes::element("Gem Award Row", award.transform(), filling());
     GameObject& inner = scenes::element("Gem Award Inner", row.transform(), filling());
-    scenes::text("Gem Award Text", inner.transform(), at({0.5f, 0.5f}, {-40, 0}, {200, 90}), "+0", 64, GOLD);
-    scenes::image("Gem Icon", inner.transform(), at({0.5f, 0.5f}, {60, 0}, {60, 60}), scenes::sprite("gem", {1, 1}), {0.55f, 1, 0.85f, 1});
+    scenes::text("Gem Award Text", inner.transform(), at({0.5f, 0.5f}, {-50, 0}, {160, 90}), "+0", 64, GOLD, engine::TextAlignment::MiddleRight);
+    scenes::image("Gem Icon", inner.transform(), at({0.5f, 0.5f}, {70, 0}, {60, 60}), scenes::sprite("gem", {1, 1}), {0.55f, 1, 0.85f, 1});
     scenes::text("Gem Award Label", inner.transform(), at({0.5f, 0}, {0, -30}, {400, 40}), "Reward", 32, DIM);
     scenes::image("Gem Award Mark", inner.transform(), at({1, 0.5f}, {0, 0}, {70, 70}), scenes::sprite("check", {1, 1}), GOLD);
 }
