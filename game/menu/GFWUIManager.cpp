@@ -1,6 +1,9 @@
 #include "game/menu/GFWUIManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <ctime>
+#include <filesystem>
 #include <cmath>
 #include <string>
 
@@ -11,6 +14,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/storage/TextFile.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -88,6 +92,26 @@ void storeAt(std::vector<T>& list, int index, T value) {
     const auto at = static_cast<std::size_t>(index);
     if (list.size() <= at) list.resize(at + 1);
     list[at] = std::move(value);
+}
+
+// The version after a catalogue's "JsonVersion": one tenth more, in 32-bit arithmetic, written in
+// the shortest form that reads back the same (1.0 becomes 1.1). Text that is no number counts as 0.
+std::string nextJsonVersion(const std::string& version) {
+    float value = 0;
+    std::from_chars(version.data(), version.data() + version.size(), value);
+    const float next = value + 0.1f;
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, next).ptr;
+    return std::string(buffer, end);
+}
+
+std::string localDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[16];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+    return buffer;
 }
 
 std::string breakdown(int count, int points) { return std::to_string(count) + " X " + std::to_string(points); }
@@ -480,7 +504,38 @@ void GFWUIManager::WriteJson() {
     gameVariable = data->gameVariable[static_cast<std::size_t>(idx)];
     headers_.clear();
     listingGeneration_ = -1;
-    engine::log("the local song catalogue file is written with the downloaded catalogue");
+    writeLocalCatalogue();
+}
+
+// The local catalogue file is only ever rewritten, never created, and left as it is when its
+// old content cannot be read: nothing it held is lost to a failed export.
+void GFWUIManager::writeLocalCatalogue() const {
+    std::error_code error;
+    if (filepath.empty() || !std::filesystem::exists(filepath, error)) {
+        engine::log("File not found: " + filepath);
+        return;
+    }
+    const auto old = engine::readTextFile(filepath);
+    if (!old) {
+        engine::log(old.error().message);
+        return;
+    }
+    Jsondata document;
+    document.JsonVersion = "1.0";
+    if (!old->empty()) {
+        const auto parsed = Jsondata::Parse(*old);
+        if (!parsed) {
+            engine::log("the local song catalogue " + filepath + " cannot be read, so it is left as it is: " + parsed.error().message);
+            return;
+        }
+        document.JsonVersion = nextJsonVersion(parsed->JsonVersion);
+    }
+    document.Date = localDate();
+    document.data = gameData;
+    document.variable = gameVariable;
+    const std::string text = document.Write();
+    engine::log("jsondata" + text);
+    if (const auto written = engine::replaceTextFile(filepath, text); !written) engine::log(written.error().message);
 }
 
 void GFWUIManager::clearRows() {

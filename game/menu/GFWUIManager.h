@@ -154,6 +154,7 @@ private:
     void showReviewCountdown();
     void turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime);
 
+    void writeLocalCatalogue() const;
     void clearRows();
     engine::GameObject* addRow();
     /// Fills a row's data, the shared lists and the board's song audio; nullptr, and the row removed, when its chart is unreadable.

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/json/JsonReader.h"
+#include "engine/storage/TextFile.h"
+#include "game/board/SongData.h"
+#include "game/sim/GameSim.h"
+
+using namespace quartet;
+
+namespace {
+
+const std::filesystem::path CONTENT = QUARTET_CONTENT_DIR;
+
+struct Outcome {
+    int status = -1;
+    std::string out;  // standard output, then standard error
+};
+
+// Runs the program with arguments (no shell words), both outputs captured.
+Outcome runProgram(const std::string& arguments) {
+    const std::string command = std::string(QUARTET_PROGRAM) + " " + arguments + " 2>&1";
+    Outcome result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) result.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct Scratch {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("quartet-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                    std::to_string(getpid()));
+    Scratch() { std::filesystem::create_directories(folder); }
+    ~Scratch() { std::filesystem::remove_all(folder); }
+};
+
+TEST(CommandLine, SimPlaysADemoChartThroughTheWholeGameAndCreditsItsGems) {
+    const auto chart = SongData::Parse(engine::readTextFile(CONTENT / "Chart" / "1002.json").value());
+    ASSERT_TRUE(chart.ok());
+    const Outcome run = runProgram("sim --autoplay --chart " + (CONTENT / "Chart" / "1002.json").string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto report = engine::readJson<GameSimReport>(run.out);
+    ASSERT_TRUE(report.ok()) << run.out;
+    EXPECT_TRUE(report->completed);
+    EXPECT_EQ(report->stars, 3);
+    EXPECT_EQ(report->resultStars, 3);
+    EXPECT_GT(report->maxTile, 0);
+    EXPECT_EQ(report->recievedTile, report->maxTile);
+    EXPECT_EQ(report->gems, 150 + chart->header.gemsToEarn);
+    EXPECT_EQ(report->resultScore, report->point);
+}
+
+TEST(CommandLine, SimDeclinesTheReviveAndEndsOnTheResultOfAFailedRun) {
+    const Outcome run = runProgram("sim --autoplay-tiles 2 --chart " + (CONTENT / "Chart" / "1001.json").string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto report = engine::readJson<GameSimReport>(run.out);
+    ASSERT_TRUE(report.ok()) << run.out;
+    EXPECT_TRUE(report->failed);
+    EXPECT_EQ(report->tapCount, 2);
+    EXPECT_EQ(report->gems, 150);
+    EXPECT_EQ(report->resultScore, report->point);
+}
+
+TEST(CommandLine, ABadChartEndsWithStatus2AndSaysWhatIsWrong) {
+    Scratch scratch;
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* said;
+    };
+    for (const Case& c : {Case{"notjson.json", "{\"header\": ", "ends before the JSON is complete"},
+                          Case{"lanes.json", R"({"tileData":[{"time":1,"column":7,"tileCount":1}],"speed":6})", "tileData[0].column"}}) {
+        const auto file = scratch.folder / c.name;
+        ASSERT_TRUE(engine::replaceTextFile(file, c.text).ok());
+        const Outcome run = runProgram("sim --autoplay --chart " + file.string());
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(file.string()), std::string::npos) << "the message names the file: " << run.out;
+    }
+}
+
+TEST(CommandLine, HeadlessPlayDrawsTheHomeList) {
+    Scratch scratch;
+    const auto picture = scratch.folder / "home.png";
+    const Outcome run = runProgram("play --headless --frames 70 --screenshot " + picture.string());
+    if (run.status != 0 && run.out.find("cannot draw headless") != std::string::npos) GTEST_SKIP() << run.out;
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_GT(std::filesystem::file_size(picture), 1000u);
+}
+
+}  // namespace

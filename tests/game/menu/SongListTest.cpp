@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/storage/TextFile.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/GFW_Variables.h"
+#include "game/menu/GFWDataManager.h"
+#include "support/GameWorld.h"
+
+using namespace quartet;
+using engine::GameObject;
+using quartet::testing::GameLaunch;
+using quartet::testing::song;
+using quartet::testing::testChart;
+
+namespace {
+
+struct SongList : quartet::testing::GameWorld {
+    Jsondata doc;
+    GameLaunch& launchWith(const std::string& order, const std::string& unlocked = "") {
+        doc.variable.SongsOrder = order;
+        doc.variable.SongsUnlocked = unlocked;
+        catalogue = doc.Write();
+        GameLaunch& g = start();
+        g.waitForHome();
+        return g;
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> shown;
+        for (GameObject* row : launch->rows()) shown.push_back(GameLaunch::at(row, {3})->getComponent<engine::Text>()->text);
+        return shown;
+    }
+};
+
+TEST_F(SongList, SongsOrderChoosesAndOrdersTheRows) {
+    doc.data = {song("a", "A", testChart("A", 1, 10, "Easy", 2)), song("b", "B", testChart("B", 1, 10, "Easy", 2)),
+                song("c", "C", testChart("C", 1, 10, "Easy", 2)), song("b", "B2", testChart("B2", 1, 10, "Easy", 2))};
+    launchWith("b,a,b");
+    EXPECT_EQ(names(), (std::vector<std::string>{"B", "B2", "A", "B", "B2"}))
+        << "a named identifier gives every record that has it, in catalogue order; c is not named";
+    EXPECT_EQ(GFWDataManager::instance->songName.size(), 5u);
+    EXPECT_TRUE(launch->logged("name  B2"));
+}
+
+TEST_F(SongList, UnlocksComeFromTheCatalogueFreeSongsAndTheStoredListAndStay) {
+    doc.data = {song("a", "A", testChart("A", 1, 0, "Easy", 2)), song("b", "B", testChart("B", 1, 10, "Easy", 2)),
+                song("c", "C", testChart("C", 1, 10, "Easy", 2))};
+    GameLaunch& first = launchWith("a,b,c", "b");
+    EXPECT_TRUE(first.ui().IsUnlockedSong("A")) << "price 0";
+    EXPECT_TRUE(first.ui().IsUnlockedSong("B")) << "named in SongsUnlocked";
+    EXPECT_FALSE(first.ui().IsUnlockedSong("C"));
+    EXPECT_EQ(first.engine.settings().getInt("TotalUnlockCount"), 2);
+
+    GameLaunch& second = launchWith("a,b,c", "");
+    EXPECT_TRUE(second.ui().IsUnlockedSong("B")) << "the stored list keeps it after the catalogue drops it";
+    EXPECT_FALSE(GameLaunch::shown(GameLaunch::at(second.row(1), {8})));
+    EXPECT_TRUE(GameLaunch::shown(GameLaunch::at(second.row(1), {7}))) << "an unlocked row shows its favourite button";
+}
+
+TEST_F(SongList, RowsShowTheDifficultyAndTheBestStars) {
+    struct Case {
+        const char* level;
+        const char* badge;  // the sprite's name; empty: the template's
+    };
+    const std::vector<Case> cases{{"Easy", "badge_easy"}, {"Medium", "badge_medium"}, {"easy", "badge_hard"}, {"Hard", "badge_hard"},
+                                  {"", "badge_hard"}};
+    std::string order;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::string id = std::to_string(i);
+        doc.data.push_back(song(id, "S" + id, testChart("S" + id, 1, 0, cases[i].level, 2)));
+        order += (i ? "," : "") + id;
+    }
+    doc.variable.SongsOrder = order;
+    catalogue = doc.Write();
+    start();
+    launch->engine.settings().setInt("Star CountS1", 2);  // before the first frame builds the list
+    launch->waitForHome();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        GameObject* row = launch->row(static_cast<int>(i));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(GameLaunch::at(row, {4})->getComponent<engine::Image>()->sprite->name, cases[i].badge) << "level " << cases[i].level;
+        EXPECT_EQ(GameLaunch::at(row, {4, 0})->getComponent<engine::Text>()->text, cases[i].level);
+    }
+    GameObject* twoStars = launch->row(1);
+    EXPECT_TRUE(GameLaunch::shown(GameLaunch::at(twoStars, {2, 3})));
+    EXPECT_TRUE(GameLaunch::shown(GameLaunch::at(twoStars, {2, 4})));
+    EXPECT_FALSE(GameLaunch::shown(GameLaunch::at(twoStars, {2, 5})));
+    EXPECT_FALSE(GameLaunch::shown(GameLaunch::at(launch->row(0), {2, 3})));
+}
+
+TEST_F(SongList, APreviewPressStartsTheSongAndAnyNextPressStopsIt) {
+    catalogue = engine::Resources(QUARTET_CONTENT_DIR).text("catalogue").value();
+    GameLaunch& g = start();
+    g.waitForHome();
+    g.tap(GameLaunch::at(g.row(0), {1, 3}));
+    ASSERT_TRUE(g.ui().songAudioSource->isPlaying());
+    EXPECT_EQ(g.ui().songAudioSource->clip, GFWDataManager::instance->songClip[0]);
+    g.tap(GameLaunch::at(g.row(3), {1, 3}));
+    EXPECT_FALSE(g.ui().songAudioSource->isPlaying()) << "a press on another row stops the preview";
+    EXPECT_NE(GFWDataManager::instance->songIconSprite[0]->texture, nullptr) << "the built-in icon";
+}
+
+TEST_F(SongList, RebuildsKeepTheSharedListsAtTheirSize) {
+    doc.data = {song("a", "A", testChart("A", 1, 0, "Easy", 2)), song("b", "B", testChart("B", 1, 0, "Easy", 2))};
+    GameLaunch& g = launchWith("a,b");
+    for (int i = 0; i < 3; ++i) {
+        g.ui().OnEditorDataLoaded();
+        g.ui().OnClickFavSong();
+        g.driver.step();
+    }
+    g.ui().OnEditorDataLoaded();
+    g.driver.step();
+    EXPECT_EQ(g.rows().size(), 2u);
+    EXPECT_EQ(GFWDataManager::instance->songIconSprite.size(), 2u);
+    EXPECT_EQ(GFWDataManager::instance->songClip.size(), 2u);
+    EXPECT_EQ(g.ui().prodJson.size(), 2u);
+    g.ui().AddSongData(1, GFWDataManager::instance->songClip[0]);
+    EXPECT_EQ(g.row(1)->getComponent<GFWContentData>()->clip, GFWDataManager::instance->songClip[0]);
+}
+
+// The downloaded mode writes the local catalogue file with the listed language.
+struct LocalCatalogueFile : ::testing::Test {
+    engine::Engine engine;
+    std::filesystem::path file = std::filesystem::temp_directory_path() / ("quartet-local-" + std::to_string(getpid()) + ".json");
+    GFWUIManager* ui = nullptr;
+
+    void SetUp() override {
+        engine.log().setSink({});
+        engine.log().startCapture();
+        std::filesystem::remove(file);
+        engine.scenes().registerScene("Menu", [this](engine::Scene&) {
+            engine.createObject("Variables").addComponent<GFW_Variables>().IS_PRODUCTION = false;
+            auto& data = engine.createObject("Data").addComponent<GFWDataManager>();
+            data.version = 1;
+            ui = &engine.createObject("UI").addComponent<GFWUIManager>();
+            ui->filepath = file.string();
+        });
+        engine.scenes().loadScene("Menu");
+        engine.settle();
+        engine.runFrame(1.0 / 60);
+        GFWDataManager::instance->gameVersion[1] = {song("k", "Korean song", "{}")};
+        GFWDataManager::instance->gameVariable[1].SongsOrder = "k";
+    }
+    void TearDown() override { std::filesystem::remove(file); }
+};
+
+TEST_F(LocalCatalogueFile, AMissingFileIsReportedAndNeverCreated) {
+    ui->WriteJson();
+    EXPECT_TRUE(engine.log().contains("File not found: " + file.string()));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_EQ(ui->listingData.size(), 1u) << "the language was chosen before the file was looked for";
+    EXPECT_EQ(ui->listingData[0].SongName, "Korean song");
+}
+
+TEST_F(LocalCatalogueFile, TheVersionStartsAt1Point0AndRisesByATenth) {
+    struct Case {
+        std::string before;
+        std::string version;
+    };
+    for (const Case& c : {Case{"", "1.0"}, Case{R"({"JsonVersion":"1.0"})", "1.1"}, Case{R"({"JsonVersion":"1.4"})", "1.5"}}) {
+        ASSERT_TRUE(engine::replaceTextFile(file, c.before).ok());
+        ui->WriteJson();
+        const auto written = Jsondata::Parse(engine::readTextFile(file).value());
+        ASSERT_TRUE(written.ok()) << written.error().message;
+        EXPECT_EQ(written->JsonVersion, c.version) << "after \"" << c.before << "\"";
+        EXPECT_EQ(written->Date.size(), 10u);
+        ASSERT_EQ(written->data.size(), 1u);
+        EXPECT_EQ(written->variable.SongsOrder, "k");
+    }
+    EXPECT_TRUE(engine.log().contains("jsondata{\"JsonVersion\":"));
+}
+
+TEST_F(LocalCatalogueFile, AFileThatDoesNotReadIsLeftAsItIs) {
+    ASSERT_TRUE(engine::replaceTextFile(file, "my notes").ok());
+    ui->WriteJson();
+    EXPECT_EQ(engine::readTextFile(file).value(), "my notes");
+    EXPECT_TRUE(engine.log().contains("cannot be read, so it is left as it is"));
+}
+
+}  // namespace
