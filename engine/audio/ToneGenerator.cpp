@@ -59,19 +59,35 @@ std::vector<float> silence(double seconds) {
 
 }  // namespace
 
+// Each sound is made once: a clip never changes, so every caller may share it.
 AudioClipPtr ToneGenerator::click() {
+    static const AudioClipPtr made = makeClick();
+    return made;
+}
+
+AudioClipPtr ToneGenerator::tick() {
+    static const AudioClipPtr made = makeTick();
+    return made;
+}
+
+AudioClipPtr ToneGenerator::cheer() {
+    static const AudioClipPtr made = makeCheer();
+    return made;
+}
+
+AudioClipPtr ToneGenerator::makeClick() {
     std::vector<float> wave = silence(0.05);
     strike(wave, 0, 900, 0.002, {{1, 1, 0.010}, {2, 0.25, 0.005}}, 1.6, 0.006);
     return finish(std::move(wave), 0.45, "click");
 }
 
-AudioClipPtr ToneGenerator::tick() {
+AudioClipPtr ToneGenerator::makeTick() {
     std::vector<float> wave = silence(0.03);
     strike(wave, 0, 1900, 0.001, {{1, 1, 0.005}, {1.5, 0.3, 0.003}});
     return finish(std::move(wave), 0.3, "tick");
 }
 
-AudioClipPtr ToneGenerator::cheer() {
+AudioClipPtr ToneGenerator::makeCheer() {
     std::vector<float> wave = silence(1.4);
     // C5, E5, G5, C6, each a bell with a soft second and third harmonic and a slightly detuned twin.
     const double notes[] = {523.25, 659.25, 783.99, 1046.5};

@@ -1,6 +1,7 @@
 #pragma once
 // Interface sounds made by code as short clips of samples: soft attacks, gentle decays and quiet
-// peaks, so they sit under the music without clicking or biting.
+// peaks, so they sit under the music without clicking or biting. Each is made once per program
+// and shared.
 #include "engine/audio/AudioClip.h"
 
 namespace quartet::engine {
@@ -16,6 +17,11 @@ public:
     static AudioClipPtr tick();
     /// A bright rising major arpeggio of bell tones for celebrations (about 1.4 s).
     static AudioClipPtr cheer();
+
+private:
+    static AudioClipPtr makeClick();
+    static AudioClipPtr makeTick();
+    static AudioClipPtr makeCheer();
 };
 
 }  // namespace quartet::engine

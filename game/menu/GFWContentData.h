@@ -18,9 +18,9 @@ public:
     engine::ComponentRef<engine::Image> songImage;    // set in the row template
     int editorIndex = 0;                              // the row's listing index
     engine::AudioClipPtr clip;                        // the song's audio once loaded
-    GameData gameData;                                // the row's record
+    GameData gameData;  // the row's record; its chart text stays with the list's records, by listing index, so rows do not copy it
 
-    /// Shows the record's name and the icon, and keeps the record and its listing index.
+    /// Shows the record's name and the icon, and keeps the record (without its chart text) and its listing index.
     void SetData(const GameData& data, std::shared_ptr<const engine::Sprite> iconSprite, int index);
 };
 

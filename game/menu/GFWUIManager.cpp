@@ -88,10 +88,11 @@ const T* entry(const std::vector<T>& list, int index) {
 }
 
 template <class T>
-void storeAt(std::vector<T>& list, int index, T value) {
+void storeAt(std::vector<T>& list, int index, const T& value) {
     const auto at = static_cast<std::size_t>(index);
     if (list.size() <= at) list.resize(at + 1);
-    list[at] = std::move(value);
+    // A rebuild stores what is there already; comparing is cheaper than copying a chart again.
+    if (!(list[at] == value)) list[at] = value;
 }
 
 // The version after a catalogue's "JsonVersion": one tenth more, in 32-bit arithmetic, written in
@@ -615,8 +616,8 @@ const SongDataHeader* GFWUIManager::fillRow(engine::GameObject& row, const GameD
 void GFWUIManager::storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip,
                                   const std::string& chart) {
     if (GFWDataManager* data = GFWDataManager::instance) {
-        storeAt(data->songIconSprite, index, std::move(icon));
-        storeAt(data->songClip, index, std::move(clip));
+        storeAt(data->songIconSprite, index, icon);
+        storeAt(data->songClip, index, clip);
     }
     storeAt(prodJson, index, chart);
 }

@@ -1,5 +1,8 @@
 #include "game/scenes/MenuScene.h"
 
+#include <map>
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ToneGenerator.h"
 #include "engine/core/Engine.h"
@@ -70,7 +73,13 @@ constexpr const char* INFO_TEXT =
 
 GameObject& object(const std::string& name, Transform* parent = nullptr) { return Engine::current().createObject(name, parent); }
 
-std::shared_ptr<const engine::Sprite> art(const char* name) { return scenes::sprite(name, {1, 1}); }
+// Sprites never change, so every row of the list shares one per picture.
+std::shared_ptr<const engine::Sprite> art(const char* name) {
+    static std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> made;
+    auto found = made.find(name);
+    if (found == made.end()) found = made.emplace(name, scenes::sprite(name, {1, 1})).first;
+    return found->second;
+}
 
 GameObject& hidden(GameObject& o) {
     o.setActive(false);

@@ -99,5 +99,7 @@ TEST(Catalogue, ARowShowsItsRecordAndKeepsItsListingIndex) {
     EXPECT_EQ(content.songNameText->text, "Ode");
     EXPECT_EQ(content.songImage->sprite, icon);
     EXPECT_EQ(content.editorIndex, 7);
-    EXPECT_EQ(content.gameData, song);
+    EXPECT_EQ(content.gameData.UID, song.UID);
+    EXPECT_EQ(content.gameData.ArtistName, song.ArtistName);
+    EXPECT_TRUE(content.gameData.EditData.Json.empty()) << "the chart stays with the list's records";
 }
