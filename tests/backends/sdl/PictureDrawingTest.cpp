@@ -145,6 +145,17 @@ TEST_F(PictureDrawing, AnImageShowsItsTexturesPixelsTintedInItsShapeAndFill) {
     keepPicture("textured_images");
 }
 
+TEST_F(PictureDrawing, AnImageTurnsWithItsTransformAboutItsCentre) {
+    backdrop();
+    // A bar 300 wide and 40 high; a quarter turn counter-clockwise stands it up.
+    auto& bar = image("Bar", canvas->transform(), {270, 500}, {300, 40}, WHITE, engine::spriteOf(blocks(8, {{RED, GREEN}}), "bar"));
+    bar.transform().setLocalRotation(90);
+    driver.step();
+    expectColour({270, 620}, GREEN, "the bar's right end, turned to the top");
+    expectColour({270, 380}, RED, "the bar's left end, turned to the bottom");
+    expectColour({380, 500}, BACKDROP, "where the bar lay before it turned");
+}
+
 TEST_F(PictureDrawing, ASpriteRendererShowsItsTexture) {
     engine::GameObject& eye = engine.createObject("Main Camera");
     eye.setTag("MainCamera");

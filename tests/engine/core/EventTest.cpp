@@ -51,3 +51,26 @@ TEST(Event, InvokesInOrderRemovesTheLastEqualEntryAndSkipsDestroyedOwners) {
     withArgument.invoke(3);
     EXPECT_EQ(calls, (std::vector<std::string>{"a=3"}));
 }
+
+TEST(Event, ACallbackBoundToAnOwnerLivesAsLongAsItAndIsNeverRemovedByEquality) {
+    Engine engine;
+    engine.scenes().registerScene("Main", [](Scene&) {});
+    engine.scenes().loadScene("Main");
+    engine.settle();
+    std::vector<std::string> calls;
+    auto& a = engine.createObject("a").addComponent<Listener>();
+    a.calls = &calls;
+    a.name = "a";
+    Event<> event;
+    event.add(&a, std::function<void()>([&] { calls.push_back("lambda"); }));
+    event.add(&a, &Listener::first);
+    event.remove(&a, &Listener::first);
+    event.remove(&a, &Listener::first);  // the callback is not an equal entry of any operation
+    event.invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"lambda"}));
+    engine.destroy(a.gameObject());
+    engine.runFrame(1.0 / 60);
+    calls.clear();
+    event.invoke();
+    EXPECT_TRUE(calls.empty()) << "its owner is gone";
+}
