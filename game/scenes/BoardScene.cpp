@@ -41,6 +41,8 @@ using engine::Transform;
 using engine::Vec2;
 using engine::Vec3;
 using scenes::at;
+using scenes::bind;
+using scenes::object;
 using scenes::filling;
 
 namespace {
@@ -95,8 +97,6 @@ struct Board {
     Gems* gems = nullptr;
     std::vector<engine::ParticleSystem*> starFx;
 };
-
-GameObject& object(const std::string& name, Transform* parent = nullptr) { return Engine::current().createObject(name, parent); }
 
 engine::BoxCollider2D& collider(GameObject& o, Vec2 size, Vec2 offset, bool trigger = false) {
     auto& c = o.addComponent<engine::BoxCollider2D>();
@@ -315,11 +315,6 @@ GameObject& panel(const std::string& name, Transform& canvas) {
     GameObject& p = scenes::image(name, canvas, filling(), scenes::sprite("panel", {1, 1}), PANEL).gameObject();
     p.setActive(false);
     return p;
-}
-
-template <class T>
-void bind(engine::Button& button, T* owner, void (T::*operation)()) {
-    button.onClick.add(owner, operation);
 }
 
 void addHud(Board& b, Transform& canvas) {

@@ -36,6 +36,8 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
 using scenes::at;
+using scenes::bind;
+using scenes::object;
 using scenes::filling;
 
 namespace {
@@ -71,8 +73,6 @@ constexpr const char* INFO_TEXT =
     "Every tile you play fills the bar: three stars wait along it. Miss one and you may revive once, "
     "with gems or a video. Completed songs pay gems; gems unlock new songs.";
 
-GameObject& object(const std::string& name, Transform* parent = nullptr) { return Engine::current().createObject(name, parent); }
-
 // Sprites never change, so every row of the list shares one per picture.
 std::shared_ptr<const engine::Sprite> art(const char* name) {
     static std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> made;
@@ -84,11 +84,6 @@ std::shared_ptr<const engine::Sprite> art(const char* name) {
 GameObject& hidden(GameObject& o) {
     o.setActive(false);
     return o;
-}
-
-template <class T>
-void bind(engine::Button& button, T* owner, void (T::*operation)()) {
-    button.onClick.add(owner, operation);
 }
 
 engine::Button& pill(const std::string& name, Transform& parent, const scenes::Place& place, const std::string& label, Color color,

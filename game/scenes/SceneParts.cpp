@@ -5,6 +5,8 @@ namespace quartet::scenes {
 using engine::Engine;
 using engine::GameObject;
 
+GameObject& object(const std::string& name, engine::Transform* parent) { return Engine::current().createObject(name, parent); }
+
 std::shared_ptr<const engine::Sprite> sprite(std::string name, engine::Vec2 size, engine::Vec2 pivot) {
     return std::make_shared<const engine::Sprite>(engine::Sprite{std::move(name), size, pivot});
 }

@@ -17,6 +17,15 @@
 
 namespace quartet::scenes {
 
+/// An object under a parent, or a root of the scene being built.
+engine::GameObject& object(const std::string& name, engine::Transform* parent = nullptr);
+
+/// A button that calls an owner's operation on each click.
+template <class T>
+void bind(engine::Button& button, T* owner, void (T::*operation)()) {
+    button.onClick.add(owner, operation);
+}
+
 /// A sprite of a size in world units; pivot (0, 0) puts its bottom-left corner at the origin.
 std::shared_ptr<const engine::Sprite> sprite(std::string name, engine::Vec2 size, engine::Vec2 pivot = {0.5f, 0.5f});
 

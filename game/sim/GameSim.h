@@ -10,6 +10,7 @@
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/json/JsonRecord.h"
 #include "game/sim/AutoPlayer.h"
+#include "game/sim/BoardSim.h"
 
 namespace quartet {
 
@@ -22,32 +23,16 @@ struct GameSimOptions {
     double seconds = 900;              // game time after which the run is given up
 };
 
-/// The board's values when the run ended, and what the result screen shows at its end.
-struct GameSimReport {
-    bool completed = false;
-    bool failed = false;
-    int point = 0;
-    int tapCount = 0;
-    int recievedTile = 0;
-    int maxTile = 0;
-    int stars = 0;
-    int perfectTap = 0;
-    int greatTap = 0;
-    int goodTap = 0;
-    int frames = 0;
+/// The board's values when the run ended, and what the wallet and the result screen show at its end.
+struct GameSimReport : SimReport {
     int gems = 0;
     int resultScore = 0;
     int resultStars = 0;
 
     static constexpr auto jsonFields() {
-        return std::tuple{engine::field("completed", &GameSimReport::completed), engine::field("failed", &GameSimReport::failed),
-                          engine::field("point", &GameSimReport::point), engine::field("tapCount", &GameSimReport::tapCount),
-                          engine::field("recievedTile", &GameSimReport::recievedTile),
-                          engine::field("maxTile", &GameSimReport::maxTile), engine::field("stars", &GameSimReport::stars),
-                          engine::field("perfectTap", &GameSimReport::perfectTap), engine::field("greatTap", &GameSimReport::greatTap),
-                          engine::field("goodTap", &GameSimReport::goodTap), engine::field("frames", &GameSimReport::frames),
-                          engine::field("gems", &GameSimReport::gems), engine::field("resultScore", &GameSimReport::resultScore),
-                          engine::field("resultStars", &GameSimReport::resultStars)};
+        return std::tuple_cat(SimReport::jsonFields(),
+                              std::tuple{engine::field("gems", &GameSimReport::gems), engine::field("resultScore", &GameSimReport::resultScore),
+                                         engine::field("resultStars", &GameSimReport::resultStars)});
     }
 };
 

@@ -2,15 +2,13 @@
 
 #include "engine/audio/OggVorbisEncoder.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/storage/TextFile.h"
 #include "tools/demosongs/ChartBuilder.h"
 #include "tools/demosongs/IconPainter.h"
 #include "tools/demosongs/PianoSynth.h"
 #include "tools/demosongs/PngWriter.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -22,30 +20,6 @@ namespace {
 constexpr const char* FOLDERS[] = {"Chart", "Clip", "Icon"};
 constexpr std::size_t CLIP_BLOCK_FRAMES = 4096;  // interleaved a block at a time, so a song's samples are never copied whole
 
-// Writes beside the target and renames over it, so a reader never sees half a file.
-engine::Result<void> writeWhole(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::path partial = path;
-    partial += ".partial";
-    {
-        errno = 0;
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            const std::string reason = errno ? std::strerror(errno) : "the write failed";
-            std::error_code ignored;
-            std::filesystem::remove(partial, ignored);
-            return engine::Error{"cannot write " + path.string() + ": " + reason};
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::filesystem::remove(partial, error);
-        return engine::Error{"cannot write " + path.string() + ": " + error.message()};
-    }
-    return {};
-}
 
 engine::Result<void> makeFolders(const std::filesystem::path& folder) {
     for (const char* name : FOLDERS) {
@@ -99,16 +73,16 @@ engine::Result<void> DemoContent::writeSong(const std::filesystem::path& folder,
     const DemoSongEntry entry = entryFor(melody);
 
     const BuiltChart chart = ChartBuilder::build(melody);
-    if (auto written = writeWhole(folder / entry.chart, engine::writeJson(chart.song)); !written) return written;
+    if (auto written = engine::replaceTextFile(folder / entry.chart, engine::writeJson(chart.song)); !written) return written;
 
     const SampleBuffer sound = PianoSynth::render(melody.allNotes());
     const engine::Result<std::string> clip = encodeClip(sound, melody);
     if (!clip) return engine::Error{entry.clip + ": " + clip.error().message};
-    if (auto written = writeWhole(folder / entry.clip, *clip); !written) return written;
+    if (auto written = engine::replaceTextFile(folder / entry.clip, *clip); !written) return written;
 
     const engine::Result<std::string> icon = PngWriter::encode(IconPainter::paint(melody.icon));
     if (!icon) return engine::Error{entry.icon + ": " + icon.error().message};
-    return writeWhole(folder / entry.icon, *icon);
+    return engine::replaceTextFile(folder / entry.icon, *icon);
 }
 
 Jsondata DemoContent::catalogueFor(const std::vector<Melody>& melodies) {
@@ -156,8 +130,8 @@ engine::Result<DemoIndex> DemoContent::write(const std::filesystem::path& folder
         if (!results[i]) return results[i].error();
         index.songs.push_back(entryFor(melodies[i]));
     }
-    if (auto written = writeWhole(folder / CATALOGUE_FILE, catalogueFor(melodies).Write()); !written) return written.error();
-    if (auto written = writeWhole(folder / INDEX_FILE, engine::writeJson(index)); !written) return written.error();
+    if (auto written = engine::replaceTextFile(folder / CATALOGUE_FILE, catalogueFor(melodies).Write()); !written) return written.error();
+    if (auto written = engine::replaceTextFile(folder / INDEX_FILE, engine::writeJson(index)); !written) return written.error();
     return index;
 }
 
