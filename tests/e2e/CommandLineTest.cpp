@@ -99,4 +99,18 @@ TEST(CommandLine, HeadlessPlayDrawsTheHomeList) {
     EXPECT_GT(std::filesystem::file_size(picture), 1000u);
 }
 
+TEST(CommandLine, PlayTriesAChartWithItsMusicAndRefusesMusicThatIsNotOggVorbis) {
+    Scratch scratch;
+    const std::string chart = (CONTENT / "Chart" / "1004.json").string();
+    const Outcome good = runProgram("play --headless --autoplay --frames 200 --chart " + chart + " --audio " + (CONTENT / "Clip" / "1004.ogg").string());
+    if (good.status != 0 && good.out.find("cannot draw headless") != std::string::npos) GTEST_SKIP() << good.out;
+    EXPECT_EQ(good.status, 0) << good.out;
+
+    const auto notOgg = scratch.folder / "song.ogg";
+    ASSERT_TRUE(engine::replaceTextFile(notOgg, "RIFF....WAVE").ok());
+    const Outcome bad = runProgram("play --headless --frames 5 --chart " + chart + " --audio " + notOgg.string());
+    EXPECT_EQ(bad.status, 2) << bad.out;
+    EXPECT_NE(bad.out.find(notOgg.string()), std::string::npos) << bad.out;
+}
+
 }  // namespace
