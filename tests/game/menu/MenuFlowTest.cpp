@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/services/ReportLog.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameButton.h"
@@ -185,6 +186,29 @@ TEST_F(MenuFlow, TheReviveOfferCountsDownAndAGemRevivePlaysOnUnderImmunity) {
     EXPECT_FALSE(ui().isReviewed);
     EXPECT_EQ(g().engine.settings().getInt("Star CountAlpha"), 0);
     EXPECT_FALSE(g().engine.settings().hasKey("SongsCompleted"));
+}
+
+TEST_F(MenuFlow, AVideoPaysTheReviveWhenItClosesAndNoVideoShowsTheNotice) {
+    start();
+    g().waitForHome();
+    ASSERT_TRUE(g().runUntil([] { return GoogleAdMobController::AdmobManager->canShowRewardad; }, 3));
+    dieOnAlpha();
+    g().tap(review({0, 2}));  // watch a video
+    EXPECT_TRUE(GameLaunch::shown(ui().ReviewPanel)) << "the offer stays open while the video plays";
+    ASSERT_TRUE(g().runUntil([] { return GameLaunch::shown(GameButton::instance->resumeTile); }, 3)) << "it closes after its time";
+    EXPECT_FALSE(GameLaunch::shown(ui().ReviewPanel));
+    EXPECT_EQ(g().gems(), 150) << "a video costs no gems";
+    bool reported = false;
+    for (const auto& r : g().engine.services().reports().reportsOf("analytics")) reported |= r.name == "Revive_Initiated";
+    EXPECT_TRUE(reported);
+
+    ads.failToLoad = true;
+    start();
+    g().waitForHome();
+    dieOnAlpha();
+    g().tap(review({0, 2}));
+    EXPECT_TRUE(GameLaunch::shown(ui().NoAdPanel)) << "no video may be offered";
+    EXPECT_TRUE(GameLaunch::shown(ui().ReviewPanel));
 }
 
 TEST_F(MenuFlow, DecliningEndsTheRunAndTheNextRunIsOfferedAgain) {
