@@ -4,12 +4,10 @@
 #include <charconv>
 #include <ctime>
 #include <filesystem>
-#include <cmath>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/audio/OggVorbis.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Texture.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/Resources.h"
@@ -17,8 +15,8 @@
 #include "engine/storage/TextFile.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/GFW_Variables.h"
 #include "game/board/VibrationManager.h"
@@ -26,12 +24,12 @@
 #include "game/integration/Integration.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWContentData.h"
+#include "game/menu/GFWDataManager.h"
+#include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/IdentifierList.h"
 #include "game/menu/Jsondata.h"
 #include "game/menu/Loading.h"
 #include "game/menu/StoredSongList.h"
-#include "game/menu/GFWDataManager.h"
-#include "game/menu/GFWGameOverHandler.h"
 
 namespace quartet {
 
@@ -61,12 +59,6 @@ engine::GameObject* descendant(engine::GameObject* from, std::initializer_list<s
         from = &from->transform().child(index).gameObject();
     }
     return from;
-}
-
-template <class T>
-T* componentAt(engine::GameObject* from, std::initializer_list<std::size_t> path) {
-    engine::GameObject* o = descendant(from, path);
-    return o ? o->getComponent<T>() : nullptr;
 }
 
 void setText(engine::GameObject* o, const std::string& text) {
@@ -435,8 +427,9 @@ engine::Routine GFWUIManager::PopUpDelay() {
 void GFWUIManager::ShowReviewAd() {
     GoogleAdMobController* ads = GoogleAdMobController::AdmobManager;
     if (ads && ads->canShowRewardad) {
+        // The offer may have been declined while the video played; then the run is over already.
         ads->ShowRewardedAd([this, owner = engine::ComponentRef<GFWUIManager>(this)] {
-            if (owner) OnReviewClick();
+            if (owner && shown(ReviewPanel)) OnReviewClick();
         });
         engine::engine().services().analytics().logEvent("Revive_Initiated");
     } else {
