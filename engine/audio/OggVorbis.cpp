@@ -1,13 +1,13 @@
 #include "engine/audio/OggVorbis.h"
 
+#include "engine/storage/Files.h"
+
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fmt/format.h>
-#include <fstream>
-#include <iterator>
 
 namespace quartet::engine {
 
@@ -156,11 +156,9 @@ Result<AudioClipPtr> loadOggVorbis(std::vector<unsigned char> bytes, std::string
 }
 
 Result<AudioClipPtr> loadOggVorbisFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{fmt::format("Ogg Vorbis file '{}' cannot be opened", path.string())};
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Error{fmt::format("Ogg Vorbis file '{}' could not be read to its end", path.string())};
-    Result<AudioClipPtr> clip = loadOggVorbis(std::move(bytes), path.stem().string());
+    auto bytes = readFileBytes(path);
+    if (!bytes) return Error{fmt::format("Ogg Vorbis file '{}': {}", path.string(), bytes.error().message)};
+    Result<AudioClipPtr> clip = loadOggVorbis(std::move(*bytes), path.stem().string());
     if (!clip) return Error{fmt::format("{} (file '{}')", clip.error().message, path.string())};
     return clip;
 }

@@ -1,8 +1,8 @@
 #include "engine/storage/Resources.h"
 
+#include "engine/storage/Files.h"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 namespace quartet::engine {
 
@@ -15,14 +15,6 @@ bool staysInside(const std::filesystem::path& relative) {
     return true;
 }
 
-template <class Container>
-Result<Container> readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error{"cannot open " + file.string()};
-    Container data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Error{"cannot read " + file.string()};
-    return data;
-}
 
 }  // namespace
 
@@ -46,13 +38,13 @@ Result<std::filesystem::path> Resources::locate(std::string_view name) const {
 Result<std::vector<unsigned char>> Resources::bytes(std::string_view name) const {
     auto file = locate(name);
     if (!file) return file.error();
-    return readAll<std::vector<unsigned char>>(*file);
+    return readFileBytes(*file);
 }
 
 Result<std::string> Resources::text(std::string_view name) const {
     auto file = locate(name);
     if (!file) return file.error();
-    return readAll<std::string>(*file);
+    return readTextFile(*file);
 }
 
 }  // namespace quartet::engine

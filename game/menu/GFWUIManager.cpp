@@ -12,7 +12,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
-#include "engine/storage/TextFile.h"
+#include "engine/storage/Files.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

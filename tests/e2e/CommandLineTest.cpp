@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/json/JsonReader.h"
-#include "engine/storage/TextFile.h"
+#include "engine/storage/Files.h"
 #include "game/board/SongData.h"
 #include "game/sim/GameSim.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/audio/OggVorbisEncoder.h"
 #include "engine/json/JsonWriter.h"
-#include "engine/storage/TextFile.h"
+#include "engine/storage/Files.h"
 #include "tools/demosongs/ChartBuilder.h"
 #include "tools/demosongs/IconPainter.h"
 #include "tools/demosongs/PianoSynth.h"

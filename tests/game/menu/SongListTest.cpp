@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "engine/storage/TextFile.h"
+#include "engine/storage/Files.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/GFW_Variables.h"

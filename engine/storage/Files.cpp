@@ -1,4 +1,4 @@
-#include "engine/storage/TextFile.h"
+#include "engine/storage/Files.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace quartet::engine {
@@ -33,15 +32,25 @@ bool writeDurably(const std::filesystem::path& path, std::string_view text) {
     return ::close(fd) == 0 && synced;
 }
 
+// One read of the file's size, so a song of megabytes is not read a character at a time.
+template <class Container>
+Result<Container> readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return Error{"cannot open " + path.string()};
+    const std::streamoff size = in.tellg();
+    if (size < 0) return Error{"cannot read " + path.string()};
+    Container data(static_cast<std::size_t>(size), {});
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
+    if (in.gcount() != static_cast<std::streamsize>(size)) return Error{"cannot read " + path.string() + " to its end"};
+    return data;
+}
+
 }  // namespace
 
-Result<std::string> readTextFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{"cannot open " + path.string()};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Error{"cannot read " + path.string()};
-    return text;
-}
+Result<std::string> readTextFile(const std::filesystem::path& path) { return readWhole<std::string>(path); }
+
+Result<std::vector<unsigned char>> readFileBytes(const std::filesystem::path& path) { return readWhole<std::vector<unsigned char>>(path); }
 
 Result<void> replaceTextFile(const std::filesystem::path& path, std::string_view text) {
     std::filesystem::path partial = path;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/storage/TextFile.h"
+#include "engine/storage/Files.h"
 
 using namespace quartet::engine;
 
