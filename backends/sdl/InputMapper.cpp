@@ -1,5 +1,7 @@
 #include "backends/sdl/InputMapper.h"
 
+#include "engine/ui/EventSystem.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -147,7 +149,10 @@ struct InputMapper::State {
         const auto c = laneCharacter(code);
         const int lane = c ? keys.laneOf(*c) : -1;
         if (lane < 0 || lanes.count(lane)) return;
-        if (const auto at = keyLine(lane)) {
+        const auto at = keyLine(lane);
+        // Lane keys play the board; a panel over it (the revive offer) takes only the mouse and touches.
+        const engine::EventSystem* events = engine::EventSystem::current();
+        if (at && !(events && events->isPointerOver(*at))) {
             const int f = freeFinger();
             lanes.emplace(lane, Held{f, *at});
             input().fingerDown(f, *at);

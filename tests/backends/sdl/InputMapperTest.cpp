@@ -14,8 +14,7 @@ using quartet::testing::boardLanes;
 using quartet::testing::DesktopInput;
 
 TEST_F(DesktopInput, LaneKeysAreFingersInTheirLanesOnTheKeyLine) {
-    driver.run(BoardScene::STANDALONE_TILES);
-    startRun();
+    startOnEmptyBoard();  // no tile is missed, so no panel comes over the key line
     driver.run(30);  // the board has climbed: the line moves with the camera, not with the board
     const SDL_Keycode keys[4] = {SDLK_d, SDLK_f, SDLK_j, SDLK_k};
     for (int lane = 0; lane < 4; ++lane) {
@@ -205,4 +204,17 @@ TEST_F(DesktopInput, WheelAwayFromTheUserIsPositiveAndThePointerIsFollowedWithou
     EXPECT_FLOAT_EQ(engine.input().mouseScrollDelta().y, 0);
     EXPECT_EQ(engine.input().mousePosition(), (Vec2{300, 960 - 400}));
     EXPECT_EQ(engine.input().touchCount(), 0) << "moving without a button is no finger";
+}
+
+TEST_F(DesktopInput, LaneKeysPressNothingThroughAPanelOverTheBoard) {
+    driver.run(BoardScene::STANDALONE_TILES);
+    startRun();
+    GameButton::instance->pauseGame();
+    frame();
+    key(SDL_KEYDOWN, SDLK_f);
+    frame();
+    EXPECT_EQ(engine.input().touchCount(), 0) << "the pause panel covers the key line";
+    key(SDL_KEYUP, SDLK_f);
+    frame();
+    EXPECT_EQ(engine.input().touchCount(), 0);
 }
