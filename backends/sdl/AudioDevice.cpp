@@ -60,6 +60,8 @@ AudioDevice::AudioDevice(std::unique_ptr<Device> device, int frequency, int chan
 AudioDevice::~AudioDevice() {
     SDL_CloseAudioDevice(device_->id);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The last part of SDL to go frees SDL's own state as well, its error text among it.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 double AudioDevice::latency() const { return frequency_ > 0 ? 2.0 * bufferFrames_ / frequency_ : 0.0; }

@@ -1,5 +1,7 @@
 #include "backends/sdl/Window.h"
 
+#include "backends/sdl/DriverPin.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ engine::Result<std::unique_ptr<Window>> Window::open(engine::Screen& screen, con
     if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // On an X desktop, trying Wayland first only makes its client library complain on standard error.
     else if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    DriverPin::keepLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::Error{std::string("cannot start SDL video: ") + SDL_GetError()};
     // Without a display SDL falls back to drivers that show nothing; a window there would play unseen.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -76,6 +79,8 @@ Window::~Window() {
     if (SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last part of SDL to go frees SDL's own state as well, its error text among it.
+    if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 engine::Vec2 Window::drawableSize() const {

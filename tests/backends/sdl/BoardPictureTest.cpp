@@ -233,7 +233,9 @@ TEST_F(BoardPicture, ScreenshotIsTheDrawnBoardAndABadPathIsAnError) {
     const auto file = folder / "board.png";
     ASSERT_TRUE(renderer->saveScreenshot(file).ok());
     EXPECT_FALSE(std::filesystem::exists(folder / "board.png.part"));
-    SDL_Surface* loaded = IMG_LoadPNG_RW(SDL_RWFromFile(file.string().c_str(), "rb"));
+    SDL_RWops* png = SDL_RWFromFile(file.string().c_str(), "rb");
+    SDL_Surface* loaded = IMG_LoadPNG_RW(png);
+    SDL_RWclose(png);
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     const sdl::Bitmap drawn = renderer->readBoard();
