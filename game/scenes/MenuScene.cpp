@@ -68,6 +68,7 @@ constexpr float SPINNER_SPEED = 240;
 
 constexpr const char* TITLE = "quartet";
 constexpr const char* TAGLINE = "four lanes, one song";
+constexpr const char* FAVOURITES_HINT = "Tap the heart of an unlocked song to keep it here";
 constexpr const char* INFO_TEXT =
     "Tap the short tiles and hold the long ones as they reach the bottom of the board. "
     "Every tile you play fills the bar: three stars wait along it. Miss one and you may revive once, "
@@ -176,8 +177,10 @@ void addTabs(Menu& m, Transform& home) {
     engine::Button& all = pill("All Songs Tab", t, at({0.25f, 0.5f}, {0, 0}, {440, 96}), "All songs", PLATE, 44);
     engine::Button& favourites = pill("Favourites Tab", t, at({0.75f, 0.5f}, {0, 0}, {440, 96}), "Favourites", PLATE, 44);
     GameObject& left = scenes::image("All Songs Header", all.transform(), at({0.5f, 0}, {0, -6}, {200, 8}), art("pill"), ACCENT).gameObject();
-    GameObject& right =
-        hidden(scenes::image("Favourites Header", favourites.transform(), at({0.5f, 0}, {0, -6}, {200, 8}), art("pill"), HEART).gameObject());
+    // The favourites header lights its tab and says how a song gets into the list.
+    GameObject& right = hidden(scenes::element("Favourites Header", home, filling()));
+    scenes::image("Favourites Mark", right.transform(), at({0.75f, 1}, {-20, -400}, {200, 8}), art("pill"), HEART).raycastTarget = false;
+    scenes::text("Favourites Hint", right.transform(), at({0.5f, 0}, {0, 70}, {900, 60}), FAVOURITES_HINT, 36, DIM);
     m.ui->leftHeader = engine::ObjectRef(left);
     m.ui->rightHeader = engine::ObjectRef(right);
     bind(all, m.ui, &GFWUIManager::OnEditorDataLoaded);

@@ -335,7 +335,7 @@ TEST_F(MenuFlow, TheBackKeyClosesPanelsLeavesTheResultOnceItsButtonsShowAndAsksB
         if (auto* h = o.getComponent<ExitHandler>()) exit = h;
     });
     ASSERT_NE(exit, nullptr);
-    g().tap(GameLaunch::at(ui().HomePanel.get(), {2, 1}));  // the gem counter opens the gem panel
+    g().tap(&ui().HomePanel->transform().find("Header")->find("Gem Counter")->gameObject());  // opens the gem panel
     ASSERT_TRUE(GameLaunch::shown(ui().ShopPanel));
     g().driver.pressBack();
     g().driver.run(2);
