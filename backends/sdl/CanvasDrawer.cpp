@@ -176,9 +176,12 @@ void CanvasDrawer::clipTo(const Clip& clip) {
 }
 
 CanvasDrawer::Art CanvasDrawer::art(const std::string& name, Box box) {
-    const int limit = std::min(LARGEST_PICTURE, painter_.maxTextureSize());
-    const int w = std::clamp(static_cast<int>(std::lround(box.x1 - box.x0)), 1, limit);
-    const int h = std::clamp(static_cast<int>(std::lround(box.y1 - box.y0)), 1, limit);
+    const int limit = std::min({LARGEST_PICTURE, painter_.maxTextureSize(), SpriteArt::largestPaint(name)});
+    // Shrunk as a whole, so a picture painted smaller than it is shown keeps its shape.
+    const float width = box.x1 - box.x0, height = box.y1 - box.y0;
+    const float shrink = std::min(1.0f, static_cast<float>(limit) / std::max({width, height, 1.0f}));
+    const int w = std::clamp(static_cast<int>(std::lround(width * shrink)), 1, limit);
+    const int h = std::clamp(static_cast<int>(std::lround(height * shrink)), 1, limit);
     const TextureCache::Entry* body = cache_.art(name, w, h, text_);
     const TextureCache::Entry* light = cache_.shine(name, w, h);
     return {body ? body->texture : 0, light ? light->texture : 0};

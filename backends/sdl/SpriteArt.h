@@ -30,10 +30,20 @@ public:
     static Bitmap paintShine(std::string_view name, int width, int height);
     /// How far down from its top the named picture's light reaches, as a fraction of its height.
     static float shineDepth(std::string_view name);
-    /// True when the named picture is drawn at other sizes than it was painted at (particles).
-    static bool drawnScaled(std::string_view name) { return name == PARTICLE; }
+    /// Soft pictures are painted no larger than this and drawn scaled up: painting a large one
+    /// would stall the frame that first shows it.
+    static constexpr int SOFT_PAINT_LIMIT = 256;
+
+    /// True when the named picture is drawn at other sizes than it was painted at (particles, soft pictures).
+    static bool drawnScaled(std::string_view name) { return name == PARTICLE || isSoft(name); }
+    /// The largest side the named picture is painted at.
+    static int largestPaint(std::string_view name) { return isSoft(name) ? SOFT_PAINT_LIMIT : 1 << 30; }
     /// How the named picture blends: glows add light, everything else is laid over.
     static Blend blendOf(std::string_view name);
+
+private:
+    // Pictures without edges worth keeping sharp, whose painted pixels can be stretched.
+    static bool isSoft(std::string_view name) { return name == "rays"; }
 };
 
 }  // namespace quartet::sdl
