@@ -106,18 +106,17 @@ GameObject& overlayPanel(const std::string& name, Transform& canvas, Color scrim
 // The objects the builder wires together.
 struct Menu {
     GFWUIManager* ui = nullptr;
-    GFWDataManager* data = nullptr;
     CurrencyManager* wallet = nullptr;
     Loading* loading = nullptr;
     share* sharing = nullptr;
     ExitHandler* exit = nullptr;
     engine::Camera* camera = nullptr;
-    Transform* canvas = nullptr;
 };
 
 // ---- the song row ----
 
-void addRowIcon(Transform& row) {
+// The row's icon with its frame and preview button; returns the icon's image.
+engine::Image& addRowIcon(Transform& row) {
     GameObject& icon = scenes::element("Icon", row, at({0, 0.5f}, {105, 0}, {150, 150}));  // child 1
     scenes::image("Icon Frame", icon.transform(), filling(-6), art("icon_frame"), FAINT);
     engine::Image& picture = scenes::image("Song Icon", icon.transform(), filling(4), nullptr, TEXT);
@@ -125,6 +124,7 @@ void addRowIcon(Transform& row) {
     picture.raycastTarget = false;
     scenes::element("Icon Shade", icon.transform(), filling());
     iconButton("Preview", icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), "preview", TEXT);  // 1 -> 3
+    return picture;
 }
 
 void addRowStars(Transform& row) {
@@ -152,7 +152,7 @@ void makeRow(GameObject& root) {
     rect.sizeDelta = {ROW_WIDTH, MenuScene::ROW_HEIGHT};
     Transform& row = root.transform();
     scenes::image("Card", row, filling(), art("row"), ROW);  // child 0
-    addRowIcon(row);
+    engine::Image& icon = addRowIcon(row);
     addRowStars(row);
     engine::Text& name = scenes::text("Name", row, at({0, 0.5f}, {405, 34}, {400, 104}), "", 42, TEXT, engine::TextAlignment::MiddleLeft);  // 3
     engine::Image& badge = scenes::image("Difficulty", row, at({0, 0.5f}, {505, -50}, {150, 50}), art("badge_hard"), TEXT);  // 4
@@ -166,7 +166,7 @@ void makeRow(GameObject& root) {
 
     auto& content = root.addComponent<GFWContentData>();
     content.songNameText = engine::ComponentRef<engine::Text>(name);
-    content.songImage = engine::ComponentRef<engine::Image>(*row.child(1).child(1).gameObject().getComponent<engine::Image>());
+    content.songImage = engine::ComponentRef<engine::Image>(icon);
 }
 
 // ---- panels ----
@@ -411,7 +411,7 @@ Transform& addCanvas(Menu& m) {
 }
 
 void addManagers(Menu& m, const MenuScene::Settings& settings) {
-    m.data = &object("GFWDataManager").addComponent<GFWDataManager>();
+    object("GFWDataManager").addComponent<GFWDataManager>();
     GameObject& ui = object("GFWUIManager");
     m.ui = &ui.addComponent<GFWUIManager>();
     m.ui->jsonFile = settings.catalogue;
@@ -449,10 +449,10 @@ void build(engine::Scene& scene, const MenuScene::Settings& settings) {
     GameObject& shop = addShop(m, canvas);
     GameObject& info = addInfo(m, canvas);
     addHeader(m, home.transform(), shop, info);
-    addNoAd(m, canvas);
     addSongCompleted(m, canvas);
     addResult(m, canvas);
     addReview(m, canvas);
+    addNoAd(m, canvas);  // over the revive offer, which opens it
     addExitPrompt(m, canvas);
     addLoading(m, canvas);
     addSplash(m, canvas);

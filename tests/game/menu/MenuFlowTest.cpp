@@ -208,7 +208,9 @@ TEST_F(MenuFlow, AVideoPaysTheReviveWhenItClosesAndNoVideoShowsTheNotice) {
     dieOnAlpha();
     g().tap(review({0, 2}));
     EXPECT_TRUE(GameLaunch::shown(ui().NoAdPanel)) << "no video may be offered";
-    EXPECT_TRUE(GameLaunch::shown(ui().ReviewPanel));
+    g().tap(GameLaunch::at(ui().NoAdPanel.get(), {0, 2}));  // its OK button lies over the offer
+    EXPECT_FALSE(GameLaunch::shown(ui().NoAdPanel));
+    EXPECT_TRUE(GameLaunch::shown(ui().ReviewPanel)) << "the offer stays open";
 }
 
 TEST_F(MenuFlow, DecliningEndsTheRunAndTheNextRunIsOfferedAgain) {
