@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "backends/headless/HeadlessDriver.h"
+#include "backends/sdl/Renderer.h"
+#include "backends/sdl/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/Resources.h"
 #include "game/menu/GFWUIManager.h"
@@ -104,8 +106,41 @@ void BM_ListRebuild500Rows(benchmark::State& state) {
     state.counters["build_ms"] = benchmark::Counter(buildSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
+// The menu's own frame (no drawing) with a 500-row list standing still.
+void BM_MenuFrame500Rows(benchmark::State& state) {
+    engine::Engine engine;
+    registerMenu(engine, bigCatalogue());
+    headless::HeadlessDriver driver(engine);
+    driver.loadScene(MenuScene::NAME);
+    driver.runFor(1.1);  // past the splash
+    for (auto _ : state) engine.runFrame(1.0 / 60);
+    state.counters["objects"] = static_cast<double>(engine.objectCount());
+}
+
+// The home list drawn at 1080×1920 offscreen with the demo songs: each frame drawn, shown and waited for.
+void BM_DrawnHomeListFrame(benchmark::State& state) {
+    engine::Engine engine;
+    auto window = sdl::Window::open(engine.screen(), {.width = 1080, .height = 1920, .vsync = false, .offscreen = true});
+    if (!window) {
+        state.SkipWithError(("no offscreen video driver: " + window.error().message).c_str());
+        return;
+    }
+    registerMenu(engine, {});
+    sdl::Renderer renderer(engine, **window);
+    headless::HeadlessDriver driver(engine);
+    driver.loadScene(MenuScene::NAME);
+    driver.runFor(1.1);  // past the splash; every picture painted once
+    for (auto _ : state) {
+        engine.runFrame(1.0 / 60);
+        renderer.present();
+        renderer.finish();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_MenuFrame500Rows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawnHomeListFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpToHomeList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProgramStartToHomeListDrawn)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ListRebuild500Rows)->Unit(benchmark::kMillisecond);
