@@ -43,8 +43,10 @@ TEST_F(ResourcesTest, NamesThatLeaveTheFolderAreRefused) {
 
 TEST_F(ResourcesTest, AddedFilesWinOverTheFolders) {
     Resources resources(root);
-    std::ofstream(root.parent_path() / "secret.txt") << "mine";
-    resources.add("Icon/1001", root.parent_path() / "secret.txt");
+    const std::filesystem::path outside = root.string() + "-outside.txt";  // beside the folder, this run's own
+    std::ofstream(outside) << "mine";
+    resources.add("Icon/1001", outside);
     EXPECT_EQ(resources.text("Icon/1001").value(), "mine");
+    std::filesystem::remove(outside);
     EXPECT_EQ(resources.text("catalogue").value(), R"({"data":[]})") << "other names still come from the folder";
 }
