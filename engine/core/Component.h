@@ -3,6 +3,7 @@
 // at its first activation), onEnable, start (once, before the first update), update every frame,
 // fixedUpdate every fixed step, onTriggerEnter2D from the physics step, onDisable, onDestroy.
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -62,12 +63,22 @@ private:
     friend class Engine;
     friend class GameObject;
 
+    // Only components whose class defines update or fixedUpdate are called every frame or step.
+    template <class T>
+    void noteCallsOf() {
+        updates_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        fixedUpdates_ = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+    }
+
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // onEnable ran without a matching onDisable
     bool started_ = false;
     bool destroyed_ = false;
+    // False when the class leaves update (fixedUpdate) as it is here: the frame then skips it.
+    bool updates_ = true;
+    bool fixedUpdates_ = true;
     std::vector<RoutineHandle> routines_;
     std::vector<std::function<void()>> instanceClearers_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <initializer_list>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/MusicClock.h"
@@ -150,6 +151,9 @@ void Engine::disable(Component& c) {
 
 void Engine::componentAttached(Component& c) {
     components_.push_back(&c);
+    unstarted_.push_back(&c);
+    if (c.updates_) updaters_.push_back(&c);
+    if (c.fixedUpdates_) fixedUpdaters_.push_back(&c);
     if (buildDepth_ > 0) pendingWake_.push_back(&c);
     else wake(c);
 }
@@ -235,7 +239,7 @@ void Engine::destroyPending() {
             for (auto& clear : c->instanceClearers_) clear();
             c->releaseHandles();
             auto& list = c->object_->components_;
-            std::erase(components_, c);
+            for (auto* frameList : {&components_, &unstarted_, &updaters_, &fixedUpdaters_}) std::erase(*frameList, c);
             list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
         }
         std::vector<GameObject*> objects = std::exchange(pendingDestroy_, {});
@@ -250,7 +254,8 @@ void Engine::destroyPending() {
         Transform* parent = o->transform().parent();
         if (o->destroyed_ && parent && !parent->gameObject().destroyed_) o->transform().setParentKeepLocal(nullptr);
     }
-    std::erase_if(components_, [](Component* c) { return c->object_->destroyed_; });
+    for (auto* frameList : {&components_, &unstarted_, &updaters_, &fixedUpdaters_})
+        std::erase_if(*frameList, [](Component* c) { return c->object_->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 
@@ -288,9 +293,9 @@ void Engine::settle() {
 
 void Engine::runFixedSteps() {
     while (time_.takeFixedStep()) {
-        const std::size_t count = components_.size();
+        const std::size_t count = fixedUpdaters_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Component& c = *components_[i];
+            Component& c = *fixedUpdaters_[i];
             if (c.started_ && c.live_ && !c.destroyed_ && !c.object_->destroyed_) c.fixedUpdate();
         }
         physics_->step();
@@ -308,20 +313,22 @@ void Engine::deliverFocus() {
 }
 
 void Engine::runStart() {
-    const std::size_t count = components_.size();
+    const std::size_t count = unstarted_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component& c = *components_[i];
+        Component& c = *unstarted_[i];
         if (!c.started_ && c.live_ && !c.destroyed_ && !c.object_->destroyed_) {
             c.started_ = true;
             c.start();
         }
     }
+    // Those not live yet (disabled, or on a hidden object) wait for a later frame.
+    std::erase_if(unstarted_, [](Component* c) { return c->started_; });
 }
 
 void Engine::runUpdate() {
-    const std::size_t count = components_.size();
+    const std::size_t count = updaters_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component& c = *components_[i];
+        Component& c = *updaters_[i];
         if (c.started_ && c.live_ && !c.destroyed_ && !c.object_->destroyed_) c.update();
     }
 }

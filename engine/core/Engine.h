@@ -163,6 +163,9 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;               // creation order
+    std::vector<Component*> unstarted_;                // creation order: not started yet
+    std::vector<Component*> updaters_;                 // creation order: those that define update
+    std::vector<Component*> fixedUpdaters_;            // creation order: those that define fixedUpdate
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Component*> pendingWake_;

@@ -49,6 +49,7 @@ public:
     T& addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        ref.template noteCallsOf<T>();
         attach(std::move(component));
         return ref;
     }

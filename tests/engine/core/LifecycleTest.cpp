@@ -52,7 +52,24 @@ public:
     void onDestroy() override { journal->push_back("onDestroy"); }
 };
 
+// Defines update through its base only, and a fixed step of its own.
+class InheritsUpdate : public Recorder {
+public:
+    using Recorder::Recorder;
+    void fixedUpdate() override { note("fixedUpdate"); }
+};
+
 }  // namespace
+
+TEST_F(LifecycleTest, UpdateAndFixedUpdateReachClassesThatDefineThemAnywhereAbove) {
+    GameObject& o = engine.createObject("a");
+    o.addComponent<InheritsUpdate>(journal, "a");
+    o.addComponent<Holder>();  // defines neither: the frame skips it
+    driver.setFrameSeconds(0.02);
+    driver.run(2);
+    EXPECT_EQ(callsOf(journal, "a"), (Calls{"awake", "onEnable", "start", "update", "fixedUpdate", "update"}))
+        << "fixed steps begin once the component has started";
+}
 
 TEST_F(LifecycleTest, ActiveObjectRunsAwakeEnableStartUpdateInOrder) {
     GameObject& o = engine.createObject("a");
