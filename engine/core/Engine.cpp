@@ -254,8 +254,9 @@ void Engine::destroyPending() {
         Transform* parent = o->transform().parent();
         if (o->destroyed_ && parent && !parent->gameObject().destroyed_) o->transform().setParentKeepLocal(nullptr);
     }
+    // Every component of a finalized object is marked destroyed itself, so no list reads its object.
     for (auto* frameList : {&components_, &unstarted_, &updaters_, &fixedUpdaters_})
-        std::erase_if(*frameList, [](Component* c) { return c->object_->destroyed_; });
+        std::erase_if(*frameList, [](Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Weak handles: a reference that can outlive its target reads as empty once the target is gone.
-// Each tracked thing owns a small shared anchor; destroying the thing clears the anchor.
+// Each tracked thing owns a small shared anchor, made with its first handle; destroying the thing
+// clears the anchor.
 #include <memory>
 
 namespace quartet::engine {
@@ -11,23 +12,31 @@ struct Anchor {
 };
 }  // namespace detail
 
-/// Base of everything a weak handle can point at (objects, components, coroutine states).
+/// Base of everything a weak handle can point at (objects, components, coroutine states). The
+/// anchor is made when the first handle is, so the many things no handle names cost no anchor.
 class Trackable {
 public:
-    Trackable() : anchor_(std::make_shared<detail::Anchor>(detail::Anchor{this})) {}
+    Trackable() = default;
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
-    virtual ~Trackable() { anchor_->target = nullptr; }
+    virtual ~Trackable() { releaseHandles(); }
 
-    /// The anchor handles share; cleared when this is destroyed.
-    const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
+    /// The anchor handles share; cleared when this is destroyed (empty from the start once released).
+    const std::shared_ptr<detail::Anchor>& anchor() const {
+        if (!anchor_) anchor_ = std::make_shared<detail::Anchor>(detail::Anchor{released_ ? nullptr : const_cast<Trackable*>(this)});
+        return anchor_;
+    }
 
 protected:
     /// Makes every handle read empty now, before the memory goes (deferred destruction calls this).
-    void releaseHandles() { anchor_->target = nullptr; }
+    void releaseHandles() {
+        released_ = true;
+        if (anchor_) anchor_->target = nullptr;
+    }
 
 private:
-    std::shared_ptr<detail::Anchor> anchor_;
+    mutable std::shared_ptr<detail::Anchor> anchor_;
+    bool released_ = false;
 };
 
 /// A weak handle to a Trackable of type T.
