@@ -1,13 +1,9 @@
 // quartet: parses the command line, opens the data folder and runs the engine.
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -27,15 +23,15 @@
 #include "engine/core/Engine.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/DataFolder.h"
-#include "engine/storage/SettingsStore.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/board/SongData.h"
-#include "game/menu/Jsondata.h"
 #include "game/integration/Configuration.h"
+#include "game/menu/Jsondata.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/BoardThemes.h"
 #include "game/scenes/MenuScene.h"
-#include "game/sim/AutoPlayer.h"
 #include "game/sim/BoardSim.h"
 #include "game/sim/GameSim.h"
 #include "game/theme/ThemeManager.h"
@@ -86,9 +82,9 @@ constexpr const char* CHART_UID = "chart";
 // A catalogue of one song: the chart given on the command line, unlocked, with its music when
 // one is given. An error names the file and what is wrong with it.
 quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& engine, const Options& options) {
-    std::ifstream in(*options.chart, std::ios::binary);
-    if (!in) return quartet::engine::Error{"cannot read the chart " + options.chart->string()};
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto read = quartet::engine::readTextFile(*options.chart);
+    if (!read) return quartet::engine::Error{"cannot read the chart: " + read.error().message};
+    const std::string& text = *read;
     const auto chart = quartet::SongData::Parse(text);
     if (!chart) return quartet::engine::Error{options.chart->string() + ": " + chart.error().message};
     if (options.audio) {
