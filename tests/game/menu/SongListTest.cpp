@@ -180,3 +180,33 @@ TEST_F(LocalCatalogueFile, AFileThatDoesNotReadIsLeftAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SongList, TheListScrollsByDragAndWheelAndADragPlaysNothing) {
+    std::string order;
+    for (int i = 0; i < 14; ++i) {
+        const std::string id = "s" + std::to_string(i);
+        doc.data.push_back(song(id, "Song " + std::to_string(i), testChart("Song", 1, 0, "Easy", 2)));
+        order += (i ? "," : "") + id;
+    }
+    GameLaunch& g = launchWith(order);
+    GameObject* first = GameLaunch::at(g.row(0), {6});
+    const auto top = [&] { return first->getComponent<engine::RectTransform>()->screenRect().center.y; };
+    const float before = top();
+    const engine::Vec2 start = first->getComponent<engine::RectTransform>()->screenRect().center;
+    g.driver.touchDown(0, start);
+    g.driver.step();
+    g.driver.touchMove(0, {start.x, start.y + 150});
+    g.driver.step();
+    g.driver.touchUp(0, {start.x, start.y + 150});
+    g.driver.run(2);
+    EXPECT_NEAR(top() - before, 150, 1) << "the rows follow the finger up";
+    EXPECT_EQ(Home::instance, nullptr) << "a drag that began on a play area starts no run";
+
+    g.driver.scroll(start, 1);  // one notch away from the user: back towards the top
+    g.driver.run(2);
+    EXPECT_LT(top(), before + 150);
+}
+
+}  // namespace
