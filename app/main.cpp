@@ -291,8 +291,9 @@ int main(int argc, char** argv) {
     playCommand->add_option("--autoplay-tiles", playOptions.autoplayTiles, "headless: the same player, touching only the first N tiles")
         ->check(CLI::NonNegativeNumber)
         ->needs(headless);
-    playCommand->add_option("--chart", options.chart, "play this chart file as the only song (for song makers)")->check(CLI::ExistingFile);
-    playCommand->add_option("--audio", options.audio, "with --chart: the song's music, an Ogg Vorbis file")->check(CLI::ExistingFile);
+    CLI::Option* chart = playCommand->add_option("--chart", options.chart, "play this chart file as the only song (for song makers)")
+                             ->check(CLI::ExistingFile);
+    playCommand->add_option("--audio", options.audio, "with --chart: the song's music, an Ogg Vorbis file")->check(CLI::ExistingFile)->needs(chart);
     playCommand->add_flag("--no-vsync", playOptions.noVsync, "present frames without waiting for the display");
     playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right (default DFJK)");
 
