@@ -83,8 +83,7 @@ template <class T>
 void storeAt(std::vector<T>& list, int index, const T& value) {
     const auto at = static_cast<std::size_t>(index);
     if (list.size() <= at) list.resize(at + 1);
-    // A rebuild stores what is there already; comparing is cheaper than copying a chart again.
-    if (!(list[at] == value)) list[at] = value;
+    list[at] = value;
 }
 
 // The version after a catalogue's "JsonVersion": one tenth more, in 32-bit arithmetic, written in
@@ -584,17 +583,19 @@ void GFWUIManager::OnEditorDataLoaded() {
 
 const SongDataHeader* GFWUIManager::fillRow(engine::GameObject& row, const GameData& d, int i) {
     auto* content = row.getComponent<GFWContentData>();
+    // A record built before for the same listing has its entries in the shared lists already.
+    const bool stored = static_cast<std::size_t>(i) < headers_.size() && headers_[static_cast<std::size_t>(i)].has_value();
     if (production()) {
         auto icon = GetIcon(d);
         if (content) content->SetData(d, icon, i);
         gameSongClip = GetClip(d);
-        storeListEntry(i, icon, gameSongClip, d.EditData.Json);
+        if (!stored) storeListEntry(i, icon, gameSongClip, d.EditData.Json);
     } else {
         const GFWDataManager* data = GFWDataManager::instance;
         const auto* icon = data ? entry(data->songIconSprite, i) : nullptr;
         if (content) content->SetData(d, icon ? *icon : nullptr, i);
         gameSongClip = data ? data->GetAudioClip() : nullptr;
-        storeAt(prodJson, i, d.EditData.Json);
+        if (!stored) storeAt(prodJson, i, d.EditData.Json);
     }
     const SongDataHeader* header = chartHeader(i, d.EditData.Json, d.SongName);
     if (!header) {
