@@ -65,6 +65,10 @@ constexpr float ROW_WIDTH = 1000;
 constexpr float LIST_TOP = 430;     // below the header and the tabs
 constexpr float LIST_BOTTOM = 40;
 constexpr float SPINNER_SPEED = 240;
+constexpr float RESULT_ENTER_SECONDS = 0.45f;
+constexpr float CELEBRATION_LEAVE_SECONDS = 0.8f;
+constexpr float CELEBRATION_LEAVE_RISE = 900;
+constexpr float CELEBRATION_LEAVE_GROWTH = 1.35f;
 
 constexpr const char* TITLE = "quartet";
 constexpr const char* TAGLINE = "four lanes, one song";
@@ -319,18 +323,23 @@ void addSongCompleted(Menu& m, Transform& canvas) {
     scenes::image("Icon", holder.transform(), filling(), nullptr, TEXT).preserveAspect = true;
     GameObject& title = scenes::element("Title Group", p, at({0.5f, 0.5f}, {0, -200}, {1000, 140}));                    // 4
     scenes::text("Song Title", title.transform(), filling(), "", 72, TEXT);
+    // Switched on as the result panel comes in: the celebration rises and grows away.
     auto& animator = panel.addComponent<engine::Animator>();
     animator.controller = "celebration";
-    animator.defaultState = "enter";
+    animator.defaultState = "leave";
+    animator.states = {{"leave", {}, engine::AnimationCurve::easeInOut(0, 0, CELEBRATION_LEAVE_SECONDS, CELEBRATION_LEAVE_RISE),
+                        engine::AnimationCurve::easeInOut(0, 1, CELEBRATION_LEAVE_SECONDS, CELEBRATION_LEAVE_GROWTH)}};
     m.ui->songCompletedPanel = engine::ObjectRef(panel);
 }
 
 void addResult(Menu& m, Transform& canvas) {
     GFWGameOverHandler& handler = ResultPanel::build(canvas);
     GameObject& panel = handler.gameObject();
+    // The result panel slides up from below the screen when it shows with its animation on.
     auto& animator = panel.addComponent<engine::Animator>();
     animator.controller = "result";
     animator.defaultState = "enter";
+    animator.states = {{"enter", {}, engine::AnimationCurve::easeInOut(0, -CANVAS_REFERENCE.y, RESULT_ENTER_SECONDS, 0), {}}};
     Transform& buttons = panel.transform().child(5);
     bind(*buttons.child(0).gameObject().getComponent<engine::Button>(), m.ui, &GFWUIManager::Replay);
     // Closing the result goes back to the list, as the back key does.
@@ -449,8 +458,8 @@ void build(engine::Scene& scene, const MenuScene::Settings& settings) {
     GameObject& shop = addShop(m, canvas);
     GameObject& info = addInfo(m, canvas);
     addHeader(m, home.transform(), shop, info);
-    addSongCompleted(m, canvas);
     addResult(m, canvas);
+    addSongCompleted(m, canvas);  // over the result panel, which it leaves as that comes in
     addReview(m, canvas);
     addNoAd(m, canvas);  // over the revive offer, which opens it
     addExitPrompt(m, canvas);
