@@ -106,10 +106,10 @@ quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& eng
     return catalogue.Write();
 }
 
-// Registers the menu and the board; the menu lists the built-in songs, or the chart given on
-// the command line. An error says what could not be read.
-quartet::engine::Result<void> registerGame(quartet::engine::Engine& engine, const Options& options,
-                                           const quartet::Configuration& configuration) {
+// The menu's settings: the configuration's, and the catalogue to list (the built-in songs, or the
+// chart given on the command line).
+quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engine::Engine& engine, const Options& options,
+                                                                   const quartet::Configuration& configuration) {
     quartet::MenuScene::Settings settings;
     settings.persistent = quartet::PersistentObjects::from(configuration);
     settings.storeAddress = configuration.application.storeAddress;
@@ -122,9 +122,19 @@ quartet::engine::Result<void> registerGame(quartet::engine::Engine& engine, cons
         if (!catalogue) return quartet::engine::Error{"no built-in song catalogue in " + std::string(QUARTET_CONTENT_DIR)};
         settings.catalogue = std::move(*catalogue);
     }
-    quartet::MenuScene::registerIn(engine.scenes(), std::move(settings));
+    return settings;
+}
+
+// Registers the menu and the board; false, said on standard error, when what they need cannot be read.
+bool registerGame(quartet::engine::Engine& engine, const Options& options, const quartet::Configuration& configuration) {
+    auto settings = menuSettings(engine, options, configuration);
+    if (!settings) {
+        std::cerr << "quartet: " << settings.error().message << '\n';
+        return false;
+    }
+    quartet::MenuScene::registerIn(engine.scenes(), std::move(*settings));
     quartet::BoardScene::registerIn(engine.scenes());
-    return {};
+    return true;
 }
 
 // A fresh folder under the system's temporary folder, removed when the run ends.
@@ -156,10 +166,7 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
         std::cout << quartet::engine::writeJson(quartet::BoardSim::run(simOptions)) << '\n';
         return 0;
     }
-    if (const auto registered = registerGame(engine, options, *configuration); !registered) {
-        std::cerr << "quartet: " << registered.error().message << '\n';
-        return BAD_INPUT;
-    }
+    if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
     engine.random().setSeed(simOptions.seed);
     quartet::headless::HeadlessDriver driver(engine, simOptions.frameTime);
     driver.loadScene(quartet::MenuScene::NAME);
@@ -197,10 +204,7 @@ int playHeadless(const Options& options, const PlayOptions& play) {
     TemporaryFolder scratch;
     const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
     if (!configuration) return BAD_INPUT;
-    if (const auto registered = registerGame(engine, options, *configuration); !registered) {
-        std::cerr << "quartet: " << registered.error().message << '\n';
-        return BAD_INPUT;
-    }
+    if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false, .offscreen = true});
     if (!window) {
         std::cerr << "quartet: cannot draw headless: " << window.error().message << '\n';
@@ -231,10 +235,7 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
     quartet::engine::Engine engine;
     const auto configuration = prepare(engine, options, quartet::engine::dataFolder(options.dataDir));
     if (!configuration) return BAD_INPUT;
-    if (const auto registered = registerGame(engine, options, *configuration); !registered) {
-        std::cerr << "quartet: " << registered.error().message << '\n';
-        return BAD_INPUT;
-    }
+    if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = !play.noVsync});
     if (!window) {

@@ -92,6 +92,15 @@ Transform& Transform::child(std::size_t index) const {
     return *children_[index];
 }
 
+Transform* Transform::descendant(std::initializer_list<std::size_t> path) {
+    Transform* t = this;
+    for (std::size_t index : path) {
+        if (index >= t->children_.size()) return nullptr;
+        t = t->children_[index];
+    }
+    return t;
+}
+
 Transform* Transform::find(const char* name) const {
     for (Transform* c : children_)
         if (c->gameObject().name() == name) return c;

@@ -3,14 +3,14 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "engine/storage/Files.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <climits>
 #include <cstring>
 #include <fmt/format.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace quartet::engine {
@@ -185,11 +185,9 @@ Result<std::shared_ptr<const Texture>> decodeImage(Bytes bytes, std::string_view
 }
 
 Result<std::shared_ptr<const Texture>> decodeImageFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{fmt::format("picture file '{}' cannot be opened", path.string())};
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Error{fmt::format("picture file '{}' could not be read to its end", path.string())};
-    Result<std::shared_ptr<const Texture>> picture = decodeImage(bytes, path.stem().string());
+    const auto bytes = readFileBytes(path);
+    if (!bytes) return Error{fmt::format("picture file '{}': {}", path.string(), bytes.error().message)};
+    Result<std::shared_ptr<const Texture>> picture = decodeImage(*bytes, path.stem().string());
     if (!picture) return Error{fmt::format("{} (file '{}')", picture.error().message, path.string())};
     return picture;
 }

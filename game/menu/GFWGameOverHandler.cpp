@@ -45,12 +45,8 @@ int balance() { return CurrencyManager::instance ? CurrencyManager::instance->in
 void GFWGameOverHandler::awake() { bindInstance(instance); }
 
 engine::GameObject* GFWGameOverHandler::element(std::initializer_list<std::size_t> path) const {
-    const engine::Transform* t = &transform();
-    for (std::size_t index : path) {
-        if (index >= t->childCount()) return nullptr;
-        t = &t->child(index);
-    }
-    return &t->gameObject();
+    engine::Transform* t = transform().descendant(path);
+    return t ? &t->gameObject() : nullptr;
 }
 
 void GFWGameOverHandler::show(std::initializer_list<std::size_t> path, bool shown) const {

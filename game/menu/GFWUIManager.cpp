@@ -54,11 +54,8 @@ void setShown(const engine::ComponentRef<T>& c, bool active) {
 
 // The element at a path of child positions below an object; nullptr where the path leaves it.
 engine::GameObject* descendant(engine::GameObject* from, std::initializer_list<std::size_t> path) {
-    for (std::size_t index : path) {
-        if (!from || index >= from->transform().childCount()) return nullptr;
-        from = &from->transform().child(index).gameObject();
-    }
-    return from;
+    engine::Transform* t = from ? from->transform().descendant(path) : nullptr;
+    return t ? &t->gameObject() : nullptr;
 }
 
 void setText(engine::GameObject* o, const std::string& text) {

@@ -23,11 +23,8 @@ constexpr std::size_t RESULT_BUTTONS = 5;
 bool shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 
 engine::GameObject* child(engine::GameObject* o, std::initializer_list<std::size_t> path) {
-    for (std::size_t index : path) {
-        if (!o || index >= o->transform().childCount()) return nullptr;
-        o = &o->transform().child(index).gameObject();
-    }
-    return o;
+    engine::Transform* t = o ? o->transform().descendant(path) : nullptr;
+    return t ? &t->gameObject() : nullptr;
 }
 
 std::optional<engine::Vec2> centreOf(const engine::GameObject* o) {

@@ -108,11 +108,8 @@ public:
     }
     /// The element at a path of child positions.
     static engine::GameObject* at(engine::GameObject* o, std::initializer_list<std::size_t> path) {
-        for (std::size_t i : path) {
-            if (!o || i >= o->transform().childCount()) return nullptr;
-            o = &o->transform().child(i).gameObject();
-        }
-        return o;
+        engine::Transform* t = o ? o->transform().descendant(path) : nullptr;
+        return t ? &t->gameObject() : nullptr;
     }
     static bool shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
     static bool shown(const engine::ObjectRef& o) { return shown(o.get()); }
