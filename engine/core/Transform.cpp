@@ -92,7 +92,7 @@ Transform& Transform::child(std::size_t index) const {
     return *children_[index];
 }
 
-Transform* Transform::descendant(std::initializer_list<std::size_t> path) {
+Transform* Transform::descendant(const ChildPath& path) {
     Transform* t = this;
     for (std::size_t index : path) {
         if (index >= t->children_.size()) return nullptr;

@@ -2,9 +2,9 @@
 // Position, rotation about z and scale of an object, relative to its parent. World values are
 // composed through the parents, so a child of a scaled object is scaled too.
 #include <cstddef>
-#include <initializer_list>
 #include <vector>
 
+#include "engine/core/ChildPath.h"
 #include "engine/core/Math.h"
 
 namespace quartet::engine {
@@ -54,7 +54,7 @@ public:
     Transform& child(std::size_t index) const;
     /// The descendant at a path of child positions ({2, 0} is child 0 of child 2), or nullptr
     /// where the path leaves the hierarchy; an empty path is this transform.
-    Transform* descendant(std::initializer_list<std::size_t> path);
+    Transform* descendant(const ChildPath& path);
     /// The first direct child with that name, or nullptr.
     Transform* find(const char* name) const;
     const std::vector<Transform*>& children() const { return children_; }
