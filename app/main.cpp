@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/sim/BoardSim.h"
+#include "app/sim/GameSim.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sdl/AudioDevice.h"
 #include "backends/sdl/DesktopLoop.h"
@@ -32,8 +34,6 @@
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/BoardThemes.h"
 #include "game/scenes/MenuScene.h"
-#include "game/sim/BoardSim.h"
-#include "game/sim/GameSim.h"
 #include "game/theme/ThemeManager.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The board's logic per frame with a full board and two fingers down, and a whole headless run.
 #include <benchmark/benchmark.h>
 
+#include "app/sim/AutoPlayer.h"
+#include "app/sim/BoardSim.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "game/board/Home.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/scenes/BoardScene.h"
-#include "game/sim/AutoPlayer.h"
-#include "game/sim/BoardSim.h"
 
 namespace {
 

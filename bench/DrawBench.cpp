@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "app/sim/AutoPlayer.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sdl/Renderer.h"
 #include "backends/sdl/Window.h"
@@ -14,7 +15,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/scenes/BoardScene.h"
-#include "game/sim/AutoPlayer.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/sim/GameSim.h"
 #include "engine/json/JsonReader.h"
 #include "engine/storage/Files.h"
 #include "game/board/SongData.h"
-#include "game/sim/GameSim.h"
 
 using namespace quartet;
 

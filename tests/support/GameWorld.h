@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/AutoPlayer.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/services/LocalAdService.h"
@@ -24,7 +25,6 @@
 #include "game/menu/Jsondata.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/MenuScene.h"
-#include "game/sim/AutoPlayer.h"
 
 namespace quartet::testing {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/AutoPlayer.h"
 #include "backends/sdl/OffscreenBoard.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/GameButton.h"
 #include "game/board/PointUpdate.h"
-#include "game/sim/AutoPlayer.h"
 
 using namespace quartet;
 using engine::Color;

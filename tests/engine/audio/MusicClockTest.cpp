@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/sim/AutoPlayer.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MusicClock.h"
@@ -13,7 +14,6 @@
 #include "game/board/Home.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/scenes/BoardScene.h"
-#include "game/sim/AutoPlayer.h"
 #include "tests/engine/audio/EncodedTone.h"
 
 using namespace quartet::engine;

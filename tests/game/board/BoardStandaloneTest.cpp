@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/sim/AutoPlayer.h"
 #include "engine/ui/Button.h"
 #include "game/board/GameButton.h"
 #include "game/board/Gems.h"
 #include "game/board/TileMover.h"
 #include "game/board/PointUpdate.h"
-#include "game/sim/AutoPlayer.h"
 #include "support/BoardFixture.h"
 
 using namespace quartet;

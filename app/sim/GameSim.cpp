@@ -1,4 +1,4 @@
-#include "game/sim/GameSim.h"
+#include "app/sim/GameSim.h"
 
 #include <charconv>
 #include <string>

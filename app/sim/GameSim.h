@@ -7,10 +7,10 @@
 #include <optional>
 #include <tuple>
 
+#include "app/sim/AutoPlayer.h"
+#include "app/sim/BoardSim.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/json/JsonRecord.h"
-#include "game/sim/AutoPlayer.h"
-#include "game/sim/BoardSim.h"
 
 namespace quartet {
 

@@ -1,4 +1,4 @@
-#include "game/sim/AutoPlayer.h"
+#include "app/sim/AutoPlayer.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "game/sim/BoardSim.h"
+#include "app/sim/BoardSim.h"
 
+#include "app/sim/AutoPlayer.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
 #include "game/board/Missed.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/scenes/BoardScene.h"
-#include "game/sim/AutoPlayer.h"
 
 namespace quartet {
 
