@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/Hierarchy.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/board/Missed.h"
+#include "game/scenes/TileLayout.h"
 
 namespace quartet {
 
@@ -73,7 +75,7 @@ void AutoPlayer::act() {
 void AutoPlayer::releaseFinishedHolds() {
     for (auto it = holds_.begin(); it != holds_.end();) {
         GameObject* head = it->head.get();
-        GameObject* marker = head && head->transform().childCount() > 2 ? &head->transform().child(2).gameObject() : nullptr;
+        GameObject* marker = engine::descendant(head, TileLayout::HEAD_HOLD_MARKER.path);
         if (marker && marker->activeSelf()) it->markerSeen = true;
         const bool complete = it->markerSeen && marker && !marker->activeSelf();
         if (!head || complete) {

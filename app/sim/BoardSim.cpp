@@ -3,6 +3,7 @@
 #include "app/sim/AutoPlayer.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "game/board/Missed.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/scenes/BoardScene.h"
@@ -11,7 +12,7 @@ namespace quartet {
 
 namespace {
 
-bool shown(const engine::ObjectRef& panel) { return panel && panel->activeInHierarchy(); }
+using engine::shown;
 
 SimReport reportOf(const SingleTileGenerator& g, int frames) {
     SimReport r;

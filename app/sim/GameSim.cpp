@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/SingleTileGenerator.h"
@@ -11,21 +12,19 @@
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/scenes/MenuRowLayout.h"
+#include "game/scenes/ResultPanelLayout.h"
+#include "game/scenes/ReviewPanelLayout.h"
 
 namespace quartet {
 
 namespace {
 
+using engine::descendant;
+using engine::shown;
+
 // The mouse: its own finger, so it never lifts one of the autoplay player's.
 constexpr int MENU_FINGER = 0;
-constexpr std::size_t RESULT_BUTTONS = 5;
-
-bool shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
-
-engine::GameObject* child(engine::GameObject* o, std::initializer_list<std::size_t> path) {
-    engine::Transform* t = o ? o->transform().descendant(path) : nullptr;
-    return t ? &t->gameObject() : nullptr;
-}
 
 std::optional<engine::Vec2> centreOf(const engine::GameObject* o) {
     const auto* rect = o ? o->getComponent<engine::RectTransform>() : nullptr;
@@ -50,7 +49,7 @@ GameSim::GameSim(headless::HeadlessDriver& driver, GameSimOptions options)
       player_(driver, options.autoplay ? options.autoplayTiles : std::optional<int>(0)),
       startTime_(driver.engine().time().unscaledTime()) {}
 
-bool GameSim::finished() const { return shown(child(resultPanel(), {RESULT_BUTTONS})); }
+bool GameSim::finished() const { return shown(descendant(resultPanel(), ResultPanelLayout::BUTTONS.path)); }
 
 bool GameSim::step() {
     if (finished() || driver_.engine().time().unscaledTime() - startTime_ >= options_.seconds) return false;
@@ -85,11 +84,11 @@ void GameSim::act() {
 // The play area of the chosen row, once the home panel shows the list.
 bool GameSim::pressPlay() {
     GFWUIManager* ui = GFWUIManager::instance;
-    if (!ui || !shown(ui->HomePanel.get()) || !ui->listingContentTrans) return false;
+    if (!ui || !shown(ui->HomePanel) || !ui->listingContentTrans) return false;
     for (engine::Transform* row : ui->listingContentTrans->transform().children()) {
         const auto* content = row->gameObject().getComponent<GFWContentData>();
         if (!content || content->editorIndex != options_.song || !shown(&row->gameObject())) continue;
-        const auto point = centreOf(child(&row->gameObject(), {6}));
+        const auto point = centreOf(descendant(&row->gameObject(), MenuRowLayout::PLAY_AREA.path));
         if (!point) return false;
         driver_.tap(MENU_FINGER, *point);
         return true;
@@ -113,7 +112,7 @@ void GameSim::takeBoardValues() {
 void GameSim::declineWhenOffered() {
     GFWUIManager* ui = GFWUIManager::instance;
     if (declined_ || !ui) return;
-    engine::GameObject* decline = child(ui->ReviewPanel.get(), {0, 4});
+    engine::GameObject* decline = descendant(ui->ReviewPanel.get(), ReviewPanelLayout::DECLINE.path);
     if (!shown(decline)) return;
     if (const auto point = centreOf(decline)) driver_.tap(MENU_FINGER, *point);
     declined_ = true;
@@ -129,9 +128,9 @@ GameSimReport GameSim::report() const {
         r.point = handler->score;  // the score game over was handed
     }
     if (CurrencyManager::instance) r.gems = CurrencyManager::instance->initialGems;
-    r.resultScore = numberIn(child(panel, {2, 0}));
-    for (std::size_t badge = 0; badge < 3; ++badge)
-        if (shown(child(panel, {0, 2, badge}))) r.resultStars = static_cast<int>(badge) + 1;
+    r.resultScore = numberIn(descendant(panel, ResultPanelLayout::SCORE.path));
+    for (std::size_t badge = 0; badge < ResultPanelLayout::STAR_BADGE.size(); ++badge)
+        if (shown(descendant(panel, ResultPanelLayout::STAR_BADGE[badge].path))) r.resultStars = static_cast<int>(badge) + 1;
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "game/board/GFW_Variables.h"
 #include "game/board/GameControl.h"
 #include "game/board/Home.h"
@@ -14,6 +15,8 @@
 namespace quartet {
 
 namespace {
+using engine::setShown;
+
 constexpr float SLIDER_TO_SPEED = 0.5f;  // one slider step is half a unit of scroll speed
 
 // 7 stays "7", 7.5 reads "7.5".
@@ -22,10 +25,6 @@ std::string decimal(float value) {
     std::string s = std::to_string(value);
     while (!s.empty() && s.back() == '0') s.pop_back();
     return s;
-}
-
-void setShown(const engine::ObjectRef& o, bool shown) {
-    if (o) o->setActive(shown);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/board/BestStars.h"
 #include "game/board/GFW_Variables.h"
@@ -19,12 +20,10 @@ namespace quartet {
 
 namespace {
 
+using engine::setShown;
+
 void showCount(engine::Text* text, int n) {
     if (text) text->text = std::to_string(n);
-}
-
-void setShown(engine::Text* text, bool shown) {
-    if (text) text->gameObject().setActive(shown);
 }
 
 }  // namespace

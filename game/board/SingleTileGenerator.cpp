@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/GFW_Variables.h"
@@ -15,6 +16,7 @@
 #include "game/board/VibrationManager.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/scenes/TileLayout.h"
 #include "game/theme/ThemeManager.h"
 
 namespace quartet {
@@ -55,6 +57,12 @@ void playAt(engine::ParticleSystem* effect, Vec3 position) {
     if (!effect) return;
     effect->transform().setPosition(position);
     effect->play();
+}
+
+// The effect of one of a tile's elements; nullptr when the tile lacks it.
+engine::ParticleSystem* effectOf(GameObject& tile, const LayoutElement& element) {
+    GameObject* found = engine::descendant(&tile, element.path);
+    return found ? found->getComponent<engine::ParticleSystem>() : nullptr;
 }
 
 }  // namespace
@@ -164,11 +172,12 @@ float SingleTileGenerator::MultiTile(Vec3 position, int pieces) {
     }
     head.transform().setPosition(position);
     head.setActive(true);
-    if (head.transform().childCount() > 2) {
-        head.transform().child(1).setLocalScale(FRESH_PIECE_SCALE);
-        GameObject& marker = head.transform().child(2).gameObject();
-        marker.setActive(false);
-        marker.transform().setLocalPosition(MARKER_START);
+    GameObject* fill = engine::descendant(&head, TileLayout::HEAD_HOLD_FILL.path);
+    GameObject* marker = engine::descendant(&head, TileLayout::HEAD_HOLD_MARKER.path);
+    if (fill && marker) {
+        fill->transform().setLocalScale(FRESH_PIECE_SCALE);
+        marker->setActive(false);
+        marker->transform().setLocalPosition(MARKER_START);
     }
     if (collider) {
         const float n1 = static_cast<float>(pieces - 1);
@@ -316,10 +325,8 @@ void SingleTileGenerator::judgeShortTile(GameObject& tile) {
         point += GFW_Variables::POINTS_PER_GOOD;
     }
     if (auto* collider = tile.getComponent<engine::BoxCollider2D>()) collider->setEnabled(false);
-    if (tile.transform().childCount() > 1) {
-        playAt(tile.transform().child(0).gameObject().getComponent<engine::ParticleSystem>(), {touchPosWorld.x, touchPosWorld.y, 0});
-        if (auto* burst = tile.transform().child(1).gameObject().getComponent<engine::ParticleSystem>()) burst->play();
-    }
+    playAt(effectOf(tile, TileLayout::SHORT_HIT_SPLASH), {touchPosWorld.x, touchPosWorld.y, 0});
+    if (auto* burst = effectOf(tile, TileLayout::SHORT_BURST)) burst->play();
     point += GFW_Variables::POINTS_PER_SHORT_TILE_TAP;
     if (!PointUpdate::instance) return;
     PointUpdate::instance->UpdatePoint(point);
@@ -343,14 +350,14 @@ void SingleTileGenerator::OnTileHold() {
 
 void SingleTileGenerator::holdLongTile(GameObject& head) {
     point += GFW_Variables::POINTS_WHILE_HOLDING_LONG_TILE;
-    engine::Transform& h = head.transform();
-    if (h.childCount() < 3) return;
-    GameObject& marker = h.child(2).gameObject();
-    marker.setActive(true);
-    const float m = marker.transform().position().y;
+    GameObject* marker = engine::descendant(&head, TileLayout::HEAD_HOLD_MARKER.path);
+    if (!marker) return;
+    marker->setActive(true);
+    const float m = marker->transform().position().y;
+    const engine::Transform& h = head.transform();
     const float e = h.child(h.childCount() - 1).position().y;
     if (m >= e + HOLD_COMPLETE_ABOVE_TOP) {
-        marker.setActive(false);
+        marker->setActive(false);
         if (obj.get() != &head) {
             partPlay = true;
             payHoldBonus(head);
@@ -360,14 +367,13 @@ void SingleTileGenerator::holdLongTile(GameObject& head) {
         obj = engine::ObjectRef(head);
         return;
     }
-    const Vec3 at = marker.transform().position();
-    marker.transform().setPosition({at.x, touchPosWorld.y + MARKER_ABOVE_FINGER, 0});
+    const Vec3 at = marker->transform().position();
+    marker->transform().setPosition({at.x, touchPosWorld.y + MARKER_ABOVE_FINGER, 0});
 }
 
 void SingleTileGenerator::payHoldBonus(GameObject& head) {
-    engine::Transform& top = head.transform().child(head.transform().childCount() - 1);
-    if (top.childCount() > 1)
-        if (auto* effect = top.child(1).gameObject().getComponent<engine::ParticleSystem>()) effect->play();
+    GameObject& top = head.transform().child(head.transform().childCount() - 1).gameObject();
+    if (auto* effect = effectOf(top, TileLayout::END_HOLD_COMPLETE)) effect->play();
     partPlay = false;
     const int judgement = longTileTapPerfect ? 2 : 1;
     if (longTileTapPerfect) {

@@ -19,10 +19,10 @@ public:
     static inline SingleTileGenerator* instance = nullptr;
 
     // Scene: prototypes, the lane table and the board's objects.
-    engine::ObjectRef singleTile;      // short tile: collider, tag "Tile Single", children 0 and 1 with effects
-    engine::ObjectRef multiTile;       // long tile head: collider; child 1 rescaled, child 2 the hold marker
+    engine::ObjectRef singleTile;      // short tile: collider, tag "Tile Single", effects where TileLayout says
+    engine::ObjectRef multiTile;       // long tile head: collider; hold fill and marker where TileLayout says
     engine::ObjectRef multiTrack;      // long tile middle piece
-    engine::ObjectRef multiEnd;        // long tile top piece; its child 1 plays when a hold completes
+    engine::ObjectRef multiEnd;        // long tile top piece; its TileLayout effect plays when a hold completes
     std::vector<float> XPosition;      // x of a tile's origin in each lane
     engine::ObjectRef cameraHolder;    // carries the board camera; climbs at moveSpeed
     engine::ComponentRef<engine::ParticleSystem> missPart;  // a tap on empty board

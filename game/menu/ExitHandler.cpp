@@ -1,6 +1,7 @@
 #include "game/menu/ExitHandler.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "game/board/Home.h"
 #include "game/menu/GFWUIManager.h"
 
@@ -8,11 +9,8 @@ namespace quartet {
 
 namespace {
 
-bool showing(const engine::ObjectRef& panel) { return panel && panel->activeInHierarchy(); }
-
-void setShown(const engine::ObjectRef& panel, bool shown) {
-    if (panel) panel->setActive(shown);
-}
+using engine::setShown;
+using engine::shown;
 
 // Phones have a back key; the desktop maps Escape to it. Headless runs have neither.
 bool hasBackKey() {
@@ -31,10 +29,10 @@ void ExitHandler::handleBack() {
     if (Home::instance) return;
     engine::log("else exit");
     GFWUIManager* ui = GFWUIManager::instance;
-    if (ui && (showing(ui->InfoPanel) || showing(ui->ShopPanel))) {
+    if (ui && (shown(ui->InfoPanel) || shown(ui->ShopPanel))) {
         setShown(ui->InfoPanel, false);
         setShown(ui->ShopPanel, false);
-    } else if (ui && showing(ui->GameOverPanel)) {
+    } else if (ui && shown(ui->GameOverPanel)) {
         if (!ui->adCompleted) return;
         setShown(ui->GameOverPanel, false);
         setShown(ui->HomePanel, true);

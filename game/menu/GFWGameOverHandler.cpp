@@ -4,20 +4,19 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/integration/GoogleAdMobController.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/scenes/ResultPanelLayout.h"
 
 namespace quartet {
 
 namespace {
 
-// Panel layout, by child position.
-constexpr std::size_t CARD = 0, SCORE_HEADING = 1, SCORE_GROUP = 2, BREAKDOWN = 4, BUTTONS = 5, GEM_BALANCE = 6, GEM_AWARD = 7;
-constexpr std::size_t STAR_BADGES = 2, NAME_PLATE = 3;
-constexpr std::size_t FIRST_ROW = 2, LAST_ROW = 4;
+using Panel = ResultPanelLayout;
 
 constexpr double THREE_STAR_BADGE_DELAY = 0.3, GO_CLIP_DELAY = 0.6;
 constexpr double NAME_PLATE_DELAY = 0.2, NAME_TEXT_DELAY = 0.1, LETTER_DELAY = 0.1;
@@ -44,17 +43,12 @@ int balance() { return CurrencyManager::instance ? CurrencyManager::instance->in
 
 void GFWGameOverHandler::awake() { bindInstance(instance); }
 
-engine::GameObject* GFWGameOverHandler::element(std::initializer_list<std::size_t> path) const {
-    engine::Transform* t = transform().descendant(path);
-    return t ? &t->gameObject() : nullptr;
+void GFWGameOverHandler::show(const LayoutElement& element, bool active) const {
+    engine::setShown(engine::descendant(&gameObject(), element.path), active);
 }
 
-void GFWGameOverHandler::show(std::initializer_list<std::size_t> path, bool shown) const {
-    if (engine::GameObject* o = element(path)) o->setActive(shown);
-}
-
-void GFWGameOverHandler::setText(std::initializer_list<std::size_t> path, const std::string& text) const {
-    if (engine::GameObject* o = element(path))
+void GFWGameOverHandler::setText(const LayoutElement& element, const std::string& text) const {
+    if (engine::GameObject* o = engine::descendant(&gameObject(), element.path))
         if (auto* t = o->getComponent<engine::Text>()) t->text = text;
 }
 
@@ -75,14 +69,14 @@ void GFWGameOverHandler::HandleSequence(bool completed) {
 
 engine::Routine GFWGameOverHandler::FillArea() {
     startRoutine(SongNameBg());
-    show({CARD, STAR_BADGES}, true);
+    show(Panel::STAR_BADGES, true);
     if (starCount == 3) {
         co_await engine::wait(THREE_STAR_BADGE_DELAY);
-        show({CARD, STAR_BADGES, 2}, true);
+        show(Panel::STAR_BADGE[2], true);
         co_await engine::wait(GO_CLIP_DELAY);
         play(starFx, goClip);
     } else if (starCount == 2 || starCount == 1) {
-        show({CARD, STAR_BADGES, static_cast<std::size_t>(starCount - 1)}, true);
+        show(Panel::STAR_BADGE[static_cast<std::size_t>(starCount - 1)], true);
     }
     startRoutine(FinalScore());
 }
@@ -91,28 +85,28 @@ void GFWGameOverHandler::fillareafun() { startRoutine(FillArea()); }
 
 engine::Routine GFWGameOverHandler::SongNameBg() {
     co_await engine::wait(NAME_PLATE_DELAY);
-    show({CARD, NAME_PLATE}, true);
+    show(Panel::NAME_PLATE, true);
     co_await engine::wait(NAME_TEXT_DELAY);
-    show({CARD, NAME_PLATE, 0}, true);
+    show(Panel::SONG_NAME, true);
     const std::string name = songName();
     std::string typed;
     for (std::size_t at = 0; at < name.size();) {
         const std::size_t n = characterLength(name, at);
         typed += name.substr(at, n);
         at += n;
-        setText({CARD, NAME_PLATE, 0}, typed);
+        setText(Panel::SONG_NAME, typed);
         co_await engine::wait(LETTER_DELAY);
     }
 }
 
 engine::Routine GFWGameOverHandler::FinalScore() {
-    show({SCORE_HEADING}, true);
-    show({SCORE_GROUP, 0}, false);
-    show({SCORE_GROUP}, true);
-    show({SCORE_GROUP, 0}, true);
+    show(Panel::SCORE_HEADING, true);
+    show(Panel::SCORE, false);
+    show(Panel::SCORE_GROUP, true);
+    show(Panel::SCORE, true);
     co_await engine::wait(SCORE_DELAY);
     if (score <= 0) {
-        setText({SCORE_GROUP, 0}, "0");
+        setText(Panel::SCORE, "0");
         co_return;
     }
     startRoutine(ScoreIncreaseAnimation());
@@ -122,13 +116,13 @@ engine::Routine GFWGameOverHandler::ScoreIncreaseAnimation() {
     play(scoreFx, socreTic);
     for (float e = 0; e < 1;) {
         e += engine::time().deltaTime() * scoreAnimationSpeed;
-        setText({SCORE_GROUP, 0}, std::to_string(static_cast<int>(static_cast<float>(score) * curve(e))));
+        setText(Panel::SCORE, std::to_string(static_cast<int>(static_cast<float>(score) * curve(e))));
         co_await engine::endOfFrame();
     }
     engine::AudioClipPtr ending = tickEnd;
     if (isHighScore()) {
         ending = highScore;
-        show({SCORE_HEADING, 0}, true);
+        show(Panel::NEW_HIGH_SCORE, true);
     }
     play(scoreFx, ending);
 }
@@ -142,35 +136,36 @@ bool GFWGameOverHandler::isHighScore() {
 }
 
 engine::Routine GFWGameOverHandler::ScoreHeader() {
-    show({BREAKDOWN}, true);
-    for (std::size_t row = FIRST_ROW; row <= LAST_ROW; ++row) show({BREAKDOWN, row}, false);
+    show(Panel::BREAKDOWN, true);
+    for (const LayoutElement& row : Panel::BREAKDOWN_ROWS) show(row, false);
     co_await engine::wait(ROWS_DELAY);
-    for (std::size_t row = FIRST_ROW; row <= LAST_ROW; ++row) show({BREAKDOWN, row}, true);
+    for (const LayoutElement& row : Panel::BREAKDOWN_ROWS) show(row, true);
     co_await engine::wait(GEMS_AFTER_ROWS);
     startRoutine(Gem());
 }
 
 engine::Routine GFWGameOverHandler::Gem() {
     if (!gameCompleted) co_return;
-    show({GEM_AWARD}, true);
-    show({GEM_AWARD, 0, 0, 3}, false);
+    show(Panel::GEM_AWARD, true);
+    show(Panel::GEM_AWARD_MARK, false);
     co_await engine::wait(GEM_MARK_DELAY);
-    show({GEM_AWARD, 0, 0, 3}, true);
+    show(Panel::GEM_AWARD_MARK, true);
     co_await engine::wait(GEM_COUNT_DELAY);
     play(sound, gem);
     const int to = balance();
     const int from = to - gemsToEarn;
     for (float e = 0; e < GEM_COUNT_LENGTH;) {
         e += engine::time().deltaTime() * scoreAnimationSpeed;
-        setText({GEM_BALANCE, 0}, std::to_string(static_cast<int>(static_cast<float>(from) + static_cast<float>(to - from) * curve(e))));
+        const float shownGems = static_cast<float>(from) + static_cast<float>(to - from) * curve(e);
+        setText(Panel::GEM_BALANCE_TEXT, std::to_string(static_cast<int>(shownGems)));
         co_await engine::endOfFrame();
     }
 }
 
 engine::Routine GFWGameOverHandler::GemBalance() {
     co_await engine::wait(finalScoreWT);
-    show({GEM_BALANCE}, true);
-    setText({GEM_BALANCE, 0}, std::to_string(gameCompleted ? balance() - gemsToEarn : balance()));
+    show(Panel::GEM_BALANCE, true);
+    setText(Panel::GEM_BALANCE_TEXT, std::to_string(gameCompleted ? balance() - gemsToEarn : balance()));
 }
 
 engine::Routine GFWGameOverHandler::AdCountdown() {
@@ -194,7 +189,7 @@ void GFWGameOverHandler::requestInterstitial() {
 }
 
 void GFWGameOverHandler::ShowButtons() {
-    show({BUTTONS}, true);
+    show(Panel::BUTTONS, true);
     if (GFWUIManager::instance) GFWUIManager::instance->adCompleted = true;
 }
 
@@ -204,11 +199,11 @@ void GFWGameOverHandler::DeactivateAllChild() {
 
 engine::Routine GFWGameOverHandler::ButtonControls() {
     co_await engine::wait(buttonControlsWT);
-    show({GEM_AWARD}, true);
+    show(Panel::GEM_AWARD, true);
 }
 
 engine::Routine GFWGameOverHandler::ScaleIncreaseAnimation(int index) {
-    engine::GameObject* target = index >= 0 ? element({static_cast<std::size_t>(index)}) : nullptr;
+    engine::GameObject* target = index >= 0 ? engine::descendant(&gameObject(), {static_cast<std::size_t>(index)}) : nullptr;
     if (!target) co_return;
     target->transform().setLocalScale({0, 0, 0});
     target->setActive(true);

@@ -2,12 +2,13 @@
 // The result panel's entrance: star badge and typed song name, the score counting up with a
 // high-score check, the breakdown, the gem award and balance (completed runs), and after a short
 // wait an interstitial, after which the buttons appear. Hiding the panel stops every step.
-#include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/ui/AnimationCurve.h"
+#include "game/scenes/LayoutElement.h"
 
 namespace quartet {
 
@@ -60,10 +61,9 @@ private:
     engine::Routine AdCountdown();
     void requestInterstitial();
 
-    /// The panel's element at a path of child positions; nullptr when the panel lacks it.
-    engine::GameObject* element(std::initializer_list<std::size_t> path) const;
-    void show(std::initializer_list<std::size_t> path, bool shown) const;
-    void setText(std::initializer_list<std::size_t> path, const std::string& text) const;
+    /// Shows or hides one of the panel's elements; nothing happens when the panel lacks it.
+    void show(const LayoutElement& element, bool active) const;
+    void setText(const LayoutElement& element, const std::string& text) const;
     float curve(float at) const;
     static void play(const engine::ComponentRef<engine::AudioSource>& source, const engine::AudioClipPtr& clip);
 };

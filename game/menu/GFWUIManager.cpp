@@ -8,6 +8,7 @@
 
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "engine/render/Texture.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/Resources.h"
@@ -30,6 +31,11 @@
 #include "game/menu/Jsondata.h"
 #include "game/menu/Loading.h"
 #include "game/menu/StoredSongList.h"
+#include "game/scenes/MenuRowLayout.h"
+#include "game/scenes/ResultPanelLayout.h"
+#include "game/scenes/ReviewPanelLayout.h"
+#include "game/scenes/ShopPanelLayout.h"
+#include "game/scenes/SongCompletedPanelLayout.h"
 
 namespace quartet {
 
@@ -37,26 +43,9 @@ namespace {
 
 constexpr const char* SONGS_COMPLETED_KEY = "SongsCompleted";
 
-bool shown(const engine::ObjectRef& o) { return o && o->activeInHierarchy(); }
-
-void setShown(const engine::ObjectRef& o, bool active) {
-    if (o) o->setActive(active);
-}
-
-void setShown(engine::GameObject* o, bool active) {
-    if (o) o->setActive(active);
-}
-
-template <class T>
-void setShown(const engine::ComponentRef<T>& c, bool active) {
-    if (c) c->gameObject().setActive(active);
-}
-
-// The element at a path of child positions below an object; nullptr where the path leaves it.
-engine::GameObject* descendant(engine::GameObject* from, std::initializer_list<std::size_t> path) {
-    engine::Transform* t = from ? from->transform().descendant(path) : nullptr;
-    return t ? &t->gameObject() : nullptr;
-}
+using engine::descendant;
+using engine::setShown;
+using engine::shown;
 
 void setText(engine::GameObject* o, const std::string& text) {
     if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
@@ -140,8 +129,8 @@ engine::Routine GFWUIManager::DisableSplash() {
 
 void GFWUIManager::update() {
     const float frameTime = engine::time().deltaTime();
-    if (shown(songCompletedPanel)) turnRays(songCompletedElement({2}), CELEBRATION_RAYS_SPEED, frameTime);
-    if (shown(GameOverPanel)) turnRays(resultElement({0, 0}), RESULT_RAYS_SPEED, frameTime);
+    if (shown(songCompletedPanel)) turnRays(songCompletedElement(SongCompletedPanelLayout::RAYS), CELEBRATION_RAYS_SPEED, frameTime);
+    if (shown(GameOverPanel)) turnRays(resultElement(ResultPanelLayout::RAYS), RESULT_RAYS_SPEED, frameTime);
 }
 
 void GFWUIManager::turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime) {
@@ -225,19 +214,19 @@ void GFWUIManager::GameToHome() {
     else OnEditorDataLoaded();
 }
 
-void GFWUIManager::showReviewCountdown() { setShown(descendant(ReviewPanel.get(), {1}), true); }
+void GFWUIManager::showReviewCountdown() { setShown(descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN.path), true); }
 
 void GFWUIManager::resetResultScore() {
-    setShown(resultElement({1, 0}), false);
-    setText(resultElement({2, 0}), "");
+    setShown(resultElement(ResultPanelLayout::NEW_HIGH_SCORE), false);
+    setText(resultElement(ResultPanelLayout::SCORE), "");
 }
 
-engine::GameObject* GFWUIManager::resultElement(std::initializer_list<std::size_t> path) const {
-    return descendant(GameOverPanel.get(), path);
+engine::GameObject* GFWUIManager::resultElement(const LayoutElement& element) const {
+    return descendant(GameOverPanel.get(), element.path);
 }
 
-engine::GameObject* GFWUIManager::songCompletedElement(std::initializer_list<std::size_t> path) const {
-    return descendant(songCompletedPanel.get(), path);
+engine::GameObject* GFWUIManager::songCompletedElement(const LayoutElement& element) const {
+    return descendant(songCompletedPanel.get(), element.path);
 }
 
 void GFWUIManager::setMenuCanvasOverlay(bool overlay) {
@@ -272,24 +261,24 @@ void GFWUIManager::fillResult(int perfectScore, int greatscore, int goodscore, i
     const auto* icon = data ? entry(data->songIconSprite, currIndex) : nullptr;
     const std::string* name = data ? entry(data->songName, currIndex) : nullptr;
     const std::string* artist = data ? entry(data->artistName, currIndex) : nullptr;
-    setSprite(songCompletedElement({3, 1, 0}), icon ? *icon : nullptr);
-    setText(songCompletedElement({4, 0}), name ? *name : "");
-    setSprite(resultElement({0, 1}), icon ? *icon : nullptr);
-    setText(resultElement({0, 4}), artist ? *artist : "");
+    setSprite(songCompletedElement(SongCompletedPanelLayout::ICON), icon ? *icon : nullptr);
+    setText(songCompletedElement(SongCompletedPanelLayout::SONG_TITLE), name ? *name : "");
+    setSprite(resultElement(ResultPanelLayout::SONG_ICON), icon ? *icon : nullptr);
+    setText(resultElement(ResultPanelLayout::ARTIST), artist ? *artist : "");
     songName = name ? *name : "";
     artistName = artist ? *artist : "";
-    setText(resultElement({4, 4}), breakdown(perfectScore, GFW_Variables::POINTS_PER_PERFECT));
-    setText(resultElement({4, 3}), breakdown(greatscore, GFW_Variables::POINTS_PER_GREAT));
-    setText(resultElement({4, 2}), breakdown(goodscore, GFW_Variables::POINTS_PER_GOOD));
-    if (gems != 0) setText(resultElement({7, 0, 0, 0}), std::to_string(gems));
+    setText(resultElement(ResultPanelLayout::PERFECT_ROW), breakdown(perfectScore, GFW_Variables::POINTS_PER_PERFECT));
+    setText(resultElement(ResultPanelLayout::GREAT_ROW), breakdown(greatscore, GFW_Variables::POINTS_PER_GREAT));
+    setText(resultElement(ResultPanelLayout::GOOD_ROW), breakdown(goodscore, GFW_Variables::POINTS_PER_GOOD));
+    if (gems != 0) setText(resultElement(ResultPanelLayout::GEM_AWARD_TEXT), std::to_string(gems));
 }
 
 void GFWUIManager::showResultFailed() {
     setAnchoredZero(GameOverPanel);
     setAnimator(GameOverPanel, false);
-    setShown(resultElement({0}), true);
-    for (std::size_t badge = 0; badge < 3; ++badge) setShown(resultElement({0, 2, badge}), false);
-    setText(resultElement({0, 3, 0}), "");
+    setShown(resultElement(ResultPanelLayout::CARD), true);
+    for (const LayoutElement& badge : ResultPanelLayout::STAR_BADGE) setShown(resultElement(badge), false);
+    setText(resultElement(ResultPanelLayout::SONG_NAME), "");
     setShown(GameOverPanel, true);
     stopRoutine(rotationEndScreen);
     rotationEndScreen = startRoutine(RotateGameOver());
@@ -299,7 +288,7 @@ void GFWUIManager::showResultFailed() {
 
 engine::Routine GFWUIManager::RotateGameOver() {
     while (true) {
-        turnRays(resultElement({0, 0}), RESULT_RAYS_SPEED, engine::time().smoothDeltaTime());
+        turnRays(resultElement(ResultPanelLayout::RAYS), RESULT_RAYS_SPEED, engine::time().smoothDeltaTime());
         co_await engine::nextFrame();
     }
 }
@@ -315,23 +304,23 @@ engine::Routine GFWUIManager::transition(bool gameComplete) {
         transitionFx->play();
     }
     setAnchoredZero(songCompletedPanel);
-    setShown(songCompletedElement({1}), false);
-    setShown(songCompletedElement({3}), false);
-    setShown(resultElement({0}), true);
-    for (std::size_t badge = 0; badge < 3; ++badge) setShown(resultElement({0, 2, badge}), false);
-    setText(resultElement({0, 3, 0}), "");
-    setText(resultElement({0, 4}), artistName);
+    setShown(songCompletedElement(SongCompletedPanelLayout::BANNER), false);
+    setShown(songCompletedElement(SongCompletedPanelLayout::ICON_FRAME), false);
+    setShown(resultElement(ResultPanelLayout::CARD), true);
+    for (const LayoutElement& badge : ResultPanelLayout::STAR_BADGE) setShown(resultElement(badge), false);
+    setText(resultElement(ResultPanelLayout::SONG_NAME), "");
+    setText(resultElement(ResultPanelLayout::ARTIST), artistName);
     setAnimator(songCompletedPanel, false);
     setShown(confetti, true);
-    setShown(songCompletedElement({4, 0}), false);
+    setShown(songCompletedElement(SongCompletedPanelLayout::SONG_TITLE), false);
     setShown(songCompletedPanel, true);
     co_await engine::wait(0.7);
 
-    setShown(songCompletedElement({1}), true);
-    setShown(songCompletedElement({3}), true);
+    setShown(songCompletedElement(SongCompletedPanelLayout::BANNER), true);
+    setShown(songCompletedElement(SongCompletedPanelLayout::ICON_FRAME), true);
     co_await engine::wait(1.0);
 
-    setShown(songCompletedElement({4, 0}), true);
+    setShown(songCompletedElement(SongCompletedPanelLayout::SONG_TITLE), true);
     co_await engine::wait(0.3);
 
     setShown(GameOverPanel, true);
@@ -393,11 +382,11 @@ void GFWUIManager::OnFailedToTap() {
 }
 
 engine::Routine GFWUIManager::CountDownReview() {
-    engine::GameObject* decline = descendant(ReviewPanel.get(), {0, 4});
-    engine::GameObject* display = descendant(ReviewPanel.get(), {1});
+    engine::GameObject* decline = descendant(ReviewPanel.get(), ReviewPanelLayout::DECLINE.path);
+    engine::GameObject* display = descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN.path);
     setShown(decline, false);
     for (int n = GFW_Variables::instance ? GFW_Variables::instance->skipReviewCountDown() : GFW_Variables::REVIEW_COUNTDOWN_TIME; n >= 0; --n) {
-        setText(descendant(display, {0}), std::to_string(n));
+        setText(descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN_NUMBER.path), std::to_string(n));
         if (n == 0) {
             setShown(decline, true);
             setShown(display, false);
@@ -446,7 +435,7 @@ void GFWUIManager::OnReviewClick() {
 
 void GFWUIManager::NoReview() {
     setShown(ReviewPanel, false);
-    setShown(descendant(ReviewPanel.get(), {0, 4}), false);
+    setShown(descendant(ReviewPanel.get(), ReviewPanelLayout::DECLINE.path), false);
     setShown(gemsPopUp, false);
     OnFailedToReviewEvent.invoke();
     isReviewed = false;
@@ -572,9 +561,9 @@ void GFWUIManager::OnEditorDataLoaded() {
             UnlockSong(*row);
             OnSongUnlock(d.SongName);
         }
-        setText(descendant(row, {5, 0, 1}), std::to_string(header->gemsToUnlock));
+        setText(descendant(row, MenuRowLayout::COST.path), std::to_string(header->gemsToUnlock));
         connectAllSongsRow(*row, RowSong{i, d.SongName, header->gemsToUnlock});
-        setSprite(descendant(row, {7}), IsFavSong(d.SongName) ? favouriteFilled : favouriteUnfilled);
+        setSprite(descendant(row, MenuRowLayout::FAVOURITE.path), IsFavSong(d.SongName) ? favouriteFilled : favouriteUnfilled);
     }
 }
 
@@ -660,19 +649,20 @@ engine::AudioClipPtr GFWUIManager::GetClip(const GameData& data) {
 }
 
 void GFWUIManager::DifficultyHandler(engine::GameObject& row, const std::string& level) {
-    setText(descendant(&row, {4, 0}), level);
-    setSprite(descendant(&row, {4}), level == "Easy" ? diffEasy : level == "Medium" ? diffMedium : diffHard);
+    setText(descendant(&row, MenuRowLayout::DIFFICULTY_TEXT.path), level);
+    setSprite(descendant(&row, MenuRowLayout::DIFFICULTY.path), level == "Easy" ? diffEasy : level == "Medium" ? diffMedium : diffHard);
 }
 
 void GFWUIManager::ActivateStar(engine::GameObject& row, int count) {
-    for (int star = 1; star <= count && star <= 3; ++star) setShown(descendant(&row, {2, static_cast<std::size_t>(star + 2)}), true);
+    for (int star = 0; star < count && star < static_cast<int>(MenuRowLayout::STAR.size()); ++star)
+        setShown(descendant(&row, MenuRowLayout::STAR[static_cast<std::size_t>(star)].path), true);
 }
 
 void GFWUIManager::UnlockSong(engine::GameObject& row) {
-    setSprite(descendant(&row, {5, 1}), unlockedPlayImage);
-    setShown(descendant(&row, {8}), false);
-    setShown(descendant(&row, {5, 0}), false);
-    setShown(descendant(&row, {7}), true);
+    setSprite(descendant(&row, MenuRowLayout::AD_UNLOCK.path), unlockedPlayImage);
+    setShown(descendant(&row, MenuRowLayout::LOCK.path), false);
+    setShown(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), false);
+    setShown(descendant(&row, MenuRowLayout::FAVOURITE.path), true);
 }
 
 void GFWUIManager::AddSongData(int index, engine::AudioClipPtr clip) {
@@ -690,27 +680,28 @@ void GFWUIManager::AddSongData(int index, engine::AudioClipPtr clip) {
 
 void GFWUIManager::connectAllSongsRow(engine::GameObject& row, const RowSong& song) {
     engine::ObjectRef rowRef(&row);
-    onClick(descendant(&row, {5, 0}), this, [this, rowRef, song] {
+    onClick(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), this, [this, rowRef, song] {
         if (rowRef) unlockWithGems(*rowRef, song);
     });
-    onClick(descendant(&row, {5, 1}), this, [this, rowRef, song] {
+    onClick(descendant(&row, MenuRowLayout::AD_UNLOCK.path), this, [this, rowRef, song] {
         if (!rowRef) return;
         if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
         else unlockWithAd(*rowRef, song);
     });
-    onClick(descendant(&row, {6}), this, [this, song] {
+    onClick(descendant(&row, MenuRowLayout::PLAY_AREA.path), this, [this, song] {
         if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
         else engine::log("\"" + song.name + "\" is locked: unlock it to play");
     });
-    onClick(descendant(&row, {1, 3}), this, [this, song] { PlaySong(song.index); });
+    onClick(descendant(&row, MenuRowLayout::PREVIEW.path), this, [this, song] { PlaySong(song.index); });
     connectFavouriteButton(row, song.name);
 }
 
 void GFWUIManager::connectFavouriteButton(engine::GameObject& row, const std::string& name) {
     engine::ObjectRef rowRef(&row);
-    onClick(descendant(&row, {7}), this, [this, rowRef, name] {
+    onClick(descendant(&row, MenuRowLayout::FAVOURITE.path), this, [this, rowRef, name] {
         OnClickFavourite(name);
-        if (rowRef) setSprite(descendant(rowRef.get(), {7}), IsFavSong(name) ? favouriteFilled : favouriteUnfilled);
+        if (rowRef)
+            setSprite(descendant(rowRef.get(), MenuRowLayout::FAVOURITE.path), IsFavSong(name) ? favouriteFilled : favouriteUnfilled);
         haptic();
     });
 }
@@ -729,7 +720,7 @@ void GFWUIManager::unlockWithGems(engine::GameObject& row, const RowSong& song) 
         playSound(unlockGem);
         OnSongUnlock(song.name);
     } else {
-        setShown(descendant(ShopPanel.get(), {SHOP_NOTICE_CHILD}), true);
+        setShown(descendant(ShopPanel.get(), ShopPanelLayout::NOT_ENOUGH_GEMS.path), true);
         playSound(outOfGem);
         setShown(ShopPanel, true);
         startRoutine(InsufDelay());
@@ -739,7 +730,7 @@ void GFWUIManager::unlockWithGems(engine::GameObject& row, const RowSong& song) 
 
 engine::Routine GFWUIManager::InsufDelay() {
     co_await engine::wait(SHOP_NOTICE_SECONDS);
-    setShown(descendant(ShopPanel.get(), {SHOP_NOTICE_CHILD}), false);
+    setShown(descendant(ShopPanel.get(), ShopPanelLayout::NOT_ENOUGH_GEMS.path), false);
 }
 
 void GFWUIManager::unlockWithAd(engine::GameObject& row, const RowSong& song) {
@@ -820,14 +811,14 @@ void GFWUIManager::OnClickFavSong() {
         showChartLook(*row, *header, d.SongName);
         connectFavouriteRow(*row, RowSong{i, d.SongName, header->gemsToUnlock});
         UnlockSong(*row);
-        setSprite(descendant(row, {7}), favouriteFilled);
+        setSprite(descendant(row, MenuRowLayout::FAVOURITE.path), favouriteFilled);
         connectFavouriteButton(*row, d.SongName);
     }
 }
 
 void GFWUIManager::connectFavouriteRow(engine::GameObject& row, const RowSong& song) {
-    onClick(descendant(&row, {5, 1}), this, [this, song] { playFromRow(song.index, 1, true); });
-    onClick(descendant(&row, {6}), this, [this, song] { playFromRow(song.index, 1, false); });
+    onClick(descendant(&row, MenuRowLayout::AD_UNLOCK.path), this, [this, song] { playFromRow(song.index, 1, true); });
+    onClick(descendant(&row, MenuRowLayout::PLAY_AREA.path), this, [this, song] { playFromRow(song.index, 1, false); });
 }
 
 }  // namespace quartet

@@ -17,6 +17,7 @@
 #include "game/board/SongData.h"
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
+#include "game/scenes/LayoutElement.h"
 
 namespace quartet {
 
@@ -32,11 +33,10 @@ public:
     static constexpr double GEMS_NOTICE_SECONDS = 1.3;
     static constexpr double SHOP_NOTICE_SECONDS = 1.0;
     static constexpr double PLAY_AFTER_AD_SECONDS = 1.0;
-    static constexpr std::size_t SHOP_NOTICE_CHILD = 10;
 
     engine::ObjectRef SplashPanel;
     engine::ObjectRef HomePanel;
-    engine::ObjectRef ShopPanel;      // the gem panel; child 10 is the not-enough-gems notice
+    engine::ObjectRef ShopPanel;      // the gem panel, with the not-enough-gems notice
     engine::ObjectRef InfoPanel;
     engine::ObjectRef GameOverPanel;  // the result panel, carrying the result screen's handler
     engine::ObjectRef songCompletedPanel;
@@ -146,8 +146,8 @@ private:
 
     void showResultFailed();
     void fillResult(int perfectScore, int greatscore, int goodscore, int gems);
-    engine::GameObject* resultElement(std::initializer_list<std::size_t> path) const;
-    engine::GameObject* songCompletedElement(std::initializer_list<std::size_t> path) const;
+    engine::GameObject* resultElement(const LayoutElement& element) const;
+    engine::GameObject* songCompletedElement(const LayoutElement& element) const;
     void setMenuCanvasOverlay(bool overlay);
     void setMenuShown(bool shown);
     void resetResultScore();

@@ -1,7 +1,9 @@
 #include "game/menu/Loading.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "engine/ui/Text.h"
+#include "game/scenes/ToastLayout.h"
 
 namespace quartet {
 
@@ -19,8 +21,8 @@ void Loading::Load(int load) {
 void Loading::Pop(int, const std::string& text) {
     if (!popup) return;
     popup->setActive(true);
-    if (popup->transform().childCount() > 0)
-        if (auto* label = popup->transform().child(0).gameObject().getComponent<engine::Text>()) label->text = text;
+    if (engine::GameObject* label = engine::descendant(popup.get(), ToastLayout::TEXT.path))
+        if (auto* t = label->getComponent<engine::Text>()) t->text = text;
     startRoutine(hideToast());
 }
 

@@ -185,7 +185,7 @@ void addVisualSets(Board& b) {
     levels.currIndex = 0;
 }
 
-// ---- prototypes ----
+// ---- prototypes: the children the board reads sit where TileLayout says ----
 
 void makePrototypes(engine::Scene& scene, Board& b) {
     const Vec2 tile{BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT};

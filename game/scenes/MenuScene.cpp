@@ -1,11 +1,13 @@
 #include "game/scenes/MenuScene.h"
 
+#include <cassert>
 #include <map>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ToneGenerator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
@@ -26,6 +28,7 @@
 #include "game/menu/Loading.h"
 #include "game/menu/LoadingCircle.h"
 #include "game/scenes/ResultPanel.h"
+#include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/SceneParts.h"
 
 namespace quartet {
@@ -102,6 +105,14 @@ engine::Button& iconButton(const std::string& name, Transform& parent, const sce
     return scenes::image(name, parent, place, art(picture), color).gameObject().addComponent<engine::Button>();
 }
 
+// The button a panel's builder made at an element of its layout.
+engine::Button& buttonAt(GameObject& panel, const LayoutElement& element) {
+    GameObject* found = engine::descendant(&panel, element.path);
+    engine::Button* button = found ? found->getComponent<engine::Button>() : nullptr;
+    assert(button && "a button of the panel's layout is not at its path: the builder and its layout disagree");
+    return *button;
+}
+
 // A full-screen panel: a scrim that catches every press, so nothing below it is pressed.
 GameObject& overlayPanel(const std::string& name, Transform& canvas, Color scrim = SCRIM) {
     return hidden(scenes::image(name, canvas, filling(), art("scrim"), scrim).gameObject());
@@ -117,7 +128,7 @@ struct Menu {
     engine::Camera* camera = nullptr;
 };
 
-// ---- the song row ----
+// ---- the song row: its elements sit where MenuRowLayout says ----
 
 // The row's icon with its frame and preview button; returns the icon's image.
 engine::Image& addRowIcon(Transform& row) {
@@ -244,7 +255,7 @@ engine::Button& closeButton(Transform& parent, GameObject& panel) {
     return close;
 }
 
-// The gem panel; the not-enough-gems notice must be its child 10.
+// The gem panel; its notice sits where ShopPanelLayout says.
 GameObject& addShop(Menu& m, Transform& canvas) {
     GameObject& shop = overlayPanel("Shop Panel", canvas);
     Transform& p = shop.transform();
@@ -284,7 +295,7 @@ void addNoAd(Menu& m, Transform& canvas) {
     m.ui->NoAdPanel = engine::ObjectRef(noAd);
 }
 
-// The revive offer: the card (decline button at its child 4), then the countdown display.
+// The revive offer: the card with its buttons, then the countdown display, where ReviewPanelLayout says.
 void addReview(Menu& m, Transform& canvas) {
     GameObject& panel = overlayPanel("Review Panel", canvas);
     Transform& c = card(panel, {900, 980}, "Keep playing?");  // child 0; its title is child 0
@@ -310,7 +321,7 @@ void addReview(Menu& m, Transform& canvas) {
     m.ui->ReviewPanel = engine::ObjectRef(panel);
 }
 
-// The celebration: rays at child 2, the icon frame at child 3 (its icon at 1 -> 0), the title group at child 4.
+// The celebration: banner, rays, icon frame and title group, where SongCompletedPanelLayout says.
 void addSongCompleted(Menu& m, Transform& canvas) {
     GameObject& panel = hidden(scenes::image("Song Completed Panel", canvas, filling(), nullptr, CLEAR).gameObject());
     Transform& p = panel.transform();
@@ -340,10 +351,9 @@ void addResult(Menu& m, Transform& canvas) {
     animator.controller = "result";
     animator.defaultState = "enter";
     animator.states = {{"enter", {}, engine::AnimationCurve::easeInOut(0, -CANVAS_REFERENCE.y, RESULT_ENTER_SECONDS, 0), {}}};
-    Transform& buttons = panel.transform().child(5);
-    bind(*buttons.child(0).gameObject().getComponent<engine::Button>(), m.ui, &GFWUIManager::Replay);
+    bind(buttonAt(panel, ResultPanelLayout::REPLAY), m.ui, &GFWUIManager::Replay);
     // Closing the result goes back to the list, as the back key does.
-    scenes::onClick(*buttons.child(1).gameObject().getComponent<engine::Button>(), [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
+    scenes::onClick(buttonAt(panel, ResultPanelLayout::CLOSE), [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
         if (!ui) return;
         if (ui->GameOverPanel) ui->GameOverPanel->setActive(false);
         if (ui->HomePanel) ui->HomePanel->setActive(true);

@@ -1,6 +1,6 @@
 #pragma once
-// The result panel of the menu: the card, score, breakdown, buttons and gem groups at the child
-// positions the result screen's handler relies on, with its handler attached.
+// The result panel of the menu: the card, score, breakdown, buttons and gem groups at the
+// positions ResultPanelLayout names, with the result screen's handler attached.
 #include "engine/core/GameObject.h"
 
 namespace quartet {

@@ -7,6 +7,7 @@
 
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -70,7 +71,6 @@ struct BoardFixture : ::testing::Test {
         return *generator().MultiTileGenerate;
     }
     float holderY() { return generator().cameraHolder->transform().position().y; }
-    bool shown(const engine::ObjectRef& o) { return o && o->activeInHierarchy(); }
     int logCount(const std::string& line) {
         int n = 0;
         for (const auto& l : engine.log().captured()) n += l == line;

@@ -15,6 +15,7 @@
 #include "app/sim/AutoPlayer.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "engine/services/LocalAdService.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
@@ -24,6 +25,7 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Jsondata.h"
 #include "game/scenes/BoardScene.h"
+#include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MenuScene.h"
 
 namespace quartet::testing {
@@ -106,13 +108,6 @@ public:
             if (r->getComponent<GFWContentData>()->editorIndex == index) return r;
         return nullptr;
     }
-    /// The element at a path of child positions.
-    static engine::GameObject* at(engine::GameObject* o, std::initializer_list<std::size_t> path) {
-        engine::Transform* t = o ? o->transform().descendant(path) : nullptr;
-        return t ? &t->gameObject() : nullptr;
-    }
-    static bool shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
-    static bool shown(const engine::ObjectRef& o) { return shown(o.get()); }
     /// Taps the middle of an interface element (with the mouse's finger) and runs the two frames of the tap.
     void tap(engine::GameObject* element) {
         ASSERT_NE(element, nullptr);
@@ -120,10 +115,10 @@ public:
         driver.run(2);
     }
     /// Waits out the splash.
-    void waitForHome() { ASSERT_TRUE(runUntil([&] { return shown(ui().HomePanel); }, 2)); }
+    void waitForHome() { ASSERT_TRUE(runUntil([&] { return engine::shown(ui().HomePanel); }, 2)); }
     /// Presses a row's play area and waits for the board.
     void play(int index) {
-        tap(at(row(index), {6}));
+        tap(engine::descendant(row(index), MenuRowLayout::PLAY_AREA.path));
         ASSERT_TRUE(runUntil([] { return Home::instance != nullptr; }, 1)) << "the board loads";
     }
     /// Lifts a finger from the start tile and waits for the run to start.

@@ -2,6 +2,7 @@
 
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -10,9 +11,11 @@
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/scenes/ResultPanel.h"
+#include "game/scenes/ResultPanelLayout.h"
 
 using namespace quartet;
 using engine::GameObject;
+using Panel = ResultPanelLayout;
 
 namespace {
 
@@ -34,13 +37,10 @@ struct ResultScreen : ::testing::Test {
         driver.loadScene("Menu");
         driver.step();
     }
-    GameObject& at(std::initializer_list<std::size_t> path) {
-        engine::Transform* t = &handler->transform();
-        for (std::size_t i : path) t = &t->child(i);
-        return t->gameObject();
-    }
-    bool shown(std::initializer_list<std::size_t> path) { return at(path).activeSelf(); }
-    std::string text(std::initializer_list<std::size_t> path) { return at(path).getComponent<engine::Text>()->text; }
+    GameObject* at(const LayoutElement& element) { return engine::descendant(&handler->gameObject(), element.path); }
+    // The element's own flag: the panel's elements show one by one inside the shown panel.
+    bool shown(const LayoutElement& element) { return at(element) && at(element)->activeSelf(); }
+    std::string text(const LayoutElement& element) { return at(element) ? at(element)->getComponent<engine::Text>()->text : "<none>"; }
     void open(bool completed, int score, int stars, int gems) {
         CurrencyManager::instance->initialGems = 170;
         handler->score = score;
@@ -59,32 +59,32 @@ struct ResultScreen : ::testing::Test {
 TEST_F(ResultScreen, ACompletedThreeStarRunFollowsItsTimeline) {
     start_ = e.time().time();
     open(true, 5000, 3, 20);
-    EXPECT_TRUE(shown({0, 2})) << "the badge group shows at once";
+    EXPECT_TRUE(shown(Panel::STAR_BADGES)) << "the badge group shows at once";
     runUntil(0.25);
-    EXPECT_FALSE(shown({0, 2, 2}));
+    EXPECT_FALSE(shown(Panel::STAR_BADGE[2]));
     runUntil(0.35);
-    EXPECT_TRUE(shown({0, 2, 2}));
-    EXPECT_EQ(text({0, 3, 0}), "O") << "the name starts typing at 0.3 s";
+    EXPECT_TRUE(shown(Panel::STAR_BADGE[2]));
+    EXPECT_EQ(text(Panel::SONG_NAME), "O") << "the name starts typing at 0.3 s";
     runUntil(0.45);
-    EXPECT_TRUE(shown({4, 2}) && shown({4, 4}));
+    EXPECT_TRUE(shown(Panel::GOOD_ROW) && shown(Panel::PERFECT_ROW));
     runUntil(1.45);
-    EXPECT_TRUE(shown({7}));
-    EXPECT_FALSE(shown({7, 0, 0, 3}));
+    EXPECT_TRUE(shown(Panel::GEM_AWARD));
+    EXPECT_FALSE(shown(Panel::GEM_AWARD_MARK));
     runUntil(1.85);
-    EXPECT_TRUE(shown({1}));
-    EXPECT_EQ(text({2, 0}), "0") << "three stars delay the score";
+    EXPECT_TRUE(shown(Panel::SCORE_HEADING));
+    EXPECT_EQ(text(Panel::SCORE), "0") << "three stars delay the score";
     runUntil(2.45);
-    EXPECT_TRUE(shown({7, 0, 0, 3}));
+    EXPECT_TRUE(shown(Panel::GEM_AWARD_MARK));
     runUntil(4.4);
-    EXPECT_FALSE(shown({5}));
+    EXPECT_FALSE(shown(Panel::BUTTONS));
     runUntil(4.55);
-    EXPECT_TRUE(shown({5})) << "no interstitial: the buttons at 4.5 s";
+    EXPECT_TRUE(shown(Panel::BUTTONS)) << "no interstitial: the buttons at 4.5 s";
     EXPECT_TRUE(GFWUIManager::instance->adCompleted);
     runUntil(8);
-    EXPECT_EQ(text({2, 0}), "5000");
-    EXPECT_EQ(text({6, 0}), "170") << "the balance counted up to the new one";
-    EXPECT_EQ(text({0, 3, 0}), "Ode");
-    EXPECT_TRUE(shown({1, 0})) << "a first positive score is a new high score";
+    EXPECT_EQ(text(Panel::SCORE), "5000");
+    EXPECT_EQ(text(Panel::GEM_BALANCE_TEXT), "170") << "the balance counted up to the new one";
+    EXPECT_EQ(text(Panel::SONG_NAME), "Ode");
+    EXPECT_TRUE(shown(Panel::NEW_HIGH_SCORE)) << "a first positive score is a new high score";
     EXPECT_EQ(e.settings().getInt("OdeHighScore"), 5000);
 }
 
@@ -92,18 +92,18 @@ TEST_F(ResultScreen, AFailedRunShowsTheUnchangedBalanceAndNoGemCount) {
     start_ = e.time().time();
     e.settings().setInt("OdeHighScore", 300);
     open(false, 300, 1, 20);
-    EXPECT_TRUE(shown({0, 2, 0}));
+    EXPECT_TRUE(shown(Panel::STAR_BADGE[0]));
     runUntil(6);
-    EXPECT_FALSE(shown({7}));
-    EXPECT_EQ(text({6, 0}), "170");
-    EXPECT_EQ(text({2, 0}), "300");
-    EXPECT_FALSE(shown({1, 0})) << "equal to the stored best is no new high score";
+    EXPECT_FALSE(shown(Panel::GEM_AWARD));
+    EXPECT_EQ(text(Panel::GEM_BALANCE_TEXT), "170");
+    EXPECT_EQ(text(Panel::SCORE), "300");
+    EXPECT_FALSE(shown(Panel::NEW_HIGH_SCORE)) << "equal to the stored best is no new high score";
 }
 
 TEST_F(ResultScreen, HidingThePanelStopsTheCountUpBeforeAnyHighScore) {
     start_ = e.time().time();
     open(false, 900, 0, 0);
-    EXPECT_FALSE(shown({0, 2, 0}) || shown({0, 2, 1}) || shown({0, 2, 2})) << "no stars, no badge";
+    EXPECT_FALSE(shown(Panel::STAR_BADGE[0]) || shown(Panel::STAR_BADGE[1]) || shown(Panel::STAR_BADGE[2])) << "no stars, no badge";
     runUntil(1.2);
     handler->gameObject().setActive(false);
     driver.runFor(5);

@@ -2,11 +2,13 @@
 
 #include <fstream>
 
+#include "engine/core/Hierarchy.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/GFW_Variables.h"
 #include "game/menu/GFWDataManager.h"
+#include "game/scenes/MenuRowLayout.h"
 #include "support/GameWorld.h"
 
 using namespace quartet;
@@ -29,7 +31,8 @@ struct SongList : quartet::testing::GameWorld {
     }
     std::vector<std::string> names() {
         std::vector<std::string> shown;
-        for (GameObject* row : launch->rows()) shown.push_back(GameLaunch::at(row, {3})->getComponent<engine::Text>()->text);
+        for (GameObject* row : launch->rows())
+            shown.push_back(engine::descendant(row, MenuRowLayout::NAME.path)->getComponent<engine::Text>()->text);
         return shown;
     }
 };
@@ -55,8 +58,9 @@ TEST_F(SongList, UnlocksComeFromTheCatalogueFreeSongsAndTheStoredListAndStay) {
 
     GameLaunch& second = launchWith("a,b,c", "");
     EXPECT_TRUE(second.ui().IsUnlockedSong("B")) << "the stored list keeps it after the catalogue drops it";
-    EXPECT_FALSE(GameLaunch::shown(GameLaunch::at(second.row(1), {8})));
-    EXPECT_TRUE(GameLaunch::shown(GameLaunch::at(second.row(1), {7}))) << "an unlocked row shows its favourite button";
+    EXPECT_FALSE(engine::shown(engine::descendant(second.row(1), MenuRowLayout::LOCK.path)));
+    EXPECT_TRUE(engine::shown(engine::descendant(second.row(1), MenuRowLayout::FAVOURITE.path)))
+        << "an unlocked row shows its favourite button";
 }
 
 TEST_F(SongList, RowsShowTheDifficultyAndTheBestStars) {
@@ -80,24 +84,25 @@ TEST_F(SongList, RowsShowTheDifficultyAndTheBestStars) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         GameObject* row = launch->row(static_cast<int>(i));
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(GameLaunch::at(row, {4})->getComponent<engine::Image>()->sprite->name, cases[i].badge) << "level " << cases[i].level;
-        EXPECT_EQ(GameLaunch::at(row, {4, 0})->getComponent<engine::Text>()->text, cases[i].level);
+        EXPECT_EQ(engine::descendant(row, MenuRowLayout::DIFFICULTY.path)->getComponent<engine::Image>()->sprite->name, cases[i].badge)
+            << "level " << cases[i].level;
+        EXPECT_EQ(engine::descendant(row, MenuRowLayout::DIFFICULTY_TEXT.path)->getComponent<engine::Text>()->text, cases[i].level);
     }
     GameObject* twoStars = launch->row(1);
-    EXPECT_TRUE(GameLaunch::shown(GameLaunch::at(twoStars, {2, 3})));
-    EXPECT_TRUE(GameLaunch::shown(GameLaunch::at(twoStars, {2, 4})));
-    EXPECT_FALSE(GameLaunch::shown(GameLaunch::at(twoStars, {2, 5})));
-    EXPECT_FALSE(GameLaunch::shown(GameLaunch::at(launch->row(0), {2, 3})));
+    EXPECT_TRUE(engine::shown(engine::descendant(twoStars, MenuRowLayout::STAR[0].path)));
+    EXPECT_TRUE(engine::shown(engine::descendant(twoStars, MenuRowLayout::STAR[1].path)));
+    EXPECT_FALSE(engine::shown(engine::descendant(twoStars, MenuRowLayout::STAR[2].path)));
+    EXPECT_FALSE(engine::shown(engine::descendant(launch->row(0), MenuRowLayout::STAR[0].path)));
 }
 
 TEST_F(SongList, APreviewPressStartsTheSongAndAnyNextPressStopsIt) {
     catalogue = engine::Resources(QUARTET_CONTENT_DIR).text("catalogue").value();
     GameLaunch& g = start();
     g.waitForHome();
-    g.tap(GameLaunch::at(g.row(0), {1, 3}));
+    g.tap(engine::descendant(g.row(0), MenuRowLayout::PREVIEW.path));
     ASSERT_TRUE(g.ui().songAudioSource->isPlaying());
     EXPECT_EQ(g.ui().songAudioSource->clip, GFWDataManager::instance->songClip[0]);
-    g.tap(GameLaunch::at(g.row(3), {1, 3}));
+    g.tap(engine::descendant(g.row(3), MenuRowLayout::PREVIEW.path));
     EXPECT_FALSE(g.ui().songAudioSource->isPlaying()) << "a press on another row stops the preview";
     EXPECT_NE(GFWDataManager::instance->songIconSprite[0]->texture, nullptr) << "the built-in icon";
 }
@@ -191,7 +196,7 @@ TEST_F(SongList, TheListScrollsByDragAndWheelAndADragPlaysNothing) {
         order += (i ? "," : "") + id;
     }
     GameLaunch& g = launchWith(order);
-    GameObject* first = GameLaunch::at(g.row(0), {6});
+    GameObject* first = engine::descendant(g.row(0), MenuRowLayout::PLAY_AREA.path);
     const auto top = [&] { return first->getComponent<engine::RectTransform>()->screenRect().center.y; };
     const float before = top();
     const engine::Vec2 start = first->getComponent<engine::RectTransform>()->screenRect().center;

@@ -1,0 +1,48 @@
+#pragma once
+// Where the result panel's elements sit below the panel. ResultPanel.cpp builds them at these
+// positions; the result screen's handler, the screen flow, the menu builder and the game sim find
+// them here, and a test checks each name at its path.
+#include <array>
+
+#include "game/scenes/LayoutElement.h"
+
+namespace quartet {
+
+struct ResultPanelLayout {
+    static constexpr LayoutElement CARD{"Card", {0}};
+    static constexpr LayoutElement RAYS{"Rays", {0, 0}};
+    static constexpr LayoutElement SONG_ICON{"Song Icon", {0, 1}};
+    static constexpr LayoutElement STAR_BADGES{"Star Badges", {0, 2}};
+    /// The badge of one, two and three stars.
+    static constexpr std::array STAR_BADGE{LayoutElement{"1 Star Badge", {0, 2, 0}}, LayoutElement{"2 Star Badge", {0, 2, 1}},
+                                           LayoutElement{"3 Star Badge", {0, 2, 2}}};
+    static constexpr LayoutElement NAME_PLATE{"Song Name Plate", {0, 3}};
+    static constexpr LayoutElement SONG_NAME{"Song Name", {0, 3, 0}};
+    static constexpr LayoutElement ARTIST{"Artist", {0, 4}};
+    static constexpr LayoutElement SCORE_HEADING{"Score Heading", {1}};
+    static constexpr LayoutElement NEW_HIGH_SCORE{"New High Score", {1, 0}};
+    static constexpr LayoutElement SCORE_GROUP{"Score Group", {2}};
+    static constexpr LayoutElement SCORE{"Score", {2, 0}};
+    static constexpr LayoutElement BREAKDOWN{"Breakdown", {4}};
+    static constexpr LayoutElement GOOD_ROW{"Good Row", {4, 2}};
+    static constexpr LayoutElement GREAT_ROW{"Great Row", {4, 3}};
+    static constexpr LayoutElement PERFECT_ROW{"Perfect Row", {4, 4}};
+    /// The breakdown's rows of taps, which show together.
+    static constexpr std::array BREAKDOWN_ROWS{GOOD_ROW, GREAT_ROW, PERFECT_ROW};
+    static constexpr LayoutElement BUTTONS{"Buttons", {5}};
+    static constexpr LayoutElement REPLAY{"Replay", {5, 0}};
+    static constexpr LayoutElement CLOSE{"Close", {5, 1}};
+    static constexpr LayoutElement GEM_BALANCE{"Gem Balance", {6}};
+    static constexpr LayoutElement GEM_BALANCE_TEXT{"Gem Balance Text", {6, 0}};
+    static constexpr LayoutElement GEM_AWARD{"Gem Award", {7}};
+    static constexpr LayoutElement GEM_AWARD_TEXT{"Gem Award Text", {7, 0, 0, 0}};
+    static constexpr LayoutElement GEM_AWARD_MARK{"Gem Award Mark", {7, 0, 0, 3}};
+
+    /// Every element above.
+    static constexpr std::array ALL{CARD, RAYS, SONG_ICON, STAR_BADGES, STAR_BADGE[0], STAR_BADGE[1], STAR_BADGE[2], NAME_PLATE, SONG_NAME,
+                                    ARTIST, SCORE_HEADING, NEW_HIGH_SCORE, SCORE_GROUP, SCORE, BREAKDOWN, GOOD_ROW, GREAT_ROW,
+                                    PERFECT_ROW, BUTTONS, REPLAY, CLOSE, GEM_BALANCE, GEM_BALANCE_TEXT,
+                                    GEM_AWARD, GEM_AWARD_TEXT, GEM_AWARD_MARK};
+};
+
+}  // namespace quartet
