@@ -570,7 +570,7 @@ void GFWUIManager::OnEditorDataLoaded() {
 const SongDataHeader* GFWUIManager::fillRow(engine::GameObject& row, const GameData& d, int i) {
     auto* content = row.getComponent<GFWContentData>();
     // A record built before for the same listing has its entries in the shared lists already.
-    const bool stored = static_cast<std::size_t>(i) < headers_.size() && headers_[static_cast<std::size_t>(i)].has_value();
+    const bool stored = static_cast<std::size_t>(i) < headers_.size() && headers_[static_cast<std::size_t>(i)].read;
     if (production()) {
         auto icon = GetIcon(d);
         if (content) content->SetData(d, icon, i);
@@ -605,13 +605,14 @@ void GFWUIManager::storeListEntry(int index, std::shared_ptr<const engine::Sprit
 const SongDataHeader* GFWUIManager::chartHeader(int index, const std::string& chart, const std::string& name) {
     const auto at = static_cast<std::size_t>(index);
     if (headers_.size() <= at) headers_.resize(at + 1);
-    auto& cached = headers_[at];
-    if (!cached) {
+    ChartHeaderEntry& cached = headers_[at];
+    if (!cached.read) {
         auto parsed = SongData::Parse(chart);
-        cached.emplace(parsed ? std::optional<SongDataHeader>(parsed->header) : std::nullopt);
-        if (!parsed) engine::log("the chart of \"" + name + "\" cannot be read, so its row is left out: " + parsed.error().message);
+        cached.read = true;
+        if (parsed) cached.header = parsed->header;
+        else engine::log("the chart of \"" + name + "\" cannot be read, so its row is left out: " + parsed.error().message);
     }
-    return *cached ? &**cached : nullptr;
+    return cached.header ? &*cached.header : nullptr;
 }
 
 void GFWUIManager::showChartLook(engine::GameObject& row, const SongDataHeader& header, const std::string& name) {

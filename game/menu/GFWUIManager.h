@@ -175,8 +175,14 @@ private:
     // Built-in media are read once; later builds reuse them.
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> icons_;
     std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
-    // Chart headers by listing index, for the records listingData holds now (none when the chart is unreadable).
-    std::vector<std::optional<std::optional<SongDataHeader>>> headers_;
+    // What the list learnt from the chart at one listing index: whether the chart has been read
+    // for the records listingData holds now, and then its header, if the chart could be read.
+    struct ChartHeaderEntry {
+        bool read = false;
+        std::optional<SongDataHeader> header;  // none when the chart is unreadable
+    };
+    // By listing index.
+    std::vector<ChartHeaderEntry> headers_;
     // listingData is copied from finalProdData only when CreateFinalList has made a new one.
     int finalGeneration_ = 0;
     int listingGeneration_ = -1;
