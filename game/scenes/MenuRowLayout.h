@@ -23,7 +23,7 @@ struct MenuRowLayout {
     static constexpr LayoutElement LOCK{"Lock", {8}};
 
     /// Every element above.
-    static constexpr std::array ALL{PREVIEW,    STAR[0], STAR[1],   STAR[2],   NAME,     DIFFICULTY, DIFFICULTY_TEXT,
+    static constexpr std::array ALL{PREVIEW,    STAR[0], STAR[1],   STAR[2],   NAME,      DIFFICULTY, DIFFICULTY_TEXT,
                                     GEM_UNLOCK, COST,    AD_UNLOCK, PLAY_AREA, FAVOURITE, LOCK};
 };
 

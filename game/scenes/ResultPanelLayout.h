@@ -39,10 +39,11 @@ struct ResultPanelLayout {
     static constexpr LayoutElement GEM_AWARD_MARK{"Gem Award Mark", {7, 0, 0, 3}};
 
     /// Every element above.
-    static constexpr std::array ALL{CARD, RAYS, SONG_ICON, STAR_BADGES, STAR_BADGE[0], STAR_BADGE[1], STAR_BADGE[2], NAME_PLATE, SONG_NAME,
-                                    ARTIST, SCORE_HEADING, NEW_HIGH_SCORE, SCORE_GROUP, SCORE, BREAKDOWN, GOOD_ROW, GREAT_ROW,
-                                    PERFECT_ROW, BUTTONS, REPLAY, CLOSE, GEM_BALANCE, GEM_BALANCE_TEXT,
-                                    GEM_AWARD, GEM_AWARD_TEXT, GEM_AWARD_MARK};
+    static constexpr std::array ALL{CARD,           RAYS,          SONG_ICON, STAR_BADGES, STAR_BADGE[0],    STAR_BADGE[1],
+                                    STAR_BADGE[2],  NAME_PLATE,    SONG_NAME, ARTIST,      SCORE_HEADING,    NEW_HIGH_SCORE,
+                                    SCORE_GROUP,    SCORE,         BREAKDOWN, GOOD_ROW,    GREAT_ROW,        PERFECT_ROW,
+                                    BUTTONS,        REPLAY,        CLOSE,     GEM_BALANCE, GEM_BALANCE_TEXT, GEM_AWARD,
+                                    GEM_AWARD_TEXT, GEM_AWARD_MARK};
 };
 
 }  // namespace quartet
