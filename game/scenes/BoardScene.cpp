@@ -26,6 +26,7 @@
 #include "game/board/SingleTileGenerator.h"
 #include "game/board/VibrationManager.h"
 #include "game/scenes/BoardThemes.h"
+#include "game/scenes/Pictures.h"
 #include "game/scenes/SceneParts.h"
 #include "game/theme/BackgroundThemeChangeable.h"
 #include "game/theme/ParticleSystemThemeChanger.h"
@@ -44,6 +45,7 @@ using scenes::at;
 using scenes::bind;
 using scenes::object;
 using scenes::filling;
+using scenes::Pictures;
 
 namespace {
 
@@ -161,21 +163,21 @@ void addVisualSets(Board& b) {
     const float height = 2 * BoardScene::VIEW_HALF_HEIGHT;
     const Vec3 centre{0, BoardScene::CAMERA_OFFSET_Y, 5};
     LevelManagerData lines, plain;
-    GameObject& gradient = scenes::spriteObject("Background Gradient", b.holder,
-                                                scenes::sprite("background_gradient", {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
-                                                BACKGROUND, ORDER_BACKGROUND, centre);
+    GameObject& gradient = scenes::spriteObject(
+        "Background Gradient", b.holder, scenes::sprite(Pictures::BACKGROUND_GRADIENT, {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
+        BACKGROUND, ORDER_BACKGROUND, centre);
     followTheme(gradient, BoardColor::BACKGROUND_BOTTOM);
     lines.levelObjects.emplace_back(gradient);
     lines.background = engine::ObjectRef(gradient);
     for (int i = 1; i < 4; ++i) {
         const float x = BoardScene::LANE_X[0] + BoardScene::LANE_WIDTH * static_cast<float>(i);
-        lines.levelObjects.emplace_back(followTheme(scenes::spriteObject("Lane Line " + std::to_string(i), b.holder,
-                                                                         scenes::sprite("lane_line", {0.02f, height}), LANE_LINE,
-                                                                         ORDER_LANES, {x, BoardScene::CAMERA_OFFSET_Y, 4}),
-                                                    BoardColor::LANE_LINE));
+        lines.levelObjects.emplace_back(followTheme(
+            scenes::spriteObject("Lane Line " + std::to_string(i), b.holder, scenes::sprite(Pictures::LANE_LINE, {0.02f, height}),
+                                 LANE_LINE, ORDER_LANES, {x, BoardScene::CAMERA_OFFSET_Y, 4}),
+            BoardColor::LANE_LINE));
     }
     GameObject& flat = scenes::spriteObject("Plain Background", b.holder,
-                                            scenes::sprite("background_plain", {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
+                                            scenes::sprite(Pictures::BACKGROUND_PLAIN, {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
                                             BACKGROUND, ORDER_BACKGROUND, centre);
     followTheme(flat, BoardColor::CAMERA_BACKGROUND);
     plain.levelObjects.emplace_back(flat);
@@ -193,7 +195,7 @@ void makePrototypes(engine::Scene& scene, Board& b) {
     b.singleTile = &scene.makePrototype("Single Tile", [=](GameObject& root) {
         root.setTag("Tile Single");
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite("tile_short", tile, {0, 0});
+        renderer.sprite = scenes::sprite(Pictures::TILE_SHORT, tile, {0, 0});
         renderer.color = SHORT_TILE;
         renderer.sortingOrder = ORDER_TILES;
         followTheme(root, BoardColor::SHORT_TILE);
@@ -206,42 +208,42 @@ void makePrototypes(engine::Scene& scene, Board& b) {
     b.multiTile = &scene.makePrototype("Long Tile Head", [=](GameObject& root) {
         root.transform().setLocalScale({BoardScene::LONG_HEAD_SCALE, BoardScene::LONG_HEAD_SCALE, 1});
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite("tile_long_head", tile * inverse, {0, 0});
+        renderer.sprite = scenes::sprite(Pictures::TILE_LONG_HEAD, tile * inverse, {0, 0});
         renderer.color = LONG_TILE;
         renderer.sortingOrder = ORDER_TILES;
         followTheme(root, BoardColor::LONG_TILE);
         collider(root, tile * inverse, tileCentre * inverse);
-        followTheme(scenes::spriteObject("Glow", &root.transform(), scenes::sprite("tile_long_glow", tile * inverse, {0, 0}), LONG_TRACK,
-                                         ORDER_TRACK),
+        followTheme(scenes::spriteObject("Glow", &root.transform(), scenes::sprite(Pictures::TILE_LONG_GLOW, tile * inverse, {0, 0}),
+                                         LONG_TRACK, ORDER_TRACK),
                     BoardColor::LONG_TILE_TRACK);
-        followTheme(scenes::spriteObject("Hold Fill", &root.transform(), scenes::sprite("tile_long_fill", tile * inverse, {0, 0}),
+        followTheme(scenes::spriteObject("Hold Fill", &root.transform(), scenes::sprite(Pictures::TILE_LONG_FILL, tile * inverse, {0, 0}),
                                          LONG_TRACK, ORDER_TRACK),
                     BoardColor::LONG_TILE_TRACK);
         scenes::spriteObject("Hold Marker", &root.transform(),
-                             scenes::sprite("hold_marker", {MARKER_SIZE * inverse, MARKER_SIZE * inverse}), HOLD_MARKER, ORDER_MARKER,
-                             MARKER_LOCAL);
+                             scenes::sprite(Pictures::HOLD_MARKER, {MARKER_SIZE * inverse, MARKER_SIZE * inverse}), HOLD_MARKER,
+                             ORDER_MARKER, MARKER_LOCAL);
     });
     b.multiTrack = &scene.makePrototype("Long Tile Track", [=](GameObject& root) {
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite("tile_long_track", tile, {0, 0});
+        renderer.sprite = scenes::sprite(Pictures::TILE_LONG_TRACK, tile, {0, 0});
         renderer.color = LONG_TILE;
         renderer.sortingOrder = ORDER_TILES;
         followTheme(root, BoardColor::LONG_TILE);
     });
     b.multiEnd = &scene.makePrototype("Long Tile End", [=](GameObject& root) {
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite("tile_long_end", tile, {0, 0});
+        renderer.sprite = scenes::sprite(Pictures::TILE_LONG_END, tile, {0, 0});
         renderer.color = LONG_TILE;
         renderer.sortingOrder = ORDER_TILES;
         followTheme(root, BoardColor::LONG_TILE);
-        scenes::spriteObject("Cap", &root.transform(), scenes::sprite("tile_long_cap", {tile.x, 0.3f}, {0, 1}), LONG_TRACK, ORDER_TRACK,
-                             {0, tile.y, 0});
+        scenes::spriteObject("Cap", &root.transform(), scenes::sprite(Pictures::TILE_LONG_CAP, {tile.x, 0.3f}, {0, 1}), LONG_TRACK,
+                             ORDER_TRACK, {0, tile.y, 0});
         scenes::effect("Hold Complete", &root.transform(), {STAR, 0.22f, 4, 0.6f, 24}, {tileCentre.x, tile.y, 0});
     });
     b.gem = &scene.makePrototype("Gem", [](GameObject& root) {
         root.setTag("gem");
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite("gem", {GEM_SIZE, GEM_SIZE});
+        renderer.sprite = scenes::sprite(Pictures::GEM, {GEM_SIZE, GEM_SIZE});
         renderer.color = GEM;
         renderer.sortingOrder = ORDER_GEM;
         collider(root, {GEM_SIZE, GEM_SIZE}, {});
@@ -282,9 +284,9 @@ void addBoardLogic(Board& b) {
     b.home->audioSource = homeObject.addComponent<engine::AudioSource>();
     b.home->onRunStarted.add(b.gems, static_cast<void (Gems::*)()>(&Gems::Create));
 
-    GameObject& start = scenes::spriteObject("Start Tile", nullptr,
-                                             scenes::sprite("tile_start", {BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT}, {0, 0}),
-                                             START_TILE, ORDER_TILES, {BoardScene::LANE_X[0], BoardScene::START_TILE_Y, 0});
+    GameObject& start = scenes::spriteObject(
+        "Start Tile", nullptr, scenes::sprite(Pictures::TILE_START, {BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT}, {0, 0}), START_TILE,
+        ORDER_TILES, {BoardScene::LANE_X[0], BoardScene::START_TILE_Y, 0});
     start.setTag("Start Tile");
     collider(start, {BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT}, Vec2{BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT} * 0.5f);
     b.home->startTile = engine::ObjectRef(start);
@@ -312,7 +314,7 @@ engine::Transform& addCanvas(Board& b) {
 }
 
 GameObject& panel(const std::string& name, Transform& canvas) {
-    GameObject& p = scenes::image(name, canvas, filling(), scenes::sprite("panel", {1, 1}), PANEL).gameObject();
+    GameObject& p = scenes::image(name, canvas, filling(), scenes::sprite(Pictures::PANEL, {1, 1}), PANEL).gameObject();
     p.setActive(false);
     return p;
 }
@@ -322,19 +324,21 @@ void addHud(Board& b, Transform& canvas) {
     b.points = &points;
     points.score = scenes::text("Score", canvas, at({0.5f, 1}, {0, -220}, {900, 300}), "0", 240, TEXT);
 
-    GameObject& frame = scenes::image("Progress Frame", canvas, at({0.5f, 1}, {0, -60}, {900, 24}), scenes::sprite("bar_frame", {1, 1}),
-                                      BAR_FRAME)
-                            .gameObject();
+    GameObject& frame =
+        scenes::image("Progress Frame", canvas, at({0.5f, 1}, {0, -60}, {900, 24}), scenes::sprite(Pictures::BAR_FRAME, {1, 1}), BAR_FRAME)
+            .gameObject();
     frame.setActive(false);
     b.home->emptyProgress = engine::ObjectRef(frame);
-    engine::Image& fill = scenes::image("Progress Fill", frame.transform(), filling(), scenes::sprite("bar_fill", {1, 1}), BAR_FILL);
+    engine::Image& fill =
+        scenes::image("Progress Fill", frame.transform(), filling(), scenes::sprite(Pictures::BAR_FILL, {1, 1}), BAR_FILL);
     fill.type = engine::Image::Type::Filled;
     fill.setFillAmount(0);
     points.pointSlider = engine::ObjectRef(frame);
     for (std::size_t i = 0; i < points.pointCheck.size(); ++i) {
         const float share = points.pointCheck[i];
-        engine::Image& icon = scenes::image("Star " + std::to_string(i + 1), frame.transform(),
-                                            at({share, 0.5f}, {share >= 1 ? -30.0f : 0.0f, 0}, {64, 64}), scenes::sprite("star", {1, 1}), STAR);
+        engine::Image& icon =
+            scenes::image("Star " + std::to_string(i + 1), frame.transform(), at({share, 0.5f}, {share >= 1 ? -30.0f : 0.0f, 0}, {64, 64}),
+                          scenes::sprite(Pictures::STAR, {1, 1}), STAR);
         icon.gameObject().setActive(false);
         points.star.emplace_back(icon.gameObject());
         points.starFx.emplace_back(b.starFx[i]);
@@ -344,8 +348,8 @@ void addHud(Board& b, Transform& canvas) {
     judgement.raycastTarget = false;
     judgement.gameObject().setActive(false);
     points.hitType = engine::ObjectRef(judgement.gameObject());
-    points.hitSprites = {scenes::sprite("judgement_good", {1, 1}), scenes::sprite("judgement_great", {1, 1}),
-                         scenes::sprite("judgement_perfect", {1, 1})};
+    points.hitSprites = {scenes::sprite(Pictures::JUDGEMENT_GOOD, {1, 1}), scenes::sprite(Pictures::JUDGEMENT_GREAT, {1, 1}),
+                         scenes::sprite(Pictures::JUDGEMENT_PERFECT, {1, 1})};
 
     b.home->startText = scenes::text("Start Prompt", canvas, at({0.5f, 0.5f}, {0, -80}, {900, 120}), "Tap the tile to start", 64, TEXT);
 }
@@ -369,7 +373,8 @@ void addRunControls(Board& b, Transform& canvas) {
          &GameButton::Return);
     buttons.pausePanel = engine::ObjectRef(pausePanel);
 
-    GameObject& countdown = scenes::image("Countdown Panel", canvas, filling(), scenes::sprite("panel", {1, 1}), {0, 0, 0, 0.35f}).gameObject();
+    GameObject& countdown =
+        scenes::image("Countdown Panel", canvas, filling(), scenes::sprite(Pictures::PANEL, {1, 1}), {0, 0, 0, 0.35f}).gameObject();
     countdown.setActive(false);
     buttons.cDownPanel = engine::ObjectRef(countdown);
     engine::Text& count = scenes::text("Count", canvas, at({0.5f, 0.5f}, {0, 100}, {600, 400}), "3", 300, TEXT);
@@ -382,7 +387,7 @@ void addRunControls(Board& b, Transform& canvas) {
     buttons.resumeTile = engine::ObjectRef(resume.gameObject());
 
     GameObject& sliderObject = scenes::element("Speed Slider", canvas, at({0.5f, 0}, {0, 160}, {800, 60}));
-    scenes::image("Speed Track", sliderObject.transform(), filling(), scenes::sprite("slider_track", {1, 1}), BAR_FRAME);
+    scenes::image("Speed Track", sliderObject.transform(), filling(), scenes::sprite(Pictures::SLIDER_TRACK, {1, 1}), BAR_FRAME);
     auto& slider = sliderObject.addComponent<engine::Slider>();
     slider.minValue = 1;
     slider.maxValue = 40;
