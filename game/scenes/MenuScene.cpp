@@ -25,6 +25,7 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/LoadingCircle.h"
+#include "game/scenes/Palette.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/ResultPanel.h"
 #include "game/scenes/SceneParts.h"
@@ -41,6 +42,7 @@ using scenes::bind;
 using scenes::object;
 using scenes::filling;
 using scenes::Pictures;
+using namespace scenes::palette;
 
 namespace {
 
@@ -48,18 +50,9 @@ namespace {
 const Color BACKGROUND{0.05f, 0.06f, 0.12f, 1};
 const Color HEADER{0.08f, 0.09f, 0.17f, 0.96f};
 const Color ROW{0.13f, 0.15f, 0.27f, 0.92f};
-const Color CARD{0.1f, 0.11f, 0.2f, 0.98f};
-const Color SCRIM{0.02f, 0.02f, 0.05f, 0.78f};
-const Color TEXT{1, 1, 1, 1};
-const Color DIM{1, 1, 1, 0.62f};
-const Color ACCENT{0.25f, 0.6f, 1, 1};
-const Color GOLD{1, 0.82f, 0.3f, 1};
-const Color GEM{0.55f, 1, 0.85f, 1};
 const Color HEART{1, 0.36f, 0.52f, 1};
-const Color FAINT{1, 1, 1, 0.14f};
 const Color LOCK{0.03f, 0.03f, 0.08f, 0.62f};
 const Color CLEAR{0, 0, 0, 0};
-const Color PLATE{1, 1, 1, 0.1f};
 const Color WARN{1, 0.42f, 0.35f, 1};
 
 const Vec2 CANVAS_REFERENCE{1080, 1920};
@@ -189,7 +182,7 @@ void addTabs(Menu& m, Transform& home) {
     GameObject& right = hidden(scenes::element("Favourites Header", home, filling()));
     scenes::image("Favourites Mark", right.transform(), at({0.75f, 1}, {-20, -400}, {200, 8}), art(Pictures::PILL), HEART)
         .raycastTarget = false;
-    scenes::text("Favourites Hint", right.transform(), at({0.5f, 0}, {0, 70}, {900, 60}), FAVOURITES_HINT, 36, DIM);
+    scenes::text("Favourites Hint", right.transform(), at({0.5f, 0}, {0, 70}, {900, 60}), FAVOURITES_HINT, 36, DIM_TEXT);
     m.ui->leftHeader = engine::ObjectRef(left);
     m.ui->rightHeader = engine::ObjectRef(right);
     bind(all, m.ui, &GFWUIManager::OnEditorDataLoaded);
@@ -257,12 +250,12 @@ GameObject& addShop(Menu& m, Transform& canvas) {
     Transform& c = card(shop, {900, 1100}, "Gems");                                                         // 0
     scenes::image("Gem", p, at({0.5f, 0.5f}, {0, 260}, {200, 200}), art(Pictures::GEM), GEM);               // 1
     m.wallet->availablegemsShop = scenes::text("Balance", p, at({0.5f, 0.5f}, {0, 80}, {600, 130}), "0", 110, TEXT);  // 2
-    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, -5}, {600, 60}), "in your wallet", 40, DIM);        // 3
+    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, -5}, {600, 60}), "in your wallet", 40, DIM_TEXT);   // 3
     scenes::image("Divider", p, at({0.5f, 0.5f}, {0, -70}, {700, 4}), art(Pictures::LINE), PLATE);            // 4
     scenes::text("Earn", p, at({0.5f, 0.5f}, {0, -130}, {760, 60}), "Complete a song to earn its gems.", 38, TEXT);  // 5
     scenes::text("Spend", p, at({0.5f, 0.5f}, {0, -200}, {760, 60}), "Spend them to unlock songs", 38, TEXT);       // 6
     scenes::text("Revive", p, at({0.5f, 0.5f}, {0, -260}, {760, 60}), "or to play on after a miss.", 38, TEXT);    // 7
-    scenes::text("Video", p, at({0.5f, 0.5f}, {0, -330}, {760, 60}), "A video unlocks a song for free.", 38, DIM); // 8
+    scenes::text("Video", p, at({0.5f, 0.5f}, {0, -330}, {760, 60}), "A video unlocks a song for free.", 38, DIM_TEXT);  // 8
     closeButton(c, shop);                                                                                     // (on the card)
     engine::Button& done = pill("Done", p, at({0.5f, 0.5f}, {0, -440}, {400, 110}), "Done", ACCENT, 50);     // 9
     scenes::showOnClick(done, shop, false);
@@ -285,7 +278,8 @@ GameObject& addInfo(Menu& m, Transform& canvas) {
 void addNoAd(Menu& m, Transform& canvas) {
     GameObject& noAd = overlayPanel("No Advertisement Panel", canvas);
     Transform& c = card(noAd, {860, 560}, "No video");
-    scenes::text("Message", c, at({0.5f, 0.5f}, {0, 10}, {720, 140}), "No video is ready right now.\nTry again in a moment.", 42, DIM);
+    scenes::text("Message", c, at({0.5f, 0.5f}, {0, 10}, {720, 140}), "No video is ready right now.\nTry again in a moment.", 42,
+                 DIM_TEXT);
     scenes::showOnClick(pill("OK", c, at({0.5f, 0}, {0, 100}, {340, 110}), "OK", ACCENT, 50), noAd, false);
     m.ui->NoAdPanel = engine::ObjectRef(noAd);
 }
@@ -303,7 +297,7 @@ void addReview(Menu& m, Transform& canvas) {
     scenes::image("Video Glyph", ad.transform(), at({0.5f, 0.5f}, {-150, 0}, {70, 70}), art(Pictures::AD), TEXT).raycastTarget = false;
     scenes::text("Video Label", ad.transform(), at({0.5f, 0.5f}, {50, 0}, {360, 100}), "Watch a video", 48, TEXT);
     bind(ad, m.ui, &GFWUIManager::ShowReviewAd);
-    scenes::text("Hint", c, at({0.5f, 1}, {0, -190}, {760, 60}), "Play on from here, safe for 3 seconds", 38, DIM);  // card child 3
+    scenes::text("Hint", c, at({0.5f, 1}, {0, -190}, {760, 60}), "Play on from here, safe for 3 seconds", 38, DIM_TEXT);  // card child 3
     engine::Button& decline = pill("No Thanks", c, at({0.5f, 0}, {0, 110}, {420, 100}), "No thanks", FAINT, 44);  // card child 4
     bind(decline, m.ui, &GFWUIManager::NoReview);
     decline.gameObject().setActive(false);
@@ -369,7 +363,7 @@ void addLoading(Menu& m, Transform& canvas) {
     engine::Image& spinner =
         scenes::image("Spinner", overlay.transform(), at({0.5f, 0.5f}, {0, 0}, {160, 160}), art(Pictures::SPINNER), ACCENT);
     spinner.gameObject().addComponent<LoadingCircle>().speed = -SPINNER_SPEED;
-    scenes::text("Loading Text", overlay.transform(), at({0.5f, 0.5f}, {0, -150}, {600, 70}), "Loading", 44, DIM);
+    scenes::text("Loading Text", overlay.transform(), at({0.5f, 0.5f}, {0, -150}, {600, 70}), "Loading", 44, DIM_TEXT);
     GameObject& toast = hidden(
         scenes::image("Toast", canvas, at({0.5f, 0}, {0, 260}, {640, 110}), art(Pictures::PILL), {0.15f, 0.17f, 0.3f, 0.96f}).gameObject());
     scenes::text("Toast Text", toast.transform(), filling(), "", 44, TEXT);
@@ -389,7 +383,7 @@ void addSplash(Menu& m, Transform& canvas) {
     GameObject& splash = scenes::image("Splash Panel", canvas, filling(), art(Pictures::SCRIM), BACKGROUND).gameObject();
     scenes::image("Logo", splash.transform(), at({0.5f, 0.5f}, {0, 180}, {360, 360}), art(Pictures::LOGO), ACCENT);
     scenes::text("Splash Title", splash.transform(), at({0.5f, 0.5f}, {0, -90}, {900, 160}), TITLE, 130, TEXT);
-    scenes::text("Tagline", splash.transform(), at({0.5f, 0.5f}, {0, -200}, {900, 70}), TAGLINE, 44, DIM);
+    scenes::text("Tagline", splash.transform(), at({0.5f, 0.5f}, {0, -200}, {900, 70}), TAGLINE, 44, DIM_TEXT);
     m.ui->SplashPanel = engine::ObjectRef(splash);
 }
 
