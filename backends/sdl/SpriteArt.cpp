@@ -892,6 +892,9 @@ void scrim(Bitmap& b) {
 using Paint = void (*)(Bitmap&);
 using Lettering = void (*)(Bitmap&, TextRasterizer&);
 
+// The largest side of a picture that is not soft: the art sets no limit of its own.
+constexpr int NO_PAINT_LIMIT = 1 << 30;
+
 // How a picture's painted pixels meet the size it is shown at.
 enum class Sizing {
     Exact,      // painted at every size it is shown at

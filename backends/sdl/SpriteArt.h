@@ -28,8 +28,6 @@ public:
     /// Soft pictures are painted no larger than this and drawn scaled up: painting a large one
     /// would stall the frame that first shows it.
     static constexpr int SOFT_PAINT_LIMIT = 256;
-    /// The largest side of any other picture: no limit of the art's own.
-    static constexpr int NO_PAINT_LIMIT = 1 << 30;
 
     /// True when the art knows the named picture.
     static bool knows(std::string_view name);
