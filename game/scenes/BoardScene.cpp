@@ -325,8 +325,7 @@ void addHud(Board& b, Transform& canvas) {
             .gameObject();
     frame.setActive(false);
     b.home->emptyProgress = engine::ObjectRef(frame);
-    engine::Image& fill =
-        scenes::image("Progress Fill", frame.transform(), filling(), scenes::sprite(Pictures::BAR_FILL, {1, 1}), GOLD);
+    engine::Image& fill = scenes::image("Progress Fill", frame.transform(), filling(), scenes::sprite(Pictures::BAR_FILL, {1, 1}), GOLD);
     fill.type = engine::Image::Type::Filled;
     fill.setFillAmount(0);
     points.pointSlider = engine::ObjectRef(frame);

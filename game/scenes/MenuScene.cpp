@@ -278,8 +278,7 @@ GameObject& addInfo(Menu& m, Transform& canvas) {
 void addNoAd(Menu& m, Transform& canvas) {
     GameObject& noAd = overlayPanel("No Advertisement Panel", canvas);
     Transform& c = card(noAd, {860, 560}, "No video");
-    scenes::text("Message", c, at({0.5f, 0.5f}, {0, 10}, {720, 140}), "No video is ready right now.\nTry again in a moment.", 42,
-                 DIM_TEXT);
+    scenes::text("Message", c, at({0.5f, 0.5f}, {0, 10}, {720, 140}), "No video is ready right now.\nTry again in a moment.", 42, DIM_TEXT);
     scenes::showOnClick(pill("OK", c, at({0.5f, 0}, {0, 100}, {340, 110}), "OK", ACCENT, 50), noAd, false);
     m.ui->NoAdPanel = engine::ObjectRef(noAd);
 }

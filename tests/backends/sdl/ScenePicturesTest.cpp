@@ -48,7 +48,8 @@ void addHeld(std::vector<Named>& found, const GameObject& o, const engine::Compo
     if (const auto* p = dynamic_cast<const PointUpdate*>(&c))
         for (const auto& s : p->hitSprites) add(found, s, where + " judgements");
     if (const auto* ui = dynamic_cast<const GFWUIManager*>(&c))
-        for (const auto& s : {ui->favouriteUnfilled, ui->favouriteFilled, ui->diffEasy, ui->diffMedium, ui->diffHard, ui->unlockedPlayImage})
+        for (const auto& s :
+             {ui->favouriteUnfilled, ui->favouriteFilled, ui->diffEasy, ui->diffMedium, ui->diffHard, ui->unlockedPlayImage})
             add(found, s, where + " row pictures");
 }
 
