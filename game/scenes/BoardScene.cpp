@@ -29,6 +29,7 @@
 #include "game/scenes/Palette.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/SceneParts.h"
+#include "game/scenes/TileLayout.h"
 #include "game/theme/BackgroundThemeChangeable.h"
 #include "game/theme/ParticleSystemThemeChanger.h"
 #include "game/theme/SpriteThemeChangable.h"
@@ -196,8 +197,9 @@ void makePrototypes(engine::Scene& scene, Board& b) {
         renderer.sortingOrder = ORDER_TILES;
         followTheme(root, BoardColor::SHORT_TILE);
         collider(root, tile, tileCentre);
-        followTheme(scenes::effect("Hit Splash", &root.transform(), splash(HIT_SPLASH)), BoardColor::EFFECT);
-        followTheme(scenes::effect("Tile Burst", &root.transform(), splash(LONG_TRACK), {tileCentre.x, tileCentre.y, 0}), BoardColor::EFFECT);
+        followTheme(scenes::effect(TileLayout::SHORT_HIT_SPLASH.name, &root.transform(), splash(HIT_SPLASH)), BoardColor::EFFECT);
+        followTheme(scenes::effect(TileLayout::SHORT_BURST.name, &root.transform(), splash(LONG_TRACK), {tileCentre.x, tileCentre.y, 0}),
+                    BoardColor::EFFECT);
     });
     // The head is drawn at a scale of 0.29, so its own units are 1/0.29 of the world's.
     const float inverse = 1.0f / BoardScene::LONG_HEAD_SCALE;
@@ -212,10 +214,10 @@ void makePrototypes(engine::Scene& scene, Board& b) {
         followTheme(scenes::spriteObject("Glow", &root.transform(), scenes::sprite(Pictures::TILE_LONG_GLOW, tile * inverse, {0, 0}),
                                          LONG_TRACK, ORDER_TRACK),
                     BoardColor::LONG_TILE_TRACK);
-        followTheme(scenes::spriteObject("Hold Fill", &root.transform(), scenes::sprite(Pictures::TILE_LONG_FILL, tile * inverse, {0, 0}),
-                                         LONG_TRACK, ORDER_TRACK),
+        followTheme(scenes::spriteObject(TileLayout::HEAD_HOLD_FILL.name, &root.transform(),
+                                         scenes::sprite(Pictures::TILE_LONG_FILL, tile * inverse, {0, 0}), LONG_TRACK, ORDER_TRACK),
                     BoardColor::LONG_TILE_TRACK);
-        scenes::spriteObject("Hold Marker", &root.transform(),
+        scenes::spriteObject(TileLayout::HEAD_HOLD_MARKER.name, &root.transform(),
                              scenes::sprite(Pictures::HOLD_MARKER, {MARKER_SIZE * inverse, MARKER_SIZE * inverse}), HOLD_MARKER,
                              ORDER_MARKER, MARKER_LOCAL);
     });
@@ -234,7 +236,7 @@ void makePrototypes(engine::Scene& scene, Board& b) {
         followTheme(root, BoardColor::LONG_TILE);
         scenes::spriteObject("Cap", &root.transform(), scenes::sprite(Pictures::TILE_LONG_CAP, {tile.x, 0.3f}, {0, 1}), LONG_TRACK,
                              ORDER_TRACK, {0, tile.y, 0});
-        scenes::effect("Hold Complete", &root.transform(), {GOLD, 0.22f, 4, 0.6f, 24}, {tileCentre.x, tile.y, 0});
+        scenes::effect(TileLayout::END_HOLD_COMPLETE.name, &root.transform(), {GOLD, 0.22f, 4, 0.6f, 24}, {tileCentre.x, tile.y, 0});
     });
     b.gem = &scene.makePrototype("Gem", [](GameObject& root) {
         root.setTag("gem");

@@ -1,7 +1,7 @@
 #pragma once
-// Where a song row's elements sit below the row. MenuScene.cpp builds the row prototype with
-// them at these positions; the screen flow, the game sim and the tests find them here, and a test
-// checks each name at its path.
+// Where a song row's elements sit below the row. MenuScene.cpp builds the row prototype with them
+// at these positions, named as here; the screen flow, the game sim and the tests find them here,
+// and a test checks each name at its path.
 #include <array>
 
 #include "game/scenes/LayoutElement.h"

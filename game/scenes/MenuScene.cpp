@@ -27,11 +27,16 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/LoadingCircle.h"
+#include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/ResultPanel.h"
 #include "game/scenes/ResultPanelLayout.h"
+#include "game/scenes/ReviewPanelLayout.h"
 #include "game/scenes/SceneParts.h"
+#include "game/scenes/ShopPanelLayout.h"
+#include "game/scenes/SongCompletedPanelLayout.h"
+#include "game/scenes/ToastLayout.h"
 
 namespace quartet {
 
@@ -133,7 +138,7 @@ engine::Image& addRowIcon(Transform& row) {
     picture.preserveAspect = true;
     picture.raycastTarget = false;
     scenes::element("Icon Shade", icon.transform(), filling());
-    iconButton("Preview", icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), Pictures::PREVIEW, TEXT);  // 1 -> 3
+    iconButton(MenuRowLayout::PREVIEW.name, icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), Pictures::PREVIEW, TEXT);
     return picture;
 }
 
@@ -143,17 +148,17 @@ void addRowStars(Transform& row) {
         scenes::image("Star Slot " + std::to_string(i + 1), stars.transform(),
                       at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}), art(Pictures::STAR), FAINT);
     for (int i = 0; i < 3; ++i)
-        hidden(scenes::image("Star " + std::to_string(i + 1), stars.transform(),
+        hidden(scenes::image(MenuRowLayout::STAR[static_cast<std::size_t>(i)].name, stars.transform(),
                              at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}), art(Pictures::STAR), GOLD)
-                   .gameObject());  // 2 -> 3, 4, 5
+                   .gameObject());
 }
 
 void addRowUnlock(Transform& row) {
     GameObject& unlock = scenes::element("Unlock", row, at({1, 0.5f}, {-170, 0}, {330, 120}));  // child 5
-    engine::Button& gems = pill("Gem Unlock", unlock.transform(), at({0, 0.5f}, {95, 0}, {190, 84}), "", ACCENT, 40);  // 5 -> 0
+    engine::Button& gems = pill(MenuRowLayout::GEM_UNLOCK.name, unlock.transform(), at({0, 0.5f}, {95, 0}, {190, 84}), "", ACCENT, 40);
     scenes::image("Gem Icon", gems.transform(), at({0, 0.5f}, {40, 0}, {46, 46}), art(Pictures::GEM), GEM).raycastTarget = false;
-    scenes::text("Cost", gems.transform(), at({0, 0.5f}, {120, 0}, {110, 70}), "0", 44, TEXT);  // 5 -> 0 -> 1
-    iconButton("Ad Unlock", unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);  // 5 -> 1
+    scenes::text(MenuRowLayout::COST.name, gems.transform(), at({0, 0.5f}, {120, 0}, {110, 70}), "0", 44, TEXT);
+    iconButton(MenuRowLayout::AD_UNLOCK.name, unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);
 }
 
 void makeRow(GameObject& root) {
@@ -164,15 +169,18 @@ void makeRow(GameObject& root) {
     scenes::image("Card", row, filling(), art(Pictures::ROW), ROW);  // child 0
     engine::Image& icon = addRowIcon(row);
     addRowStars(row);
-    engine::Text& name = scenes::text("Name", row, at({0, 0.5f}, {405, 34}, {400, 104}), "", 42, TEXT, engine::TextAlignment::MiddleLeft);  // 3
-    engine::Image& badge = scenes::image("Difficulty", row, at({0, 0.5f}, {505, -50}, {150, 50}), art(Pictures::BADGE_HARD), TEXT);  // 4
-    scenes::text("Difficulty Text", badge.transform(), filling(), "", 30, TEXT);  // 4 -> 0
+    engine::Text& name =
+        scenes::text(MenuRowLayout::NAME.name, row, at({0, 0.5f}, {405, 34}, {400, 104}), "", 42, TEXT, engine::TextAlignment::MiddleLeft);
+    engine::Image& badge =
+        scenes::image(MenuRowLayout::DIFFICULTY.name, row, at({0, 0.5f}, {505, -50}, {150, 50}), art(Pictures::BADGE_HARD), TEXT);
+    scenes::text(MenuRowLayout::DIFFICULTY_TEXT.name, badge.transform(), filling(), "", 30, TEXT);
     addRowUnlock(row);
-    engine::Image& area = scenes::image("Play Area", row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT}), nullptr, CLEAR);  // 6
+    engine::Image& area =
+        scenes::image(MenuRowLayout::PLAY_AREA.name, row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT}), nullptr, CLEAR);
     area.gameObject().addComponent<engine::Button>();
-    hidden(iconButton("Favourite", row, at({1, 0.5f}, {-375, 0}, {76, 76}), Pictures::HEART_OUTLINE, HEART).gameObject());  // 7
-    engine::Image& lock =
-        scenes::image("Lock", row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT - 16}), art(Pictures::PLATE), LOCK);  // 8
+    hidden(iconButton(MenuRowLayout::FAVOURITE.name, row, at({1, 0.5f}, {-375, 0}, {76, 76}), Pictures::HEART_OUTLINE, HEART).gameObject());
+    engine::Image& lock = scenes::image(MenuRowLayout::LOCK.name, row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT - 16}),
+                                        art(Pictures::PLATE), LOCK);
     scenes::image("Lock Glyph", lock.transform(), at({1, 0.5f}, {-40, 0}, {56, 56}), art(Pictures::LOCK), TEXT).raycastTarget = false;
 
     auto& content = root.addComponent<GFWContentData>();
@@ -270,7 +278,8 @@ GameObject& addShop(Menu& m, Transform& canvas) {
     closeButton(c, shop);                                                                                     // (on the card)
     engine::Button& done = pill("Done", p, at({0.5f, 0.5f}, {0, -440}, {400, 110}), "Done", ACCENT, 50);     // 9
     scenes::showOnClick(done, shop, false);
-    hidden(scenes::text("Not Enough Gems", p, at({0.5f, 0.5f}, {0, 420}, {800, 80}), "Not enough gems", 56, WARN).gameObject());  // 10
+    hidden(scenes::text(ShopPanelLayout::NOT_ENOUGH_GEMS.name, p, at({0.5f, 0.5f}, {0, 420}, {800, 80}), "Not enough gems", 56, WARN)
+               .gameObject());
     m.ui->ShopPanel = engine::ObjectRef(shop);
     return shop;
 }
@@ -298,24 +307,24 @@ void addNoAd(Menu& m, Transform& canvas) {
 void addReview(Menu& m, Transform& canvas) {
     GameObject& panel = overlayPanel("Review Panel", canvas);
     Transform& c = card(panel, {900, 980}, "Keep playing?");  // child 0; its title is child 0
-    engine::Button& gems = pill("Revive With Gems", c, at({0.5f, 0.5f}, {0, 40}, {620, 130}), "", ACCENT, 52);  // card child 1
+    engine::Button& gems = pill(ReviewPanelLayout::REVIVE_WITH_GEMS.name, c, at({0.5f, 0.5f}, {0, 40}, {620, 130}), "", ACCENT, 52);
     scenes::text("Revive Label", gems.transform(), at({0.5f, 0.5f}, {-90, 0}, {300, 100}), "Revive", 52, TEXT);
     scenes::image("Price Gem", gems.transform(), at({0.5f, 0.5f}, {110, 0}, {60, 60}), art(Pictures::GEM), GEM).raycastTarget = false;
     m.ui->reviewGemsCount = scenes::text("Price", gems.transform(), at({0.5f, 0.5f}, {210, 0}, {120, 100}), "0", 52, TEXT);
     bind(gems, m.ui, &GFWUIManager::CheckReview);
-    engine::Button& ad = pill("Revive With Video", c, at({0.5f, 0.5f}, {0, -130}, {620, 130}), "", PLATE, 52);  // card child 2
+    engine::Button& ad = pill(ReviewPanelLayout::REVIVE_WITH_VIDEO.name, c, at({0.5f, 0.5f}, {0, -130}, {620, 130}), "", PLATE, 52);
     scenes::image("Video Glyph", ad.transform(), at({0.5f, 0.5f}, {-150, 0}, {70, 70}), art(Pictures::AD), TEXT).raycastTarget = false;
     scenes::text("Video Label", ad.transform(), at({0.5f, 0.5f}, {50, 0}, {360, 100}), "Watch a video", 48, TEXT);
     bind(ad, m.ui, &GFWUIManager::ShowReviewAd);
     scenes::text("Hint", c, at({0.5f, 1}, {0, -190}, {760, 60}), "Play on from here, safe for 3 seconds", 38, DIM_TEXT);  // card child 3
-    engine::Button& decline = pill("No Thanks", c, at({0.5f, 0}, {0, 110}, {420, 100}), "No thanks", FAINT, 44);  // card child 4
+    engine::Button& decline = pill(ReviewPanelLayout::DECLINE.name, c, at({0.5f, 0}, {0, 110}, {420, 100}), "No thanks", FAINT, 44);
     bind(decline, m.ui, &GFWUIManager::NoReview);
     decline.gameObject().setActive(false);
 
-    GameObject& display =
-        scenes::image("Countdown", panel.transform(), at({0.5f, 0.5f}, {0, -640}, {200, 200}), art(Pictures::ICON_FRAME), GOLD)
-            .gameObject();  // child 1
-    scenes::text("Number", display.transform(), filling(), "5", 110, TEXT);
+    GameObject& display = scenes::image(ReviewPanelLayout::COUNTDOWN.name, panel.transform(), at({0.5f, 0.5f}, {0, -640}, {200, 200}),
+                                        art(Pictures::ICON_FRAME), GOLD)
+                              .gameObject();
+    scenes::text(ReviewPanelLayout::COUNTDOWN_NUMBER.name, display.transform(), filling(), "5", 110, TEXT);
     m.ui->gemsPopUp = scenes::text("Gems Notice", panel.transform(), at({0.5f, 0.5f}, {0, 570}, {900, 80}), "Not enough gems", 52, WARN);
     m.ui->gemsPopUp->gameObject().setActive(false);
     m.ui->ReviewPanel = engine::ObjectRef(panel);
@@ -326,14 +335,15 @@ void addSongCompleted(Menu& m, Transform& canvas) {
     GameObject& panel = hidden(scenes::image("Song Completed Panel", canvas, filling(), nullptr, CLEAR).gameObject());
     Transform& p = panel.transform();
     scenes::element("Backdrop", p, filling());                                                                           // 0
-    scenes::text("Banner", p, at({0.5f, 0.5f}, {0, 620}, {1000, 140}), "Song complete!", 96, GOLD);                      // 1
-    scenes::image("Rays", p, at({0.5f, 0.5f}, {0, 150}, {1500, 1500}), art(Pictures::RAYS), {1, 1, 1, 0.12f}).raycastTarget = false;  // 2
-    GameObject& frame = scenes::element("Icon Frame", p, at({0.5f, 0.5f}, {0, 150}, {460, 460}));                       // 3
+    scenes::text(SongCompletedPanelLayout::BANNER.name, p, at({0.5f, 0.5f}, {0, 620}, {1000, 140}), "Song complete!", 96, GOLD);
+    scenes::image(SongCompletedPanelLayout::RAYS.name, p, at({0.5f, 0.5f}, {0, 150}, {1500, 1500}), art(Pictures::RAYS), {1, 1, 1, 0.12f})
+        .raycastTarget = false;
+    GameObject& frame = scenes::element(SongCompletedPanelLayout::ICON_FRAME.name, p, at({0.5f, 0.5f}, {0, 150}, {460, 460}));
     scenes::image("Frame", frame.transform(), filling(-28), art(Pictures::ICON_FRAME), GOLD);
     GameObject& holder = scenes::element("Icon Holder", frame.transform(), filling());
-    scenes::image("Icon", holder.transform(), filling(), nullptr, TEXT).preserveAspect = true;
-    GameObject& title = scenes::element("Title Group", p, at({0.5f, 0.5f}, {0, -200}, {1000, 140}));                    // 4
-    scenes::text("Song Title", title.transform(), filling(), "", 72, TEXT);
+    scenes::image(SongCompletedPanelLayout::ICON.name, holder.transform(), filling(), nullptr, TEXT).preserveAspect = true;
+    GameObject& title = scenes::element(SongCompletedPanelLayout::TITLE_GROUP.name, p, at({0.5f, 0.5f}, {0, -200}, {1000, 140}));
+    scenes::text(SongCompletedPanelLayout::SONG_TITLE.name, title.transform(), filling(), "", 72, TEXT);
     // Switched on as the result panel comes in: the celebration rises and grows away.
     auto& animator = panel.addComponent<engine::Animator>();
     animator.controller = "celebration";
@@ -375,7 +385,7 @@ void addLoading(Menu& m, Transform& canvas) {
     scenes::text("Loading Text", overlay.transform(), at({0.5f, 0.5f}, {0, -150}, {600, 70}), "Loading", 44, DIM_TEXT);
     GameObject& toast = hidden(
         scenes::image("Toast", canvas, at({0.5f, 0}, {0, 260}, {640, 110}), art(Pictures::PILL), {0.15f, 0.17f, 0.3f, 0.96f}).gameObject());
-    scenes::text("Toast Text", toast.transform(), filling(), "", 44, TEXT);
+    scenes::text(ToastLayout::TEXT.name, toast.transform(), filling(), "", 44, TEXT);
     m.loading->loadingPanel = engine::ObjectRef(overlay);
     m.loading->popup = engine::ObjectRef(toast);
 }

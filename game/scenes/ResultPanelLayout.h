@@ -1,7 +1,7 @@
 #pragma once
 // Where the result panel's elements sit below the panel. ResultPanel.cpp builds them at these
-// positions; the result screen's handler, the screen flow, the menu builder and the game sim find
-// them here, and a test checks each name at its path.
+// positions, named as here; the result screen's handler, the screen flow, the menu builder and the
+// game sim find them here, and a test checks each name at its path.
 #include <array>
 
 #include "game/scenes/LayoutElement.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Where the revive offer's elements sit below its panel. MenuScene.cpp builds them at these
-// positions; the screen flow, the game sim and the tests find them here, and a test checks each
-// name at its path.
+// positions, named as here; the screen flow, the game sim and the tests find them here, and a test
+// checks each name at its path.
 #include <array>
 
 #include "game/scenes/LayoutElement.h"

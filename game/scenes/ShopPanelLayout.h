@@ -1,6 +1,6 @@
 #pragma once
-// Where the gem panel's elements sit below it. MenuScene.cpp builds them at these positions; the
-// screen flow and the tests find them here, and a test checks each name at its path.
+// Where the gem panel's elements sit below it. MenuScene.cpp builds them at these positions, named
+// as here; the screen flow and the tests find them here, and a test checks each name at its path.
 #include <array>
 
 #include "game/scenes/LayoutElement.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Where the song-completed celebration's elements sit below its panel. MenuScene.cpp builds them
-// at these positions; the screen flow and the tests find them here, and a test checks each name
-// at its path.
+// Where the song-completed celebration's elements sit below its panel. MenuScene.cpp builds them at
+// these positions, named as here; the screen flow and the tests find them here, and a test checks
+// each name at its path.
 #include <array>
 
 #include "game/scenes/LayoutElement.h"

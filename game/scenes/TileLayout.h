@@ -1,7 +1,7 @@
 #pragma once
 // Where the children of the board's tile prototypes sit. BoardScene.cpp builds the prototypes with
-// them at these positions; the tile generator and the autoplay player find them here, and a test
-// checks each name at its path.
+// them at these positions, named as here; the tile generator and the autoplay player find them
+// here, and a test checks each name at its path.
 #include <array>
 
 #include "game/scenes/LayoutElement.h"

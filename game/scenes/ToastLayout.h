@@ -1,6 +1,6 @@
 #pragma once
-// Where the loading toast's text sits below the toast. MenuScene.cpp builds it there; the loading
-// overlay writes it through this, and a test checks the name at its path.
+// Where the loading toast's text sits below the toast. MenuScene.cpp builds it there, named as
+// here; the loading overlay writes it through this, and a test checks the name at its path.
 #include <array>
 
 #include "game/scenes/LayoutElement.h"
