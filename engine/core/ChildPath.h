@@ -24,8 +24,11 @@ public:
 
     /// How many steps down the path goes.
     constexpr std::size_t depth() const { return depth_; }
+    /// The first position, from the top: paths are walked with a range for.
     constexpr const std::size_t* begin() const { return positions_.data(); }
+    /// Past the last position.
     constexpr const std::size_t* end() const { return positions_.data() + depth_; }
+    /// Two paths are equal when they take the same steps.
     friend constexpr bool operator==(const ChildPath&, const ChildPath&) = default;
 
 private:
