@@ -9,7 +9,7 @@ constexpr float BAR_SHADE = 0.55f;  // the bars beside the board: its background
 }  // namespace
 
 Renderer::Renderer(engine::Engine& engine, Window& window)
-    : engine_(engine), window_(window), text_(engine.log()), painter_(window), cache_(painter_), world_(painter_, cache_, text_),
+    : engine_(engine), window_(window), text_(engine.log()), painter_(window), cache_(painter_), world_(engine, painter_, cache_, text_),
       canvases_(painter_, cache_, text_), surfaceGeneration_(window.surfaceGeneration()) {
     engine_.setDrawHandler([this] { draw(); });
 }
@@ -22,7 +22,7 @@ void Renderer::draw() {
         surfaceGeneration_ = window_.surfaceGeneration();
     }
     cameras_.clear();
-    for (const engine::Camera* c : engine::Camera::all())
+    for (const engine::Camera* c : engine_.cameras().all())
         if (c->isActiveAndEnabled() && !c->gameObject().isDestroyed()) cameras_.push_back(c);
     std::stable_sort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
 
@@ -45,7 +45,7 @@ void Renderer::draw() {
 // The drawn canvases of one camera, or the overlays when camera is null, in sorting order.
 void Renderer::drawCanvases(const engine::Camera* camera) {
     canvasList_.clear();
-    for (const engine::Canvas* c : engine::Canvas::all()) {
+    for (const engine::Canvas* c : engine_.canvases().all()) {
         if (!c->isDrawn()) continue;
         if (camera ? !c->isOverlay() && c->worldCamera.get() == camera : c->isOverlay()) canvasList_.push_back(c);
     }

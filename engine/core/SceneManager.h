@@ -37,12 +37,14 @@ public:
     /// Loaded scenes in load order, not counting the persistent one.
     std::vector<Scene*> loadedScenes() const;
 
-    /// Frame step 9: carries out the requests in the order made.
+private:
+    friend class Engine;
+
+    // Frame step 9: carries out the requests in the order made.
     void applyRequests();
-    /// Destroys every scene (engine teardown).
+    // Destroys every scene (engine teardown).
     void clear();
 
-private:
     struct Request {
         std::string name;
         enum class Kind { Single, Additive, Unload } kind;

@@ -52,8 +52,8 @@ struct TaskPromiseBase : PromiseBase {
     }
     ~TaskPromiseBase() {
         if (!outcome->continuation) return;
-        if (finished()) scheduler.makeReady(outcome->continuation);
-        else scheduler.cancel(outcome->continuation);
+        if (finished()) this->makeReady(outcome->continuation);
+        else this->cancel(outcome->continuation);
     }
     bool finished() const {
         if constexpr (std::is_void_v<T>) return outcome->done;
@@ -61,7 +61,7 @@ struct TaskPromiseBase : PromiseBase {
     }
     StartNow initial_suspend() noexcept { return {state}; }
     std::suspend_always final_suspend() noexcept { return {}; }
-    void unhandled_exception() noexcept { scheduler.reportFailure("an asynchronous operation failed with an exception"); }
+    void unhandled_exception() noexcept { this->reportFailure("an asynchronous operation failed with an exception"); }
 };
 
 }  // namespace detail
