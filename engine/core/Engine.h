@@ -242,13 +242,19 @@ private:
     std::function<void()> draw_;
 };
 
-/// The current engine's pieces, for brevity in game code.
+/// The current engine, for brevity in game code.
 inline Engine& engine() { return Engine::current(); }
+/// The current engine's frame clock.
 inline Time& time() { return Engine::current().time(); }
+/// The current engine's touches and keys.
 inline Input& input() { return Engine::current().input(); }
+/// The current engine's random numbers.
 inline Random& random() { return Engine::current().random(); }
+/// Writes a line to the current engine's log.
 inline void log(std::string_view text) { Engine::current().log().write(text); }
+/// Marks an object of the current engine for destruction at the end of the frame.
 inline void destroy(GameObject& object) { Engine::current().destroy(object); }
+/// Builds a fresh copy of a prototype in the current engine.
 inline GameObject& instantiate(const GameObject& prototype, Transform* parent = nullptr) {
     return Engine::current().instantiate(prototype, parent);
 }

@@ -143,35 +143,49 @@ private:
 
 /// Awaitable: resumes once the scaled game time has advanced by the seconds (frozen while paused).
 struct WaitScaled {
+    /// Scaled seconds to wait.
     double seconds;
+    /// Never ready: even a wait of zero resumes in a later frame.
     bool await_ready() const noexcept { return false; }
     template <class P>
+    /// Queues the waiting coroutine on the scaled clock.
     void await_suspend(std::coroutine_handle<P> h) { h.promise().waitScaled(seconds); }
+    /// The wait gives back nothing.
     void await_resume() const noexcept {}
 };
 
 /// Awaitable: resumes once the seconds have passed on the unscaled clock (runs while paused).
 struct WaitRealtime {
+    /// Unscaled seconds to wait.
     double seconds;
+    /// Never ready: even a wait of zero resumes in a later frame.
     bool await_ready() const noexcept { return false; }
     template <class P>
+    /// Queues the waiting coroutine on the unscaled clock.
     void await_suspend(std::coroutine_handle<P> h) { h.promise().waitRealtime(seconds); }
+    /// The wait gives back nothing.
     void await_resume() const noexcept {}
 };
 
 /// Awaitable: resumes in the next frame.
 struct WaitNextFrame {
+    /// Never ready: the next frame is always later.
     bool await_ready() const noexcept { return false; }
     template <class P>
+    /// Queues the waiting coroutine for the next frame.
     void await_suspend(std::coroutine_handle<P> h) { h.promise().waitNextFrame(); }
+    /// The wait gives back nothing.
     void await_resume() const noexcept {}
 };
 
 /// Awaitable: resumes at the end of this frame, after drawing.
 struct WaitEndOfFrame {
+    /// Never ready: the end of the frame is always later.
     bool await_ready() const noexcept { return false; }
     template <class P>
+    /// Queues the waiting coroutine for the end of this frame.
     void await_suspend(std::coroutine_handle<P> h) { h.promise().waitEndOfFrame(); }
+    /// The wait gives back nothing.
     void await_resume() const noexcept {}
 };
 

@@ -16,8 +16,11 @@ class BoxCollider2D;
 
 /// What a ray hit first.
 struct RaycastHit2D {
+    /// The collider hit.
     BoxCollider2D* collider;
+    /// Where the ray entered its box (the origin, when it starts inside).
     Vec2 point;
+    /// How far along the ray that is.
     float distance;
 };
 

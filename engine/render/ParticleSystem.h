@@ -18,9 +18,11 @@ namespace quartet::engine {
 
 /// One live particle, in world space.
 struct Particle {
+    /// Where it is, in world space.
     Vec3 position;
     /// World units per second.
     Vec3 velocity;
+    /// Its colour as it was emitted.
     Color color;
     /// Width and height in world units.
     float size = 1;
