@@ -17,6 +17,8 @@ Renderer::Renderer(engine::Engine& engine, Window& window)
 Renderer::~Renderer() { engine_.setDrawHandler({}); }
 
 void Renderer::draw() {
+    // Interface boxes are laid out against the current engine's screen.
+    engine::Engine::CurrentScope use(engine_);
     if (window_.surfaceGeneration() != surfaceGeneration_) {
         cache_.clear();
         surfaceGeneration_ = window_.surfaceGeneration();
