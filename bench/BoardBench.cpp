@@ -18,7 +18,7 @@ constexpr int EXTRA_TILES = 40;
 
 void BM_BoardFrame(benchmark::State& state) {
     engine::Engine engine;
-    engine.log().setEnabled(false);
+    engine.log().setSink({});  // the board switches the log on when it starts
     BoardScene::registerIn(engine.scenes());
     headless::HeadlessDriver driver(engine);
     driver.loadScene(BoardScene::NAME);
@@ -41,7 +41,7 @@ void BM_SimAutoplayRun(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) {
         engine::Engine engine;
-        engine.log().setEnabled(false);
+        engine.log().setSink({});  // the board switches the log on when it starts
         SimOptions options;
         options.autoplay = true;
         const SimReport report = BoardSim::run(options);

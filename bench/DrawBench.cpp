@@ -54,7 +54,7 @@ double plainFillSeconds() {
 void BM_DrawnBoardFrame(benchmark::State& state) {
     const double fill = plainFillSeconds();
     engine::Engine engine;
-    engine.log().setEnabled(false);
+    engine.log().setSink({});  // the board switches the log on when it starts
     auto window = sdl::Window::open(engine.screen(), FULL_HD);
     if (!window) {
         state.SkipWithError(("no offscreen video driver: " + window.error().message).c_str());

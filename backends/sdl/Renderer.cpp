@@ -9,8 +9,8 @@ constexpr float BAR_SHADE = 0.55f;  // the bars beside the board: its background
 }  // namespace
 
 Renderer::Renderer(engine::Engine& engine, Window& window)
-    : engine_(engine), window_(window), text_(engine.log()), painter_(window), cache_(painter_), world_(engine, painter_, cache_, text_),
-      canvases_(painter_, cache_, text_), surfaceGeneration_(window.surfaceGeneration()) {
+    : engine_(engine), window_(window), text_(engine.log()), painter_(window), cache_(painter_, engine.log()),
+      world_(engine, painter_, cache_, text_), canvases_(painter_, cache_, text_), surfaceGeneration_(window.surfaceGeneration()) {
     engine_.setDrawHandler([this] { draw(); });
 }
 

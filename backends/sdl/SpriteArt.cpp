@@ -383,7 +383,7 @@ struct WordStyle {
     Color top, bottom, outline;
 };
 
-Color rgb(std::uint32_t v) {
+constexpr Color rgb(std::uint32_t v) {
     return {static_cast<float>((v >> 16) & 0xFF) / 255.0f, static_cast<float>((v >> 8) & 0xFF) / 255.0f,
             static_cast<float>(v & 0xFF) / 255.0f, 1};
 }
@@ -417,13 +417,16 @@ void word(Bitmap& b, const WordStyle& style, TextRasterizer& text) {
     }
 }
 
-const std::map<std::string, WordStyle, std::less<>>& words() {
-    static const std::map<std::string, WordStyle, std::less<>> styles{
-        {"judgement_perfect", {"Perfect", rgb(0xFFF6C2), rgb(0xFFB020), rgb(0x5A2A00)}},
-        {"judgement_great", {"Great", rgb(0xDDF7FF), rgb(0x38BDF8), rgb(0x082F49)}},
-        {"judgement_good", {"Good", rgb(0xE6FFD9), rgb(0x4ADE80), rgb(0x053B1A)}},
-    };
-    return styles;
+// The judgement words, from the plainest hit to the best.
+constexpr WordStyle JUDGEMENT_WORDS[] = {
+    {"Good", rgb(0xE6FFD9), rgb(0x4ADE80), rgb(0x053B1A)},
+    {"Great", rgb(0xDDF7FF), rgb(0x38BDF8), rgb(0x082F49)},
+    {"Perfect", rgb(0xFFF6C2), rgb(0xFFB020), rgb(0x5A2A00)},
+};
+
+template <int KIND>
+void judgementWord(Bitmap& b, TextRasterizer& text) {
+    word(b, JUDGEMENT_WORDS[KIND], text);
 }
 
 // ---- menu pieces ----
@@ -886,99 +889,144 @@ void scrim(Bitmap& b) {
     b.paint([](float, float) { return grey(1, 1); });
 }
 
-using Painter = void (*)(Bitmap&);
+using Paint = void (*)(Bitmap&);
 using Lettering = void (*)(Bitmap&, TextRasterizer&);
 
-// A picture's tinted body, words set over it, and the white light laid over both, if any.
-struct Look {
-    Painter body;
-    Painter shine = nullptr;
-    Lettering lettering = nullptr;
+// The largest side of a picture that is not soft: the art sets no limit of its own.
+constexpr int NO_PAINT_LIMIT = 1 << 30;
+
+// How a picture's painted pixels meet the size it is shown at.
+enum class Sizing {
+    Exact,      // painted at every size it is shown at
+    Stretched,  // painted once and drawn at any size
+    Soft,       // no edges worth keeping sharp: painted no larger than SOFT_PAINT_LIMIT and stretched
 };
 
+// Everything the art knows of one picture: its tinted body, words set over it, the white light laid
+// over both and how far down that reaches, how it blends, how it meets its size and who fills it.
+struct Look {
+    Paint body = nullptr;
+    Paint shine = nullptr;
+    Lettering lettering = nullptr;
+    float shineDepth = 1;
+    Blend blend = Blend::Normal;
+    Sizing sizing = Sizing::Exact;
+    Fill fill = Fill::Painted;
+};
+
+// Every picture drawn by code, by the name its sprite carries.
 const std::map<std::string, Look, std::less<>>& looks() {
     static const std::map<std::string, Look, std::less<>> table{
-        {"tile_short", {shortTile, tileShine}},
-        {"tile_start", {startTile, tileShine}},
-        {"tile_long_head", {longHead}},
-        {"tile_long_track", {longTrack}},
-        {"tile_long_end", {longEnd}},
-        {"tile_long_glow", {longGlow}},
-        {"tile_long_cap", {longCap}},
-        {"tile_long_fill", {holdFill}},
-        {"hold_marker", {holdMarker}},
-        {"lane_line", {laneLine}},
-        {"gem", {gem, gemShine}},
-        {"star", {star, starShine}},
-        {"panel", {roundedPanel}},
-        {"button", {button, buttonShine}},
-        {"bar_frame", {[](Bitmap& b) { bar(b, false); }}},
-        {"slider_track", {[](Bitmap& b) { bar(b, false); }}},
-        {"bar_fill", {[](Bitmap& b) { bar(b, true); }, barShine}},
-        {SpriteArt::SLIDER_KNOB, {knob}},
-        {SpriteArt::PARTICLE, {particle}},
-        {"rays", {rays}},
-        {"stars_1", {starRow<1>, starRowShine<1>}},
-        {"stars_2", {starRow<2>, starRowShine<2>}},
-        {"stars_3", {starRow<3>, starRowShine<3>}},
-        {"badge_new", {button, buttonShine, newLettering}},
-        {"check", {glyphDisc<checkGlyph>, glyphDiscShine<checkGlyph>}},
-        {"plate", {plate}},
-        {"line", {fadedLine}},
-        {"lock", {lock}},
-        {"heart_outline", {heartOutline}},
-        {"heart_filled", {heartFilled, heartShine}},
-        {"play", {glyphDisc<playGlyph>, glyphDiscShine<playGlyph>}},
-        {"preview", {glyphDisc<previewGlyph>, glyphDiscShine<previewGlyph>}},
-        {"pill", {capsuleBody, capsuleShine}},
-        {"row", {row}},
-        {"icon_frame", {iconFrame}},
-        {"spinner", {spinner}},
-        {"close", {glyphDisc<closeGlyph>, glyphDiscShine<closeGlyph>}},
-        {"ad", {ad}},
-        {"logo", {logo, logoShine}},
-        {"gem_small", {gem, gemShine}},
-        {"scrim", {scrim}},
-        {"info", {glyphDisc<infoGlyph>, glyphDiscShine<infoGlyph>}},
-        {"badge_easy", {difficultyBadge<0>, capsuleShine}},
-        {"badge_medium", {difficultyBadge<1>, capsuleShine}},
-        {"badge_hard", {difficultyBadge<2>, capsuleShine}},
+        {"background_gradient", {.fill = Fill::Gradient}},
+        {"background_plain", {.fill = Fill::Flat}},
+        {"tile_short", {.body = shortTile, .shine = tileShine, .shineDepth = SpriteArt::TILE_SHINE_DEPTH}},
+        {"tile_start", {.body = startTile, .shine = tileShine, .shineDepth = SpriteArt::TILE_SHINE_DEPTH}},
+        {"tile_long_head", {.body = longHead}},
+        {"tile_long_track", {.body = longTrack}},
+        {"tile_long_end", {.body = longEnd}},
+        {"tile_long_glow", {.body = longGlow, .blend = Blend::Additive}},
+        {"tile_long_cap", {.body = longCap, .blend = Blend::Additive}},
+        {"tile_long_fill", {.body = holdFill}},
+        {"hold_marker", {.body = holdMarker}},
+        {"lane_line", {.body = laneLine}},
+        {"gem", {.body = gem, .shine = gemShine}},
+        {"star", {.body = star, .shine = starShine}},
+        {"judgement_good", {.lettering = judgementWord<0>}},
+        {"judgement_great", {.lettering = judgementWord<1>}},
+        {"judgement_perfect", {.lettering = judgementWord<2>}},
+        {"panel", {.body = roundedPanel}},
+        {"button", {.body = button, .shine = buttonShine}},
+        {"bar_frame", {.body = [](Bitmap& b) { bar(b, false); }}},
+        {"slider_track", {.body = [](Bitmap& b) { bar(b, false); }}},
+        {"bar_fill", {.body = [](Bitmap& b) { bar(b, true); }, .shine = barShine}},
+        {SpriteArt::SLIDER_KNOB, {.body = knob}},
+        {SpriteArt::PARTICLE, {.body = particle, .sizing = Sizing::Stretched}},
+        {"rays", {.body = rays, .sizing = Sizing::Soft}},
+        {"stars_1", {.body = starRow<1>, .shine = starRowShine<1>}},
+        {"stars_2", {.body = starRow<2>, .shine = starRowShine<2>}},
+        {"stars_3", {.body = starRow<3>, .shine = starRowShine<3>}},
+        {"badge_new", {.body = button, .shine = buttonShine, .lettering = newLettering}},
+        {"check", {.body = glyphDisc<checkGlyph>, .shine = glyphDiscShine<checkGlyph>}},
+        {"plate", {.body = plate}},
+        {"line", {.body = fadedLine}},
+        {"lock", {.body = lock}},
+        {"heart_outline", {.body = heartOutline}},
+        {"heart_filled", {.body = heartFilled, .shine = heartShine}},
+        {"play", {.body = glyphDisc<playGlyph>, .shine = glyphDiscShine<playGlyph>}},
+        {"preview", {.body = glyphDisc<previewGlyph>, .shine = glyphDiscShine<previewGlyph>}},
+        {"pill", {.body = capsuleBody, .shine = capsuleShine}},
+        {"row", {.body = row}},
+        {"icon_frame", {.body = iconFrame}},
+        {"spinner", {.body = spinner}},
+        {"close", {.body = glyphDisc<closeGlyph>, .shine = glyphDiscShine<closeGlyph>}},
+        {"ad", {.body = ad}},
+        {"logo", {.body = logo, .shine = logoShine}},
+        {"gem_small", {.body = gem, .shine = gemShine}},
+        {"scrim", {.body = scrim}},
+        {"info", {.body = glyphDisc<infoGlyph>, .shine = glyphDiscShine<infoGlyph>}},
+        {"badge_easy", {.body = difficultyBadge<0>, .shine = capsuleShine}},
+        {"badge_medium", {.body = difficultyBadge<1>, .shine = capsuleShine}},
+        {"badge_hard", {.body = difficultyBadge<2>, .shine = capsuleShine}},
     };
     return table;
 }
 
+// The named picture's look; nullptr for a name the art does not know.
+const Look* lookOf(std::string_view name) {
+    const auto found = looks().find(name);
+    return found != looks().end() ? &found->second : nullptr;
+}
+
 }  // namespace
+
+bool SpriteArt::knows(std::string_view name) { return lookOf(name) != nullptr; }
 
 Bitmap SpriteArt::paint(std::string_view name, int width, int height, TextRasterizer& text) {
     Bitmap b(width, height);
-    if (const auto w = words().find(name); w != words().end()) {
-        word(b, w->second, text);
-    } else if (const auto l = looks().find(name); l != looks().end()) {
-        l->second.body(b);
-        if (l->second.lettering) l->second.lettering(b, text);
-    } else {
+    const Look* look = lookOf(name);
+    if (!look) {
         plainBox(b);
+        return b;
     }
+    if (look->body) look->body(b);
+    if (look->lettering) look->lettering(b, text);
     return b;
 }
 
 bool SpriteArt::hasShine(std::string_view name) {
-    const auto l = looks().find(name);
-    return l != looks().end() && l->second.shine;
+    const Look* look = lookOf(name);
+    return look && look->shine;
 }
 
 Bitmap SpriteArt::paintShine(std::string_view name, int width, int height) {
     Bitmap b(width, height);
-    if (const auto l = looks().find(name); l != looks().end() && l->second.shine) l->second.shine(b);
+    if (const Look* look = lookOf(name); look && look->shine) look->shine(b);
     return b;
 }
 
 float SpriteArt::shineDepth(std::string_view name) {
-    return name == "tile_short" || name == "tile_start" ? TILE_SHINE_DEPTH : 1.0f;
+    const Look* look = lookOf(name);
+    return look ? look->shineDepth : 1.0f;
+}
+
+bool SpriteArt::drawnScaled(std::string_view name) {
+    const Look* look = lookOf(name);
+    return look && look->sizing != Sizing::Exact;
+}
+
+int SpriteArt::largestPaint(std::string_view name) {
+    const Look* look = lookOf(name);
+    return look && look->sizing == Sizing::Soft ? SOFT_PAINT_LIMIT : NO_PAINT_LIMIT;
 }
 
 Blend SpriteArt::blendOf(std::string_view name) {
-    return name == "tile_long_glow" || name == "tile_long_cap" ? Blend::Additive : Blend::Normal;
+    const Look* look = lookOf(name);
+    return look ? look->blend : Blend::Normal;
+}
+
+Fill SpriteArt::fillOf(std::string_view name) {
+    const Look* look = lookOf(name);
+    return look ? look->fill : Fill::Painted;
 }
 
 }  // namespace quartet::sdl

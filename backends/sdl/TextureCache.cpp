@@ -25,8 +25,16 @@ const TextureCache::Entry* TextureCache::get(const std::string& key, Blend blend
 }
 
 const TextureCache::Entry* TextureCache::art(const std::string& name, int width, int height, TextRasterizer& text) {
-    return get(name + '@' + std::to_string(width) + 'x' + std::to_string(height), SpriteArt::blendOf(name),
-               [&] { return std::optional<Bitmap>(SpriteArt::paint(name, width, height, text)); }, SpriteArt::drawnScaled(name));
+    const auto make = [&] {
+        if (!SpriteArt::knows(name)) reportUnknown(name);
+        return std::optional<Bitmap>(SpriteArt::paint(name, width, height, text));
+    };
+    const std::string key = name + '@' + std::to_string(width) + 'x' + std::to_string(height);
+    return get(key, SpriteArt::blendOf(name), make, SpriteArt::drawnScaled(name));
+}
+
+void TextureCache::reportUnknown(const std::string& name) {
+    if (unknown_.insert(name).second) log_.write("quartet: no picture is named \"" + name + "\"; it is drawn as a plain box");
 }
 
 const TextureCache::Entry* TextureCache::shine(const std::string& name, int width, int height) {

@@ -4,17 +4,20 @@
 // not drawn for a while is freed, which bounds the memory that changing texts (a score) take. A
 // decoded picture is kept by a weak reference: its texture goes at the end of the frame in which
 // the picture itself was freed, and a later picture at the same address is never taken for it.
+// A sprite name the art does not know is said once to the log, by its name.
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "backends/sdl/Bitmap.h"
 #include "backends/sdl/Painter.h"
 #include "backends/sdl/SpriteArt.h"
 #include "backends/sdl/TextRasterizer.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
 namespace quartet::sdl {
@@ -32,8 +35,8 @@ public:
         long lastUsed = 0;  // the frame it was last drawn in
     };
 
-    /// Keeps the textures of one painter.
-    explicit TextureCache(Painter& painter) : painter_(painter) {}
+    /// Keeps the textures of one painter; unknown sprite names are written to the log.
+    TextureCache(Painter& painter, engine::Log& log) : painter_(painter), log_(log) {}
     /// Frees every texture kept.
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -41,7 +44,7 @@ public:
 
     /// The texture kept under key, made from make() the first time; nullptr when make gives nothing.
     const Entry* get(const std::string& key, Blend blend, const std::function<std::optional<Bitmap>()>& make, bool scaled = false);
-    /// The named sprite's picture at a size in pixels.
+    /// The named sprite's picture at a size in pixels; a plain box when the art does not know the name.
     const Entry* art(const std::string& name, int width, int height, TextRasterizer& text);
     /// The light laid over the named sprite's picture at a size; nullptr when it has none.
     const Entry* shine(const std::string& name, int width, int height);
@@ -57,7 +60,12 @@ public:
     long made() const { return made_; }
 
 private:
+    void reportUnknown(const std::string& name);
+
     Painter& painter_;
+    engine::Log& log_;
+    // Names already reported as unknown, so each is said once and not at every size or frame.
+    std::unordered_set<std::string> unknown_;
     std::unordered_map<std::string, Entry> entries_;
     // Keys whose make() gave nothing, so they are not painted again every frame.
     std::unordered_map<std::string, long> empty_;

@@ -69,7 +69,7 @@ void WorldDrawer::gather(const engine::Camera& camera) {
 bool WorldDrawer::groundCoversBoard() const {
     if (renderers_.empty()) return false;
     const engine::SpriteRenderer& first = *renderers_.front();
-    if (first.sprite->texture || (first.sprite->name != GRADIENT && first.sprite->name != PLAIN) || tintOf(first).a < 1) return false;
+    if (first.sprite->texture || SpriteArt::fillOf(first.sprite->name) == Fill::Painted || tintOf(first).a < 1) return false;
     const auto c = corners(first);
     // Upright, and reaching past every edge of the board.
     return c[0].x == c[3].x && c[1].x == c[2].x && c[0].y == c[1].y && c[2].y == c[3].y && std::min(c[0].x, c[1].x) <= 0 &&
@@ -111,11 +111,12 @@ void WorldDrawer::drawSprite(const engine::SpriteRenderer& renderer) {
                                                  Vertex{c[3], tint, {0, 1}}});
         return;
     }
-    if (sprite.name == GRADIENT) {
+    const Fill fill = SpriteArt::fillOf(sprite.name);
+    if (fill == Fill::Gradient) {
         drawGradient(c, tint);
         return;
     }
-    if (sprite.name == PLAIN) {
+    if (fill == Fill::Flat) {
         painter_.drawQuad(0, {Vertex{c[0], tint, {}}, Vertex{c[1], tint, {}}, Vertex{c[2], tint, {}}, Vertex{c[3], tint, {}}}, tint.a >= 1);
         return;
     }

@@ -20,10 +20,6 @@ namespace quartet::sdl {
 
 class WorldDrawer {
 public:
-    /// The sprite drawn as a gradient from its tint (bottom) to the upper colour.
-    static constexpr const char* GRADIENT = "background_gradient";
-    /// The sprite drawn as a plain box of its tint.
-    static constexpr const char* PLAIN = "background_plain";
     /// The material colour that tints what a renderer draws.
     static constexpr const char* MAIN_COLOR = "_Color";
 

@@ -84,14 +84,18 @@ void storeAt(std::vector<T>& list, int index, const T& value) {
 }
 
 // The version after a catalogue's "JsonVersion": one tenth more, in 32-bit arithmetic, written in
-// the shortest form that reads back the same (1.0 becomes 1.1). Text that is no number counts as 0.
+// the float's general format: seven significant digits, trailing zeros dropped, one decimal kept for
+// a whole number ("1.3", "2.0"), so the text never shows the binary drift of the sum. Text that is
+// no number counts as 0.
 std::string nextJsonVersion(const std::string& version) {
     float value = 0;
     std::from_chars(version.data(), version.data() + version.size(), value);
     const float next = value + 0.1f;
     char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, next).ptr;
-    return std::string(buffer, end);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, next, std::chars_format::general, 7).ptr;
+    std::string text(buffer, end);
+    if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
+    return text;
 }
 
 std::string localDate() {

@@ -26,6 +26,8 @@
 #include "game/board/SingleTileGenerator.h"
 #include "game/board/VibrationManager.h"
 #include "game/scenes/BoardThemes.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/Pictures.h"
 #include "game/scenes/SceneParts.h"
 #include "game/theme/BackgroundThemeChangeable.h"
 #include "game/theme/ParticleSystemThemeChanger.h"
@@ -44,6 +46,8 @@ using scenes::at;
 using scenes::bind;
 using scenes::object;
 using scenes::filling;
+using scenes::Pictures;
+using namespace scenes::palette;
 
 namespace {
 
@@ -55,14 +59,8 @@ const Color LONG_TILE{0.12f, 0.2f, 0.42f, 1};
 const Color LONG_TRACK{0.3f, 0.6f, 1, 0.55f};
 const Color HOLD_MARKER{1, 1, 1, 1};
 const Color START_TILE{0.2f, 0.75f, 1, 1};
-const Color GEM{0.55f, 1, 0.85f, 1};
-const Color PANEL{0.03f, 0.03f, 0.07f, 0.88f};
-const Color BUTTON{0.2f, 0.55f, 1, 1};
-const Color TEXT{1, 1, 1, 1};
-const Color DIM_TEXT{1, 1, 1, 0.7f};
-const Color BAR_FRAME{1, 1, 1, 0.15f};
-const Color BAR_FILL{1, 0.8f, 0.25f, 1};
-const Color STAR{1, 0.85f, 0.3f, 1};
+const Color HIT_SPLASH{1, 1, 1, 1};
+const Color MISS_SPLASH{1, 1, 1, 0.7f};
 
 constexpr float GEM_SIZE = 0.6f;
 constexpr float GEM_ABOVE_TILE = 1.2f;
@@ -161,21 +159,21 @@ void addVisualSets(Board& b) {
     const float height = 2 * BoardScene::VIEW_HALF_HEIGHT;
     const Vec3 centre{0, BoardScene::CAMERA_OFFSET_Y, 5};
     LevelManagerData lines, plain;
-    GameObject& gradient = scenes::spriteObject("Background Gradient", b.holder,
-                                                scenes::sprite("background_gradient", {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
-                                                BACKGROUND, ORDER_BACKGROUND, centre);
+    GameObject& gradient = scenes::spriteObject(
+        "Background Gradient", b.holder, scenes::sprite(Pictures::BACKGROUND_GRADIENT, {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
+        BACKGROUND, ORDER_BACKGROUND, centre);
     followTheme(gradient, BoardColor::BACKGROUND_BOTTOM);
     lines.levelObjects.emplace_back(gradient);
     lines.background = engine::ObjectRef(gradient);
     for (int i = 1; i < 4; ++i) {
         const float x = BoardScene::LANE_X[0] + BoardScene::LANE_WIDTH * static_cast<float>(i);
-        lines.levelObjects.emplace_back(followTheme(scenes::spriteObject("Lane Line " + std::to_string(i), b.holder,
-                                                                         scenes::sprite("lane_line", {0.02f, height}), LANE_LINE,
-                                                                         ORDER_LANES, {x, BoardScene::CAMERA_OFFSET_Y, 4}),
-                                                    BoardColor::LANE_LINE));
+        lines.levelObjects.emplace_back(followTheme(
+            scenes::spriteObject("Lane Line " + std::to_string(i), b.holder, scenes::sprite(Pictures::LANE_LINE, {0.02f, height}),
+                                 LANE_LINE, ORDER_LANES, {x, BoardScene::CAMERA_OFFSET_Y, 4}),
+            BoardColor::LANE_LINE));
     }
     GameObject& flat = scenes::spriteObject("Plain Background", b.holder,
-                                            scenes::sprite("background_plain", {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
+                                            scenes::sprite(Pictures::BACKGROUND_PLAIN, {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
                                             BACKGROUND, ORDER_BACKGROUND, centre);
     followTheme(flat, BoardColor::CAMERA_BACKGROUND);
     plain.levelObjects.emplace_back(flat);
@@ -193,12 +191,12 @@ void makePrototypes(engine::Scene& scene, Board& b) {
     b.singleTile = &scene.makePrototype("Single Tile", [=](GameObject& root) {
         root.setTag("Tile Single");
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite("tile_short", tile, {0, 0});
+        renderer.sprite = scenes::sprite(Pictures::TILE_SHORT, tile, {0, 0});
         renderer.color = SHORT_TILE;
         renderer.sortingOrder = ORDER_TILES;
         followTheme(root, BoardColor::SHORT_TILE);
         collider(root, tile, tileCentre);
-        followTheme(scenes::effect("Hit Splash", &root.transform(), splash(TEXT)), BoardColor::EFFECT);
+        followTheme(scenes::effect("Hit Splash", &root.transform(), splash(HIT_SPLASH)), BoardColor::EFFECT);
         followTheme(scenes::effect("Tile Burst", &root.transform(), splash(LONG_TRACK), {tileCentre.x, tileCentre.y, 0}), BoardColor::EFFECT);
     });
     // The head is drawn at a scale of 0.29, so its own units are 1/0.29 of the world's.
@@ -206,42 +204,42 @@ void makePrototypes(engine::Scene& scene, Board& b) {
     b.multiTile = &scene.makePrototype("Long Tile Head", [=](GameObject& root) {
         root.transform().setLocalScale({BoardScene::LONG_HEAD_SCALE, BoardScene::LONG_HEAD_SCALE, 1});
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite("tile_long_head", tile * inverse, {0, 0});
+        renderer.sprite = scenes::sprite(Pictures::TILE_LONG_HEAD, tile * inverse, {0, 0});
         renderer.color = LONG_TILE;
         renderer.sortingOrder = ORDER_TILES;
         followTheme(root, BoardColor::LONG_TILE);
         collider(root, tile * inverse, tileCentre * inverse);
-        followTheme(scenes::spriteObject("Glow", &root.transform(), scenes::sprite("tile_long_glow", tile * inverse, {0, 0}), LONG_TRACK,
-                                         ORDER_TRACK),
+        followTheme(scenes::spriteObject("Glow", &root.transform(), scenes::sprite(Pictures::TILE_LONG_GLOW, tile * inverse, {0, 0}),
+                                         LONG_TRACK, ORDER_TRACK),
                     BoardColor::LONG_TILE_TRACK);
-        followTheme(scenes::spriteObject("Hold Fill", &root.transform(), scenes::sprite("tile_long_fill", tile * inverse, {0, 0}),
+        followTheme(scenes::spriteObject("Hold Fill", &root.transform(), scenes::sprite(Pictures::TILE_LONG_FILL, tile * inverse, {0, 0}),
                                          LONG_TRACK, ORDER_TRACK),
                     BoardColor::LONG_TILE_TRACK);
         scenes::spriteObject("Hold Marker", &root.transform(),
-                             scenes::sprite("hold_marker", {MARKER_SIZE * inverse, MARKER_SIZE * inverse}), HOLD_MARKER, ORDER_MARKER,
-                             MARKER_LOCAL);
+                             scenes::sprite(Pictures::HOLD_MARKER, {MARKER_SIZE * inverse, MARKER_SIZE * inverse}), HOLD_MARKER,
+                             ORDER_MARKER, MARKER_LOCAL);
     });
     b.multiTrack = &scene.makePrototype("Long Tile Track", [=](GameObject& root) {
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite("tile_long_track", tile, {0, 0});
+        renderer.sprite = scenes::sprite(Pictures::TILE_LONG_TRACK, tile, {0, 0});
         renderer.color = LONG_TILE;
         renderer.sortingOrder = ORDER_TILES;
         followTheme(root, BoardColor::LONG_TILE);
     });
     b.multiEnd = &scene.makePrototype("Long Tile End", [=](GameObject& root) {
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite("tile_long_end", tile, {0, 0});
+        renderer.sprite = scenes::sprite(Pictures::TILE_LONG_END, tile, {0, 0});
         renderer.color = LONG_TILE;
         renderer.sortingOrder = ORDER_TILES;
         followTheme(root, BoardColor::LONG_TILE);
-        scenes::spriteObject("Cap", &root.transform(), scenes::sprite("tile_long_cap", {tile.x, 0.3f}, {0, 1}), LONG_TRACK, ORDER_TRACK,
-                             {0, tile.y, 0});
-        scenes::effect("Hold Complete", &root.transform(), {STAR, 0.22f, 4, 0.6f, 24}, {tileCentre.x, tile.y, 0});
+        scenes::spriteObject("Cap", &root.transform(), scenes::sprite(Pictures::TILE_LONG_CAP, {tile.x, 0.3f}, {0, 1}), LONG_TRACK,
+                             ORDER_TRACK, {0, tile.y, 0});
+        scenes::effect("Hold Complete", &root.transform(), {GOLD, 0.22f, 4, 0.6f, 24}, {tileCentre.x, tile.y, 0});
     });
     b.gem = &scene.makePrototype("Gem", [](GameObject& root) {
         root.setTag("gem");
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite("gem", {GEM_SIZE, GEM_SIZE});
+        renderer.sprite = scenes::sprite(Pictures::GEM, {GEM_SIZE, GEM_SIZE});
         renderer.color = GEM;
         renderer.sortingOrder = ORDER_GEM;
         collider(root, {GEM_SIZE, GEM_SIZE}, {});
@@ -265,7 +263,7 @@ void addBoardLogic(Board& b) {
     g.multiEnd = engine::ObjectRef(b.multiEnd);
     g.XPosition.assign(std::begin(BoardScene::LANE_X), std::end(BoardScene::LANE_X));
     g.cameraHolder = engine::ObjectRef(b.holder->gameObject());
-    g.missPart = followTheme(scenes::effect("Miss Effect", nullptr, splash(DIM_TEXT)), BoardColor::EFFECT);
+    g.missPart = followTheme(scenes::effect("Miss Effect", nullptr, splash(MISS_SPLASH)), BoardColor::EFFECT);
     g.laneFX = followTheme(scenes::effect("Lane Flash", b.holder, {LONG_TRACK, 0.5f, 1.5f, 0.35f, 10}, {0, 0, 0}), BoardColor::EFFECT);
     g.moveSpeed = g.ogMoveSpeed = BoardScene::STANDALONE_SPEED;
     g.songData.speed = BoardScene::STANDALONE_SPEED;
@@ -282,9 +280,9 @@ void addBoardLogic(Board& b) {
     b.home->audioSource = homeObject.addComponent<engine::AudioSource>();
     b.home->onRunStarted.add(b.gems, static_cast<void (Gems::*)()>(&Gems::Create));
 
-    GameObject& start = scenes::spriteObject("Start Tile", nullptr,
-                                             scenes::sprite("tile_start", {BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT}, {0, 0}),
-                                             START_TILE, ORDER_TILES, {BoardScene::LANE_X[0], BoardScene::START_TILE_Y, 0});
+    GameObject& start = scenes::spriteObject(
+        "Start Tile", nullptr, scenes::sprite(Pictures::TILE_START, {BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT}, {0, 0}), START_TILE,
+        ORDER_TILES, {BoardScene::LANE_X[0], BoardScene::START_TILE_Y, 0});
     start.setTag("Start Tile");
     collider(start, {BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT}, Vec2{BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT} * 0.5f);
     b.home->startTile = engine::ObjectRef(start);
@@ -292,7 +290,7 @@ void addBoardLogic(Board& b) {
     b.home->flowers = scenes::effect("Flowers", b.holder, {{1, 0.9f, 0.4f, 0.8f}, 0.2f, 1.2f, 2.5f, 0, 3, true}, {2.2f, -1, 1});
 
     for (int i = 0; i < 3; ++i) {
-        engine::ParticleSystem& fx = scenes::effect("Star Effect " + std::to_string(i + 1), b.holder, {STAR, 0.25f, 3, 0.8f, 20});
+        engine::ParticleSystem& fx = scenes::effect("Star Effect " + std::to_string(i + 1), b.holder, {GOLD, 0.25f, 3, 0.8f, 20});
         fx.gameObject().addComponent<SelfDestroy>();
         b.starFx.push_back(&fx);
     }
@@ -312,7 +310,7 @@ engine::Transform& addCanvas(Board& b) {
 }
 
 GameObject& panel(const std::string& name, Transform& canvas) {
-    GameObject& p = scenes::image(name, canvas, filling(), scenes::sprite("panel", {1, 1}), PANEL).gameObject();
+    GameObject& p = scenes::image(name, canvas, filling(), scenes::sprite(Pictures::PANEL, {1, 1}), SCRIM).gameObject();
     p.setActive(false);
     return p;
 }
@@ -322,19 +320,20 @@ void addHud(Board& b, Transform& canvas) {
     b.points = &points;
     points.score = scenes::text("Score", canvas, at({0.5f, 1}, {0, -220}, {900, 300}), "0", 240, TEXT);
 
-    GameObject& frame = scenes::image("Progress Frame", canvas, at({0.5f, 1}, {0, -60}, {900, 24}), scenes::sprite("bar_frame", {1, 1}),
-                                      BAR_FRAME)
-                            .gameObject();
+    GameObject& frame =
+        scenes::image("Progress Frame", canvas, at({0.5f, 1}, {0, -60}, {900, 24}), scenes::sprite(Pictures::BAR_FRAME, {1, 1}), FAINT)
+            .gameObject();
     frame.setActive(false);
     b.home->emptyProgress = engine::ObjectRef(frame);
-    engine::Image& fill = scenes::image("Progress Fill", frame.transform(), filling(), scenes::sprite("bar_fill", {1, 1}), BAR_FILL);
+    engine::Image& fill = scenes::image("Progress Fill", frame.transform(), filling(), scenes::sprite(Pictures::BAR_FILL, {1, 1}), GOLD);
     fill.type = engine::Image::Type::Filled;
     fill.setFillAmount(0);
     points.pointSlider = engine::ObjectRef(frame);
     for (std::size_t i = 0; i < points.pointCheck.size(); ++i) {
         const float share = points.pointCheck[i];
-        engine::Image& icon = scenes::image("Star " + std::to_string(i + 1), frame.transform(),
-                                            at({share, 0.5f}, {share >= 1 ? -30.0f : 0.0f, 0}, {64, 64}), scenes::sprite("star", {1, 1}), STAR);
+        engine::Image& icon =
+            scenes::image("Star " + std::to_string(i + 1), frame.transform(), at({share, 0.5f}, {share >= 1 ? -30.0f : 0.0f, 0}, {64, 64}),
+                          scenes::sprite(Pictures::STAR, {1, 1}), GOLD);
         icon.gameObject().setActive(false);
         points.star.emplace_back(icon.gameObject());
         points.starFx.emplace_back(b.starFx[i]);
@@ -344,8 +343,8 @@ void addHud(Board& b, Transform& canvas) {
     judgement.raycastTarget = false;
     judgement.gameObject().setActive(false);
     points.hitType = engine::ObjectRef(judgement.gameObject());
-    points.hitSprites = {scenes::sprite("judgement_good", {1, 1}), scenes::sprite("judgement_great", {1, 1}),
-                         scenes::sprite("judgement_perfect", {1, 1})};
+    points.hitSprites = {scenes::sprite(Pictures::JUDGEMENT_GOOD, {1, 1}), scenes::sprite(Pictures::JUDGEMENT_GREAT, {1, 1}),
+                         scenes::sprite(Pictures::JUDGEMENT_PERFECT, {1, 1})};
 
     b.home->startText = scenes::text("Start Prompt", canvas, at({0.5f, 0.5f}, {0, -80}, {900, 120}), "Tap the tile to start", 64, TEXT);
 }
@@ -356,20 +355,21 @@ void addRunControls(Board& b, Transform& canvas) {
     GameButton& buttons = object("Game Button").addComponent<GameButton>();
     b.buttons = &buttons;
 
-    engine::Button& pause = scenes::button("Pause Button", canvas, at({1, 1}, {-90, -150}, {120, 120}), "II", BUTTON, TEXT, 56);
+    engine::Button& pause = scenes::button("Pause Button", canvas, at({1, 1}, {-90, -150}, {120, 120}), "II", ACCENT, TEXT, 56);
     bind(pause, &buttons, &GameButton::pauseGame);
     pause.gameObject().setActive(false);
     buttons.pauseBtn = engine::ObjectRef(pause.gameObject());
 
     GameObject& pausePanel = panel("Pause Panel", canvas);
     scenes::text("Paused", pausePanel.transform(), at({0.5f, 0.5f}, {0, 300}, {900, 160}), "Paused", 110, TEXT);
-    bind(scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 60}, {560, 150}), "Resume", BUTTON, TEXT, 64), &buttons,
+    bind(scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 60}, {560, 150}), "Resume", ACCENT, TEXT, 64), &buttons,
          &GameButton::resumeGame);
-    bind(scenes::button("Return", pausePanel.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Menu", BAR_FRAME, TEXT, 64), &buttons,
+    bind(scenes::button("Return", pausePanel.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Menu", FAINT, TEXT, 64), &buttons,
          &GameButton::Return);
     buttons.pausePanel = engine::ObjectRef(pausePanel);
 
-    GameObject& countdown = scenes::image("Countdown Panel", canvas, filling(), scenes::sprite("panel", {1, 1}), {0, 0, 0, 0.35f}).gameObject();
+    GameObject& countdown =
+        scenes::image("Countdown Panel", canvas, filling(), scenes::sprite(Pictures::PANEL, {1, 1}), {0, 0, 0, 0.35f}).gameObject();
     countdown.setActive(false);
     buttons.cDownPanel = engine::ObjectRef(countdown);
     engine::Text& count = scenes::text("Count", canvas, at({0.5f, 0.5f}, {0, 100}, {600, 400}), "3", 300, TEXT);
@@ -382,7 +382,7 @@ void addRunControls(Board& b, Transform& canvas) {
     buttons.resumeTile = engine::ObjectRef(resume.gameObject());
 
     GameObject& sliderObject = scenes::element("Speed Slider", canvas, at({0.5f, 0}, {0, 160}, {800, 60}));
-    scenes::image("Speed Track", sliderObject.transform(), filling(), scenes::sprite("slider_track", {1, 1}), BAR_FRAME);
+    scenes::image("Speed Track", sliderObject.transform(), filling(), scenes::sprite(Pictures::SLIDER_TRACK, {1, 1}), FAINT);
     auto& slider = sliderObject.addComponent<engine::Slider>();
     slider.minValue = 1;
     slider.maxValue = 40;
@@ -400,20 +400,20 @@ void addRunControls(Board& b, Transform& canvas) {
 void addEndPanels(Board& b, Transform& canvas) {
     GameObject& complete = panel("Complete Panel", canvas);
     scenes::text("Complete Title", complete.transform(), at({0.5f, 0.5f}, {0, 320}, {900, 160}), "Song complete", 100, TEXT);
-    b.generator->finalScore = scenes::text("Final Score", complete.transform(), at({0.5f, 0.5f}, {0, 120}, {900, 200}), "0", 160, STAR);
-    bind(scenes::button("Restart", complete.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Play again", BUTTON, TEXT, 64), b.missed,
+    b.generator->finalScore = scenes::text("Final Score", complete.transform(), at({0.5f, 0.5f}, {0, 120}, {900, 200}), "0", 160, GOLD);
+    bind(scenes::button("Restart", complete.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Play again", ACCENT, TEXT, 64), b.missed,
          &Missed::ButtonRestart);
     b.generator->completePanel = engine::ObjectRef(complete);
 
     GameObject& over = panel("Game Over Panel", canvas);
     scenes::text("Game Over Title", over.transform(), at({0.5f, 0.5f}, {0, 240}, {900, 160}), "Game over", 110, TEXT);
-    bind(scenes::button("Restart", over.transform(), at({0.5f, 0.5f}, {0, -60}, {560, 150}), "Try again", BUTTON, TEXT, 64), b.missed,
+    bind(scenes::button("Restart", over.transform(), at({0.5f, 0.5f}, {0, -60}, {560, 150}), "Try again", ACCENT, TEXT, 64), b.missed,
          &Missed::ButtonRestart);
     b.missed->overPanel = engine::ObjectRef(over);
 
     GameObject& popup = panel("Game Over Popup", canvas);
     scenes::text("Popup Title", popup.transform(), at({0.5f, 0.5f}, {0, 240}, {900, 160}), "Game over", 110, TEXT);
-    bind(scenes::button("Restart", popup.transform(), at({0.5f, 0.5f}, {0, -60}, {560, 150}), "Try again", BUTTON, TEXT, 64), b.missed,
+    bind(scenes::button("Restart", popup.transform(), at({0.5f, 0.5f}, {0, -60}, {560, 150}), "Try again", ACCENT, TEXT, 64), b.missed,
          &Missed::ButtonRestart);
     b.control->GameOverpopup = engine::ObjectRef(popup);
 }

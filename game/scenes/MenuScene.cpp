@@ -25,6 +25,8 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/LoadingCircle.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/Pictures.h"
 #include "game/scenes/ResultPanel.h"
 #include "game/scenes/SceneParts.h"
 
@@ -39,6 +41,8 @@ using scenes::at;
 using scenes::bind;
 using scenes::object;
 using scenes::filling;
+using scenes::Pictures;
+using namespace scenes::palette;
 
 namespace {
 
@@ -46,18 +50,9 @@ namespace {
 const Color BACKGROUND{0.05f, 0.06f, 0.12f, 1};
 const Color HEADER{0.08f, 0.09f, 0.17f, 0.96f};
 const Color ROW{0.13f, 0.15f, 0.27f, 0.92f};
-const Color CARD{0.1f, 0.11f, 0.2f, 0.98f};
-const Color SCRIM{0.02f, 0.02f, 0.05f, 0.78f};
-const Color TEXT{1, 1, 1, 1};
-const Color DIM{1, 1, 1, 0.62f};
-const Color ACCENT{0.25f, 0.6f, 1, 1};
-const Color GOLD{1, 0.82f, 0.3f, 1};
-const Color GEM{0.55f, 1, 0.85f, 1};
 const Color HEART{1, 0.36f, 0.52f, 1};
-const Color FAINT{1, 1, 1, 0.14f};
 const Color LOCK{0.03f, 0.03f, 0.08f, 0.62f};
 const Color CLEAR{0, 0, 0, 0};
-const Color PLATE{1, 1, 1, 0.1f};
 const Color WARN{1, 0.42f, 0.35f, 1};
 
 const Vec2 CANVAS_REFERENCE{1080, 1920};
@@ -93,7 +88,7 @@ GameObject& hidden(GameObject& o) {
 
 engine::Button& pill(const std::string& name, Transform& parent, const scenes::Place& place, const std::string& label, Color color,
                      int fontSize) {
-    engine::Image& back = scenes::image(name, parent, place, art("pill"), color);
+    engine::Image& back = scenes::image(name, parent, place, art(Pictures::PILL), color);
     if (!label.empty()) scenes::text(name + " Label", back.transform(), filling(), label, fontSize, TEXT);
     return back.gameObject().addComponent<engine::Button>();
 }
@@ -104,7 +99,7 @@ engine::Button& iconButton(const std::string& name, Transform& parent, const sce
 
 // A full-screen panel: a scrim that catches every press, so nothing below it is pressed.
 GameObject& overlayPanel(const std::string& name, Transform& canvas, Color scrim = SCRIM) {
-    return hidden(scenes::image(name, canvas, filling(), art("scrim"), scrim).gameObject());
+    return hidden(scenes::image(name, canvas, filling(), art(Pictures::SCRIM), scrim).gameObject());
 }
 
 // The objects the builder wires together.
@@ -122,32 +117,32 @@ struct Menu {
 // The row's icon with its frame and preview button; returns the icon's image.
 engine::Image& addRowIcon(Transform& row) {
     GameObject& icon = scenes::element("Icon", row, at({0, 0.5f}, {105, 0}, {150, 150}));  // child 1
-    scenes::image("Icon Frame", icon.transform(), filling(-6), art("icon_frame"), FAINT);
+    scenes::image("Icon Frame", icon.transform(), filling(-6), art(Pictures::ICON_FRAME), FAINT);
     engine::Image& picture = scenes::image("Song Icon", icon.transform(), filling(4), nullptr, TEXT);
     picture.preserveAspect = true;
     picture.raycastTarget = false;
     scenes::element("Icon Shade", icon.transform(), filling());
-    iconButton("Preview", icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), "preview", TEXT);  // 1 -> 3
+    iconButton("Preview", icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), Pictures::PREVIEW, TEXT);  // 1 -> 3
     return picture;
 }
 
 void addRowStars(Transform& row) {
     GameObject& stars = scenes::element("Stars", row, at({0, 0.5f}, {295, -50}, {180, 52}));  // child 2
     for (int i = 0; i < 3; ++i)
-        scenes::image("Star Slot " + std::to_string(i + 1), stars.transform(), at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}),
-                      art("star"), FAINT);
+        scenes::image("Star Slot " + std::to_string(i + 1), stars.transform(),
+                      at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}), art(Pictures::STAR), FAINT);
     for (int i = 0; i < 3; ++i)
-        hidden(scenes::image("Star " + std::to_string(i + 1), stars.transform(), at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}),
-                             art("star"), GOLD)
+        hidden(scenes::image("Star " + std::to_string(i + 1), stars.transform(),
+                             at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}), art(Pictures::STAR), GOLD)
                    .gameObject());  // 2 -> 3, 4, 5
 }
 
 void addRowUnlock(Transform& row) {
     GameObject& unlock = scenes::element("Unlock", row, at({1, 0.5f}, {-170, 0}, {330, 120}));  // child 5
     engine::Button& gems = pill("Gem Unlock", unlock.transform(), at({0, 0.5f}, {95, 0}, {190, 84}), "", ACCENT, 40);  // 5 -> 0
-    scenes::image("Gem Icon", gems.transform(), at({0, 0.5f}, {40, 0}, {46, 46}), art("gem"), GEM).raycastTarget = false;
+    scenes::image("Gem Icon", gems.transform(), at({0, 0.5f}, {40, 0}, {46, 46}), art(Pictures::GEM), GEM).raycastTarget = false;
     scenes::text("Cost", gems.transform(), at({0, 0.5f}, {120, 0}, {110, 70}), "0", 44, TEXT);  // 5 -> 0 -> 1
-    iconButton("Ad Unlock", unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), "ad", TEXT);  // 5 -> 1
+    iconButton("Ad Unlock", unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);  // 5 -> 1
 }
 
 void makeRow(GameObject& root) {
@@ -155,18 +150,19 @@ void makeRow(GameObject& root) {
     rect.anchorMin = rect.anchorMax = {0.5f, 1};
     rect.sizeDelta = {ROW_WIDTH, MenuScene::ROW_HEIGHT};
     Transform& row = root.transform();
-    scenes::image("Card", row, filling(), art("row"), ROW);  // child 0
+    scenes::image("Card", row, filling(), art(Pictures::ROW), ROW);  // child 0
     engine::Image& icon = addRowIcon(row);
     addRowStars(row);
     engine::Text& name = scenes::text("Name", row, at({0, 0.5f}, {405, 34}, {400, 104}), "", 42, TEXT, engine::TextAlignment::MiddleLeft);  // 3
-    engine::Image& badge = scenes::image("Difficulty", row, at({0, 0.5f}, {505, -50}, {150, 50}), art("badge_hard"), TEXT);  // 4
+    engine::Image& badge = scenes::image("Difficulty", row, at({0, 0.5f}, {505, -50}, {150, 50}), art(Pictures::BADGE_HARD), TEXT);  // 4
     scenes::text("Difficulty Text", badge.transform(), filling(), "", 30, TEXT);  // 4 -> 0
     addRowUnlock(row);
     engine::Image& area = scenes::image("Play Area", row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT}), nullptr, CLEAR);  // 6
     area.gameObject().addComponent<engine::Button>();
-    hidden(iconButton("Favourite", row, at({1, 0.5f}, {-375, 0}, {76, 76}), "heart_outline", HEART).gameObject());  // 7
-    engine::Image& lock = scenes::image("Lock", row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT - 16}), art("plate"), LOCK);  // 8
-    scenes::image("Lock Glyph", lock.transform(), at({1, 0.5f}, {-40, 0}, {56, 56}), art("lock"), TEXT).raycastTarget = false;
+    hidden(iconButton("Favourite", row, at({1, 0.5f}, {-375, 0}, {76, 76}), Pictures::HEART_OUTLINE, HEART).gameObject());  // 7
+    engine::Image& lock =
+        scenes::image("Lock", row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT - 16}), art(Pictures::PLATE), LOCK);  // 8
+    scenes::image("Lock Glyph", lock.transform(), at({1, 0.5f}, {-40, 0}, {56, 56}), art(Pictures::LOCK), TEXT).raycastTarget = false;
 
     auto& content = root.addComponent<GFWContentData>();
     content.songNameText = engine::ComponentRef<engine::Text>(name);
@@ -180,11 +176,13 @@ void addTabs(Menu& m, Transform& home) {
     Transform& t = tabs.transform();
     engine::Button& all = pill("All Songs Tab", t, at({0.25f, 0.5f}, {0, 0}, {440, 96}), "All songs", PLATE, 44);
     engine::Button& favourites = pill("Favourites Tab", t, at({0.75f, 0.5f}, {0, 0}, {440, 96}), "Favourites", PLATE, 44);
-    GameObject& left = scenes::image("All Songs Header", all.transform(), at({0.5f, 0}, {0, -6}, {200, 8}), art("pill"), ACCENT).gameObject();
+    GameObject& left =
+        scenes::image("All Songs Header", all.transform(), at({0.5f, 0}, {0, -6}, {200, 8}), art(Pictures::PILL), ACCENT).gameObject();
     // The favourites header lights its tab and says how a song gets into the list.
     GameObject& right = hidden(scenes::element("Favourites Header", home, filling()));
-    scenes::image("Favourites Mark", right.transform(), at({0.75f, 1}, {-20, -400}, {200, 8}), art("pill"), HEART).raycastTarget = false;
-    scenes::text("Favourites Hint", right.transform(), at({0.5f, 0}, {0, 70}, {900, 60}), FAVOURITES_HINT, 36, DIM);
+    scenes::image("Favourites Mark", right.transform(), at({0.75f, 1}, {-20, -400}, {200, 8}), art(Pictures::PILL), HEART)
+        .raycastTarget = false;
+    scenes::text("Favourites Hint", right.transform(), at({0.5f, 0}, {0, 70}, {900, 60}), FAVOURITES_HINT, 36, DIM_TEXT);
     m.ui->leftHeader = engine::ObjectRef(left);
     m.ui->rightHeader = engine::ObjectRef(right);
     bind(all, m.ui, &GFWUIManager::OnEditorDataLoaded);
@@ -213,14 +211,15 @@ void addSongList(Menu& m, Transform& home) {
 }
 
 void addHeader(Menu& m, Transform& home, GameObject& shop, GameObject& info) {
-    GameObject& header = scenes::image("Header", home, scenes::Place{{0, 1}, {1, 1}, {0, -130}, {0, 260}}, art("scrim"), HEADER).gameObject();
+    GameObject& header =
+        scenes::image("Header", home, scenes::Place{{0, 1}, {1, 1}, {0, -130}, {0, 260}}, art(Pictures::SCRIM), HEADER).gameObject();
     Transform& h = header.transform();
     scenes::text("Title", h, at({0, 0.5f}, {260, 10}, {440, 120}), TITLE, 88, TEXT, engine::TextAlignment::MiddleLeft);
     engine::Button& wallet = pill("Gem Counter", h, at({1, 0.5f}, {-310, 10}, {260, 96}), "", PLATE, 40);
-    scenes::image("Counter Gem", wallet.transform(), at({0, 0.5f}, {48, 0}, {54, 54}), art("gem"), GEM).raycastTarget = false;
+    scenes::image("Counter Gem", wallet.transform(), at({0, 0.5f}, {48, 0}, {54, 54}), art(Pictures::GEM), GEM).raycastTarget = false;
     m.wallet->availablegems = scenes::text("Counter", wallet.transform(), at({0, 0.5f}, {160, 0}, {150, 80}), "0", 48, TEXT);
     scenes::showOnClick(wallet, shop, true);
-    scenes::showOnClick(iconButton("Info", h, at({1, 0.5f}, {-100, 10}, {96, 96}), "info", TEXT), info, true);
+    scenes::showOnClick(iconButton("Info", h, at({1, 0.5f}, {-100, 10}, {96, 96}), Pictures::INFO, TEXT), info, true);
 }
 
 GameObject& addHome(Menu& m, Transform& canvas) {
@@ -233,13 +232,13 @@ GameObject& addHome(Menu& m, Transform& canvas) {
 
 // A centred card on a scrim, with a title; the card is the panel's first child.
 Transform& card(GameObject& panel, Vec2 size, const std::string& title) {
-    Transform& c = scenes::image("Card", panel.transform(), at({0.5f, 0.5f}, {0, 0}, size), art("panel"), CARD).transform();
+    Transform& c = scenes::image("Card", panel.transform(), at({0.5f, 0.5f}, {0, 0}, size), art(Pictures::PANEL), CARD).transform();
     scenes::text("Title", c, at({0.5f, 1}, {0, -90}, {size.x - 120, 110}), title, 72, TEXT);
     return c;
 }
 
 engine::Button& closeButton(Transform& parent, GameObject& panel) {
-    engine::Button& close = iconButton("Close", parent, at({1, 1}, {-70, -70}, {90, 90}), "close", TEXT);
+    engine::Button& close = iconButton("Close", parent, at({1, 1}, {-70, -70}, {90, 90}), Pictures::CLOSE, TEXT);
     scenes::showOnClick(close, panel, false);
     return close;
 }
@@ -249,14 +248,14 @@ GameObject& addShop(Menu& m, Transform& canvas) {
     GameObject& shop = overlayPanel("Shop Panel", canvas);
     Transform& p = shop.transform();
     Transform& c = card(shop, {900, 1100}, "Gems");                                                         // 0
-    scenes::image("Gem", p, at({0.5f, 0.5f}, {0, 260}, {200, 200}), art("gem"), GEM);                         // 1
+    scenes::image("Gem", p, at({0.5f, 0.5f}, {0, 260}, {200, 200}), art(Pictures::GEM), GEM);               // 1
     m.wallet->availablegemsShop = scenes::text("Balance", p, at({0.5f, 0.5f}, {0, 80}, {600, 130}), "0", 110, TEXT);  // 2
-    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, -5}, {600, 60}), "in your wallet", 40, DIM);        // 3
-    scenes::image("Divider", p, at({0.5f, 0.5f}, {0, -70}, {700, 4}), art("line"), PLATE);                  // 4
+    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, -5}, {600, 60}), "in your wallet", 40, DIM_TEXT);   // 3
+    scenes::image("Divider", p, at({0.5f, 0.5f}, {0, -70}, {700, 4}), art(Pictures::LINE), PLATE);            // 4
     scenes::text("Earn", p, at({0.5f, 0.5f}, {0, -130}, {760, 60}), "Complete a song to earn its gems.", 38, TEXT);  // 5
     scenes::text("Spend", p, at({0.5f, 0.5f}, {0, -200}, {760, 60}), "Spend them to unlock songs", 38, TEXT);       // 6
     scenes::text("Revive", p, at({0.5f, 0.5f}, {0, -260}, {760, 60}), "or to play on after a miss.", 38, TEXT);    // 7
-    scenes::text("Video", p, at({0.5f, 0.5f}, {0, -330}, {760, 60}), "A video unlocks a song for free.", 38, DIM); // 8
+    scenes::text("Video", p, at({0.5f, 0.5f}, {0, -330}, {760, 60}), "A video unlocks a song for free.", 38, DIM_TEXT);  // 8
     closeButton(c, shop);                                                                                     // (on the card)
     engine::Button& done = pill("Done", p, at({0.5f, 0.5f}, {0, -440}, {400, 110}), "Done", ACCENT, 50);     // 9
     scenes::showOnClick(done, shop, false);
@@ -279,7 +278,7 @@ GameObject& addInfo(Menu& m, Transform& canvas) {
 void addNoAd(Menu& m, Transform& canvas) {
     GameObject& noAd = overlayPanel("No Advertisement Panel", canvas);
     Transform& c = card(noAd, {860, 560}, "No video");
-    scenes::text("Message", c, at({0.5f, 0.5f}, {0, 10}, {720, 140}), "No video is ready right now.\nTry again in a moment.", 42, DIM);
+    scenes::text("Message", c, at({0.5f, 0.5f}, {0, 10}, {720, 140}), "No video is ready right now.\nTry again in a moment.", 42, DIM_TEXT);
     scenes::showOnClick(pill("OK", c, at({0.5f, 0}, {0, 100}, {340, 110}), "OK", ACCENT, 50), noAd, false);
     m.ui->NoAdPanel = engine::ObjectRef(noAd);
 }
@@ -290,20 +289,21 @@ void addReview(Menu& m, Transform& canvas) {
     Transform& c = card(panel, {900, 980}, "Keep playing?");  // child 0; its title is child 0
     engine::Button& gems = pill("Revive With Gems", c, at({0.5f, 0.5f}, {0, 40}, {620, 130}), "", ACCENT, 52);  // card child 1
     scenes::text("Revive Label", gems.transform(), at({0.5f, 0.5f}, {-90, 0}, {300, 100}), "Revive", 52, TEXT);
-    scenes::image("Price Gem", gems.transform(), at({0.5f, 0.5f}, {110, 0}, {60, 60}), art("gem"), GEM).raycastTarget = false;
+    scenes::image("Price Gem", gems.transform(), at({0.5f, 0.5f}, {110, 0}, {60, 60}), art(Pictures::GEM), GEM).raycastTarget = false;
     m.ui->reviewGemsCount = scenes::text("Price", gems.transform(), at({0.5f, 0.5f}, {210, 0}, {120, 100}), "0", 52, TEXT);
     bind(gems, m.ui, &GFWUIManager::CheckReview);
     engine::Button& ad = pill("Revive With Video", c, at({0.5f, 0.5f}, {0, -130}, {620, 130}), "", PLATE, 52);  // card child 2
-    scenes::image("Video Glyph", ad.transform(), at({0.5f, 0.5f}, {-150, 0}, {70, 70}), art("ad"), TEXT).raycastTarget = false;
+    scenes::image("Video Glyph", ad.transform(), at({0.5f, 0.5f}, {-150, 0}, {70, 70}), art(Pictures::AD), TEXT).raycastTarget = false;
     scenes::text("Video Label", ad.transform(), at({0.5f, 0.5f}, {50, 0}, {360, 100}), "Watch a video", 48, TEXT);
     bind(ad, m.ui, &GFWUIManager::ShowReviewAd);
-    scenes::text("Hint", c, at({0.5f, 1}, {0, -190}, {760, 60}), "Play on from here, safe for 3 seconds", 38, DIM);  // card child 3
+    scenes::text("Hint", c, at({0.5f, 1}, {0, -190}, {760, 60}), "Play on from here, safe for 3 seconds", 38, DIM_TEXT);  // card child 3
     engine::Button& decline = pill("No Thanks", c, at({0.5f, 0}, {0, 110}, {420, 100}), "No thanks", FAINT, 44);  // card child 4
     bind(decline, m.ui, &GFWUIManager::NoReview);
     decline.gameObject().setActive(false);
 
-    GameObject& display = scenes::image("Countdown", panel.transform(), at({0.5f, 0.5f}, {0, -640}, {200, 200}), art("icon_frame"), GOLD)
-                              .gameObject();  // child 1
+    GameObject& display =
+        scenes::image("Countdown", panel.transform(), at({0.5f, 0.5f}, {0, -640}, {200, 200}), art(Pictures::ICON_FRAME), GOLD)
+            .gameObject();  // child 1
     scenes::text("Number", display.transform(), filling(), "5", 110, TEXT);
     m.ui->gemsPopUp = scenes::text("Gems Notice", panel.transform(), at({0.5f, 0.5f}, {0, 570}, {900, 80}), "Not enough gems", 52, WARN);
     m.ui->gemsPopUp->gameObject().setActive(false);
@@ -316,9 +316,9 @@ void addSongCompleted(Menu& m, Transform& canvas) {
     Transform& p = panel.transform();
     scenes::element("Backdrop", p, filling());                                                                           // 0
     scenes::text("Banner", p, at({0.5f, 0.5f}, {0, 620}, {1000, 140}), "Song complete!", 96, GOLD);                      // 1
-    scenes::image("Rays", p, at({0.5f, 0.5f}, {0, 150}, {1500, 1500}), art("rays"), {1, 1, 1, 0.12f}).raycastTarget = false;  // 2
+    scenes::image("Rays", p, at({0.5f, 0.5f}, {0, 150}, {1500, 1500}), art(Pictures::RAYS), {1, 1, 1, 0.12f}).raycastTarget = false;  // 2
     GameObject& frame = scenes::element("Icon Frame", p, at({0.5f, 0.5f}, {0, 150}, {460, 460}));                       // 3
-    scenes::image("Frame", frame.transform(), filling(-28), art("icon_frame"), GOLD);
+    scenes::image("Frame", frame.transform(), filling(-28), art(Pictures::ICON_FRAME), GOLD);
     GameObject& holder = scenes::element("Icon Holder", frame.transform(), filling());
     scenes::image("Icon", holder.transform(), filling(), nullptr, TEXT).preserveAspect = true;
     GameObject& title = scenes::element("Title Group", p, at({0.5f, 0.5f}, {0, -200}, {1000, 140}));                    // 4
@@ -359,11 +359,12 @@ void addResult(Menu& m, Transform& canvas) {
 
 void addLoading(Menu& m, Transform& canvas) {
     GameObject& overlay = overlayPanel("Loading Panel", canvas, {0.02f, 0.02f, 0.05f, 0.6f});
-    engine::Image& spinner = scenes::image("Spinner", overlay.transform(), at({0.5f, 0.5f}, {0, 0}, {160, 160}), art("spinner"), ACCENT);
+    engine::Image& spinner =
+        scenes::image("Spinner", overlay.transform(), at({0.5f, 0.5f}, {0, 0}, {160, 160}), art(Pictures::SPINNER), ACCENT);
     spinner.gameObject().addComponent<LoadingCircle>().speed = -SPINNER_SPEED;
-    scenes::text("Loading Text", overlay.transform(), at({0.5f, 0.5f}, {0, -150}, {600, 70}), "Loading", 44, DIM);
-    GameObject& toast = hidden(scenes::image("Toast", canvas, at({0.5f, 0}, {0, 260}, {640, 110}), art("pill"), {0.15f, 0.17f, 0.3f, 0.96f})
-                                   .gameObject());
+    scenes::text("Loading Text", overlay.transform(), at({0.5f, 0.5f}, {0, -150}, {600, 70}), "Loading", 44, DIM_TEXT);
+    GameObject& toast = hidden(
+        scenes::image("Toast", canvas, at({0.5f, 0}, {0, 260}, {640, 110}), art(Pictures::PILL), {0.15f, 0.17f, 0.3f, 0.96f}).gameObject());
     scenes::text("Toast Text", toast.transform(), filling(), "", 44, TEXT);
     m.loading->loadingPanel = engine::ObjectRef(overlay);
     m.loading->popup = engine::ObjectRef(toast);
@@ -378,10 +379,10 @@ void addExitPrompt(Menu& m, Transform& canvas) {
 }
 
 void addSplash(Menu& m, Transform& canvas) {
-    GameObject& splash = scenes::image("Splash Panel", canvas, filling(), art("scrim"), BACKGROUND).gameObject();
-    scenes::image("Logo", splash.transform(), at({0.5f, 0.5f}, {0, 180}, {360, 360}), art("logo"), ACCENT);
+    GameObject& splash = scenes::image("Splash Panel", canvas, filling(), art(Pictures::SCRIM), BACKGROUND).gameObject();
+    scenes::image("Logo", splash.transform(), at({0.5f, 0.5f}, {0, 180}, {360, 360}), art(Pictures::LOGO), ACCENT);
     scenes::text("Splash Title", splash.transform(), at({0.5f, 0.5f}, {0, -90}, {900, 160}), TITLE, 130, TEXT);
-    scenes::text("Tagline", splash.transform(), at({0.5f, 0.5f}, {0, -200}, {900, 70}), TAGLINE, 44, DIM);
+    scenes::text("Tagline", splash.transform(), at({0.5f, 0.5f}, {0, -200}, {900, 70}), TAGLINE, 44, DIM_TEXT);
     m.ui->SplashPanel = engine::ObjectRef(splash);
 }
 
@@ -432,12 +433,12 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     m.ui->unlockGem = engine::ToneGenerator::cheer();
     m.ui->unlockAd = engine::ToneGenerator::cheer();
     m.ui->crowdCheer = engine::ToneGenerator::cheer();
-    m.ui->favouriteFilled = art("heart_filled");
-    m.ui->favouriteUnfilled = art("heart_outline");
-    m.ui->diffEasy = art("badge_easy");
-    m.ui->diffMedium = art("badge_medium");
-    m.ui->diffHard = art("badge_hard");
-    m.ui->unlockedPlayImage = art("play");
+    m.ui->favouriteFilled = art(Pictures::HEART_FILLED);
+    m.ui->favouriteUnfilled = art(Pictures::HEART_OUTLINE);
+    m.ui->diffEasy = art(Pictures::BADGE_EASY);
+    m.ui->diffMedium = art(Pictures::BADGE_MEDIUM);
+    m.ui->diffHard = art(Pictures::BADGE_HARD);
+    m.ui->unlockedPlayImage = art(Pictures::PLAY);
     m.wallet = &object("CurrencyManager").addComponent<CurrencyManager>();
     m.loading = &object("Loading").addComponent<Loading>();
     m.sharing = &object("Share").addComponent<share>();

@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/menu/GFWGameOverHandler.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/Pictures.h"
 #include "game/scenes/SceneParts.h"
 
 namespace quartet {
@@ -11,16 +13,10 @@ using engine::GameObject;
 using engine::Transform;
 using scenes::at;
 using scenes::filling;
+using scenes::Pictures;
+using namespace scenes::palette;
 
 namespace {
-
-const Color CARD{0.1f, 0.11f, 0.2f, 0.97f};
-const Color PLATE{1, 1, 1, 0.08f};
-const Color TEXT{1, 1, 1, 1};
-const Color DIM{1, 1, 1, 0.7f};
-const Color GOLD{1, 0.82f, 0.3f, 1};
-const Color BUTTON{0.2f, 0.55f, 1, 1};
-const Color SCRIM{0.02f, 0.02f, 0.05f, 0.92f};
 
 constexpr float FINAL_SCORE_WAIT = 1.2f;
 constexpr float BUTTON_CONTROLS_WAIT = 0.5f;
@@ -34,34 +30,38 @@ GameObject& hidden(GameObject& o) {
 }
 
 void addCard(Transform& panel) {
-    GameObject& card = scenes::image("Card", panel, at({0.5f, 0.5f}, {0, 420}, {900, 760}), scenes::sprite("panel", {1, 1}), CARD).gameObject();
-    scenes::image("Rays", card.transform(), at({0.5f, 0.5f}, {0, 120}, {900, 900}), scenes::sprite("rays", {1, 1}), {1, 1, 1, 0.06f});
+    GameObject& card =
+        scenes::image("Card", panel, at({0.5f, 0.5f}, {0, 420}, {900, 760}), scenes::sprite(Pictures::PANEL, {1, 1}), CARD).gameObject();
+    scenes::image("Rays", card.transform(), at({0.5f, 0.5f}, {0, 120}, {900, 900}), scenes::sprite(Pictures::RAYS, {1, 1}),
+                  {1, 1, 1, 0.06f});
     scenes::image("Song Icon", card.transform(), at({0.5f, 0.5f}, {0, 170}, {300, 300}), nullptr, TEXT);
     GameObject& badges = hidden(group("Star Badges", card.transform(), at({0.5f, 0.5f}, {0, -60}, {540, 120})));
     for (int stars = 1; stars <= 3; ++stars)
         hidden(scenes::image(std::to_string(stars) + " Star Badge", badges.transform(), filling(),
-                             scenes::sprite("stars_" + std::to_string(stars), {1, 1}), GOLD)
+                             scenes::sprite(Pictures::STAR_BADGES[stars - 1], {1, 1}), GOLD)
                    .gameObject());
     GameObject& plate = hidden(scenes::image("Song Name Plate", card.transform(), at({0.5f, 0.5f}, {0, -190}, {820, 110}),
-                                             scenes::sprite("plate", {1, 1}), PLATE)
+                                             scenes::sprite(Pictures::PLATE, {1, 1}), PLATE)
                                    .gameObject());
     hidden(scenes::text("Song Name", plate.transform(), filling(), "", 52, TEXT).gameObject());
-    scenes::text("Artist", card.transform(), at({0.5f, 0.5f}, {0, -290}, {820, 70}), "", 44, DIM);
+    scenes::text("Artist", card.transform(), at({0.5f, 0.5f}, {0, -290}, {820, 70}), "", 44, DIM_TEXT);
 }
 
 void addScore(Transform& panel) {
-    GameObject& heading = hidden(scenes::text("Score Heading", panel, at({0.5f, 0.5f}, {0, -10}, {600, 70}), "SCORE", 48, DIM).gameObject());
-    hidden(scenes::image("New High Score", heading.transform(), at({1, 0.5f}, {80, 0}, {150, 60}), scenes::sprite("badge_new", {1, 1}), GOLD)
+    GameObject& heading =
+        hidden(scenes::text("Score Heading", panel, at({0.5f, 0.5f}, {0, -10}, {600, 70}), "SCORE", 48, DIM_TEXT).gameObject());
+    hidden(scenes::image("New High Score", heading.transform(), at({1, 0.5f}, {80, 0}, {150, 60}),
+                         scenes::sprite(Pictures::BADGE_NEW, {1, 1}), GOLD)
                .gameObject());
     GameObject& scoreGroup = hidden(group("Score Group", panel, at({0.5f, 0.5f}, {0, -110}, {800, 130})));
     scenes::text("Score", scoreGroup.transform(), filling(), "0", 110, TEXT);
-    scenes::image("Divider", panel, at({0.5f, 0.5f}, {0, -205}, {700, 4}), scenes::sprite("line", {1, 1}), PLATE);
+    scenes::image("Divider", panel, at({0.5f, 0.5f}, {0, -205}, {700, 4}), scenes::sprite(Pictures::LINE, {1, 1}), PLATE);
 }
 
 void addBreakdown(Transform& panel) {
     GameObject& rows = hidden(group("Breakdown", panel, at({0.5f, 0.5f}, {0, -370}, {800, 240})));
-    scenes::text("Breakdown Title", rows.transform(), at({0.5f, 1}, {0, 20}, {800, 50}), "Hits", 36, DIM);
-    scenes::image("Breakdown Line", rows.transform(), at({0.5f, 1}, {0, -4}, {700, 3}), scenes::sprite("line", {1, 1}), PLATE);
+    scenes::text("Breakdown Title", rows.transform(), at({0.5f, 1}, {0, 20}, {800, 50}), "Hits", 36, DIM_TEXT);
+    scenes::image("Breakdown Line", rows.transform(), at({0.5f, 1}, {0, -4}, {700, 3}), scenes::sprite(Pictures::LINE, {1, 1}), PLATE);
     const char* labels[] = {"Good", "Great", "Perfect"};
     for (int i = 0; i < 3; ++i)
         scenes::text(std::string(labels[i]) + " Row", rows.transform(), at({0.5f, 1}, {0, -40 - 80.0f * static_cast<float>(i)}, {800, 70}), "",
@@ -71,15 +71,15 @@ void addBreakdown(Transform& panel) {
 void addGems(Transform& panel) {
     GameObject& balanceGroup = hidden(group("Gem Balance", panel, at({1, 1}, {-180, -120}, {280, 90})));
     scenes::text("Gem Balance Text", balanceGroup.transform(), at({0, 0.5f}, {170, 0}, {180, 90}), "0", 56, TEXT);
-    scenes::image("Gem Balance Icon", balanceGroup.transform(), at({0, 0.5f}, {45, 0}, {60, 60}), scenes::sprite("gem", {1, 1}),
-                  {0.55f, 1, 0.85f, 1});
+    scenes::image("Gem Balance Icon", balanceGroup.transform(), at({0, 0.5f}, {45, 0}, {60, 60}), scenes::sprite(Pictures::GEM, {1, 1}),
+                  GEM);
     GameObject& award = hidden(group("Gem Award", panel, at({0.5f, 0.5f}, {0, -545}, {500, 110})));
     GameObject& row = scenes::element("Gem Award Row", award.transform(), filling());
     GameObject& inner = scenes::element("Gem Award Inner", row.transform(), filling());
     scenes::text("Gem Award Text", inner.transform(), at({0.5f, 0.5f}, {-50, 0}, {160, 90}), "+0", 64, GOLD, engine::TextAlignment::MiddleRight);
-    scenes::image("Gem Icon", inner.transform(), at({0.5f, 0.5f}, {70, 0}, {60, 60}), scenes::sprite("gem", {1, 1}), {0.55f, 1, 0.85f, 1});
-    scenes::text("Gem Award Label", inner.transform(), at({0.5f, 0}, {0, -30}, {400, 40}), "Reward", 32, DIM);
-    scenes::image("Gem Award Mark", inner.transform(), at({1, 0.5f}, {0, 0}, {70, 70}), scenes::sprite("check", {1, 1}), GOLD);
+    scenes::image("Gem Icon", inner.transform(), at({0.5f, 0.5f}, {70, 0}, {60, 60}), scenes::sprite(Pictures::GEM, {1, 1}), GEM);
+    scenes::text("Gem Award Label", inner.transform(), at({0.5f, 0}, {0, -30}, {400, 40}), "Reward", 32, DIM_TEXT);
+    scenes::image("Gem Award Mark", inner.transform(), at({1, 0.5f}, {0, 0}, {70, 70}), scenes::sprite(Pictures::CHECK, {1, 1}), GOLD);
 }
 
 void addAudio(GFWGameOverHandler& handler) {
@@ -92,13 +92,13 @@ void addAudio(GFWGameOverHandler& handler) {
 }  // namespace
 
 GFWGameOverHandler& ResultPanel::build(Transform& canvas) {
-    GameObject& panel = scenes::image("Game Over Panel", canvas, filling(), scenes::sprite("panel", {1, 1}), SCRIM).gameObject();
+    GameObject& panel = scenes::image("Game Over Panel", canvas, filling(), scenes::sprite(Pictures::PANEL, {1, 1}), SCRIM).gameObject();
     Transform& t = panel.transform();
     addCard(t);      // child 0
     addScore(t);     // children 1, 2, 3
     addBreakdown(t); // child 4
     GameObject& buttons = hidden(group("Buttons", t, at({0.5f, 0}, {0, 220}, {900, 160})));  // child 5
-    scenes::button("Replay", buttons.transform(), at({0.5f, 0.5f}, {-200, 0}, {360, 140}), "Replay", BUTTON, TEXT, 56);
+    scenes::button("Replay", buttons.transform(), at({0.5f, 0.5f}, {-200, 0}, {360, 140}), "Replay", ACCENT, TEXT, 56);
     scenes::button("Close", buttons.transform(), at({0.5f, 0.5f}, {200, 0}, {360, 140}), "Close", PLATE, TEXT, 56);
     addGems(t);      // children 6, 7
     auto& handler = panel.addComponent<GFWGameOverHandler>();

@@ -1,5 +1,7 @@
 #include "game/scenes/SceneParts.h"
 
+#include "game/scenes/Pictures.h"
+
 namespace quartet::scenes {
 
 using engine::Engine;
@@ -74,7 +76,7 @@ engine::Text& text(const std::string& name, engine::Transform& parent, const Pla
 
 engine::Button& button(const std::string& name, engine::Transform& parent, const Place& place, const std::string& label,
                        engine::Color background, engine::Color labelColor, int fontSize) {
-    engine::Image& back = image(name, parent, place, sprite("button", {1, 1}), background);
+    engine::Image& back = image(name, parent, place, sprite(Pictures::BUTTON, {1, 1}), background);
     if (!label.empty()) text(name + " label", back.transform(), filling(), label, fontSize, labelColor);
     return back.gameObject().addComponent<engine::Button>();
 }

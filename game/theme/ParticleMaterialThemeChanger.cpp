@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "game/theme/ThemeManager.h"
 
 namespace quartet {

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
-#include "engine/render/Color.h"
 
 namespace quartet {
 
@@ -25,23 +23,6 @@ public:
     void onDisable() final;
 
 protected:
-    /// Fades one colour field of a sibling component from what it shows now to a target: each
-    /// step advances by the frame's scaled time times lerpSpeed, writes, and waits for the end of
-    /// the frame; the step that reaches 1 writes the target and the next one ends the fade.
-    template <class T>
-    static engine::Routine fadeColor(engine::ComponentRef<T> target, engine::Color T::*field, engine::Color to,
-                                     float lerpSpeed) {
-        if (!target) co_return;
-        const engine::Color from = (*target).*field;
-        float t = 0;
-        while (t < 1) {
-            t += engine::time().deltaTime() * lerpSpeed;
-            if (!target) co_return;
-            (*target).*field = engine::Color::lerp(from, to, t);
-            co_await engine::endOfFrame();
-        }
-    }
-
     bool isFirstTime = false;  // despite its name: true once the start-up step has run
 };
 

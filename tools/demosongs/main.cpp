@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     using namespace quartet::demosongs;
     CLI::App app{"quartet-demosongs: synthesises the demo songs with their charts and icons"};
     std::filesystem::path folder;
+    bool quiet = false;
     app.add_option("OUTDIR", folder, "folder to write index.json, Chart/, Clip/ and Icon/ into")->required();
+    app.add_flag("--quiet", quiet, "report nothing but errors");
     CLI11_PARSE(app, argc, argv);
 
     const auto started = std::chrono::steady_clock::now();
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
         std::cerr << "quartet-demosongs: " << written.error().message << '\n';
         return 1;
     }
+    if (quiet) return 0;
     for (const Melody& melody : melodies) {
         const BuiltChart chart = ChartBuilder::build(melody);
         int held = 0;

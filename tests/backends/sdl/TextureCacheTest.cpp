@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/Painter.h"
+#include "backends/sdl/TextRasterizer.h"
 #include "backends/sdl/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Texture.h"
@@ -30,7 +33,7 @@ struct TextureCacheTest : ::testing::Test {
         if (!opened) GTEST_SKIP() << "SDL's offscreen video driver is not available here: " << opened.error().message;
         window = std::move(opened.value());
         painter = std::make_unique<sdl::Painter>(*window);
-        cache = std::make_unique<sdl::TextureCache>(*painter);
+        cache = std::make_unique<sdl::TextureCache>(*painter, engine.log());
     }
     void TearDown() override {
         cache.reset();
@@ -62,6 +65,24 @@ TEST_F(TextureCacheTest, APictureNotDrawnForAWhileIsSentAgainWhenDrawn) {
     EXPECT_EQ(cache->size(), 0u);
     ASSERT_NE(cache->picture(shown), nullptr);
     EXPECT_EQ(cache->made(), 2);
+}
+
+TEST_F(TextureCacheTest, AnUnknownPictureNameIsSaidOnceByNameAndStillDrawn) {
+    engine.log().setSink({});
+    engine.log().startCapture();
+    sdl::TextRasterizer text(engine.log());
+    EXPECT_NE(cache->art("no_such_picture", 40, 20, text), nullptr) << "drawn all the same";
+    EXPECT_NE(cache->art("no_such_picture", 80, 40, text), nullptr) << "at another size";
+    for (long frame = 0; frame <= sdl::TextureCache::KEEP_UNUSED_FRAMES + 1; ++frame) cache->endFrame();
+    EXPECT_NE(cache->art("no_such_picture", 40, 20, text), nullptr) << "painted again after it was freed";
+    ASSERT_NE(cache->art("gem", 40, 40, text), nullptr);
+
+    const std::vector<std::string> lines = engine.log().captured();
+    const auto naming = [](const std::string& name) {
+        return [name](const std::string& line) { return line.find('"' + name + '"') != std::string::npos; };
+    };
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), naming("no_such_picture")), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), naming("gem")), 0) << "a known name is not reported";
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ TEST(JsonRecordTest, WritesEveryFieldCompactlyInDeclarationOrder) {
               R"("Points":[],"Flags":[],"Grid":[]})");
 }
 
+// A case's test name: its description with every character but letters and digits as '_'.
+template <class Case>
+std::string caseName(const testing::TestParamInfo<Case>& testInfo) {
+    std::string name = testInfo.param.what;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
 struct ReadCase {
     const char* what;
     const char* json;
@@ -126,19 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
                      s.point = {0, 5};
                      s.numbers = {3};
                  })}),
-    [](const testing::TestParamInfo<ReadCase>& testInfo) {
-        std::string name = testInfo.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+    caseName<ReadCase>);
 
 struct ErrorCase {
+    const char* what;
     const char* json;
     const char* message;
 };
 
-void PrintTo(const ErrorCase& errorCase, std::ostream* out) { *out << errorCase.json; }
+void PrintTo(const ErrorCase& errorCase, std::ostream* out) { *out << errorCase.what; }
 
 class JsonReadErrors : public testing::TestWithParam<ErrorCase> {};
 
@@ -151,35 +156,44 @@ TEST_P(JsonReadErrors, NameWhatIsWrongAndWhere) {
 INSTANTIATE_TEST_SUITE_P(
     JsonRecordTest, JsonReadErrors,
     testing::Values(
-        ErrorCase{R"({"Count":"5"})", "Count: expected an integer, found a string"},
-        ErrorCase{R"({"Count":1.5})", "Count: expected an integer, found a number with a fraction or exponent"},
-        ErrorCase{R"({"Count":1e2})", "Count: expected an integer, found a number with a fraction or exponent"},
-        ErrorCase{R"({"Count":2147483648})", "Count: 2147483648 does not fit a 32-bit integer"},
-        ErrorCase{R"({"Count":-2147483649})", "Count: -2147483649 does not fit a 32-bit integer"},
-        ErrorCase{R"({"Count":18446744073709551615})", "Count: 18446744073709551615 does not fit a 32-bit integer"},
-        ErrorCase{R"({"Ratio":"0.5"})", "Ratio: expected a number, found a string"},
-        ErrorCase{R"({"Ratio":1e39})", "Ratio: 1e+39 does not fit a 32-bit float"},
-        ErrorCase{R"({"Flag":1})", "Flag: expected a boolean, found an integer"},
-        ErrorCase{R"({"Label":{}})", "Label: expected a string, found an object"},
-        ErrorCase{R"({"Point":[]})", "Point: expected an object, found an array"},
-        ErrorCase{R"({"Point":{"y":false}})", "Point.y: expected a number, found a boolean"},
-        ErrorCase{R"({"Numbers":{"0":1}})", "Numbers: expected an array, found an object"},
-        ErrorCase{R"({"Words":["a",7]})", "Words[1]: expected a string, found an integer"},
-        ErrorCase{R"({"Points":[{"x":1},{"x":2},{"y":1,"x":"3"}]})",
+        ErrorCase{"integer as a string", R"({"Count":"5"})", "Count: expected an integer, found a string"},
+        ErrorCase{"integer with a fraction", R"({"Count":1.5})",
+                  "Count: expected an integer, found a number with a fraction or exponent"},
+        ErrorCase{"integer with an exponent", R"({"Count":1e2})",
+                  "Count: expected an integer, found a number with a fraction or exponent"},
+        ErrorCase{"integer above 32 bits", R"({"Count":2147483648})",
+                  "Count: 2147483648 does not fit a 32-bit integer"},
+        ErrorCase{"integer below 32 bits", R"({"Count":-2147483649})",
+                  "Count: -2147483649 does not fit a 32-bit integer"},
+        ErrorCase{"largest 64 bit integer", R"({"Count":18446744073709551615})",
+                  "Count: 18446744073709551615 does not fit a 32-bit integer"},
+        ErrorCase{"float as a string", R"({"Ratio":"0.5"})", "Ratio: expected a number, found a string"},
+        ErrorCase{"float out of range", R"({"Ratio":1e39})", "Ratio: 1e+39 does not fit a 32-bit float"},
+        ErrorCase{"boolean as an integer", R"({"Flag":1})", "Flag: expected a boolean, found an integer"},
+        ErrorCase{"string as an object", R"({"Label":{}})", "Label: expected a string, found an object"},
+        ErrorCase{"object as an array", R"({"Point":[]})", "Point: expected an object, found an array"},
+        ErrorCase{"field of a nested object", R"({"Point":{"y":false}})",
+                  "Point.y: expected a number, found a boolean"},
+        ErrorCase{"array as an object", R"({"Numbers":{"0":1}})", "Numbers: expected an array, found an object"},
+        ErrorCase{"element of an array", R"({"Words":["a",7]})", "Words[1]: expected a string, found an integer"},
+        ErrorCase{"field of an array element", R"({"Points":[{"x":1},{"x":2},{"y":1,"x":"3"}]})",
                   "Points[2].x: expected an integer, found a string"},
-        ErrorCase{R"({"Grid":[[1],[2,true]]})", "Grid[1][1]: expected an integer, found a boolean"},
-        ErrorCase{R"([1,2])", "the root: expected an object, found an array"},
-        ErrorCase{R"(null)", "the root: expected an object, found null"},
-        ErrorCase{"", "not JSON: the text is empty"},
-        ErrorCase{"hello", "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
-        ErrorCase{R"({"Count":1}})", "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
-        ErrorCase{R"({"Count":tru})", "not JSON: a word other than true, false or null"},
-        ErrorCase{R"({"Count":01})", "not JSON: a number is malformed or out of range"},
-        ErrorCase{"{\"Label\":\"\xC3\x28\"}", "not JSON: the text is not valid UTF-8"},
-        ErrorCase{"{\"Label\":\"\xE6\x97", "the text ends before the JSON is complete"},
-        ErrorCase{R"({"Count":1)", "the text ends before the JSON is complete"},
-        ErrorCase{R"({"Label":"a \"quoted)", "the text ends before the JSON is complete"},
-        ErrorCase{R"({"Points":[{"x":1},{"x":)", "the text ends before the JSON is complete"}));
+        ErrorCase{"element of a nested array", R"({"Grid":[[1],[2,true]]})",
+                  "Grid[1][1]: expected an integer, found a boolean"},
+        ErrorCase{"root as an array", R"([1,2])", "the root: expected an object, found an array"},
+        ErrorCase{"root as null", R"(null)", "the root: expected an object, found null"},
+        ErrorCase{"empty text", "", "not JSON: the text is empty"},
+        ErrorCase{"a bare word", "hello", "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
+        ErrorCase{"text after the end", R"({"Count":1}})",
+                  "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
+        ErrorCase{"misspelt word", R"({"Count":tru})", "not JSON: a word other than true, false or null"},
+        ErrorCase{"leading zero", R"({"Count":01})", "not JSON: a number is malformed or out of range"},
+        ErrorCase{"invalid UTF 8", "{\"Label\":\"\xC3\x28\"}", "not JSON: the text is not valid UTF-8"},
+        ErrorCase{"end inside a character", "{\"Label\":\"\xE6\x97", "the text ends before the JSON is complete"},
+        ErrorCase{"end after a value", R"({"Count":1)", "the text ends before the JSON is complete"},
+        ErrorCase{"end inside a string", R"({"Label":"a \"quoted)", "the text ends before the JSON is complete"},
+        ErrorCase{"end inside an array", R"({"Points":[{"x":1},{"x":)", "the text ends before the JSON is complete"}),
+    caseName<ErrorCase>);
 
 TEST(JsonRecordTest, ReadingAgainUsesNothingOfTheLongerTextBefore) {
     std::string longer = R"({"Label":")" + std::string(5000, 'x') + R"("})";
@@ -191,11 +205,12 @@ TEST(JsonRecordTest, ReadingAgainUsesNothingOfTheLongerTextBefore) {
 }
 
 struct EscapeCase {
+    const char* what;
     std::string text;
     std::string written;
 };
 
-void PrintTo(const EscapeCase& escapeCase, std::ostream* out) { *out << escapeCase.written; }
+void PrintTo(const EscapeCase& escapeCase, std::ostream* out) { *out << escapeCase.what; }
 
 class JsonStringEscapes : public testing::TestWithParam<EscapeCase> {};
 
@@ -213,11 +228,13 @@ TEST_P(JsonStringEscapes, WriteEscapedAndReadBackEqual) {
 
 INSTANTIATE_TEST_SUITE_P(
     JsonRecordTest, JsonStringEscapes,
-    testing::Values(EscapeCase{R"(say "hi")", R"(say \"hi\")"}, EscapeCase{R"(C:\dir\)", R"(C:\\dir\\)"},
-                    EscapeCase{"a\nb\tc\rd\be\ff", R"(a\nb\tc\rd\be\ff)"},
-                    EscapeCase{std::string("\x00\x01\x1f\x7f", 4), "\\u0000\\u0001\\u001f\x7f"},
-                    EscapeCase{"é 日本 🎵", "é 日本 🎵"},
-                    EscapeCase{R"({"tileData":[{"time":1.5}]})", R"({\"tileData\":[{\"time\":1.5}]})"}));
+    testing::Values(EscapeCase{"quotes", R"(say "hi")", R"(say \"hi\")"},
+                    EscapeCase{"backslashes", R"(C:\dir\)", R"(C:\\dir\\)"},
+                    EscapeCase{"short escapes", "a\nb\tc\rd\be\ff", R"(a\nb\tc\rd\be\ff)"},
+                    EscapeCase{"other controls", std::string("\x00\x01\x1f\x7f", 4), "\\u0000\\u0001\\u001f\x7f"},
+                    EscapeCase{"UTF 8 as it is", "é 日本 🎵", "é 日本 🎵"},
+                    EscapeCase{"JSON inside", R"({"tileData":[{"time":1.5}]})", R"({\"tileData\":[{\"time\":1.5}]})"}),
+    caseName<EscapeCase>);
 
 TEST(JsonRecordTest, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
     // A lone continuation byte, an overlong '/', a surrogate and a sequence cut short.

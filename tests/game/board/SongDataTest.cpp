@@ -77,12 +77,21 @@ TEST_P(SongDataLanes, OnlyEntriesThatCreateATileMustBeInALane) {
     }
 }
 
+std::string signedName(int n) { return n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n); }
+
+// "Column3Tiles5", "ColumnMinus1Tiles2": the two numbers tell the cases apart.
+std::string laneCaseName(const testing::TestParamInfo<LaneCase>& testInfo) {
+    return "Column" + signedName(testInfo.param.column) + "Tiles" + signedName(testInfo.param.tileCount);
+}
+
 INSTANTIATE_TEST_SUITE_P(SongDataTest, SongDataLanes,
                          testing::Values(LaneCase{0, 1, true}, LaneCase{LANE_COUNT - 1, 5, true},
                                          LaneCase{LANE_COUNT, 1, false}, LaneCase{-1, 2, false},
-                                         LaneCase{5, 1, false}, LaneCase{9, 0, true}, LaneCase{-3, -1, true}));
+                                         LaneCase{5, 1, false}, LaneCase{9, 0, true}, LaneCase{-3, -1, true}),
+                         laneCaseName);
 
 struct BadChartCase {
+    const char* name;  // the test name
     const char* text;
     const char* message;
 };
@@ -100,14 +109,16 @@ TEST_P(SongDataBadCharts, AreRefusedWithWhatAndWhere) {
 INSTANTIATE_TEST_SUITE_P(
     SongDataTest, SongDataBadCharts,
     testing::Values(
-        BadChartCase{"<html>503</html>", "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
-        BadChartCase{R"({"tileData":[{"time":1,"column":"2","tileCount":1}]})",
+        BadChartCase{"HtmlPage", "<html>503</html>",
+                     "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
+        BadChartCase{"ColumnAsString", R"({"tileData":[{"time":1,"column":"2","tileCount":1}]})",
                      "tileData[0].column: expected an integer, found a string"},
-        BadChartCase{R"({"header":{"gemsToEarn":2.5}})",
+        BadChartCase{"GemsWithAFraction", R"({"header":{"gemsToEarn":2.5}})",
                      "header.gemsToEarn: expected an integer, found a number with a fraction or exponent"},
-        BadChartCase{R"({"tileData":{"time":1}})", "tileData: expected an array, found an object"},
-        BadChartCase{R"({"header":{"tap":1},"tileData":[{"time":1,"col)",
-                     "the text ends before the JSON is complete"}));
+        BadChartCase{"TilesAsAnObject", R"({"tileData":{"time":1}})", "tileData: expected an array, found an object"},
+        BadChartCase{"CutShort", R"({"header":{"tap":1},"tileData":[{"time":1,"col)",
+                     "the text ends before the JSON is complete"}),
+    [](const testing::TestParamInfo<BadChartCase>& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace quartet

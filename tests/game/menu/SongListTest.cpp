@@ -172,6 +172,35 @@ TEST_F(LocalCatalogueFile, TheVersionStartsAt1Point0AndRisesByATenth) {
     EXPECT_TRUE(engine.log().contains("jsondata{\"JsonVersion\":"));
 }
 
+// Each write reads the version the one before wrote, so a drift would grow from write to write.
+TEST_F(LocalCatalogueFile, TwentyWritesCountInTenthsAndWholeNumbersKeepOneDecimal) {
+    const std::vector<std::string> expected = {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7", "1.8", "1.9",
+                                               "2.0", "2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8", "2.9"};
+    ASSERT_TRUE(engine::replaceTextFile(file, "").ok());
+    std::vector<std::string> written;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ui->WriteJson();
+        const auto document = Jsondata::Parse(engine::readTextFile(file).value());
+        ASSERT_TRUE(document.ok()) << document.error().message;
+        written.push_back(document->JsonVersion);
+    }
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(LocalCatalogueFile, AVersionReadsAsItsNumberWhateverItsDigits) {
+    struct Case {
+        std::string before;
+        std::string version;
+    };
+    for (const Case& c : {Case{"2", "2.1"}, Case{"2.0", "2.1"}, Case{"1.3000001", "1.4"}, Case{"9.9", "10.0"}}) {
+        ASSERT_TRUE(engine::replaceTextFile(file, R"({"JsonVersion":")" + c.before + R"("})").ok());
+        ui->WriteJson();
+        const auto document = Jsondata::Parse(engine::readTextFile(file).value());
+        ASSERT_TRUE(document.ok()) << document.error().message;
+        EXPECT_EQ(document->JsonVersion, c.version) << "after \"" << c.before << "\"";
+    }
+}
+
 TEST_F(LocalCatalogueFile, AFileThatDoesNotReadIsLeftAsItIs) {
     ASSERT_TRUE(engine::replaceTextFile(file, "my notes").ok());
     ui->WriteJson();

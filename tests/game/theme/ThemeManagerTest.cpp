@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 #include "tests/game/theme/ThemeTestScene.h"
 
@@ -61,7 +62,11 @@ TEST_P(ThemeManagerCycle, NoThemeTwiceWithinACycleAndEveryCallRaisesTheEvent) {
 
 INSTANTIATE_TEST_SUITE_P(ThemeCounts, ThemeManagerCycle,
                          ::testing::Values(CycleCase{1, 1}, CycleCase{2, 1}, CycleCase{3, 1}, CycleCase{3, 99},
-                                           CycleCase{5, 7}));
+                                           CycleCase{5, 7}),
+                         [](const ::testing::TestParamInfo<CycleCase>& testInfo) {
+                             return "Themes" + std::to_string(testInfo.param.themes) + "Seed" +
+                                    std::to_string(testInfo.param.seed);
+                         });
 
 TEST(ThemeManager, RestartReturnsToTheFirstThemeAndItsDuplicatesShortenTheCycle) {
     ThemeScene e;

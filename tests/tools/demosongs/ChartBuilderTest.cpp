@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@
 
 using namespace quartet;
 using namespace quartet::demosongs;
+
+// A song is printed by its number, beside Melody where the test framework looks: a title may hold
+// letters beyond ASCII.
+namespace quartet::demosongs {
+void PrintTo(const Melody& melody, std::ostream* out) { *out << "UID " << melody.UID; }
+}  // namespace quartet::demosongs
 
 namespace {
 
