@@ -53,8 +53,8 @@ public:
     Ref(T* target) : anchor_(target ? static_cast<const Trackable*>(target)->anchor() : nullptr) {}
     /// A handle to the target.
     Ref(T& target) : Ref(&target) {}
-    template <class U>
     /// A handle to a derived target, as its base.
+    template <class U>
     Ref(const Ref<U>& other) requires std::is_convertible_v<U*, T*> : anchor_(other.anchorForCast()) {}
 
     /// The target, or nullptr once it has been destroyed (or if none was set).

@@ -147,8 +147,8 @@ struct WaitScaled {
     double seconds;
     /// Never ready: even a wait of zero resumes in a later frame.
     bool await_ready() const noexcept { return false; }
-    template <class P>
     /// Queues the waiting coroutine on the scaled clock.
+    template <class P>
     void await_suspend(std::coroutine_handle<P> h) { h.promise().waitScaled(seconds); }
     /// The wait gives back nothing.
     void await_resume() const noexcept {}
@@ -160,8 +160,8 @@ struct WaitRealtime {
     double seconds;
     /// Never ready: even a wait of zero resumes in a later frame.
     bool await_ready() const noexcept { return false; }
-    template <class P>
     /// Queues the waiting coroutine on the unscaled clock.
+    template <class P>
     void await_suspend(std::coroutine_handle<P> h) { h.promise().waitRealtime(seconds); }
     /// The wait gives back nothing.
     void await_resume() const noexcept {}
@@ -171,8 +171,8 @@ struct WaitRealtime {
 struct WaitNextFrame {
     /// Never ready: the next frame is always later.
     bool await_ready() const noexcept { return false; }
-    template <class P>
     /// Queues the waiting coroutine for the next frame.
+    template <class P>
     void await_suspend(std::coroutine_handle<P> h) { h.promise().waitNextFrame(); }
     /// The wait gives back nothing.
     void await_resume() const noexcept {}
@@ -182,8 +182,8 @@ struct WaitNextFrame {
 struct WaitEndOfFrame {
     /// Never ready: the end of the frame is always later.
     bool await_ready() const noexcept { return false; }
-    template <class P>
     /// Queues the waiting coroutine for the end of this frame.
+    template <class P>
     void await_suspend(std::coroutine_handle<P> h) { h.promise().waitEndOfFrame(); }
     /// The wait gives back nothing.
     void await_resume() const noexcept {}

@@ -79,8 +79,8 @@ public:
             this->state->frame = std::coroutine_handle<promise_type>::from_promise(*this);
             return Task(this->outcome);
         }
-        template <class V>
         /// Keeps the operation's value.
+        template <class V>
         void return_value(V&& v) { this->outcome->value.emplace(std::forward<V>(v)); }
     };
 
@@ -94,8 +94,8 @@ public:
 
     /// Ready when the value is there already.
     bool await_ready() const noexcept { return done(); }
-    template <class P>
     /// Has the awaiting coroutine resumed when the value comes.
+    template <class P>
     void await_suspend(std::coroutine_handle<P> h) { outcome_->continuation = h.promise().state; }
     /// The value, moved out.
     T await_resume() { return std::move(*outcome_->value); }
@@ -127,8 +127,8 @@ public:
     bool done() const { return outcome_->done; }
     /// Ready when the operation has finished already.
     bool await_ready() const noexcept { return done(); }
-    template <class P>
     /// Has the awaiting coroutine resumed when the operation finishes.
+    template <class P>
     void await_suspend(std::coroutine_handle<P> h) { outcome_->continuation = h.promise().state; }
     /// The operation gives back nothing.
     void await_resume() const noexcept {}
