@@ -28,8 +28,8 @@ void openScene(Engine& e) {
 using Counts = std::array<std::size_t, 5>;
 
 Counts listed(Engine& e) {
-    return {e.cameras().all().size(), e.spriteRenderers().all().size(), e.particleSystems().all().size(),
-            e.canvases().all().size(), e.eventSystems().all().size()};
+    return {e.cameras().all().size(), e.spriteRenderers().all().size(), e.particleSystems().all().size(), e.canvases().all().size(),
+            e.eventSystems().all().size()};
 }
 
 // An object with one of every listed kind and a collider, in the current engine.
