@@ -77,14 +77,14 @@ void BM_DrawnBoardFrame(benchmark::State& state) {
     g.MultiTile({BoardScene::LANE_X[3], base + FIRST_ROW, 1}, LONG_TILE_PIECES);
     // The effects of the tiles in view and of the board itself, as in a busy moment of a run.
     const engine::Camera& camera = *engine::Camera::main();
-    for (engine::ParticleSystem* effect : engine::ParticleSystem::all()) {
+    for (engine::ParticleSystem* effect : engine.particleSystems().all()) {
         const engine::Vec3 at = effect->transform().position();
         if (effect->gameObject().activeInHierarchy() && camera.visibleBounds().contains(at.xy())) effect->play();
     }
     driver.run(6);  // the effects spread out
 
     int particles = 0;
-    for (const engine::ParticleSystem* effect : engine::ParticleSystem::all()) particles += effect->particleCount();
+    for (const engine::ParticleSystem* effect : engine.particleSystems().all()) particles += effect->particleCount();
     const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         renderer.draw();

@@ -10,19 +10,21 @@ constexpr float BAR_SHADE = 0.55f;  // the bars beside the board: its background
 
 Renderer::Renderer(engine::Engine& engine, Window& window)
     : engine_(engine), window_(window), text_(engine.log()), painter_(window), cache_(painter_, engine.log()),
-      world_(painter_, cache_, text_), canvases_(painter_, cache_, text_), surfaceGeneration_(window.surfaceGeneration()) {
+      world_(engine, painter_, cache_, text_), canvases_(painter_, cache_, text_), surfaceGeneration_(window.surfaceGeneration()) {
     engine_.setDrawHandler([this] { draw(); });
 }
 
 Renderer::~Renderer() { engine_.setDrawHandler({}); }
 
 void Renderer::draw() {
+    // Interface boxes are laid out against the current engine's screen.
+    engine::Engine::CurrentScope use(engine_);
     if (window_.surfaceGeneration() != surfaceGeneration_) {
         cache_.clear();
         surfaceGeneration_ = window_.surfaceGeneration();
     }
     cameras_.clear();
-    for (const engine::Camera* c : engine::Camera::all())
+    for (const engine::Camera* c : engine_.cameras().all())
         if (c->isActiveAndEnabled() && !c->gameObject().isDestroyed()) cameras_.push_back(c);
     std::stable_sort(cameras_.begin(), cameras_.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
 
@@ -45,7 +47,7 @@ void Renderer::draw() {
 // The drawn canvases of one camera, or the overlays when camera is null, in sorting order.
 void Renderer::drawCanvases(const engine::Camera* camera) {
     canvasList_.clear();
-    for (const engine::Canvas* c : engine::Canvas::all()) {
+    for (const engine::Canvas* c : engine_.canvases().all()) {
         if (!c->isDrawn()) continue;
         if (camera ? !c->isOverlay() && c->worldCamera.get() == camera : c->isOverlay()) canvasList_.push_back(c);
     }

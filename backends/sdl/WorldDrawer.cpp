@@ -51,7 +51,7 @@ bool offBoard(const std::array<Vec2, 4>& c, Vec2 board) {
 
 void WorldDrawer::gather(const engine::Camera& camera) {
     scene_ = camera.gameObject().scene();
-    const engine::Screen& screen = engine::Engine::current().screen();
+    const engine::Screen& screen = engine_.screen();
     board_ = {static_cast<float>(screen.width()), static_cast<float>(screen.height())};
     // The camera's own mapping, worked out once for every point of the frame.
     const Vec2 origin = camera.worldToScreenPoint({0, 0, 0}).xy(), unit = camera.worldToScreenPoint({1, 1, 0}).xy();
@@ -61,7 +61,7 @@ void WorldDrawer::gather(const engine::Camera& camera) {
     view_.offsetY = board_.y - origin.y;
     view_.pixelsPerUnit = std::fabs(view_.scaleY);
     renderers_.clear();
-    for (const engine::SpriteRenderer* r : engine::SpriteRenderer::all())
+    for (const engine::SpriteRenderer* r : engine_.spriteRenderers().all())
         if (r->sprite && live(*r) && r->gameObject().scene() == scene_) renderers_.push_back(r);
     std::stable_sort(renderers_.begin(), renderers_.end(), [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
 }
@@ -81,7 +81,7 @@ void WorldDrawer::draw() {
     // Every dot of every effect in one batch: they share their picture, and each batch costs.
     vertices_.clear();
     indices_.clear();
-    for (const engine::ParticleSystem* p : engine::ParticleSystem::all())
+    for (const engine::ParticleSystem* p : engine_.particleSystems().all())
         if (p->particleCount() > 0 && p->gameObject().activeInHierarchy() && !p->gameObject().isDestroyed() &&
             p->gameObject().scene() == scene_)
             addParticles(*p);
@@ -142,7 +142,7 @@ void WorldDrawer::drawGradient(const std::array<Vec2, 4>& c, Color bottom) {
     if (!shownTop_) {
         shownTop_ = target;
     } else {
-        const float dt = engine::Engine::current().time().deltaTime();
+        const float dt = engine_.time().deltaTime();
         *shownTop_ = Color::lerp(*shownTop_, target, 1 - std::exp(-GRADIENT_EASE_RATE * dt));
     }
     const Color top{shownTop_->r, shownTop_->g, shownTop_->b, bottom.a};

@@ -11,6 +11,7 @@
 #include "backends/sdl/Painter.h"
 #include "backends/sdl/TextRasterizer.h"
 #include "backends/sdl/TextureCache.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -22,8 +23,10 @@ public:
     /// The material colour that tints what a renderer draws.
     static constexpr const char* MAIN_COLOR = "_Color";
 
-    /// Draws with the painter, keeps pictures in the cache and sets words with the rasterizer.
-    WorldDrawer(Painter& painter, TextureCache& cache, TextRasterizer& text) : painter_(painter), cache_(cache), text_(text) {}
+    /// Draws the engine's sprites and particles with the painter, keeps pictures in the cache and
+    /// sets words with the rasterizer.
+    WorldDrawer(engine::Engine& engine, Painter& painter, TextureCache& cache, TextRasterizer& text)
+        : engine_(engine), painter_(painter), cache_(cache), text_(text) {}
 
     /// Where the gradient's upper colour comes from (the colour theme); unset or empty, it is a lighter tint.
     void setBackgroundTop(std::function<std::optional<engine::Color>()> top) { top_ = std::move(top); }
@@ -47,6 +50,7 @@ private:
     void drawGradient(const std::array<engine::Vec2, 4>& corners, engine::Color bottom);
     void addParticles(const engine::ParticleSystem& system);
 
+    engine::Engine& engine_;
     Painter& painter_;
     TextureCache& cache_;
     TextRasterizer& text_;

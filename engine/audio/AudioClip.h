@@ -25,9 +25,11 @@ public:
         : name_(std::move(name)), frequency_(frequency > 0 ? frequency : 1), channels_(channels == 2 ? 2 : 1),
           frames_(frames), open_(std::move(open)) {}
 
+    /// The clip's name, for the log.
     const std::string& name() const { return name_; }
     /// Sample frames per second.
     int frequency() const { return frequency_; }
+    /// 1 (mono) or 2 (stereo).
     int channels() const { return channels_; }
     /// Number of sample frames (one sample per channel each).
     std::size_t frames() const { return frames_; }
@@ -52,6 +54,7 @@ private:
     StreamOpener open_;
 };
 
+/// A clip shared by the sources that play it; clips never change once made.
 using AudioClipPtr = std::shared_ptr<const AudioClip>;
 
 }  // namespace quartet::engine

@@ -18,21 +18,29 @@ class AudioMixer {
 public:
     /// The device format; the backend sets it once it has opened its device.
     void setOutputFormat(int frequency, int channels);
+    /// Sample frames per second of the output.
     int outputFrequency() const;
+    /// Channels of the output: 1 or 2.
     int outputChannels() const;
     /// The backend's estimate of how long mixed audio waits in its queue before it is heard.
     void setOutputLatency(double seconds);
 
     /// A new silent voice; audio sources own one each.
     int createVoice();
+    /// Stops and forgets a voice.
     void removeVoice(int voice);
 
     /// Starts a clip from the beginning.
     void play(int voice, AudioClipPtr clip, bool loop, float volume);
+    /// Holds the voice where it is until unpause.
     void pause(int voice);
+    /// Resumes a paused voice where it stopped.
     void unpause(int voice);
+    /// Stops the voice and rewinds it to the start.
     void stop(int voice);
+    /// Whether the voice starts over at the end of its clip.
     void setLoop(int voice, bool loop);
+    /// The voice's gain, 0 (silent) to 1 (as recorded).
     void setVolume(int voice, float volume);
     /// Playing and not paused, and not past the end of a clip that does not loop.
     bool isPlaying(int voice) const;

@@ -7,6 +7,7 @@ namespace quartet::engine {
 
 class AudioStream {
 public:
+    /// Decoders are owned and destroyed through this interface.
     virtual ~AudioStream() = default;
 
     /// Decodes up to frames frames of interleaved floats into out; returns how many, fewer only at the end of the data.

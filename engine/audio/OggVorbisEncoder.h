@@ -13,9 +13,12 @@ namespace quartet::engine {
 
 /// How a stream is made: its quality, its serial and the comments a player shows.
 struct OggVorbisOptions {
-    float quality = 0.4f;  // -0.1 (smallest) to 1 (best); 0.4 is about 128 kbit/s for stereo
-    int serial = 1;        // one logical stream per file; a fixed serial keeps the output the same on every run
-    std::vector<std::pair<std::string, std::string>> comments;  // name and value, e.g. {"TITLE", "Greensleeves"}
+    /// -0.1 (smallest) to 1 (best); 0.4 is about 128 kbit/s for stereo.
+    float quality = 0.4f;
+    /// One logical stream per file; a fixed serial keeps the output the same on every run.
+    int serial = 1;
+    /// Name and value, e.g. {"TITLE", "Greensleeves"}.
+    std::vector<std::pair<std::string, std::string>> comments;
 };
 
 class OggVorbisEncoder {
@@ -24,6 +27,7 @@ public:
     static Result<std::unique_ptr<OggVorbisEncoder>> create(int frequency, int channels, const OggVorbisOptions& options);
     /// Starts a stream with no comments; quality runs from -0.1 (smallest) to 1 (best).
     static Result<std::unique_ptr<OggVorbisEncoder>> create(int frequency, int channels, float quality);
+    /// Frees the encoder, finished or not.
     ~OggVorbisEncoder();
     OggVorbisEncoder(const OggVorbisEncoder&) = delete;
     OggVorbisEncoder& operator=(const OggVorbisEncoder&) = delete;

@@ -16,30 +16,42 @@ class BoxCollider2D;
 
 class Component : public Trackable {
 public:
+    /// A component not yet on an object; GameObject::addComponent attaches it.
     Component() = default;
     ~Component() override;
 
     /// The object this component belongs to; it outlives the component.
     GameObject& gameObject() const { return *object_; }
+    /// Its object's transform.
     Transform& transform() const { return object_->transform(); }
     /// A sibling component of type T, or nullptr.
     template <class T>
     T* getComponent() const { return object_->getComponent<T>(); }
 
+    /// The component's own enabled flag.
     bool enabled() const { return enabled_; }
     /// Enables or disables; onEnable / onDisable run before this returns when the object is active.
     void setEnabled(bool enabled);
     /// Enabled, and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
 
+    /// Once, at creation when the object is active, else at its first activation.
     virtual void awake() {}
+    /// After creation, and at every later enable or activation.
     virtual void onEnable() {}
+    /// Once, before the component's first update.
     virtual void start() {}
+    /// Every frame, once started, while enabled on an active object.
     virtual void update() {}
+    /// Every fixed step of scaled time, once started, while enabled on an active object.
     virtual void fixedUpdate() {}
+    /// A trigger collider of this object began to overlap another collider.
     virtual void onTriggerEnter2D(BoxCollider2D& /*other*/) {}
+    /// When the component is disabled, or its object deactivated or destroyed.
     virtual void onDisable() {}
+    /// Once, when the component or its object is destroyed.
     virtual void onDestroy() {}
+    /// The application lost focus (paused = true) or regained it.
     virtual void onApplicationPause(bool /*paused*/) {}
 
     /// Starts a routine on this component: its body runs at once up to its first wait.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <initializer_list>
+#include <utility>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/MusicClock.h"
@@ -14,29 +15,34 @@
 namespace quartet::engine {
 
 Engine::Engine()
-    : physics_(std::make_unique<Physics2D>()),
+    : outer_(current_),
+      physics_(std::make_unique<Physics2D>()),
       audio_(std::make_unique<AudioMixer>()),
       musicClock_(std::make_unique<MusicClock>()) {
-    assert(!current_ && "only one engine exists at a time");
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
     resources_ = std::make_unique<Resources>();
 }
 
 Engine::~Engine() {
+    assert(current_ == this && "engines end in the reverse order of their making, with no other engine made current");
     // Teardown callbacks may make objects of their own; repeat until none is left.
     while (!objects_.empty()) {
         for (auto& object : objects_) destroy(*object);
         destroyPending();
     }
     scenes_.clear();
-    current_ = nullptr;
+    current_ = outer_;
 }
 
 Engine& Engine::current() {
     assert(current_ && "no engine exists");
     return *current_;
 }
+
+Engine::CurrentScope::CurrentScope(Engine& engine) : outer_(std::exchange(current_, &engine)) {}
+
+Engine::CurrentScope::~CurrentScope() { current_ = outer_; }
 
 void Engine::setSettings(std::unique_ptr<SettingsStore> settings) { settings_ = std::move(settings); }
 
@@ -45,6 +51,7 @@ void Engine::setResources(Resources resources) { *resources_ = std::move(resourc
 // ---- objects ----
 
 GameObject& Engine::createObject(std::string name, Transform* parent) {
+    assert(current_ == this && "an engine's objects are made while it is current (Engine::CurrentScope)");
     Scene* scene = parent ? parent->gameObject().scene() : (sceneBeingBuilt() ? sceneBeingBuilt() : scenes_.activeScene());
     objects_.push_back(std::make_unique<GameObject>(std::move(name), scene));
     GameObject& object = *objects_.back();
@@ -58,6 +65,7 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
 }
 
 GameObject& Engine::createPrototype(std::string name, GameObject::Factory factory) {
+    assert(current_ == this && "an engine's objects are made while it is current (Engine::CurrentScope)");
     BuildScope build;
     objects_.push_back(std::make_unique<GameObject>(std::move(name), nullptr));
     GameObject& prototype = *objects_.back();
@@ -273,6 +281,7 @@ void Engine::destroyScene(Scene& scene) {
 void Engine::reportFocus(bool focused) { focusChanges_.push_back(focused); }
 
 void Engine::runFrame(double realSeconds) {
+    CurrentScope use(*this);
     const std::optional<double> music = musicClock_->frameSeconds(realSeconds);
     time_.beginFrame(music.value_or(realSeconds), music ? FrameClock::Music : FrameClock::Wall);
     runFixedSteps();
@@ -288,6 +297,7 @@ void Engine::runFrame(double realSeconds) {
 }
 
 void Engine::settle() {
+    CurrentScope use(*this);
     destroyPending();
     scenes_.applyRequests();
 }

@@ -1,7 +1,11 @@
 #pragma once
-// The one engine context: every object, the clock, input, scenes, physics, routines, the log,
-// random numbers and the services. The game reaches it through Engine::current(); each test and
-// tool run makes a fresh one, and tearing it down destroys every object, so no state survives.
+// An engine context: every object, the clock, input, scenes, physics, the lists of what is drawn,
+// routines, the log, random numbers and the services. The game reaches the current one through
+// Engine::current(); each test and tool run makes a fresh one, and tearing it down destroys every
+// object, so no state survives. A new engine is current until it ends (engines end in the reverse
+// order of their making); CurrentScope switches to another live one. Components enlist in the
+// engine that is current when they are made, so an engine's objects are built while it is current;
+// its own frames, settling and teardown make it current by themselves.
 //
 // One frame: 1) frame time; 2) fixed steps (fixedUpdate, then physics and trigger entry);
 // 3) input; 4) start; 5) update; 6) routines whose wait is over and finished operations;
@@ -18,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -31,6 +36,11 @@ namespace quartet::engine {
 
 class Component;
 class Physics2D;
+class Camera;
+class SpriteRenderer;
+class ParticleSystem;
+class Canvas;
+class EventSystem;
 class AudioMixer;
 class MusicClock;
 class SettingsStore;
@@ -38,41 +48,81 @@ class Resources;
 
 class Engine {
 public:
-    /// Makes the engine current; only one engine exists at a time.
+    /// Makes the engine current until it ends; the engine current before comes back then.
     Engine();
+    /// Destroys every object and scene of this engine; it must be the current one.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     /// The current engine; asking when none exists is a programmer's mistake.
     static Engine& current();
+    /// True while some engine is current.
     static bool exists() { return current_ != nullptr; }
 
+    /// Makes an engine current while the scope lasts, then restores the one current before.
+    class CurrentScope {
+    public:
+        /// Makes the engine current.
+        explicit CurrentScope(Engine& engine);
+        /// Restores the engine that was current before.
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Engine* outer_;
+    };
+
+    /// The frame clock: frame times, the time scale and fixed steps.
     Time& time() { return time_; }
+    /// This frame's touches and keys.
     Input& input() { return input_; }
+    /// Runs this engine's routines and operations; other threads post work to the main thread here.
     Scheduler& scheduler() { return scheduler_; }
+    /// Where the engine and the game write their log lines.
     Log& log() { return log_; }
+    /// The random numbers of this engine; seeded, so runs repeat.
     Random& random() { return random_; }
+    /// Frame rate, quit, screen time-out and the platform, as the backend reads them.
     Application& application() { return application_; }
+    /// The drawable area in pixels, as the backend reports it.
     Screen& screen() { return screen_; }
+    /// Registers, loads and unloads scenes.
     SceneManager& scenes() { return scenes_; }
+    /// Point and ray queries over this engine's box colliders.
     Physics2D& physics() { return *physics_; }
+    /// Mixes every playing voice; the audio device pulls from it.
     AudioMixer& audio() { return *audio_; }
+    /// The cameras made in this engine, in creation order.
+    Registry<Camera>& cameras() { return cameras_; }
+    /// The sprite renderers made in this engine, in creation order.
+    Registry<SpriteRenderer>& spriteRenderers() { return spriteRenderers_; }
+    /// The particle systems made in this engine, in creation order.
+    Registry<ParticleSystem>& particleSystems() { return particleSystems_; }
+    /// The canvases made in this engine, in creation order.
+    Registry<Canvas>& canvases() { return canvases_; }
+    /// The event systems made in this engine, in creation order.
+    Registry<EventSystem>& eventSystems() { return eventSystems_; }
     /// Locks frame time to the song of a run while it plays (the wall clock otherwise).
     MusicClock& musicClock() { return *musicClock_; }
     /// The haptics front; a counting one unless a backend sets a real one.
     Haptics& haptics() { return *haptics_; }
+    /// Puts a backend's haptics in place of the counting one.
     void setHaptics(std::unique_ptr<Haptics> haptics) { haptics_ = std::move(haptics); }
     /// The share sheet and link opening; a recording front unless a backend sets a real one.
     SystemFunctions& systemFunctions() { return *systemFunctions_; }
+    /// Puts a backend's share sheet and link opening in place of the recording ones.
     void setSystemFunctions(std::unique_ptr<SystemFunctions> functions) { systemFunctions_ = std::move(functions); }
     /// Ads, analytics and attribution; local ones unless the program sets others.
     Services& services() { return *services_; }
     /// The settings store; an in-memory one until the program opens its file.
     SettingsStore& settings() { return *settings_; }
+    /// Puts the program's settings store (its file) in place of the in-memory one.
     void setSettings(std::unique_ptr<SettingsStore> settings);
     /// The files packaged with the program, by name; none are found until the program names their folder.
     const Resources& resources() const { return *resources_; }
+    /// Names the packaged files the program found.
     void setResources(Resources resources);
 
     /// Makes an object, as a child of parent, or as a root of the scene being built (else the active scene).
@@ -93,7 +143,9 @@ public:
     /// a copy is built completely (objects, components, scene-set fields) before anything wakes.
     class BuildScope {
     public:
+        /// Opens a build in the current engine.
         BuildScope();
+        /// Closes the build; the outermost one wakes what was built, in creation order.
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
@@ -116,7 +168,14 @@ public:
     /// Number of live objects, prototypes included.
     std::size_t objectCount() const { return objects_.size(); }
 
-    // Engine-internal notifications from objects and components.
+private:
+    // Objects, components and scenes notify their engine through these.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class Scene;
+    friend class SceneManager;
+
     void activeChanged(GameObject& object);
     void hierarchyChanged(GameObject& object);
     void componentAttached(Component& component);
@@ -128,7 +187,6 @@ public:
     void pushBuildingScene(Scene* scene) { building_.push_back(scene); }
     void popBuildingScene() { building_.pop_back(); }
 
-private:
     void refreshActive(GameObject& object);
     void applyActive(GameObject& object, bool parentActive);
     void wake(Component& component);
@@ -144,6 +202,7 @@ private:
 
     static inline Engine* current_ = nullptr;
 
+    Engine* outer_;  // the engine current before this one was made
     Log log_;
     Time time_;
     Scheduler scheduler_{time_, log_};
@@ -160,6 +219,12 @@ private:
     std::unique_ptr<SystemFunctions> systemFunctions_ = std::make_unique<RecordingSystemFunctions>();
     std::unique_ptr<Services> services_ = std::make_unique<Services>(scheduler_, log_);
     SceneManager scenes_{*this};
+    // Before the objects, so every component can still leave its registry when it is destroyed.
+    Registry<Camera> cameras_;
+    Registry<SpriteRenderer> spriteRenderers_;
+    Registry<ParticleSystem> particleSystems_;
+    Registry<Canvas> canvases_;
+    Registry<EventSystem> eventSystems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;               // creation order
@@ -177,13 +242,19 @@ private:
     std::function<void()> draw_;
 };
 
-/// The current engine's pieces, for brevity in game code.
+/// The current engine, for brevity in game code.
 inline Engine& engine() { return Engine::current(); }
+/// The current engine's frame clock.
 inline Time& time() { return Engine::current().time(); }
+/// The current engine's touches and keys.
 inline Input& input() { return Engine::current().input(); }
+/// The current engine's random numbers.
 inline Random& random() { return Engine::current().random(); }
+/// Writes a line to the current engine's log.
 inline void log(std::string_view text) { Engine::current().log().write(text); }
+/// Marks an object of the current engine for destruction at the end of the frame.
 inline void destroy(GameObject& object) { Engine::current().destroy(object); }
+/// Builds a fresh copy of a prototype in the current engine.
 inline GameObject& instantiate(const GameObject& prototype, Transform* parent = nullptr) {
     return Engine::current().instantiate(prototype, parent);
 }

@@ -43,7 +43,9 @@ public:
     }
     /// The number of entries.
     std::size_t size() const { return entries_.size(); }
+    /// True when there are no entries.
     bool empty() const { return entries_.empty(); }
+    /// Takes out every entry.
     void clear() { entries_.clear(); }
 
 private:

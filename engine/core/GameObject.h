@@ -21,13 +21,19 @@ public:
     /// Builds a prototype's copy (or the prototype itself) onto a fresh root object.
     using Factory = std::function<void(GameObject&)>;
 
+    /// An object of a scene (nullptr for a prototype); only the engine makes objects.
     GameObject(std::string name, Scene* scene);
     ~GameObject() override;
 
+    /// The name find() looks for.
     const std::string& name() const { return name_; }
+    /// Renames the object.
     void setName(std::string name) { name_ = std::move(name); }
+    /// The tag findWithTag() looks for; "Untagged" until set.
     const std::string& tag() const { return tag_; }
+    /// Sets the tag.
     void setTag(std::string tag) { tag_ = std::move(tag); }
+    /// True when the object has exactly that tag.
     bool compareTag(const std::string& tag) const { return tag_ == tag; }
 
     /// The object's own active flag.
@@ -37,7 +43,9 @@ public:
     /// Activates or deactivates; onEnable / onDisable of the affected components run before this returns.
     void setActive(bool active);
 
+    /// The object's position, rotation, scale and place in the hierarchy.
     Transform& transform() { return transform_; }
+    /// The object's position, rotation, scale and place in the hierarchy.
     const Transform& transform() const { return transform_; }
     /// The scene this object belongs to; nullptr for a prototype.
     Scene* scene() const { return scene_; }

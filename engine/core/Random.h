@@ -7,6 +7,7 @@ namespace quartet::engine {
 
 class Random {
 public:
+    /// A sequence started from a seed.
     explicit Random(std::uint64_t seed = 1) { setSeed(seed); }
 
     /// Restarts the sequence from a seed.

@@ -10,8 +10,10 @@ namespace quartet::engine {
 
 class Scene {
 public:
+    /// A scene under a name; the scene manager makes scenes as it loads them.
     Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
 
+    /// The name the scene was registered under.
     const std::string& name() const { return name_; }
     /// True for the scene of objects that survive loads.
     bool persistent() const { return persistent_; }

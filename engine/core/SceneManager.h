@@ -19,6 +19,7 @@ public:
     /// Makes a scene's objects; it runs inside a build, so nothing wakes until it returns.
     using Builder = std::function<void(Scene&)>;
 
+    /// The scenes of one engine; the engine makes its own.
     explicit SceneManager(Engine& engine);
 
     /// Registers a scene under a name.
@@ -33,16 +34,19 @@ public:
     Scene* find(const std::string& name) const;
     /// The scene new root objects go to outside a build: the last scene loaded singly.
     Scene* activeScene() const { return active_; }
+    /// The scene of the objects that survive scene loads.
     Scene& persistentScene() { return *persistent_; }
     /// Loaded scenes in load order, not counting the persistent one.
     std::vector<Scene*> loadedScenes() const;
 
-    /// Frame step 9: carries out the requests in the order made.
+private:
+    friend class Engine;
+
+    // Frame step 9: carries out the requests in the order made.
     void applyRequests();
-    /// Destroys every scene (engine teardown).
+    // Destroys every scene (engine teardown).
     void clear();
 
-private:
     struct Request {
         std::string name;
         enum class Kind { Single, Additive, Unload } kind;

@@ -123,11 +123,11 @@ void Scheduler::reportFailure(const char* what) { log_.write(what); }
 
 namespace detail {
 
-PromiseBase::PromiseBase() : scheduler(Engine::current().scheduler()) { scheduler.registerFrame(state.get()); }
+PromiseBase::PromiseBase() : scheduler_(Engine::current().scheduler()) { scheduler_.registerFrame(state.get()); }
 
 PromiseBase::~PromiseBase() {
     state->frame = {};
-    scheduler.unregisterFrame(state.get());
+    scheduler_.unregisterFrame(state.get());
 }
 
 void StartNow::await_suspend(std::coroutine_handle<>) const {
@@ -137,6 +137,6 @@ void StartNow::await_suspend(std::coroutine_handle<>) const {
 
 }  // namespace detail
 
-void Routine::promise_type::unhandled_exception() noexcept { scheduler.reportFailure("a routine failed with an exception"); }
+void Routine::promise_type::unhandled_exception() noexcept { reportFailure("a routine failed with an exception"); }
 
 }  // namespace quartet::engine

@@ -52,8 +52,8 @@ struct TaskPromiseBase : PromiseBase {
     }
     ~TaskPromiseBase() {
         if (!outcome->continuation) return;
-        if (finished()) scheduler.makeReady(outcome->continuation);
-        else scheduler.cancel(outcome->continuation);
+        if (finished()) this->makeReady(outcome->continuation);
+        else this->cancel(outcome->continuation);
     }
     bool finished() const {
         if constexpr (std::is_void_v<T>) return outcome->done;
@@ -61,7 +61,7 @@ struct TaskPromiseBase : PromiseBase {
     }
     StartNow initial_suspend() noexcept { return {state}; }
     std::suspend_always final_suspend() noexcept { return {}; }
-    void unhandled_exception() noexcept { scheduler.reportFailure("an asynchronous operation failed with an exception"); }
+    void unhandled_exception() noexcept { this->reportFailure("an asynchronous operation failed with an exception"); }
 };
 
 }  // namespace detail
@@ -70,16 +70,21 @@ struct TaskPromiseBase : PromiseBase {
 template <class T = void>
 class Task {
 public:
+    /// The operation's promise: it runs at once and keeps its value for whoever awaits it.
     struct promise_type : detail::TaskPromiseBase<T> {
+        /// A member function of a component makes that component the owner.
         using detail::TaskPromiseBase<T>::TaskPromiseBase;
+        /// The handle the operation's caller gets.
         Task get_return_object() {
             this->state->frame = std::coroutine_handle<promise_type>::from_promise(*this);
             return Task(this->outcome);
         }
+        /// Keeps the operation's value.
         template <class V>
         void return_value(V&& v) { this->outcome->value.emplace(std::forward<V>(v)); }
     };
 
+    /// A handle on an operation's outcome.
     explicit Task(std::shared_ptr<detail::TaskState<T>> outcome) : outcome_(std::move(outcome)) {}
 
     /// True once the operation has produced its value.
@@ -87,9 +92,12 @@ public:
     /// The value of a finished operation.
     const T& result() const { return *outcome_->value; }
 
+    /// Ready when the value is there already.
     bool await_ready() const noexcept { return done(); }
+    /// Has the awaiting coroutine resumed when the value comes.
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) { outcome_->continuation = h.promise().state; }
+    /// The value, moved out.
     T await_resume() { return std::move(*outcome_->value); }
 
 private:
@@ -99,21 +107,30 @@ private:
 template <>
 class Task<void> {
 public:
+    /// The operation's promise: it runs at once and marks the operation done for whoever awaits it.
     struct promise_type : detail::TaskPromiseBase<void> {
+        /// A member function of a component makes that component the owner.
         using detail::TaskPromiseBase<void>::TaskPromiseBase;
+        /// The handle the operation's caller gets.
         Task get_return_object() {
             state->frame = std::coroutine_handle<promise_type>::from_promise(*this);
             return Task(outcome);
         }
+        /// Marks the operation done.
         void return_void() { outcome->done = true; }
     };
 
+    /// A handle on an operation's outcome.
     explicit Task(std::shared_ptr<detail::TaskState<void>> outcome) : outcome_(std::move(outcome)) {}
 
+    /// True once the operation has finished.
     bool done() const { return outcome_->done; }
+    /// Ready when the operation has finished already.
     bool await_ready() const noexcept { return done(); }
+    /// Has the awaiting coroutine resumed when the operation finishes.
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) { outcome_->continuation = h.promise().state; }
+    /// The operation gives back nothing.
     void await_resume() const noexcept {}
 
 private:
@@ -125,6 +142,7 @@ private:
 template <class T>
 class TaskSource {
 public:
+    /// An operation not finished yet.
     TaskSource() : outcome_(std::make_shared<detail::TaskState<T>>()) {}
 
     /// The operation's handle, to co_await.

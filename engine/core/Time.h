@@ -22,6 +22,7 @@ public:
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
     /// Scaled frame time smoothed over recent frames (for frame readouts).
     float smoothDeltaTime() const { return static_cast<float>(smoothDeltaTime_); }
+    /// The length of one fixed step, as a float.
     float fixedDeltaTime() const { return static_cast<float>(FIXED_DELTA_TIME); }
     /// Scaled seconds since the engine started.
     double time() const { return time_; }
@@ -30,6 +31,7 @@ public:
     /// Frames begun since the engine started; 1 during the first frame.
     std::int64_t frameCount() const { return frameCount_; }
 
+    /// How fast game time runs against real time; 1 is real time.
     float timeScale() const { return static_cast<float>(timeScale_); }
     /// Sets the scale of game time; 0 freezes scaled waits, motion and fixed steps.
     void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }

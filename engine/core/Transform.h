@@ -13,6 +13,7 @@ class GameObject;
 
 class Transform {
 public:
+    /// The transform of an object; objects make their own.
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -20,12 +21,17 @@ public:
     /// The object this transform places.
     GameObject& gameObject() const { return owner_; }
 
+    /// Position relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
+    /// Sets the position relative to the parent.
     void setLocalPosition(Vec3 p) { localPosition_ = p; }
     /// Degrees about z, counter-clockwise.
     float localRotation() const { return localRotation_; }
+    /// Sets the rotation relative to the parent, in degrees.
     void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    /// Scale relative to the parent.
     Vec3 localScale() const { return localScale_; }
+    /// Sets the scale relative to the parent.
     void setLocalScale(Vec3 s) { localScale_ = s; }
 
     /// Position in the world, through every parent.
@@ -49,6 +55,7 @@ public:
     void setParent(Transform* parent);
     /// Re-parents keeping the local values (how builders attach freshly made children).
     void setParentKeepLocal(Transform* parent);
+    /// The number of direct children.
     std::size_t childCount() const { return children_.size(); }
     /// The child at an index; an index outside the children is a programmer's mistake.
     Transform& child(std::size_t index) const;
@@ -57,6 +64,7 @@ public:
     Transform* descendant(const ChildPath& path);
     /// The first direct child with that name, or nullptr.
     Transform* find(const char* name) const;
+    /// The direct children, in order.
     const std::vector<Transform*>& children() const { return children_; }
     /// The root of this transform's hierarchy.
     Transform& root();

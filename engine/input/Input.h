@@ -11,12 +11,16 @@
 
 namespace quartet::engine {
 
+/// What a finger did in a frame: went down, moved, stayed, was lifted, or was taken away by the system.
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 /// One finger in this frame. Positions are screen pixels with the origin at the bottom left.
 struct Touch {
+    /// Stays the same while the finger is down; the mouse is finger 0.
     int fingerId = 0;
+    /// Where the finger is, in screen pixels.
     Vec2 position;
+    /// What the finger did in this frame.
     TouchPhase phase = TouchPhase::Began;
 };
 
@@ -27,7 +31,9 @@ class Input {
 public:
     /// This frame's touches, in the order the fingers went down.
     const std::vector<Touch>& touches() const { return touches_; }
+    /// The number of this frame's touches.
     int touchCount() const { return static_cast<int>(touches_.size()); }
+    /// This frame's touch at an index, which must be below touchCount().
     const Touch& getTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
     /// Pressed in this frame.
     bool getKeyDown(Key key) const { return pressed_.count(key) > 0; }
@@ -41,12 +47,17 @@ public:
     Vec2 mousePosition() const { return mousePosition_; }
 
     // Backend side: events queue up until the next input step.
+    /// Backend side: a finger went down at a screen position.
     void fingerDown(int fingerId, Vec2 position);
+    /// Backend side: a finger moved.
     void fingerMove(int fingerId, Vec2 position);
+    /// Backend side: a finger was lifted.
     void fingerUp(int fingerId, Vec2 position);
     /// A finger the system took away (a call, a gesture): reported as canceled.
     void fingerCancel(int fingerId);
+    /// Backend side: a key went down.
     void keyDown(Key key);
+    /// Backend side: a key came up.
     void keyUp(Key key);
     /// The wheel turned by that many notches (fractions from smooth wheels); non-finite amounts are ignored.
     void mouseWheel(Vec2 delta);

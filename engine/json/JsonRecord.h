@@ -15,7 +15,9 @@ namespace quartet::engine {
 /// One field of a record: the JSON name and the member it maps to.
 template <class Record, class Value>
 struct JsonField {
+    /// The key in the JSON object.
     std::string_view name;
+    /// The member the value is read into and written from.
     Value Record::*member;
 };
 

@@ -8,9 +8,9 @@
 
 namespace quartet::engine {
 
-BoxCollider2D::BoxCollider2D() : id_(Engine::current().physics().add(*this)) {}
+BoxCollider2D::BoxCollider2D() : physics_(Engine::current().physics()), id_(physics_.add(*this)) {}
 
-BoxCollider2D::~BoxCollider2D() { Engine::current().physics().remove(*this); }
+BoxCollider2D::~BoxCollider2D() { physics_.remove(*this); }
 
 Bounds BoxCollider2D::worldBounds() const {
     const Transform& t = transform();

@@ -8,12 +8,18 @@
 
 namespace quartet::engine {
 
+class Physics2D;
+
 class BoxCollider2D : public Component {
 public:
+    /// Enlists in the physics of the engine it is made in.
     BoxCollider2D();
+    /// Leaves the physics it enlisted in.
     ~BoxCollider2D() override;
 
+    /// Width and height in the object's space.
     Vec2 size{1, 1};
+    /// The box's centre from the object's origin, in the object's space.
     Vec2 offset{0, 0};
     /// A trigger reports overlaps to its object's components instead of blocking.
     bool isTrigger = false;
@@ -26,6 +32,7 @@ public:
     std::uint32_t id() const { return id_; }
 
 private:
+    Physics2D& physics_;
     std::uint32_t id_;
 };
 

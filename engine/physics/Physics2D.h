@@ -16,8 +16,11 @@ class BoxCollider2D;
 
 /// What a ray hit first.
 struct RaycastHit2D {
+    /// The collider hit.
     BoxCollider2D* collider;
+    /// Where the ray entered its box (the origin, when it starts inside).
     Vec2 point;
+    /// How far along the ray that is.
     float distance;
 };
 
@@ -30,13 +33,16 @@ public:
     std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction,
                                         float distance = std::numeric_limits<float>::infinity()) const;
 
-    /// Runs trigger entry; the engine calls it after each fixed step.
-    void step();
+private:
+    friend class Engine;
+    friend class BoxCollider2D;
 
+    // Runs trigger entry; the engine calls it after each fixed step.
+    void step();
+    // Colliders enlist when made and leave when destroyed; the id orders them by creation.
     std::uint32_t add(BoxCollider2D& collider);
     void remove(BoxCollider2D& collider);
 
-private:
     static std::uint64_t pairKey(const BoxCollider2D& trigger, const BoxCollider2D& other);
 
     std::vector<BoxCollider2D*> colliders_;

@@ -13,12 +13,10 @@ Vec2 screenSize() {
 }
 }  // namespace
 
-Camera::Camera() { enlist(this); }
-
-Camera::~Camera() { delist(this); }
+Camera::Camera() : entry_(Engine::current().cameras(), *this) {}
 
 Camera* Camera::main() {
-    for (Camera* c : all())
+    for (Camera* c : Engine::current().cameras().all())
         if (c->isActiveAndEnabled() && !c->gameObject().isDestroyed() && c->gameObject().compareTag("MainCamera")) return c;
     return nullptr;
 }

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/InstanceList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Color.h"
 
 namespace quartet::engine {
 
-class Camera : public Component, public InstanceList<Camera> {
+class Camera : public Component {
 public:
+    /// Enlists in the cameras of the engine it is made in.
     Camera();
-    ~Camera() override;
 
     /// Half the visible height, in world units.
     float orthographicSize = 5;
@@ -44,6 +44,9 @@ public:
     Vec3 screenToWorldPoint(Vec3 screen) const;
     /// A world point to screen pixels; z becomes the distance in front of the camera.
     Vec3 worldToScreenPoint(Vec3 world) const;
+
+private:
+    Registry<Camera>::Entry entry_;
 };
 
 }  // namespace quartet::engine

@@ -5,6 +5,7 @@
 namespace quartet::engine {
 
 struct Color {
+    /// Red, green, blue and alpha.
     float r = 0, g = 0, b = 0, a = 1;
 
     /// Opaque white: as a tint it leaves a picture unchanged.
@@ -19,6 +20,7 @@ struct Color {
         return {engine::lerp(from.r, to.r, t), engine::lerp(from.g, to.g, t), engine::lerp(from.b, to.b, t),
                 engine::lerp(from.a, to.a, t)};
     }
+    /// True when every channel is equal.
     friend bool operator==(Color, Color) = default;
 };
 

@@ -8,9 +8,7 @@
 
 namespace quartet::engine {
 
-ParticleSystem::ParticleSystem() { enlist(this); }
-
-ParticleSystem::~ParticleSystem() { delist(this); }
+ParticleSystem::ParticleSystem() : entry_(Engine::current().particleSystems(), *this) {}
 
 void ParticleSystem::play() {
     if (emitting_) return;

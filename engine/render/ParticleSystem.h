@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/InstanceList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 
@@ -18,9 +18,11 @@ namespace quartet::engine {
 
 /// One live particle, in world space.
 struct Particle {
+    /// Where it is, in world space.
     Vec3 position;
     /// World units per second.
     Vec3 velocity;
+    /// Its colour as it was emitted.
     Color color;
     /// Width and height in world units.
     float size = 1;
@@ -30,13 +32,13 @@ struct Particle {
     float lifetime = 1;
 };
 
-class ParticleSystem : public Component, public InstanceList<ParticleSystem> {
+class ParticleSystem : public Component {
 public:
     /// The shortest cycle taken, so a zero duration cannot loop without end.
     static constexpr float MINIMUM_DURATION = 0.01f;
 
+    /// Enlists in the particle systems of the engine it is made in.
     ParticleSystem();
-    ~ParticleSystem() override;
 
     /// Colour of each new particle.
     Color startColor = Color::WHITE;
@@ -85,6 +87,7 @@ private:
     void emitPending();
     void emit(int count);
 
+    Registry<ParticleSystem>::Entry entry_;
     std::vector<Particle> particles_;
     bool emitting_ = false;
     bool burstDue_ = false;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace quartet::engine {
 
-SpriteRenderer::SpriteRenderer() { enlist(this); }
-
-SpriteRenderer::~SpriteRenderer() { delist(this); }
+SpriteRenderer::SpriteRenderer() : entry_(Engine::current().spriteRenderers(), *this) {}
 
 Bounds SpriteRenderer::bounds() const {
     const Transform& t = transform();

@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/InstanceList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 
 namespace quartet::engine {
 
-class SpriteRenderer : public Component, public InstanceList<SpriteRenderer> {
+class SpriteRenderer : public Component {
 public:
+    /// Enlists in the sprite renderers of the engine it is made in.
     SpriteRenderer();
-    ~SpriteRenderer() override;
 
     /// The picture; none draws nothing.
     std::shared_ptr<const Sprite> sprite;
@@ -31,6 +31,8 @@ public:
     /// pivot; an empty box at the position when there is no sprite.
     Bounds bounds() const;
 
+private:
+    Registry<SpriteRenderer>::Entry entry_;
 };
 
 }  // namespace quartet::engine

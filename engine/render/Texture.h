@@ -24,6 +24,7 @@ public:
 
     /// Size in pixels.
     int width() const { return width_; }
+    /// Height in pixels.
     int height() const { return height_; }
     /// The bytes, R G B A per pixel, width × 4 bytes a row, rows from the top.
     const std::vector<std::uint8_t>& rgba() const { return rgba_; }

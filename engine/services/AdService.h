@@ -22,15 +22,18 @@ enum class AdPosition { Top, Bottom };
 
 /// Why a load, a show or the inspector failed.
 struct AdError {
-    int code = 0;         // the service's number for the failure
-    std::string message;  // what went wrong, in words
+    /// The service's number for the failure.
+    int code = 0;
+    /// What went wrong, in words.
+    std::string message;
     /// The code and the message together, as the service's full error text.
     std::string fullText() const { return "Code " + std::to_string(code) + ": " + message; }
 };
 
 /// What one ad load asks for.
 struct AdRequest {
-    std::vector<std::string> keywords;  // what the content around the advertisement is about
+    /// What the content around the advertisement is about.
+    std::vector<std::string> keywords;
 };
 
 /// Whether requests treat the user as a child, for the service's rules on such audiences.
@@ -38,46 +41,62 @@ enum class ChildDirectedTreatment { Unspecified, True, False };
 
 /// Settings every later request carries.
 struct RequestConfiguration {
-    std::vector<std::string> testDeviceIds;  // devices that get test advertisements
+    /// Devices that get test advertisements.
+    std::vector<std::string> testDeviceIds;
+    /// Whether requests treat the user as a child.
     ChildDirectedTreatment childDirected = ChildDirectedTreatment::Unspecified;
 };
 
 /// What an advertisement earned: a value in millionths of the currency unit, and the currency.
 struct AdValue {
-    std::int64_t valueMicros = 0;  // millionths of the currency unit
-    std::string currencyCode;      // ISO 4217, such as "USD"
+    /// The value in millionths of the currency unit.
+    std::int64_t valueMicros = 0;
+    /// ISO 4217, such as "USD".
+    std::string currencyCode;
 };
 
 /// What a rewarded advertisement grants when watched to its end.
 struct Reward {
-    double amount = 0;  // how much of the game's reward
+    /// How much of the game's reward.
+    double amount = 0;
 };
 
 /// Where a loaded advertisement came from.
 struct ResponseInfo {
-    std::string adSourceName;  // the ad network that served it
+    /// The ad network that served it.
+    std::string adSourceName;
 };
 
 /// The banner size every service offers.
 struct AdSize {
+    /// Width of the banner.
     int width = 320;
+    /// Height of the banner.
     int height = 50;
 };
 
 /// Handlers of a full-screen advertisement's events; an empty one is skipped.
 struct FullScreenAdEvents {
+    /// It came on screen.
     std::function<void()> opened;
+    /// It left the screen.
     std::function<void()> closed;
+    /// It was counted as seen.
     std::function<void()> impression;
+    /// It was clicked.
     std::function<void()> clicked;
+    /// It could not be shown.
     std::function<void(const AdError&)> failedToShow;
+    /// It earned a value.
     std::function<void(const AdValue&)> paid;
 };
 
 /// A loaded interstitial, rewarded or app-open advertisement. It can be shown once.
 class FullScreenAd {
 public:
+    /// Advertisements are owned and released through this interface.
     virtual ~FullScreenAd() = default;
+    /// Interstitial, rewarded or app-open.
     virtual AdFormat format() const = 0;
     /// Replaces the handlers its events go to.
     virtual void setEvents(FullScreenAdEvents events) = 0;
@@ -85,33 +104,45 @@ public:
     virtual void show(std::function<void(const Reward&)> onReward = {}) = 0;
     /// Whether it can still be shown (not shown yet, not destroyed).
     virtual bool canShowAd() const = 0;
+    /// Where it came from.
     virtual ResponseInfo responseInfo() const = 0;
     /// Releases it; a later show fails to show.
     virtual void destroy() = 0;
 };
 
+/// A loaded advertisement, shared by the game and the service that shows it.
 using FullScreenAdPtr = std::shared_ptr<FullScreenAd>;
 
 /// The end of a load: an advertisement, an error, or neither (no fill).
 struct LoadResult {
-    FullScreenAdPtr ad;            // set when the load was filled
-    std::optional<AdError> error;  // set when the load failed
+    /// Set when the load was filled.
+    FullScreenAdPtr ad;
+    /// Set when the load failed.
+    std::optional<AdError> error;
 };
 
 /// Handlers of a banner's events; an empty one is skipped.
 struct BannerEvents {
+    /// An advertisement was loaded into it.
     std::function<void()> loaded;
+    /// A load failed.
     std::function<void(const AdError&)> loadFailed;
+    /// It was counted as seen.
     std::function<void()> impression;
+    /// It was clicked.
     std::function<void()> clicked;
+    /// It opened an overlay over the game.
     std::function<void()> opened;
+    /// The overlay closed.
     std::function<void()> closed;
+    /// It earned a value.
     std::function<void(const AdValue&)> paid;
 };
 
 /// A banner at a fixed place of the screen.
 class BannerView {
 public:
+    /// Banners are owned and released through this interface.
     virtual ~BannerView() = default;
     /// Replaces the handlers its events go to.
     virtual void setEvents(BannerEvents events) = 0;
@@ -121,10 +152,12 @@ public:
     virtual void destroy() = 0;
 };
 
+/// A banner, shared by the game and the service that shows it.
 using BannerViewPtr = std::shared_ptr<BannerView>;
 
 class AdService {
 public:
+    /// Services are owned and released through this interface.
     virtual ~AdService() = default;
     /// Whether the application pauses while a full-screen advertisement is in front (an iOS option).
     virtual void setIOSAppPauseOnBackground(bool pause) = 0;

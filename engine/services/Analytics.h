@@ -11,6 +11,7 @@ enum class DependencyStatus { Available, UnavailableMissing, UnavailableUpdateRe
 
 class Analytics {
 public:
+    /// Services are owned and released through this interface.
     virtual ~Analytics() = default;
     /// Checks, and where it can fixes, what the service needs; done gets the outcome later.
     virtual void checkAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;

@@ -12,20 +12,27 @@ enum class AttributionEnvironment { Production, Sandbox };
 
 /// What a start takes; a service that reads its credentials from its own configuration ignores the token.
 struct AttributionStart {
+    /// The application's token at the service.
     std::string appToken;
+    /// Where the reports go.
     AttributionEnvironment environment = AttributionEnvironment::Production;
 };
 
 /// Revenue that an advertisement earned.
 struct AdRevenue {
-    std::string source;   // the ad platform or source
-    double revenue = 0;   // in currency units
+    /// The ad platform or source.
+    std::string source;
+    /// In currency units.
+    double revenue = 0;
+    /// ISO 4217, such as "USD".
     std::string currency;
-    std::string network;  // the ad network that served it, where known
+    /// The ad network that served it, where known.
+    std::string network;
 };
 
 class Attribution {
 public:
+    /// Services are owned and released through this interface.
     virtual ~Attribution() = default;
     /// Starts the service; later starts in the same run change nothing.
     virtual void start(const AttributionStart& options) = 0;

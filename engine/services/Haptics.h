@@ -10,6 +10,7 @@ enum class HapticType { LightImpact, MediumImpact, HeavyImpact, Selection, Succe
 
 class Haptics {
 public:
+    /// Fronts are owned and released through this interface.
     virtual ~Haptics() = default;
     /// One haptic pulse of a kind.
     virtual void pulse(HapticType type) = 0;
@@ -27,6 +28,7 @@ public:
         auto it = pulses_.find(type);
         return it == pulses_.end() ? 0 : it->second;
     }
+    /// Plain vibrations asked for so far.
     int vibrations() const { return vibrations_; }
 
 private:

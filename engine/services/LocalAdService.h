@@ -18,17 +18,28 @@ class Scheduler;
 
 /// How the local service behaves; read from the game's configuration.
 struct LocalAdSettings {
-    float loadDelaySeconds = 1;      // from a load request to its result
-    float fillRate = 1;              // share of loads that get an advertisement, 0..1
-    bool failToLoad = false;         // every load ends in an error
-    bool failToShow = false;         // every show ends in a failure to show
-    int paidValueMicros = 0;         // what each shown advertisement earns, in millionths
+    /// Seconds from a load request to its result.
+    float loadDelaySeconds = 1;
+    /// Share of loads that get an advertisement, 0..1.
+    float fillRate = 1;
+    /// Every load ends in an error.
+    bool failToLoad = false;
+    /// Every show ends in a failure to show.
+    bool failToShow = false;
+    /// What each shown advertisement earns, in millionths.
+    int paidValueMicros = 0;
+    /// ISO 4217 code of what shown advertisements earn.
     std::string currencyCode = "USD";
-    float showSeconds = 5;           // how long a full-screen advertisement stays up
-    float rewardAmount = 1;          // what a rewarded advertisement watched to its end grants
+    /// Seconds a full-screen advertisement stays up.
+    float showSeconds = 5;
+    /// What a rewarded advertisement watched to its end grants.
+    float rewardAmount = 1;
+    /// The ad source name that loaded advertisements report.
     std::string adSourceName = "Local ad service";
-    int seed = 1;                    // seed of the fill draws
+    /// Seed of the fill draws.
+    int seed = 1;
 
+    /// The settings' JSON names.
     static constexpr auto jsonFields() {
         return std::tuple{field("loadDelaySeconds", &LocalAdSettings::loadDelaySeconds),
                           field("fillRate", &LocalAdSettings::fillRate),
@@ -45,8 +56,10 @@ struct LocalAdSettings {
 
 /// The full-screen advertisement on screen, for a front end that draws it as a card.
 struct ShownAd {
+    /// What kind of advertisement it is.
     AdFormat format = AdFormat::Interstitial;
-    double secondsLeft = 0;  // until it closes by itself
+    /// Seconds until it closes by itself.
+    double secondsLeft = 0;
 };
 
 class LocalAdService : public AdService {

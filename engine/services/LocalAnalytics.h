@@ -17,6 +17,7 @@ public:
     /// The name the predefined login event is reported under.
     static constexpr std::string_view LOGIN_EVENT = "login";
 
+    /// Reports to the report log; the dependency check ends on the main thread with the given status.
     LocalAnalytics(std::shared_ptr<ReportLog> reports, Scheduler& mainThread,
                    DependencyStatus status = DependencyStatus::Available);
 

@@ -13,6 +13,7 @@ class ReportLog;
 
 class LocalAttribution : public Attribution {
 public:
+    /// Keeps the reports of one service (its name in them) in the log.
     LocalAttribution(std::string service, std::shared_ptr<ReportLog> reports);
 
     void start(const AttributionStart& options) override;

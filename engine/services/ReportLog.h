@@ -18,15 +18,24 @@ class Log;
 
 /// One report to a service.
 struct Report {
-    std::string time;      // when it was made: UTC, ISO 8601 with milliseconds
-    std::string service;   // "analytics", "singular" or "adjust"
-    std::string report;    // "start", "event" or "adRevenue"
-    std::string name;      // the event's name or token; for a start, the environment
-    float revenue = 0;     // ad revenue in currency units
+    /// When it was made: UTC, ISO 8601 with milliseconds.
+    std::string time;
+    /// "analytics", "singular" or "adjust".
+    std::string service;
+    /// "start", "event" or "adRevenue".
+    std::string report;
+    /// The event's name or token; for a start, the environment.
+    std::string name;
+    /// Ad revenue in currency units.
+    float revenue = 0;
+    /// ISO 4217, such as "USD".
     std::string currency;
-    std::string source;    // the ad platform or source that earned the revenue
-    std::string network;   // the ad network that served it
+    /// The ad platform or source that earned the revenue.
+    std::string source;
+    /// The ad network that served it.
+    std::string network;
 
+    /// The report's JSON names.
     static constexpr auto jsonFields() {
         return std::tuple{field("time", &Report::time),         field("service", &Report::service),
                           field("report", &Report::report),     field("name", &Report::name),
@@ -37,7 +46,9 @@ struct Report {
 
 class ReportLog {
 public:
+    /// Keeps reports in memory; failures to write them go to the log.
     explicit ReportLog(Log& log) : log_(log) {}
+    /// Closes the file, if one was opened.
     ~ReportLog();
     ReportLog(const ReportLog&) = delete;
     ReportLog& operator=(const ReportLog&) = delete;

@@ -15,22 +15,28 @@ class Scheduler;
 
 class Services {
 public:
+    /// The local services; their results come back through the scheduler, failures go to the log.
     Services(Scheduler& mainThread, Log& log);
+    /// Ends every service.
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
     /// The mobile advertising service.
     AdService& ads() { return *ads_; }
+    /// Puts the program's advertising service in place of the local one.
     void setAds(std::unique_ptr<AdService> ads);
     /// The analytics service.
     Analytics& analytics() { return *analytics_; }
+    /// Puts the program's analytics service in place of the local one.
     void setAnalytics(std::unique_ptr<Analytics> analytics);
     /// The Singular attribution service.
     Attribution& singular() { return *singular_; }
+    /// Puts the program's Singular service in place of the local one.
     void setSingular(std::unique_ptr<Attribution> singular);
     /// The Adjust attribution service.
     Attribution& adjust() { return *adjust_; }
+    /// Puts the program's Adjust service in place of the local one.
     void setAdjust(std::unique_ptr<Attribution> adjust);
     /// Where the local analytics and attribution services keep their reports.
     ReportLog& reports() { return *reports_; }

@@ -11,6 +11,7 @@ enum class ShareOutcome { SheetOpened, CopiedToClipboard, Unavailable };
 
 class SystemFunctions {
 public:
+    /// Fronts are owned and released through this interface.
     virtual ~SystemFunctions() = default;
     /// Offers a text to other applications, under a title for the chooser.
     virtual ShareOutcome shareText(const std::string& title, const std::string& subject, const std::string& text) = 0;
@@ -29,7 +30,9 @@ public:
         opened_.push_back(address);
         return false;
     }
+    /// The texts offered so far, in order.
     const std::vector<std::string>& shared() const { return shared_; }
+    /// The addresses asked for so far, in order.
     const std::vector<std::string>& opened() const { return opened_; }
 
 private:

@@ -25,6 +25,7 @@ public:
     Result<std::vector<unsigned char>> bytes(std::string_view name) const;
     /// The whole file as text.
     Result<std::string> text(std::string_view name) const;
+    /// The folder the resources are found under.
     const std::filesystem::path& root() const { return root_; }
 
 private:

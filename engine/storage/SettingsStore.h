@@ -23,8 +23,11 @@ public:
     /// A store without a file, for tests and tools: same behaviour, nothing survives the object.
     static SettingsStore inMemory(Log& log);
 
+    /// Takes over the other store's file and values.
     SettingsStore(SettingsStore&&) noexcept;
+    /// Takes over the other store's file and values.
     SettingsStore& operator=(SettingsStore&&) noexcept;
+    /// Closes the file; every change is already committed.
     ~SettingsStore();
 
     /// True when the key holds a value of either type.

@@ -8,14 +8,19 @@ namespace quartet::engine {
 
 /// One key of a curve: a value at a time, and the slopes entering and leaving it.
 struct Keyframe {
+    /// Where the key sits on the curve's time.
     float time = 0;
+    /// The value at that time.
     float value = 0;
+    /// The slope arriving at the key.
     float inTangent = 0;
+    /// The slope leaving the key.
     float outTangent = 0;
 };
 
 class AnimationCurve {
 public:
+    /// A curve without keys: it evaluates to 0.
     AnimationCurve() = default;
     /// A curve through these keys, in any order.
     AnimationCurve(std::initializer_list<Keyframe> keys);

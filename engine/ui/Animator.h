@@ -13,9 +13,13 @@ namespace quartet::engine {
 
 /// What one state does to its element over its time.
 struct AnimatorState {
+    /// The name the game switches to.
     std::string name;
+    /// The element's anchored position x over the state's time; no keys leaves it alone.
     AnimationCurve positionX;
+    /// The element's anchored position y over the state's time; no keys leaves it alone.
     AnimationCurve positionY;
+    /// The element's uniform scale over the state's time; no keys leaves it alone.
     AnimationCurve scale;
 };
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
+
 namespace quartet::engine {
 
-Canvas::Canvas() { enlist(this); }
-
-Canvas::~Canvas() { delist(this); }
+Canvas::Canvas() : entry_(Engine::current().canvases(), *this) {}
 
 bool Canvas::isOverlay() const { return renderMode == RenderMode::ScreenSpaceOverlay || !worldCamera; }
 

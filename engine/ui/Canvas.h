@@ -5,18 +5,18 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/InstanceList.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 
 namespace quartet::engine {
 
-class Canvas : public Component, public InstanceList<Canvas> {
+class Canvas : public Component {
 public:
     /// How the canvas reaches the screen.
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
+    /// Enlists in the canvases of the engine it is made in.
     Canvas();
-    ~Canvas() override;
 
     /// Overlay, or drawn by the world camera.
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -32,6 +32,8 @@ public:
     /// True when drawn: active and enabled and, when drawn by a camera, that camera is active and enabled.
     bool isDrawn() const;
 
+private:
+    Registry<Canvas>::Entry entry_;
 };
 
 }  // namespace quartet::engine

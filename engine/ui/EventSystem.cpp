@@ -29,7 +29,7 @@ bool drawnOver(const Canvas& a, const Canvas& b) {
 // Drawn canvases, topmost first.
 std::vector<const Canvas*> canvasesTopmostFirst() {
     std::vector<const Canvas*> canvases;
-    for (const Canvas* c : Canvas::all() | std::views::reverse)
+    for (const Canvas* c : Engine::current().canvases().all() | std::views::reverse)
         if (c->isDrawn()) canvases.push_back(c);
     // Stable, so that between equals the later canvas stays first.
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return drawnOver(*a, *b); });
@@ -71,12 +71,10 @@ T* handlerOf(GameObject* object) {
 
 }  // namespace
 
-EventSystem::EventSystem() { enlist(this); }
-
-EventSystem::~EventSystem() { delist(this); }
+EventSystem::EventSystem() : entry_(Engine::current().eventSystems(), *this) {}
 
 EventSystem* EventSystem::current() {
-    for (EventSystem* system : all())
+    for (EventSystem* system : Engine::current().eventSystems().all())
         if (live(*system)) return system;
     return nullptr;
 }

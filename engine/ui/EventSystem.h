@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/InstanceList.h"
 #include "engine/core/Math.h"
+#include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
@@ -23,10 +23,10 @@
 
 namespace quartet::engine {
 
-class EventSystem : public Component, public InstanceList<EventSystem> {
+class EventSystem : public Component {
 public:
+    /// Enlists in the event systems of the engine it is made in.
     EventSystem();
-    ~EventSystem() override;
 
     /// The event system that routes touches: the first active and enabled one, or nullptr.
     static EventSystem* current();
@@ -59,6 +59,7 @@ private:
     void follow(Pointer& pointer, Vec2 screenPoint);
     void scrollWheel(const Input& input) const;
 
+    Registry<EventSystem>::Entry entry_;
     std::vector<Pointer> pointers_;
 };
 

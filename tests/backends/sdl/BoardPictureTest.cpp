@@ -40,7 +40,7 @@ bool shadeOf(Color pixel, Color tint, float lowest, float highest) {
 // Every live particle, as a generous screen box.
 std::vector<engine::Bounds> particlesOnly(const engine::Camera& camera) {
     std::vector<engine::Bounds> boxes;
-    for (const engine::ParticleSystem* p : engine::ParticleSystem::all())
+    for (const engine::ParticleSystem* p : engine::Engine::current().particleSystems().all())
         for (const engine::Particle& particle : p->particles())
             boxes.push_back({camera.worldToScreenPoint(particle.position).xy(), {40, 40}});
     return boxes;
@@ -49,7 +49,7 @@ std::vector<engine::Bounds> particlesOnly(const engine::Camera& camera) {
 // Sprites other than the board's ground and lines, as screen boxes.
 std::vector<engine::Bounds> drawnThings(const engine::Camera& camera) {
     std::vector<engine::Bounds> boxes;
-    for (const engine::SpriteRenderer* r : engine::SpriteRenderer::all()) {
+    for (const engine::SpriteRenderer* r : engine::Engine::current().spriteRenderers().all()) {
         if (!r->sprite || !r->isActiveAndEnabled() || r->gameObject().isDestroyed()) continue;
         const std::string& name = r->sprite->name;
         if (name == "background_gradient" || name == "background_plain" || name == "lane_line") continue;
@@ -120,7 +120,7 @@ TEST_F(BoardPicture, ShowsTheLanesTheTilesAndTheScoreOfTheScene) {
 
     // The three lines between the four lanes, the line's colour laid over the ground beside it.
     int linesSeen = 0;
-    for (const engine::SpriteRenderer* r : engine::SpriteRenderer::all()) {
+    for (const engine::SpriteRenderer* r : engine.spriteRenderers().all()) {
         if (!r->sprite || r->sprite->name != "lane_line" || !r->isActiveAndEnabled()) continue;
         const float x = cam.worldToScreenPoint(r->transform().position()).x;
         for (float y = 200; y <= 560; y += 40) {

@@ -74,7 +74,7 @@ TEST(Camera, MainIsTheFirstActiveCameraTaggedMainCamera) {
     e.destroy(second.gameObject());  // counts as gone at once, before the end of the frame
     EXPECT_EQ(Camera::main(), nullptr);
     e.runFrame(1.0 / 60);
-    EXPECT_EQ(Camera::all().size(), 4u);
+    EXPECT_EQ(e.cameras().all().size(), 4u);
 }
 
 TEST(Render, NothingDrawableOutlivesItsEngine) {
@@ -92,9 +92,9 @@ TEST(Render, NothingDrawableOutlivesItsEngine) {
     }
     Engine e;
     EXPECT_EQ(Camera::main(), nullptr);
-    EXPECT_TRUE(Camera::all().empty());
-    EXPECT_TRUE(SpriteRenderer::all().empty());
-    EXPECT_TRUE(ParticleSystem::all().empty());
-    EXPECT_TRUE(Canvas::all().empty());
+    EXPECT_TRUE(e.cameras().all().empty());
+    EXPECT_TRUE(e.spriteRenderers().all().empty());
+    EXPECT_TRUE(e.particleSystems().all().empty());
+    EXPECT_TRUE(e.canvases().all().empty());
     EXPECT_EQ(EventSystem::current(), nullptr);
 }
