@@ -313,10 +313,11 @@ void roundedPanel(Bitmap& b) {
     });
 }
 
-// The button's body above its shadow; a square button is round.
+// The button's body above its shadow; a square button is round, a tall one stands upright, whole.
 Box buttonBody(float w, float h) {
     const float top = 0.04f * h, bottom = 0.9f * h;
-    const float inset = w < 1.25f * (bottom - top) ? (w - (bottom - top)) / 2 : 0.03f * h;
+    const float margin = 0.03f * h;
+    const float inset = w < 1.25f * (bottom - top) ? std::max((w - (bottom - top)) / 2, margin) : margin;
     return {inset, top, w - inset, bottom};
 }
 
@@ -785,7 +786,8 @@ void row(Bitmap& b) {
 
 void iconFrame(Bitmap& b) {
     const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height()), m = std::min(w, h);
-    const Box box{0.03f * m, 0.02f * m, w - 0.03f * m, h - 0.05f * m};
+    // Even margins all round, so what the frame holds sits at its centre; the shadow falls into the lower one.
+    const Box box{0.035f * m, 0.035f * m, w - 0.035f * m, h - 0.035f * m};
     const float r = 0.18f * m, band = std::max(1.5f, 0.065f * m);
     const auto ring = [&](Point p) {
         const float d = roundBox(p, box, r, r);

@@ -22,6 +22,9 @@ namespace {
 
 using engine::setShown;
 
+// As the scheduler's waits: sixty 1/60 s frames make a second despite float rounding.
+constexpr double ROUTINE_TOLERANCE = 1e-6;
+
 void showCount(engine::Text* text, int n) {
     if (text) text->text = std::to_string(n);
 }
@@ -67,14 +70,37 @@ void GameControl::ResumeGameOnClick() {
 }
 
 engine::Routine GameControl::ImmunityCountdown() {
-    setShown(countText.get(), true);
     for (int t = static_cast<int>(GFW_Variables::IMMUNITY_TIME); t >= 0; --t) {
-        showCount(countText.get(), t);
+        showImmunity(t);
         if (t == 0) {
             GameButton::ShowPauseButton(true);
             setShown(countText.get(), false);
         }
-        co_await engine::wait(1.0);
+        co_await boardSecond(t);
+    }
+}
+
+void GameControl::showImmunity(int t) {
+    setShown(countText.get(), true);
+    showCount(countText.get(), t);
+}
+
+// The immunity shown counts the board's running time, as the immunity itself does: while the
+// board is halted the pause panel or the resume countdown owns the screen, and the number comes
+// back when play goes on.
+engine::Routine GameControl::boardSecond(int t) {
+    double left = 1.0;
+    bool halted = false;
+    while (left > ROUTINE_TOLERANCE) {
+        co_await engine::nextFrame();
+        const SingleTileGenerator* generator = SingleTileGenerator::instance;
+        if (generator && generator->gamePaused) {
+            halted = true;
+            continue;
+        }
+        if (halted && t > 0) showImmunity(t);
+        halted = false;
+        left -= engine::time().deltaTime();
     }
 }
 

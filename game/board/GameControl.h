@@ -31,6 +31,8 @@ public:
 private:
     engine::Routine ReviewDone();
     engine::Routine ImmunityCountdown();
+    void showImmunity(int t);
+    engine::Routine boardSecond(int t);
 };
 
 }  // namespace quartet

@@ -311,8 +311,9 @@ engine::Transform& addCanvas(Board& b) {
     return canvas.transform();
 }
 
+// A full-screen panel on a plain scrim: square to the screen's corners, dimming all of it.
 GameObject& panel(const std::string& name, Transform& canvas) {
-    GameObject& p = scenes::image(name, canvas, filling(), scenes::sprite(Pictures::PANEL, {1, 1}), SCRIM).gameObject();
+    GameObject& p = scenes::image(name, canvas, filling(), scenes::sprite(Pictures::SCRIM, {1, 1}), SCRIM).gameObject();
     p.setActive(false);
     return p;
 }
@@ -371,7 +372,7 @@ void addRunControls(Board& b, Transform& canvas) {
     buttons.pausePanel = engine::ObjectRef(pausePanel);
 
     GameObject& countdown =
-        scenes::image("Countdown Panel", canvas, filling(), scenes::sprite(Pictures::PANEL, {1, 1}), {0, 0, 0, 0.35f}).gameObject();
+        scenes::image("Countdown Panel", canvas, filling(), scenes::sprite(Pictures::SCRIM, {1, 1}), {0, 0, 0, 0.35f}).gameObject();
     countdown.setActive(false);
     buttons.cDownPanel = engine::ObjectRef(countdown);
     engine::Text& count = scenes::text("Count", canvas, at({0.5f, 0.5f}, {0, 100}, {600, 400}), "3", 300, TEXT);

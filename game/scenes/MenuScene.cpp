@@ -392,7 +392,8 @@ void addLoading(Menu& m, Transform& canvas) {
 
 void addExitPrompt(Menu& m, Transform& canvas) {
     GameObject& prompt = overlayPanel("Exit Panel", canvas);
-    Transform& c = card(prompt, {860, 560}, "Leave the game?");
+    // Just tall enough for the title over the two buttons.
+    Transform& c = card(prompt, {860, 390}, "Leave the game?");
     bind(pill("Leave", c, at({0.5f, 0}, {-200, 110}, {340, 110}), "Leave", FAINT, 48), m.exit, &ExitHandler::ExitYes);
     bind(pill("Stay", c, at({0.5f, 0}, {200, 110}, {340, 110}), "Stay", ACCENT, 48), m.exit, &ExitHandler::ExitNo);
     m.exit->exitPanel = engine::ObjectRef(prompt);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -336,4 +337,45 @@ TEST_F(CuedChart, DueThemeCuesFireOnePerFrameAndNotWhilePaused) {
     EXPECT_EQ(g.l, 2) << "two cues due together fire on consecutive frames";
     driver.run(10);
     EXPECT_EQ(g.l, 2);
+}
+
+// Pauses one way a second into the immunity countdown after a paid revive, then resumes: the
+// pause panel and the countdown's number must never show together.
+static void pauseDuringImmunity(ShortChart& t, const std::function<void()>& pause) {
+    t.startRun();
+    ASSERT_TRUE(t.driver.runUntil([&] { return t.ui().isReviewed; }, 600));
+    t.ui().OnReviewEvent.invoke();
+    t.driver.step();
+    GameControl::instance->ResumeGameOnClick();
+    engine::Text& count = *GameControl::instance->countText;
+    const auto countShown = [&] { return count.gameObject().activeInHierarchy(); };
+    const auto panelShown = [&] { return engine::shown(GameButton::instance->pausePanel); };
+    t.driver.run(30);
+    ASSERT_EQ(count.text, "3");
+    pause();
+    t.driver.step();
+    EXPECT_TRUE(panelShown());
+    EXPECT_FALSE(countShown()) << "the number gives way to the pause panel";
+    t.driver.run(90);
+    EXPECT_FALSE(countShown()) << "and stays away while paused";
+    GameButton::instance->resumeGame();
+    bool together = false;
+    for (int frame = 0; frame < 4 * 60 + 2; ++frame) {
+        t.driver.step();
+        together |= panelShown() && countShown();
+    }
+    EXPECT_FALSE(together);
+    EXPECT_FALSE(t.generator().gamePaused) << "the resume countdown is over";
+    EXPECT_TRUE(countShown()) << "the immunity's number is back once play goes on";
+    EXPECT_TRUE(Missed::instance->immunityEnabled);
+    ASSERT_TRUE(t.driver.runUntil([&] { return !countShown(); }, 400));
+    EXPECT_FALSE(Missed::instance->immunityEnabled) << "the number ends with the immunity itself";
+}
+
+TEST_F(ShortChart, PausingDuringTheImmunityCountdownHidesItsNumberUntilPlayGoesOn) {
+    pauseDuringImmunity(*this, [] { GameButton::instance->pauseGame(); });
+}
+
+TEST_F(ShortChart, LosingFocusDuringTheImmunityCountdownHidesItsNumberUntilPlayGoesOn) {
+    pauseDuringImmunity(*this, [this] { engine.reportFocus(false); });
 }
