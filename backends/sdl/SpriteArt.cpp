@@ -651,6 +651,12 @@ Shape previewGlyph(Square q) {
     };
 }
 
+// A stop sign: a square with softened corners.
+Shape stopGlyph(Square q) {
+    const float e = 0.12f * q.s, r = 0.025f * q.s;
+    return [=](Point p) { return roundBox(p, {q.c.x - e, q.c.y - e, q.c.x + e, q.c.y + e}, r, r); };
+}
+
 // A small letter i: its dot above a rounded stem.
 Shape infoGlyph(Square q) {
     const Point dot = within(q, 0, -0.14f), top = within(q, 0, -0.03f), foot = within(q, 0, 0.16f);
@@ -820,16 +826,23 @@ void spinner(Bitmap& b) {
     });
 }
 
+// A film camera seen from the side: a rounded body with two reels on top and a lens widening to
+// the right, so the video button reads as a camera and never as the play sign.
 void ad(Bitmap& b) {
     const Square q = squareOf(b);
-    const Box screen{q.c.x - 0.37f * q.s, q.c.y - 0.27f * q.s, q.c.x + 0.37f * q.s, q.c.y + 0.27f * q.s};
-    const float r = 0.11f * q.s;
-    const Shape sign = playSign(q, 0.13f * q.s);
-    const auto shape = [&](Point p) { return std::max(roundBox(p, screen, r, r), -sign(p)); };
+    const Box body{q.c.x - 0.38f * q.s, q.c.y - 0.1f * q.s, q.c.x + 0.14f * q.s, q.c.y + 0.26f * q.s};
+    const float r = 0.06f * q.s;
+    const std::vector<Point> lens{within(q, 0.12f, 0.02f), within(q, 0.38f, -0.1f), within(q, 0.38f, 0.26f), within(q, 0.12f, 0.14f)};
+    const Point reel1 = within(q, -0.25f, -0.22f), reel2 = within(q, 0.0f, -0.22f);
+    const auto shape = [&](Point p) {
+        const float reels = std::min(circle(p, reel1, 0.11f * q.s), circle(p, reel2, 0.11f * q.s));
+        return std::min({roundBox(p, body, r, r), polygon(p, lens) - 0.015f * q.s, reels});
+    };
     shadow(b, shape, 0.035f * q.s, 0.045f * q.s, 0.35f);
+    const float top = q.c.y - 0.33f * q.s;
     b.paint([&](float x, float y) {
         const float d = shape({x, y});
-        return grey(1.0f - 0.2f * (y - screen.y0) / (screen.y1 - screen.y0) - edgeShade(roundBox({x, y}, screen, r, r), q.s), cover(d));
+        return grey(1.0f - 0.2f * (y - top) / (0.6f * q.s) - edgeShade(d, q.s), cover(d));
     });
 }
 
@@ -956,6 +969,7 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"heart_filled", {.body = heartFilled, .shine = heartShine}},
         {"play", {.body = glyphDisc<playGlyph>, .shine = glyphDiscShine<playGlyph>}},
         {"preview", {.body = glyphDisc<previewGlyph>, .shine = glyphDiscShine<previewGlyph>}},
+        {"preview_stop", {.body = glyphDisc<stopGlyph>, .shine = glyphDiscShine<stopGlyph>}},
         {"pill", {.body = capsuleBody, .shine = capsuleShine}},
         {"row", {.body = row}},
         {"icon_frame", {.body = iconFrame}},

@@ -22,12 +22,16 @@ namespace {
 
 using engine::setShown;
 
-// As the scheduler's waits: sixty 1/60 s frames make a second despite float rounding.
-constexpr double ROUTINE_TOLERANCE = 1e-6;
+// As the board's own immunity clock: sixty 1/60 s frames make a second despite float rounding.
+constexpr float IMMUNITY_TOLERANCE = 1e-4f;
 
 void showCount(engine::Text* text, int n) {
     if (text) text->text = std::to_string(n);
 }
+
+bool boardHalted() { return SingleTileGenerator::instance && SingleTileGenerator::instance->gamePaused; }
+
+float immunityLeft() { return SingleTileGenerator::instance ? SingleTileGenerator::instance->immunityTime : 0.0f; }
 
 }  // namespace
 
@@ -69,39 +73,28 @@ void GameControl::ResumeGameOnClick() {
     startRoutine(ImmunityCountdown());
 }
 
+// Each number stays until the board's own immunity clock has run a second further, so the steps
+// count running time only: while the board is halted the pause panel or the resume countdown owns
+// the screen, and the number comes back when play goes on.
 engine::Routine GameControl::ImmunityCountdown() {
     for (int t = static_cast<int>(GFW_Variables::IMMUNITY_TIME); t >= 0; --t) {
         showImmunity(t);
         if (t == 0) {
             GameButton::ShowPauseButton(true);
             setShown(countText.get(), false);
+            co_return;
         }
-        co_await boardSecond(t);
+        const float next = static_cast<float>(t - 1) + IMMUNITY_TOLERANCE;
+        while (immunityLeft() > next) {
+            co_await engine::nextFrame();
+            if (!boardHalted()) setShown(countText.get(), true);
+        }
     }
 }
 
 void GameControl::showImmunity(int t) {
     setShown(countText.get(), true);
     showCount(countText.get(), t);
-}
-
-// The immunity shown counts the board's running time, as the immunity itself does: while the
-// board is halted the pause panel or the resume countdown owns the screen, and the number comes
-// back when play goes on.
-engine::Routine GameControl::boardSecond(int t) {
-    double left = 1.0;
-    bool halted = false;
-    while (left > ROUTINE_TOLERANCE) {
-        co_await engine::nextFrame();
-        const SingleTileGenerator* generator = SingleTileGenerator::instance;
-        if (generator && generator->gamePaused) {
-            halted = true;
-            continue;
-        }
-        if (halted && t > 0) showImmunity(t);
-        halted = false;
-        left -= engine::time().deltaTime();
-    }
 }
 
 void GameControl::OnFailedToReview() {

@@ -32,7 +32,6 @@ private:
     engine::Routine ReviewDone();
     engine::Routine ImmunityCountdown();
     void showImmunity(int t);
-    engine::Routine boardSecond(int t);
 };
 
 }  // namespace quartet

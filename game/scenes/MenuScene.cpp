@@ -27,6 +27,7 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/LoadingCircle.h"
+#include "game/menu/PreviewGlyph.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Pictures.h"
@@ -138,7 +139,10 @@ engine::Image& addRowIcon(Transform& row) {
     picture.preserveAspect = true;
     picture.raycastTarget = false;
     scenes::element("Icon Shade", icon.transform(), filling());
-    iconButton(MenuRowLayout::PREVIEW.name, icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), Pictures::PREVIEW, TEXT);
+    engine::Button& preview = iconButton(MenuRowLayout::PREVIEW.name, icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), Pictures::PREVIEW, TEXT);
+    auto& glyph = preview.gameObject().addComponent<PreviewGlyph>();
+    glyph.idle = art(Pictures::PREVIEW);
+    glyph.playing = art(Pictures::PREVIEW_STOP);
     return picture;
 }
 
@@ -158,7 +162,10 @@ void addRowUnlock(Transform& row) {
     engine::Button& gems = pill(MenuRowLayout::GEM_UNLOCK.name, unlock.transform(), at({0, 0.5f}, {95, 0}, {190, 84}), "", ACCENT, 40);
     scenes::image("Gem Icon", gems.transform(), at({0, 0.5f}, {40, 0}, {46, 46}), art(Pictures::GEM), GEM).raycastTarget = false;
     scenes::text(MenuRowLayout::COST.name, gems.transform(), at({0, 0.5f}, {120, 0}, {110, 70}), "0", 44, TEXT);
-    iconButton(MenuRowLayout::AD_UNLOCK.name, unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);
+    // Each button says under it what it does; the words go when the row is unlocked.
+    scenes::text(MenuRowLayout::GEM_UNLOCK_LABEL.name, gems.transform(), at({0.5f, 0}, {0, -27}, {180, 36}), "Unlock", 26, TEXT);
+    engine::Button& video = iconButton(MenuRowLayout::AD_UNLOCK.name, unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);
+    scenes::text(MenuRowLayout::AD_UNLOCK_LABEL.name, video.transform(), at({0.5f, 0}, {-30, -20}, {190, 36}), "Watch to unlock", 26, TEXT);
 }
 
 void makeRow(GameObject& root) {

@@ -40,6 +40,7 @@ struct Pictures {
     static constexpr const char* LINE = "line";
     static constexpr const char* ICON_FRAME = "icon_frame";
     static constexpr const char* PREVIEW = "preview";
+    static constexpr const char* PREVIEW_STOP = "preview_stop";  // the preview button while its song plays
     static constexpr const char* PLAY = "play";
     static constexpr const char* AD = "ad";
     static constexpr const char* LOCK = "lock";
