@@ -1,5 +1,8 @@
 #include "backends/sdl/InputMapper.h"
 
+#include "backends/sdl/AdCard.h"
+#include "engine/services/Services.h"
+
 #include "engine/ui/EventSystem.h"
 
 #include <SDL2/SDL.h>
@@ -170,6 +173,9 @@ struct InputMapper::State {
         }
     }
 
+    // An advertisement's card over the board takes the press, and the game never sees it.
+    bool pressAdCard(Vec2 at) { return AdCard::press(engine.services().ads(), engine.screen(), at); }
+
     void mouse(const SDL_Event& e) {
         // Touches arrive on their own; SDL's mouse copies of them are left out.
         if (e.type == SDL_MOUSEMOTION) {
@@ -184,7 +190,7 @@ struct InputMapper::State {
         input().mouseMove(at);
         if (e.button.button != SDL_BUTTON_LEFT) return;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
-            if (mouseDown || !window.onBoard(at)) return;
+            if (mouseDown || !window.onBoard(at) || pressAdCard(at)) return;
             mouseDown = true;
             // Held, the mouse stays ours outside the window, so its release is not lost.
             SDL_CaptureMouse(SDL_TRUE);
@@ -209,7 +215,7 @@ struct InputMapper::State {
         const Vec2 at = window.fractionToScreen(t.x, t.y);
         const auto it = touches.find(t.fingerId);
         if (t.type == SDL_FINGERDOWN) {
-            if (it != touches.end() || !window.onBoard(at)) return;
+            if (it != touches.end() || !window.onBoard(at) || pressAdCard(at)) return;
             const int f = freeFinger();
             touches.emplace(t.fingerId, f);
             input().fingerDown(f, at);

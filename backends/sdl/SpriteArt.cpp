@@ -955,6 +955,8 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"slider_track", {.body = [](Bitmap& b) { bar(b, false); }}},
         {"bar_fill", {.body = [](Bitmap& b) { bar(b, true); }, .shine = barShine}},
         {SpriteArt::SLIDER_KNOB, {.body = knob}},
+        {SpriteArt::AD_CARD_GROUND, {.body = scrim, .sizing = Sizing::Stretched}},
+        {SpriteArt::AD_CARD_CLOSE, {.body = glyphDisc<closeGlyph>, .shine = glyphDiscShine<closeGlyph>}},
         {SpriteArt::PARTICLE, {.body = particle, .sizing = Sizing::Stretched}},
         {"rays", {.body = rays, .sizing = Sizing::Soft}},
         {"stars_1", {.body = starRow<1>, .shine = starRowShine<1>}},

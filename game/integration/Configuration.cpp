@@ -157,6 +157,8 @@ void checkRanges(Configuration& c, const Configuration& fallback, const fs::path
           "is outside 0 to 1", file, log);
     check(ads.paidValueMicros, was.paidValueMicros, notNegative, "localAdService.paidValueMicros", "is negative", file, log);
     check(ads.showSeconds, was.showSeconds, notNegative, "localAdService.showSeconds", "is negative", file, log);
+    check(ads.closableAfterSeconds, was.closableAfterSeconds, notNegative, "localAdService.closableAfterSeconds", "is negative", file,
+          log);
     check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
           "is not 32 hexadecimal digits", file, log);
 }
