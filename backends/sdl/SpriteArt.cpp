@@ -521,7 +521,7 @@ void emptyStar(Bitmap& b, Point c, float s) {
     const float line = std::max(0.8f, 0.028f * s);
     b.paint([&](float x, float y) {
         const float d = polygon({x, y}, points) + starRounding(s);
-        return grey(1, std::max(0.12f * cover(d), 0.45f * cover(std::fabs(d + line) - line)));
+        return grey(1, std::max(0.12f * cover(d), 0.55f * cover(std::fabs(d + line) - line)));
     });
 }
 
@@ -765,7 +765,8 @@ void capsuleShine(Bitmap& b) {
 
 // The difficulty badges carry their own colour (easy green, medium amber, hard red): the song list
 // shows them untinted.
-constexpr std::uint32_t DIFFICULTY_COLOURS[] = {0x22C55E, 0xF59E0B, 0xEF4444};
+// Each is dark enough for white words on it and light enough to stand out from a row, 3:1 both.
+constexpr std::uint32_t DIFFICULTY_COLOURS[] = {0x16A34A, 0xC2680A, 0xEF4444};
 
 template <int KIND>
 void difficultyBadge(Bitmap& b) {

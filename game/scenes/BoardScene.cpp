@@ -60,6 +60,7 @@ const Color LONG_TILE{0.12f, 0.2f, 0.42f, 1};
 const Color LONG_TRACK{0.3f, 0.6f, 1, 0.55f};
 const Color HOLD_MARKER{1, 1, 1, 1};
 const Color START_TILE{0.2f, 0.75f, 1, 1};
+const Color TILE_INK{0.03f, 0.07f, 0.16f, 1};  // words on the light start colour: white there would fall below 3:1
 const Color HIT_SPLASH{1, 1, 1, 1};
 const Color MISS_SPLASH{1, 1, 1, 0.7f};
 
@@ -379,7 +380,7 @@ void addRunControls(Board& b, Transform& canvas) {
     count.gameObject().setActive(false);
     control.countText = engine::ComponentRef<engine::Text>(count);
 
-    engine::Button& resume = scenes::button("Resume Tile", canvas, at({0.5f, 0}, {0, 420}, {300, 420}), "Tap", START_TILE, TEXT, 64);
+    engine::Button& resume = scenes::button("Resume Tile", canvas, at({0.5f, 0}, {0, 420}, {300, 420}), "Tap", START_TILE, TILE_INK, 64);
     bind(resume, &control, &GameControl::ResumeGameOnClick);
     resume.gameObject().setActive(false);
     buttons.resumeTile = engine::ObjectRef(resume.gameObject());

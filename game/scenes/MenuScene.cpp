@@ -60,7 +60,9 @@ const Color BACKGROUND{0.05f, 0.06f, 0.12f, 1};
 const Color HEADER{0.08f, 0.09f, 0.17f, 0.96f};
 const Color ROW{0.13f, 0.15f, 0.27f, 0.92f};
 const Color HEART{1, 0.36f, 0.52f, 1};
-const Color LOCK{0.03f, 0.03f, 0.08f, 0.62f};
+// The lock only catches presses on a locked row's play area: dimming the row under it would take
+// its name, stars and badge below a readable contrast, and the lock glyph and buttons say enough.
+const Color LOCK{0, 0, 0, 0};
 const Color CLEAR{0, 0, 0, 0};
 const Color WARN{1, 0.42f, 0.35f, 1};
 
@@ -150,7 +152,7 @@ void addRowStars(Transform& row) {
     GameObject& stars = scenes::element("Stars", row, at({0, 0.5f}, {295, -50}, {180, 52}));  // child 2
     for (int i = 0; i < 3; ++i)
         scenes::image("Star Slot " + std::to_string(i + 1), stars.transform(),
-                      at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}), art(Pictures::STAR), FAINT);
+                      at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}), art(Pictures::STAR), EMPTY_SLOT);
     for (int i = 0; i < 3; ++i)
         hidden(scenes::image(MenuRowLayout::STAR[static_cast<std::size_t>(i)].name, stars.transform(),
                              at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}), art(Pictures::STAR), GOLD)
@@ -162,10 +164,11 @@ void addRowUnlock(Transform& row) {
     engine::Button& gems = pill(MenuRowLayout::GEM_UNLOCK.name, unlock.transform(), at({0, 0.5f}, {95, 0}, {190, 84}), "", ACCENT, 40);
     scenes::image("Gem Icon", gems.transform(), at({0, 0.5f}, {40, 0}, {46, 46}), art(Pictures::GEM), GEM).raycastTarget = false;
     scenes::text(MenuRowLayout::COST.name, gems.transform(), at({0, 0.5f}, {120, 0}, {110, 70}), "0", 44, TEXT);
-    // Each button says under it what it does; the words go when the row is unlocked.
-    scenes::text(MenuRowLayout::GEM_UNLOCK_LABEL.name, gems.transform(), at({0.5f, 0}, {0, -27}, {180, 36}), "Unlock", 26, TEXT);
+    // Each button says beside it what it does: the gem price's below, the video's above, so the
+    // two never meet; the words go when the row is unlocked.
+    scenes::text(MenuRowLayout::GEM_UNLOCK_LABEL.name, gems.transform(), at({0.5f, 0}, {0, -27}, {180, 36}), "Unlock", 24, TEXT);
     engine::Button& video = iconButton(MenuRowLayout::AD_UNLOCK.name, unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);
-    scenes::text(MenuRowLayout::AD_UNLOCK_LABEL.name, video.transform(), at({0.5f, 0}, {-30, -20}, {190, 36}), "Watch to unlock", 26, TEXT);
+    scenes::text(MenuRowLayout::AD_UNLOCK_LABEL.name, video.transform(), at({0.5f, 1}, {-32, 14}, {210, 36}), "Watch to unlock", 24, TEXT);
 }
 
 void makeRow(GameObject& root) {
@@ -320,7 +323,7 @@ void addReview(Menu& m, Transform& canvas) {
     m.ui->reviewGemsCount = scenes::text("Price", gems.transform(), at({0.5f, 0.5f}, {210, 0}, {120, 100}), "0", 52, TEXT);
     bind(gems, m.ui, &GFWUIManager::CheckReview);
     engine::Button& ad = pill(ReviewPanelLayout::REVIVE_WITH_VIDEO.name, c, at({0.5f, 0.5f}, {0, -130}, {620, 130}), "", PLATE, 52);
-    scenes::image("Video Glyph", ad.transform(), at({0.5f, 0.5f}, {-150, 0}, {70, 70}), art(Pictures::AD), TEXT).raycastTarget = false;
+    scenes::image("Video Glyph", ad.transform(), at({0.5f, 0.5f}, {-185, 0}, {70, 70}), art(Pictures::AD), TEXT).raycastTarget = false;
     scenes::text("Video Label", ad.transform(), at({0.5f, 0.5f}, {50, 0}, {360, 100}), "Watch a video", 48, TEXT);
     bind(ad, m.ui, &GFWUIManager::ShowReviewAd);
     scenes::text("Hint", c, at({0.5f, 1}, {0, -190}, {760, 60}), "Play on from here, safe for 3 seconds", 38, DIM_TEXT);  // card child 3
