@@ -31,6 +31,7 @@
 #include "game/board/SongData.h"
 #include "game/integration/Configuration.h"
 #include "game/menu/Jsondata.h"
+#include "game/menu/PlayerSettings.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/BoardThemes.h"
 #include "game/scenes/MenuScene.h"
@@ -57,7 +58,7 @@ struct PlayOptions {
     bool autoplay = false;
     std::optional<int> autoplayTiles;
     bool noVsync = false;
-    std::string keys = quartet::sdl::LaneKeys::DEFAULT;
+    std::optional<std::string> keys;  // the lane keys for this run, over the stored ones
 };
 
 // Opens the settings store in the data folder (a broken file is set aside by the store itself),
@@ -231,7 +232,7 @@ int playHeadless(const Options& options, const PlayOptions& play) {
 }
 
 // Plays the game in a window until it closes; empty when no window can be opened (said on standard error).
-std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const quartet::sdl::LaneKeys& keys) {
+std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
     quartet::engine::Engine engine;
     const auto configuration = prepare(engine, options, quartet::engine::dataFolder(options.dataDir));
     if (!configuration) return BAD_INPUT;
@@ -248,7 +249,7 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
     if (!audio) std::cerr << "quartet: " << audio.error().message << "; playing without sound\n";
     quartet::sdl::Renderer renderer(engine, **window);
     followTheme(renderer);
-    quartet::sdl::InputMapper input(engine, **window, boardLanes(), keys);
+    quartet::sdl::InputMapper input(engine, **window, boardLanes(), keys ? *keys : quartet::PlayerSettings::laneKeys());
     engine.scenes().loadScene(quartet::MenuScene::NAME);
     engine.settle();
     quartet::sdl::DesktopLoop(engine, **window, renderer, input).run();
@@ -256,15 +257,19 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
 }
 
 int play(const Options& options, const PlayOptions& play) {
-    const auto keys = quartet::sdl::LaneKeys::parse(play.keys, std::size(quartet::BoardScene::LANE_X));
-    if (!keys) {
-        std::cerr << "quartet: --keys: " << keys.error().message << '\n';
-        return BAD_INPUT;
+    std::optional<quartet::sdl::LaneKeys> keys;
+    if (play.keys) {
+        auto parsed = quartet::sdl::LaneKeys::parse(*play.keys, std::size(quartet::BoardScene::LANE_X));
+        if (!parsed) {
+            std::cerr << "quartet: --keys: " << parsed.error().message << '\n';
+            return BAD_INPUT;
+        }
+        keys = *parsed;
     }
     if (play.headless) return playHeadless(options, play);
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::cerr << "quartet: no display (DISPLAY and WAYLAND_DISPLAY are unset); playing one run headless with the autoplay player\n";
-    } else if (const auto played = playInWindow(options, play, *keys)) {
+    } else if (const auto played = playInWindow(options, play, keys)) {
         return *played;
     }
     quartet::SimOptions autoplay;
@@ -296,7 +301,7 @@ int main(int argc, char** argv) {
                              ->check(CLI::ExistingFile);
     playCommand->add_option("--audio", options.audio, "with --chart: the song's music, an Ogg Vorbis file")->check(CLI::ExistingFile)->needs(chart);
     playCommand->add_flag("--no-vsync", playOptions.noVsync, "present frames without waiting for the display");
-    playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right (default DFJK)");
+    playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right, for this run (default: the keys set in the game, at first DFJK)");
 
     quartet::SimOptions simOptions;
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");

@@ -3,13 +3,16 @@
 // side (audio sources, main thread) and the backend side share the voices under one lock;
 // mix() holds it only while it mixes one block. A streamed clip decodes inside mix(), a window
 // at a time, with a decoder of its voice's own; decoders are opened and moved on the caller's
-// thread, outside the lock, so the audio thread never waits for one to be set up.
+// thread, outside the lock, so the audio thread never waits for one to be set up. Each voice plays
+// on a bus, music or effects, whose gain the player sets for all its voices at once.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
 
 namespace quartet::engine {
@@ -42,6 +45,12 @@ public:
     void setLoop(int voice, bool loop);
     /// The voice's gain, 0 (silent) to 1 (as recorded).
     void setVolume(int voice, float volume);
+    /// The bus the voice plays on (effects until set).
+    void setBus(int voice, AudioBus bus);
+    /// The gain of every voice on a bus, 0 (silent) to 1 (as the voices set it); it applies from the next block.
+    void setBusVolume(AudioBus bus, float volume);
+    /// The bus's gain.
+    float busVolume(AudioBus bus) const;
     /// Playing and not paused, and not past the end of a clip that does not loop.
     bool isPlaying(int voice) const;
     /// Playback position in seconds: how far the voice has been mixed.
@@ -72,6 +81,7 @@ private:
         bool paused = false;
         bool loop = false;
         float volume = 1;
+        AudioBus bus = AudioBus::Effects;
     };
 
     static std::unique_ptr<Stream> openStream(const AudioClip& clip, std::size_t frame);
@@ -79,10 +89,11 @@ private:
     static bool readFrames(Voice& v, std::size_t i, float* a, float* b);
     static bool readStreamFrames(Voice& v, std::size_t i, float* a, float* b);
     static void refill(Stream& s, std::size_t i, int channels);
-    void mixVoice(Voice& v, float* out, int frames);
+    void mixVoice(Voice& v, float gain, float* out, int frames);
 
     mutable std::mutex mutex_;
     std::unordered_map<int, Voice> voices_;
+    std::array<float, 2> busVolumes_{1, 1};  // by AudioBus
     int nextVoice_ = 1;
     int frequency_ = 48000;
     int channels_ = 2;
