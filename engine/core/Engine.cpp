@@ -16,7 +16,7 @@ namespace quartet::engine {
 Engine::Engine()
     : physics_(std::make_unique<Physics2D>()),
       audio_(std::make_unique<AudioMixer>()),
-      musicClock_(std::make_unique<MusicClock>()) {
+      musicClock_(std::make_unique<MusicClock>(*audio_)) {
     assert(!current_ && "only one engine exists at a time");
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
@@ -273,6 +273,7 @@ void Engine::destroyScene(Scene& scene) {
 void Engine::reportFocus(bool focused) { focusChanges_.push_back(focused); }
 
 void Engine::runFrame(double realSeconds) {
+    audio_->followWallClock(std::clamp(realSeconds, 0.0, Time::MAXIMUM_DELTA_TIME));  // sounds no device plays move on in silence
     const std::optional<double> music = musicClock_->frameSeconds(realSeconds);
     time_.beginFrame(music.value_or(realSeconds), music ? FrameClock::Music : FrameClock::Wall);
     runFixedSteps();

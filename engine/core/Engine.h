@@ -183,6 +183,8 @@ inline Time& time() { return Engine::current().time(); }
 inline Input& input() { return Engine::current().input(); }
 inline Random& random() { return Engine::current().random(); }
 inline void log(std::string_view text) { Engine::current().log().write(text); }
+inline void logWarning(std::string_view text) { Engine::current().log().warning(text); }
+inline void logError(std::string_view text) { Engine::current().log().error(text); }
 inline void destroy(GameObject& object) { Engine::current().destroy(object); }
 inline GameObject& instantiate(const GameObject& prototype, Transform* parent = nullptr) {
     return Engine::current().instantiate(prototype, parent);

@@ -173,7 +173,7 @@ void GFWUIManager::PlaySong(int index) {
     const GFWDataManager* data = GFWDataManager::instance;
     const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
     if (!clip || !*clip) {
-        engine::log("song " + std::to_string(index) + " has no audio to preview");
+        engine::logWarning("song " + std::to_string(index) + " has no audio to preview");
         return;
     }
     engine::log(std::to_string(index));
@@ -187,7 +187,7 @@ void GFWUIManager::Play(int index) {
     if (production()) {
         const std::string* chart = entry(prodJson, index);
         if (!chart) {
-            engine::log("cannot play song " + std::to_string(index) + ": no song has that listing index");
+            engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
             return;
         }
         editorIndex = index;
@@ -196,7 +196,7 @@ void GFWUIManager::Play(int index) {
         gameSongClip = clip ? *clip : nullptr;
     } else {
         if (!data || index < 0 || static_cast<std::size_t>(index) >= data->songName.size()) {
-            engine::log("cannot play song " + std::to_string(index) + ": no song has that listing index");
+            engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
             return;
         }
         editorIndex = index;
@@ -502,12 +502,12 @@ void GFWUIManager::WriteJson() {
 void GFWUIManager::writeLocalCatalogue() const {
     std::error_code error;
     if (filepath.empty() || !std::filesystem::exists(filepath, error)) {
-        engine::log("File not found: " + filepath);
+        engine::logError("File not found: " + filepath);
         return;
     }
     const auto old = engine::readTextFile(filepath);
     if (!old) {
-        engine::log(old.error().message);
+        engine::logError(old.error().message);
         return;
     }
     Jsondata document;
@@ -525,7 +525,7 @@ void GFWUIManager::writeLocalCatalogue() const {
     document.variable = gameVariable;
     const std::string text = document.Write();
     engine::log("jsondata" + text);
-    if (const auto written = engine::replaceTextFile(filepath, text); !written) engine::log(written.error().message);
+    if (const auto written = engine::replaceTextFile(filepath, text); !written) engine::logError(written.error().message);
 }
 
 void GFWUIManager::clearRows() {
@@ -620,7 +620,7 @@ const SongDataHeader* GFWUIManager::chartHeader(int index, const std::string& ch
     if (!cached) {
         auto parsed = SongData::Parse(chart);
         cached.emplace(parsed ? std::optional<SongDataHeader>(parsed->header) : std::nullopt);
-        if (!parsed) engine::log("the chart of \"" + name + "\" cannot be read, so its row is left out: " + parsed.error().message);
+        if (!parsed) engine::logWarning("the chart of \"" + name + "\" cannot be read, so its row is left out: " + parsed.error().message);
     }
     return *cached ? &**cached : nullptr;
 }
@@ -640,7 +640,7 @@ std::shared_ptr<const engine::Sprite> GFWUIManager::GetIcon(const GameData& data
     if (bytes) {
         auto texture = engine::decodeImage(*bytes, name);
         if (texture) icon = engine::spriteOf(*texture, name);
-        else engine::log(texture.error().message);
+        else engine::logWarning(texture.error().message);
     }
     icons_.emplace(name, icon);
     return icon;
@@ -653,7 +653,7 @@ engine::AudioClipPtr GFWUIManager::GetClip(const GameData& data) {
     if (const auto path = engine::engine().resources().locate(name)) {
         auto loaded = engine::loadOggVorbisFile(*path);
         if (loaded) clip = *loaded;
-        else engine::log(loaded.error().message);
+        else engine::logWarning(loaded.error().message);
     }
     clips_.emplace(name, clip);
     return clip;
