@@ -1,8 +1,8 @@
 // The audio callback's cost per block (256 frames as the device is asked for, and 512 where it
 // refuses those; stereo, 48 kHz) mixing a streamed Ogg Vorbis song and two interface sounds, against
 // the same song held as samples, as a share of the block's own time, on average and for the slowest
-// block in a thousand; and
-// the peak resident memory of a 3-minute song played through the mixer headless from start to end.
+// block in a thousand; and the peak resident memory of a 3-minute song played through the mixer
+// headless from start to end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

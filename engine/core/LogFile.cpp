@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace quartet::engine {
 
@@ -53,7 +54,8 @@ Result<void> LogFile::append(std::string_view line) {
     const ssize_t written = ::write(descriptor_, text.data(), text.size());
     if (written < 0) return Error{"cannot write to the log file " + quoted(path_) + ": " + std::strerror(errno)};
     size_ += static_cast<std::uintmax_t>(written);
-    if (static_cast<std::size_t>(written) < text.size()) return Error{"the log file " + quoted(path_) + " took only part of a line (the disk may be full)"};
+    if (static_cast<std::size_t>(written) < text.size())
+        return Error{"the log file " + quoted(path_) + " took only part of a line (the disk may be full)"};
     return {};
 }
 
@@ -64,7 +66,8 @@ Result<void> LogFile::rotate() {
     std::error_code failed;
     fs::rename(path_, olderFile(1), failed);
     // Another copy of the program may have rotated the shared file a moment ago.
-    if (failed && failed != std::errc::no_such_file_or_directory) return Error{"cannot rotate the log file " + quoted(path_) + ": " + failed.message()};
+    if (failed && failed != std::errc::no_such_file_or_directory)
+        return Error{"cannot rotate the log file " + quoted(path_) + ": " + failed.message()};
     auto opened = openForAppending(path_);
     if (!opened) return opened.error();
     ::close(descriptor_);

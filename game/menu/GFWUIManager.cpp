@@ -515,7 +515,7 @@ void GFWUIManager::writeLocalCatalogue() const {
     if (!old->empty()) {
         const auto parsed = Jsondata::Parse(*old);
         if (!parsed) {
-            engine::log("the local song catalogue " + filepath + " cannot be read, so it is left as it is: " + parsed.error().message);
+            engine::logWarning("the local song catalogue " + filepath + " cannot be read, so it is left as it is: " + parsed.error().message);
             return;
         }
         document.JsonVersion = nextJsonVersion(parsed->JsonVersion);

@@ -45,7 +45,6 @@ TEST_F(DesktopLoop, RunsUntilTheGameQuits) {
     EXPECT_GT(engine.time().unscaledDeltaTime(), 0) << "frames last the wall-clock time that passed";
 }
 
-
 namespace {
 
 using quartet::testing::ScopedEnv;
@@ -77,7 +76,7 @@ private:
 struct FrameSeen {
     double wall;  // wall seconds since the run started
     bool musicLocked;
-    double song;  // the song's playback position
+    double song;  // how far the song has been mixed, heard or not
 };
 
 // Starts the standalone board's run, lets tiles pass under immunity (so the board reaches the end of
@@ -130,6 +129,7 @@ struct DesktopRun : DesktopInput {
         engine::GameObject* start = engine.findWithTag("Start Tile");
         ASSERT_NE(start, nullptr);
         referee->startPoint = onTile(*start, BoardScene::TILE_HEIGHT / 2);
+        // The finger goes down on the start tile now; the referee lifts it in the loop's first frame.
         engine.input().fingerDown(Referee::START_FINGER, referee->startPoint);
     }
 
