@@ -113,4 +113,27 @@ TEST(CommandLine, PlayTriesAChartWithItsMusicAndRefusesMusicThatIsNotOggVorbis) 
     EXPECT_NE(bad.out.find(notOgg.string()), std::string::npos) << bad.out;
 }
 
+TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminalUnlessVerbose) {
+    Scratch scratch;
+    const auto config = scratch.folder / "broken.json";
+    ASSERT_TRUE(engine::replaceTextFile(config, "{").ok());
+    const std::string simWithoutPlayer = "sim --data-dir " + scratch.folder.string() + " --config " + config.string();
+    const std::string warning = "quartet: warning: Configuration: " + config.string();
+    const std::string info = "quartet: gfwui absent";  // the board's own line when its first tile is missed
+
+    const Outcome quiet = runProgram(simWithoutPlayer);
+    ASSERT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_NE(quiet.out.find(warning), std::string::npos) << quiet.out;
+    EXPECT_EQ(quiet.out.find(info), std::string::npos) << "info lines stay off the terminal: " << quiet.out;
+    const Outcome verbose = runProgram(simWithoutPlayer + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find(warning), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.out.find(info), std::string::npos) << verbose.out;
+
+    const auto log = engine::readTextFile(scratch.folder / "quartet.log");
+    ASSERT_TRUE(log.ok()) << log.error().message;
+    EXPECT_NE(log->find(" warning Configuration: " + config.string()), std::string::npos) << *log;
+    EXPECT_NE(log->find(" info    gfwui absent"), std::string::npos) << "both runs wrote every line to the file: " << *log;
+}
+
 }  // namespace
