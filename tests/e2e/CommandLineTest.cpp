@@ -24,9 +24,20 @@ struct Outcome {
     std::string out;  // standard output, then standard error
 };
 
+// The program's data folder (its log, and saved games where no --data-dir is given) for this
+// test process, so no run writes into the user's own folder; removed when the process ends.
+const std::filesystem::path& dataFolder() {
+    struct Folder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() / ("quartet-cli-data-" + std::to_string(getpid()));
+        ~Folder() { std::filesystem::remove_all(path); }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
 // Runs the program with arguments (no shell words), both outputs captured.
 Outcome runProgram(const std::string& arguments) {
-    const std::string command = std::string(QUARTET_PROGRAM) + " " + arguments + " 2>&1";
+    const std::string command = "QUARTET_DATA_DIR='" + dataFolder().string() + "' " + std::string(QUARTET_PROGRAM) + " " + arguments + " 2>&1";
     Outcome result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
