@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quartet::engine {
 
 namespace {
 constexpr std::size_t WINDOW_FRAMES = 2048;  // decoded ahead per streamed voice: a few blocks, 16 KB in stereo
+constexpr int SILENT_BLOCK = 1024;           // frames mixed at a time when no device is heard
 }  // namespace
 
 void AudioMixer::setOutputFormat(int frequency, int channels) {
@@ -28,6 +30,41 @@ int AudioMixer::outputChannels() const {
 void AudioMixer::setOutputLatency(double seconds) {
     std::lock_guard lock(mutex_);
     latency_ = std::max(0.0, seconds);
+}
+
+double AudioMixer::outputLatency() const {
+    std::lock_guard lock(mutex_);
+    return latency_;
+}
+
+void AudioMixer::setDeviceOpen(bool open) {
+    std::lock_guard lock(mutex_);
+    deviceOpen_ = open;
+    pulled_ = false;
+    quietSeconds_ = 0;
+    silentFrames_ = 0;
+}
+
+bool AudioMixer::deviceHeard() const {
+    std::lock_guard lock(mutex_);
+    return heard();
+}
+
+void AudioMixer::followWallClock(double seconds) {
+    std::lock_guard lock(mutex_);
+    seconds = std::max(0.0, seconds);
+    quietSeconds_ = std::exchange(pulled_, false) ? 0.0 : quietSeconds_ + seconds;
+    if (heard()) {
+        silentFrames_ = 0;
+        return;
+    }
+    silentFrames_ += seconds * frequency_;
+    silence_.resize(static_cast<std::size_t>(SILENT_BLOCK * channels_));
+    while (silentFrames_ >= 1) {
+        const int frames = static_cast<int>(std::min<double>(silentFrames_, SILENT_BLOCK));
+        mixVoices(silence_.data(), frames);
+        silentFrames_ -= frames;
+    }
 }
 
 int AudioMixer::createVoice() {
@@ -157,6 +194,11 @@ void AudioMixer::setTime(int voice, double seconds) {
 
 void AudioMixer::mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
+    pulled_ = true;
+    mixVoices(out, frames);
+}
+
+void AudioMixer::mixVoices(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels_, 0.0f);
     for (auto& [id, v] : voices_)
         if (v.playing && !v.paused && v.clip) mixVoice(v, v.volume * busVolumes_[static_cast<std::size_t>(v.bus)], out, frames);

@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Time.h"
+
 namespace quartet::engine {
 
 std::optional<double> MusicClock::frameSeconds(double wallSeconds) {
     AudioSource* song = source_.get();
     if (!enabled_ || !song || !song->isPlaying()) {
         locked_ = false;
+        return std::nullopt;
+    }
+    if (!mixer_.deviceHeard()) {
+        // The mixer moves the song on in silence by the frame's clamped wall time; counting along,
+        // the lock takes up from where it is, gap and all, once a device plays the song again.
+        if (locked_) songTime_ += std::clamp(wallSeconds, 0.0, Time::MAXIMUM_DELTA_TIME);
         return std::nullopt;
     }
     const double target = song->playbackTime() - offset_;

@@ -2,7 +2,9 @@
 // Locks the frame clock to the song. While the named source plays, a frame lasts as long as the
 // song advanced on the audio device: the wall clock predicts it, the heard position corrects it,
 // and the result never runs backwards and is not clamped, so a stall cannot leave the game behind
-// the music. Otherwise (no source, the song paused or ended, the lock off) the wall clock rules.
+// the music. Otherwise (no source, the song paused or ended, no device heard, the lock off) the
+// wall clock rules. Without a device the mixer moves the song on in silence and the lock counts
+// along, so it holds again, and closes what gap there was, once a device plays the song.
 // An offset keeps the frame clock that far behind the heard song (ahead when negative): a song
 // that starts makes the clock hold still (or leap) by it once; a song that resumes keeps the lag.
 #include <optional>
@@ -10,6 +12,8 @@
 #include "engine/audio/AudioSource.h"
 
 namespace quartet::engine {
+
+class AudioMixer;
 
 class MusicClock {
 public:
@@ -21,6 +25,9 @@ public:
     static constexpr double MAX_GAP_SECONDS = 0.05;
     /// A song that moved back by more than this was sought or looped: the clock locks afresh.
     static constexpr double REWIND_SECONDS = 0.5;
+
+    /// A clock over the mixer that plays the songs (it says whether a device is heard).
+    explicit MusicClock(const AudioMixer& mixer) : mixer_(mixer) {}
 
     /// Names the audio source whose song drives the frame clock; an empty reference frees the clock.
     void setSource(ComponentRef<AudioSource> source) {
@@ -41,6 +48,7 @@ public:
     std::optional<double> frameSeconds(double wallSeconds);
 
 private:
+    const AudioMixer& mixer_;
     ComponentRef<AudioSource> source_;
     bool enabled_ = true;
     bool locked_ = false;

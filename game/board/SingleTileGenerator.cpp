@@ -92,7 +92,7 @@ void SingleTileGenerator::start() {
     if (GFWUIManager::instance) {
         auto parsed = SongData::Parse(GFWUIManager::instance->jsonData);
         if (!parsed) {
-            engine::log("the chart of this song cannot be played: " + parsed.error().message);
+            engine::logError("the chart of this song cannot be played: " + parsed.error().message);
             songData = SongData{};
         } else {
             songData = std::move(parsed.value());
@@ -133,7 +133,8 @@ void SingleTileGenerator::Movement() {
 
 void SingleTileGenerator::placeEntry(const TileData& entry) {
     if (entry.column < 0 || entry.column >= static_cast<int>(XPosition.size())) {
-        if (entry.tileCount >= 1) engine::log("a chart entry names lane " + std::to_string(entry.column) + ", which the board does not have");
+        if (entry.tileCount >= 1)
+            engine::logWarning("a chart entry names lane " + std::to_string(entry.column) + ", which the board does not have");
         multiTileCount = entry.tileCount;
         return;
     }

@@ -44,7 +44,7 @@ engine::LaneKeys PlayerSettings::laneKeys() {
     if (!store().hasKey(LANE_KEYS_KEY)) return engine::LaneKeys::usual();
     auto keys = engine::LaneKeys::parse(store().getString(LANE_KEYS_KEY), LANES);
     if (keys) return *keys;
-    engine::log("stored " + std::string(LANE_KEYS_KEY) + ": " + keys.error().message + "; using " + engine::LaneKeys::DEFAULT);
+    engine::logWarning("stored " + std::string(LANE_KEYS_KEY) + ": " + keys.error().message + "; using " + engine::LaneKeys::DEFAULT);
     return engine::LaneKeys::usual();
 }
 
