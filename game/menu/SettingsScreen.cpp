@@ -1,5 +1,7 @@
 #include "game/menu/SettingsScreen.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
@@ -127,8 +129,8 @@ void SettingsScreen::bindKey(char key) {
     // The key is a letter or digit not bound elsewhere, so the keys parse.
     const auto parsed = engine::LaneKeys::parse(keys, PlayerSettings::LANES);
     if (parsed) PlayerSettings::setLaneKeys(*parsed);
-    showMessage(parsed ? fmt::format("Lane {} plays with {}", bindingLane_ + 1, key) : parsed.error().message);
-    bindingLane_ = -1;
+    const int lane = std::exchange(bindingLane_, -1);
+    showMessage(parsed ? fmt::format("Lane {} plays with {}", lane + 1, key) : parsed.error().message);
 }
 
 void SettingsScreen::ToggleStrictTaps() {
