@@ -41,7 +41,8 @@ bool onButton(engine::Vec2 screenPoint) {
 }
 
 std::string describe(const Calibration::Result& r) {
-    if (r.taps < Calibration::FEWEST_TAPS) return fmt::format("Only {} taps counted: try again", r.taps);
+    if (r.taps < Calibration::FEWEST_TAPS)
+        return fmt::format("Taps on {} of the {} beats counted: try again", r.taps, Calibration::BEATS - Calibration::IGNORED_BEATS);
     const std::string measured = fmt::format("Offset {:+.0f} ms, spread {:.0f} ms", r.offsetMs, r.spreadMs);
     return r.steady ? measured : measured + "\nThe taps were too uneven: try again";
 }
