@@ -20,16 +20,16 @@ public:
 
     /// What the card shows, laid out on a board of a size in pixels (y down).
     struct Look {
-        CanvasDrawer::Box ground;      // the whole board
-        CanvasDrawer::Box title;       // TITLE
-        CanvasDrawer::Box note;        // what kind of advertisement it is
-        CanvasDrawer::Box countdown;   // the seconds left
-        CanvasDrawer::Box hint;        // that a press opens the advertiser
-        CanvasDrawer::Box close;       // the close control, drawn only when the ad is closable
+        CanvasDrawer::Box ground;     // the whole board
+        CanvasDrawer::Box title;      // TITLE
+        CanvasDrawer::Box note;       // what kind of advertisement it is
+        CanvasDrawer::Box countdown;  // the seconds left
+        CanvasDrawer::Box hint;       // that a press opens the advertiser
+        CanvasDrawer::Box close;      // the close control, drawn only when the ad is closable
         std::string noteText;
         std::string countdownText;
         bool closable = false;
-        float unit = 1;                // board pixels per unit of a 1080-wide reference layout
+        float unit = 1;  // board pixels per unit of a 1080-wide reference layout
     };
 
     /// The card for the service's shown advertisement, if it has one for the front end to draw.

@@ -10,9 +10,9 @@ namespace quartet {
 
 class PreviewGlyph : public engine::Component {
 public:
-    int songIndex = -1;                              // listing index of the row's song; -1 previews none
-    std::shared_ptr<const engine::Sprite> idle;      // shown while the preview is quiet
-    std::shared_ptr<const engine::Sprite> playing;   // shown while it plays
+    int songIndex = -1;                             // listing index of the row's song; -1 previews none
+    std::shared_ptr<const engine::Sprite> idle;     // shown while the preview is quiet
+    std::shared_ptr<const engine::Sprite> playing;  // shown while it plays
 
     void update() override;
 

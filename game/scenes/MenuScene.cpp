@@ -144,7 +144,8 @@ engine::Image& addRowIcon(Transform& row) {
     picture.preserveAspect = true;
     picture.raycastTarget = false;
     scenes::element("Icon Shade", icon.transform(), filling());
-    engine::Button& preview = iconButton(MenuRowLayout::PREVIEW.name, icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), Pictures::PREVIEW, TEXT);
+    engine::Button& preview =
+        iconButton(MenuRowLayout::PREVIEW.name, icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), Pictures::PREVIEW, TEXT);
     auto& glyph = preview.gameObject().addComponent<PreviewGlyph>();
     glyph.idle = art(Pictures::PREVIEW);
     glyph.playing = art(Pictures::PREVIEW_STOP);
@@ -170,7 +171,8 @@ void addRowUnlock(Transform& row) {
     // Each button says beside it what it does: the gem price's below, the video's above, so the
     // two never meet; the words go when the row is unlocked.
     scenes::text(MenuRowLayout::GEM_UNLOCK_LABEL.name, gems.transform(), at({0.5f, 0}, {0, -27}, {180, 36}), "Unlock", 24, TEXT);
-    engine::Button& video = iconButton(MenuRowLayout::AD_UNLOCK.name, unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);
+    engine::Button& video =
+        iconButton(MenuRowLayout::AD_UNLOCK.name, unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);
     scenes::text(MenuRowLayout::AD_UNLOCK_LABEL.name, video.transform(), at({0.5f, 1}, {-32, 14}, {210, 36}), "Watch to unlock", 24, TEXT);
 }
 

@@ -78,9 +78,9 @@ void addBreakdown(Transform& panel) {
     scenes::image("Breakdown Line", rows.transform(), at({0.5f, 1}, {0, -4}, {700, 3}), scenes::sprite(Pictures::LINE, {1, 1}), PLATE);
     // Each row's count stands right, the word that says which row it is stands left.
     for (std::size_t i = 0; i < Layout::BREAKDOWN_ROWS.size(); ++i) {
+        const scenes::Place place = at({0.5f, 1}, {0, -40 - 80.0f * static_cast<float>(i)}, {700, 70});
         engine::Text& row =
-            scenes::text(Layout::BREAKDOWN_ROWS[i].name, rows.transform(),
-                         at({0.5f, 1}, {0, -40 - 80.0f * static_cast<float>(i)}, {700, 70}), "", 44, TEXT, engine::TextAlignment::MiddleRight);
+            scenes::text(Layout::BREAKDOWN_ROWS[i].name, rows.transform(), place, "", 44, TEXT, engine::TextAlignment::MiddleRight);
         scenes::text(Layout::BREAKDOWN_LABELS[i].name, row.transform(), filling(), BREAKDOWN_WORDS[i].word, 44, BREAKDOWN_WORDS[i].color,
                      engine::TextAlignment::MiddleLeft)
             .bold = true;

@@ -46,11 +46,12 @@ struct ResultPanelLayout {
     static constexpr LayoutElement RESULT_HEADING{"Result Heading", {8}};
 
     /// Every element above.
-    static constexpr std::array ALL{CARD,           RAYS,          SONG_ICON, STAR_BADGES, STAR_BADGE[0],    STAR_BADGE[1],
-                                    STAR_BADGE[2],  NAME_PLATE,    SONG_NAME, ARTIST,      SCORE_HEADING,    NEW_HIGH_SCORE,
-                                    SCORE_GROUP,    SCORE,         BREAKDOWN, GOOD_ROW,    GREAT_ROW,        PERFECT_ROW,
-                                    GOOD_LABEL,     GREAT_LABEL,   PERFECT_LABEL, BUTTONS, REPLAY,           CLOSE,
-                                    GEM_BALANCE,    GEM_BALANCE_TEXT, GEM_AWARD, GEM_AWARD_TEXT, GEM_AWARD_MARK, RESULT_HEADING};
+    static constexpr std::array ALL{
+        CARD,           RAYS,          SONG_ICON, STAR_BADGES,   STAR_BADGE[0],    STAR_BADGE[1], STAR_BADGE[2],
+        NAME_PLATE,     SONG_NAME,     ARTIST,    SCORE_HEADING, NEW_HIGH_SCORE,   SCORE_GROUP,   SCORE,
+        BREAKDOWN,      GOOD_ROW,      GREAT_ROW, PERFECT_ROW,   GOOD_LABEL,       GREAT_LABEL,   PERFECT_LABEL,
+        BUTTONS,        REPLAY,        CLOSE,     GEM_BALANCE,   GEM_BALANCE_TEXT, GEM_AWARD,     GEM_AWARD_TEXT,
+        GEM_AWARD_MARK, RESULT_HEADING};
 };
 
 }  // namespace quartet

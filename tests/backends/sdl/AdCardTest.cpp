@@ -88,9 +88,9 @@ TEST_F(AdCardTest, EachKindOfAdvertisementSaysWhatFollowsIt) {
         AdFormat format;
         const char* note;
     };
-    for (const Case& c : {Case{AdFormat::Interstitial, "Your game goes on after this"},
-                          Case{AdFormat::Rewarded, "Watch to the end for your reward"},
-                          Case{AdFormat::AppOpen, "Your game opens after this"}}) {
+    for (const Case& c :
+         {Case{AdFormat::Interstitial, "Your game goes on after this"}, Case{AdFormat::Rewarded, "Watch to the end for your reward"},
+          Case{AdFormat::AppOpen, "Your game opens after this"}}) {
         show(c.format);
         ASSERT_TRUE(look());
         EXPECT_EQ(look()->noteText, c.note);
