@@ -46,7 +46,7 @@ void checkOverlaps(const SongData& chart, Problems& problems) {
         if (tile.tileCount <= 0 || tile.column < 0 || tile.column >= LANE_COUNT) continue;
         LaneTop& lane = lanes[static_cast<std::size_t>(tile.column)];
         if (lane.used && tile.time < lane.top - ChartChecker::EDGE_TOLERANCE)
-            problems.push_back(fmt::format("tileData[{}].time: {} overlaps tileData[{}], which reaches {} in lane {}", i, tile.time,
+            problems.push_back(fmt::format("tileData[{}].time: {} overlaps tileData[{}], which reaches {:g} in lane {}", i, tile.time,
                                            lane.entry, lane.top, tile.column));
         lane = {i, tile.time + heightOf(tile), true};
     }
