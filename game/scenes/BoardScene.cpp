@@ -280,6 +280,7 @@ void addBoardLogic(Board& b) {
     GameObject& homeObject = object("Home");
     b.home = &homeObject.addComponent<Home>();
     b.home->audioSource = homeObject.addComponent<engine::AudioSource>();
+    b.home->audioSource->bus = engine::AudioBus::Music;
     b.home->onRunStarted.add(b.gems, static_cast<void (Gems::*)()>(&Gems::Create));
 
     GameObject& start = scenes::spriteObject(
