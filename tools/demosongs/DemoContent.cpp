@@ -7,6 +7,7 @@
 #include "tools/demosongs/IconPainter.h"
 #include "tools/demosongs/PianoSynth.h"
 #include "tools/demosongs/PngWriter.h"
+#include "tools/songdb/SongFolder.h"
 
 #include <algorithm>
 #include <string>
@@ -97,13 +98,13 @@ engine::Result<void> DemoContent::writeSongFolder(const std::filesystem::path& s
     if (error) return engine::Error{"cannot create the folder " + song.string() + ": " + error.message()};
     const DemoSongEntry entry = entryFor(melody);
     const std::pair<const std::string&, const char*> copies[] = {
-        {entry.chart, "chart.json"}, {entry.clip, "music.ogg"}, {entry.icon, "icon.png"}};
+        {entry.chart, songdb::SongFolder::CHART_FILE}, {entry.clip, songdb::SongFolder::MUSIC_FILE}, {entry.icon, songdb::SongFolder::PNG_ICON_FILE}};
     for (const auto& [from, to] : copies) {
         const engine::Result<std::string> bytes = engine::readTextFile(folder / from);
         if (!bytes) return bytes.error();
         if (auto written = engine::replaceTextFile(song / to, *bytes); !written) return written;
     }
-    return engine::replaceTextFile(song / "song.json", engine::writeJson(songInfoFor(melody, order)));
+    return engine::replaceTextFile(song / songdb::SongFolder::INFO_FILE, engine::writeJson(songInfoFor(melody, order)));
 }
 
 Jsondata DemoContent::catalogueFor(const std::vector<Melody>& melodies) {

@@ -1,7 +1,8 @@
 #pragma once
 // Writes the demo content into a folder: per song its chart, Ogg Vorbis clip and PNG icon, then
-// index.json, and optionally the songs as a song maker's folder for quartet-songdb. Songs are made in parallel; every file is written whole or not at all, and the
-// index comes last, so an index on disk always names files that exist.
+// index.json; on request also the songs as a song maker's folder for quartet-songdb. Songs are
+// made in parallel; every file is written whole or not at all, and the index comes last, so an
+// index on disk always names files that exist.
 #include "engine/core/Result.h"
 #include "game/menu/Jsondata.h"
 #include "tools/demosongs/DemoIndex.h"
