@@ -226,7 +226,9 @@ struct InputMapper::State {
 };
 
 InputMapper::InputMapper(engine::Engine& engine, Window& window, LaneLayout layout, LaneKeys keys)
-    : state_(std::make_unique<State>(engine, window, std::move(layout), std::move(keys))) {}
+    : state_(std::make_unique<State>(engine, window, std::move(layout), std::move(keys))) {
+    engine.input().setLaneKeys(state_->keys.keys());
+}
 
 InputMapper::~InputMapper() = default;
 

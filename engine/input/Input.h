@@ -5,6 +5,7 @@
 // ended next). The wheel's notches queued before a frame add up to that frame's scroll amount.
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -45,6 +46,8 @@ public:
     Vec2 mouseScrollDelta() const { return scrollDelta_; }
     /// Where the mouse pointer was last seen, in screen pixels with the origin at the bottom left.
     Vec2 mousePosition() const { return mousePosition_; }
+    /// The keys the backend binds to the lanes, left to right, as their letters ("DFJK"); empty without a keyboard.
+    const std::string& laneKeys() const { return laneKeys_; }
 
     // Backend side: events queue up until the next input step.
     /// Backend side: a finger went down at a screen position.
@@ -63,6 +66,8 @@ public:
     void mouseWheel(Vec2 delta);
     /// The mouse pointer moved to a screen position, whether or not a button is held; non-finite ones are ignored.
     void mouseMove(Vec2 position);
+    /// Backend side: names the keys bound to the lanes, so the game can show them.
+    void setLaneKeys(std::string keys) { laneKeys_ = std::move(keys); }
 
     /// Frame step 3: turns the queued events into this frame's touches, keys, wheel and mouse position.
     void beginFrame();
@@ -93,6 +98,7 @@ private:
     Vec2 queuedMousePosition_;
     Vec2 scrollDelta_;
     Vec2 mousePosition_;
+    std::string laneKeys_;
 };
 
 }  // namespace quartet::engine
