@@ -14,6 +14,7 @@
 #include "app/sim/BoardSim.h"
 #include "app/sim/GameSim.h"
 #include "backends/headless/HeadlessDriver.h"
+#include "backends/sdl/AudioConnection.h"
 #include "backends/sdl/AudioDevice.h"
 #include "backends/sdl/DesktopLoop.h"
 #include "backends/sdl/DesktopSystemFunctions.h"
@@ -23,6 +24,7 @@
 #include "backends/sdl/Window.h"
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LogFile.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
@@ -31,6 +33,7 @@
 #include "game/board/SongData.h"
 #include "game/integration/Configuration.h"
 #include "game/menu/Jsondata.h"
+#include "game/menu/PlayerSettings.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/BoardThemes.h"
 #include "game/scenes/MenuScene.h"
@@ -41,12 +44,14 @@ namespace {
 constexpr int BAD_INPUT = 2;
 constexpr int FAILED = 1;
 constexpr int HEADLESS_FRAMES = 120;
+constexpr const char* LOG_FILE = "quartet.log";
 
 struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> config;
     std::optional<std::filesystem::path> chart;  // play this chart alone instead of the built-in songs
     std::optional<std::filesystem::path> audio;  // ... with this music
+    bool verbose = false;                        // every log line on standard error, not only failures
 };
 
 // How `play` runs: in a window, or headless for a picture.
@@ -57,18 +62,32 @@ struct PlayOptions {
     bool autoplay = false;
     std::optional<int> autoplayTiles;
     bool noVsync = false;
-    std::string keys = quartet::sdl::LaneKeys::DEFAULT;
+    std::optional<std::string> keys;  // the lane keys for this run, over the stored ones
 };
+
+// Sends the log to its file in the data folder and to standard error: there only warnings and
+// errors, unless verbose. A file that cannot be opened is said once; the log then goes on without it.
+void routeLog(quartet::engine::Log& log, const Options& options) {
+    using quartet::engine::LogLevel;
+    log.setSink([](LogLevel level, std::string_view text) { std::cerr << "quartet: " << quartet::engine::Log::labelled(level, text) << '\n'; });
+    log.setSinkLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
+    auto file = quartet::engine::LogFile::open(quartet::engine::dataFolder(options.dataDir) / LOG_FILE);
+    if (!file) {
+        log.warning(file.error().message + "; the log goes to standard error only");
+        return;
+    }
+    log.setFile(std::move(file.value()));
+}
 
 // Opens the settings store in the data folder (a broken file is set aside by the store itself),
 // reads the configuration, installs the local services and names the built-in content; none,
-// said on standard error, when a configuration file named on the command line cannot be read.
+// logged as an error, when a configuration file named on the command line cannot be read.
 std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, const Options& options, const std::filesystem::path& folder) {
     engine.setSettings(std::make_unique<quartet::engine::SettingsStore>(
         quartet::engine::SettingsStore::open(folder / "settings.db", engine.log())));
     auto configuration = quartet::loadConfiguration(options.config, engine.log());
     if (!configuration) {
-        std::cerr << "quartet: " << configuration.error().message << '\n';
+        engine.log().error(configuration.error().message);
         return std::nullopt;
     }
     quartet::installLocalServices(engine, *configuration, folder);
@@ -125,11 +144,11 @@ quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engi
     return settings;
 }
 
-// Registers the menu and the board; false, said on standard error, when what they need cannot be read.
+// Registers the menu and the board; false, logged as an error, when what they need cannot be read.
 bool registerGame(quartet::engine::Engine& engine, const Options& options, const quartet::Configuration& configuration) {
     auto settings = menuSettings(engine, options, configuration);
     if (!settings) {
-        std::cerr << "quartet: " << settings.error().message << '\n';
+        engine.log().error(settings.error().message);
         return false;
     }
     quartet::MenuScene::registerIn(engine.scenes(), std::move(*settings));
@@ -158,7 +177,7 @@ private:
 // game from its song list, whose one song is the chart given with --chart.
 int sim(const Options& options, const quartet::SimOptions& simOptions, bool whole) {
     quartet::engine::Engine engine;
-    engine.log().setSink({});  // the report alone goes to standard output; the log stays quiet
+    routeLog(engine.log(), options);  // the report alone goes to standard output
     TemporaryFolder scratch;
     const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
     if (!configuration) return BAD_INPUT;
@@ -197,17 +216,17 @@ void followTheme(quartet::sdl::Renderer& renderer) {
 
 // Renders the game offscreen for a number of frames and writes the last one as a picture; with
 // --autoplay the first song is played from the list. The board shows the lane keys as bound.
-int playHeadless(const Options& options, const PlayOptions& play, const quartet::sdl::LaneKeys& keys) {
+int playHeadless(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
     quartet::engine::Engine engine;
-    engine.log().setSink({});
-    engine.input().setLaneKeys(keys.keys());
+    routeLog(engine.log(), options);
     TemporaryFolder scratch;
     const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
     if (!configuration) return BAD_INPUT;
     if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
+    engine.input().setLaneKeys(keys ? *keys : quartet::PlayerSettings::laneKeys());
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false, .offscreen = true});
     if (!window) {
-        std::cerr << "quartet: cannot draw headless: " << window.error().message << '\n';
+        engine.log().error("cannot draw headless: " + window.error().message);
         return FAILED;
     }
     quartet::sdl::Renderer renderer(engine, **window);
@@ -224,47 +243,59 @@ int playHeadless(const Options& options, const PlayOptions& play, const quartet:
     if (!play.screenshot) return 0;
     const auto saved = renderer.saveScreenshot(*play.screenshot);
     if (!saved) {
-        std::cerr << "quartet: " << saved.error().message << '\n';
+        engine.log().error(saved.error().message);
         return FAILED;
     }
     return 0;
 }
 
-// Plays the game in a window until it closes; empty when no window can be opened (said on standard error).
-std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const quartet::sdl::LaneKeys& keys) {
+// The sound card, opened for the mixer of the engine.
+quartet::engine::Result<std::unique_ptr<quartet::sdl::AudioOutput>> openSoundCard(quartet::engine::Engine& engine) {
+    auto device = quartet::sdl::AudioDevice::open(engine.audio());
+    if (!device) return device.error();
+    return std::unique_ptr<quartet::sdl::AudioOutput>(std::move(device.value()));
+}
+
+// Plays the game in a window until it closes; empty when no window can be opened (logged as a warning).
+std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
     quartet::engine::Engine engine;
+    routeLog(engine.log(), options);
     const auto configuration = prepare(engine, options, quartet::engine::dataFolder(options.dataDir));
     if (!configuration) return BAD_INPUT;
     if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = !play.noVsync});
     if (!window) {
-        std::cerr << "quartet: " << window.error().message << "; playing one run headless with the autoplay player instead\n";
+        engine.log().warning(window.error().message + "; playing one run headless with the autoplay player instead");
         return std::nullopt;
     }
     engine.application().setPlatform(quartet::engine::Platform::Desktop);
     engine.setSystemFunctions(std::make_unique<quartet::sdl::DesktopSystemFunctions>());
-    auto audio = quartet::sdl::AudioDevice::open(engine.audio());
-    if (!audio) std::cerr << "quartet: " << audio.error().message << "; playing without sound\n";
+    quartet::sdl::AudioConnection audio(engine.audio(), engine.log(), [&engine] { return openSoundCard(engine); });
+    audio.connect();
     quartet::sdl::Renderer renderer(engine, **window);
     followTheme(renderer);
-    quartet::sdl::InputMapper input(engine, **window, boardLanes(), keys);
+    quartet::sdl::InputMapper input(engine, **window, boardLanes(), keys ? *keys : quartet::PlayerSettings::laneKeys());
     engine.scenes().loadScene(quartet::MenuScene::NAME);
     engine.settle();
-    quartet::sdl::DesktopLoop(engine, **window, renderer, input).run();
+    quartet::sdl::DesktopLoop(engine, **window, renderer, input, &audio).run();
     return 0;
 }
 
 int play(const Options& options, const PlayOptions& play) {
-    const auto keys = quartet::sdl::LaneKeys::parse(play.keys, std::size(quartet::BoardScene::LANE_X));
-    if (!keys) {
-        std::cerr << "quartet: --keys: " << keys.error().message << '\n';
-        return BAD_INPUT;
+    std::optional<quartet::sdl::LaneKeys> keys;
+    if (play.keys) {
+        auto parsed = quartet::sdl::LaneKeys::parse(*play.keys, std::size(quartet::BoardScene::LANE_X));
+        if (!parsed) {
+            std::cerr << "quartet: --keys: " << parsed.error().message << '\n';
+            return BAD_INPUT;
+        }
+        keys = *parsed;
     }
-    if (play.headless) return playHeadless(options, play, *keys);
+    if (play.headless) return playHeadless(options, play, keys);
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::cerr << "quartet: no display (DISPLAY and WAYLAND_DISPLAY are unset); playing one run headless with the autoplay player\n";
-    } else if (const auto played = playInWindow(options, play, *keys)) {
+    } else if (const auto played = playInWindow(options, play, keys)) {
         return *played;
     }
     quartet::SimOptions autoplay;
@@ -281,7 +312,9 @@ int main(int argc, char** argv) {
     app.fallthrough();  // options of the program may follow the subcommand
     Options options;
     app.add_option("--config", options.config, "settings file read over the shipped defaults (default: $XDG_CONFIG_HOME/quartet/quartet.json)");
-    app.add_option("--data-dir", options.dataDir, "folder for saved games and settings (default: $QUARTET_DATA_DIR, else $XDG_DATA_HOME/quartet)");
+    app.add_option("--data-dir", options.dataDir,
+                   "folder for saved games, settings and the log quartet.log (default: $QUARTET_DATA_DIR, else $XDG_DATA_HOME/quartet)");
+    app.add_flag("--verbose", options.verbose, "write every log line to standard error, not only warnings and errors");
     PlayOptions playOptions;
     CLI::App* playCommand = app.add_subcommand("play", "play the game (the default)");
     CLI::Option* headless = playCommand->add_flag("--headless", playOptions.headless, "draw offscreen, without a window or sound card");
@@ -296,7 +329,7 @@ int main(int argc, char** argv) {
                              ->check(CLI::ExistingFile);
     playCommand->add_option("--audio", options.audio, "with --chart: the song's music, an Ogg Vorbis file")->check(CLI::ExistingFile)->needs(chart);
     playCommand->add_flag("--no-vsync", playOptions.noVsync, "present frames without waiting for the display");
-    playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right (default DFJK)");
+    playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right, for this run (default: the keys set in the game, at first DFJK)");
 
     quartet::SimOptions simOptions;
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");

@@ -1,6 +1,8 @@
-// The audio callback's cost per block (512 frames, stereo, 48 kHz) mixing a streamed Ogg Vorbis song
-// and two interface sounds, against the same song held as samples; and the peak resident memory
-// of a 3-minute song played through the mixer headless from start to end.
+// The audio callback's cost per block (256 frames as the device is asked for, and 512 where it
+// refuses those; stereo, 48 kHz) mixing a streamed Ogg Vorbis song and two interface sounds, against
+// the same song held as samples, as a share of the block's own time, on average and for the slowest
+// block in a thousand; and the peak resident memory of a 3-minute song played through the mixer
+// headless from start to end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,8 +29,7 @@ namespace {
 using namespace quartet;
 
 constexpr int DEVICE_RATE = 48000;
-constexpr int BLOCK = 512;
-constexpr double BLOCK_SECONDS = static_cast<double>(BLOCK) / DEVICE_RATE;  // 10.7 ms
+constexpr int BLOCK = 512;  // the simulated device of the song run
 constexpr int SONG_RATE = 44100;  // songs come at CD rate, so the mixer resamples
 constexpr double SONG_SECONDS = 180;
 constexpr float SONG_QUALITY = 0.4f;  // about 128 kbit/s, a usual song download
@@ -111,7 +112,8 @@ double residentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Argument 1: the song streamed from its Ogg Vorbis bytes; 0: the same song held as samples.
+// First argument 1: the song streamed from its Ogg Vorbis bytes; 0: the same song held as samples.
+// Second argument: frames per block (256: 5.3 ms, 512: 10.7 ms).
 void BM_AudioCallbackBlock(benchmark::State& state) {
     engine::Engine engine;
     engine::AudioMixer& mixer = engine.audio();
@@ -129,16 +131,27 @@ void BM_AudioCallbackBlock(benchmark::State& state) {
     mixer.play(music, song, true, 1);
     mixer.play(click, engine::ToneGenerator::click(), true, 1);
     mixer.play(tick, engine::ToneGenerator::tick(), true, 1);
-    std::vector<float> block(BLOCK * 2);
+    const int frames = static_cast<int>(state.range(1));
+    const double blockSeconds = static_cast<double>(frames) / DEVICE_RATE;
+    std::vector<float> block(static_cast<std::size_t>(frames) * 2);
+    // The slow blocks are those that decode the song's next window: the device must not wait for them.
+    // The very slowest say more about the machine's other work than about the mixer.
+    std::vector<double> took;
+    took.reserve(1 << 20);
     const auto begun = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        mixer.mix(block.data(), BLOCK);
+        const auto started = std::chrono::steady_clock::now();
+        mixer.mix(block.data(), frames);
         benchmark::DoNotOptimize(block.data());
+        took.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     const double perBlock = seconds / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    const auto slow = took.begin() + static_cast<std::ptrdiff_t>(took.size() * 999 / 1000);
+    std::nth_element(took.begin(), slow, took.end());
     state.counters["us_per_block"] = perBlock * 1e6;
-    state.counters["block_share_pct"] = 100 * perBlock / BLOCK_SECONDS;
+    state.counters["block_share_pct"] = 100 * perBlock / blockSeconds;
+    state.counters["slow_block_share_pct"] = took.empty() ? 0 : 100 * *slow / blockSeconds;
 }
 
 // What starting a streamed song costs the main thread: a decoder of its own and its first window.
@@ -196,6 +209,6 @@ void BM_SongRunPeakMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AudioCallbackBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AudioCallbackBlock)->ArgsProduct({{0, 1}, {256, 512}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayStreamedSong)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SongRunPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -13,6 +13,7 @@ using engine::Vec2;
 HeadlessDriver::HeadlessDriver(engine::Engine& engine, double frameSeconds)
     : engine_(engine), frameSeconds_(frameSeconds) {
     engine_.application().setPlatform(engine::Platform::Headless);
+    engine_.audio().setDeviceOpen(true);  // the virtual device pulls before every frame
 }
 
 void HeadlessDriver::loadScene(const std::string& name) {

@@ -1,9 +1,11 @@
 #pragma once
 // The sound card: SDL's audio device in 32-bit float, pulling the engine's mixer block by block on
-// SDL's audio thread. It asks for 48 kHz stereo in small blocks, takes what the device gives and
-// tells the mixer the format it got and how long mixed sound waits before it is heard.
+// SDL's audio thread. It asks for 48 kHz stereo in blocks of 256 frames (5.3 ms), or of 512 where
+// the device refuses those, takes what the device gives and tells the mixer the format it got, how
+// long mixed sound waits before it is heard, and that a device pulls it.
 #include <memory>
 
+#include "backends/sdl/AudioOutput.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Result.h"
 
@@ -16,17 +18,19 @@ struct AudioDeviceOptions {
     /// 1 or 2.
     int channels = 2;
     /// Sample frames per block: small for a short delay, large enough not to run dry.
-    int bufferFrames = 512;
+    int bufferFrames = 256;
+    /// The block asked for when the device cannot be opened with bufferFrames.
+    int fallbackBufferFrames = 512;
     /// SDL's dummy driver: no sound card needed (tests).
     bool dummy = false;
 };
 
-class AudioDevice {
+class AudioDevice : public AudioOutput {
 public:
     /// Opens the device and starts it pulling the mixer; an error says why there is no sound.
     static engine::Result<std::unique_ptr<AudioDevice>> open(engine::AudioMixer& mixer, const AudioDeviceOptions& options = {});
-    /// Stops pulling and closes the device.
-    ~AudioDevice();
+    /// Stops pulling and closes the device; the mixer hears that none pulls it any more.
+    ~AudioDevice() override;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
@@ -40,6 +44,8 @@ public:
     double latency() const;
     /// Blocks pulled so far.
     long blocksPulled() const;
+    /// True once SDL has stopped the device because it went away.
+    bool lost() const override;
 
 private:
     struct Device;

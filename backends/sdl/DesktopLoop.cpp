@@ -45,6 +45,7 @@ void DesktopLoop::run() {
             quickFrames = seconds < QUICK_FRAME / fps ? quickFrames + 1 : 0;
             if (quickFrames >= QUICK_FRAMES_TO_DISTRUST) displayKeepsTime = false;
         }
+        if (audio_) audio_->update(seconds);
         engine_.runFrame(seconds);
         renderer_.present();
         if (!trusted) pacer.waitForNextFrame(fps);

@@ -669,6 +669,20 @@ Shape infoGlyph(Square q) {
     return [=](Point p) { return std::min(circle(p, dot, 0.055f * s), capsule(p, top, foot, 0.048f * s)); };
 }
 
+// A cog for the settings: a wheel of eight teeth around a hole.
+Shape gearGlyph(Square q) {
+    const float s = q.s;
+    return [=](Point p) {
+        float teeth = circle(p, q.c, 0.14f * s);
+        for (int i = 0; i < 8; ++i) {
+            const float a = PI * static_cast<float>(i) / 4;
+            const float cx = std::cos(a), cy = std::sin(a);
+            teeth = std::min(teeth, capsule(p, within(q, 0.12f * cx, 0.12f * cy), within(q, 0.19f * cx, 0.19f * cy), 0.038f * s));
+        }
+        return std::max(teeth, -circle(p, q.c, 0.06f * s));
+    };
+}
+
 void plate(Bitmap& b) {
     const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height()), m = std::min(w, h);
     const float r = 0.3f * m;
@@ -977,6 +991,7 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"gem_small", {.body = gem, .shine = gemShine}},
         {"scrim", {.body = scrim}},
         {"info", {.body = glyphDisc<infoGlyph>, .shine = glyphDiscShine<infoGlyph>}},
+        {"gear", {.body = glyphDisc<gearGlyph>, .shine = glyphDiscShine<gearGlyph>}},
         {"badge_easy", {.body = difficultyBadge<0>, .shine = capsuleShine}},
         {"badge_medium", {.body = difficultyBadge<1>, .shine = capsuleShine}},
         {"badge_hard", {.body = difficultyBadge<2>, .shine = capsuleShine}},

@@ -26,7 +26,7 @@ struct TextRasterizer::Fonts {
         TTF_Font* font = ready ? TTF_OpenFont(path, pixelSize) : nullptr;
         if (!font) {
             // Said once: a missing font would otherwise fill the log every frame.
-            if (!reported) log.write(std::string("quartet: cannot open the font ") + path + ": " + TTF_GetError() + "; texts are not drawn");
+            if (!reported) log.error(std::string("cannot open the font ") + path + ": " + TTF_GetError() + "; texts are not drawn");
             reported = true;
             return nullptr;
         }
@@ -39,7 +39,7 @@ struct TextRasterizer::Fonts {
 
 TextRasterizer::TextRasterizer(engine::Log& log) : fonts_(std::make_unique<Fonts>(log)) {
     fonts_->ready = TTF_Init() == 0;
-    if (!fonts_->ready) log.write(std::string("quartet: cannot start SDL_ttf: ") + TTF_GetError() + "; texts are not drawn");
+    if (!fonts_->ready) log.error(std::string("cannot start SDL_ttf: ") + TTF_GetError() + "; texts are not drawn");
 }
 
 TextRasterizer::~TextRasterizer() {

@@ -34,7 +34,7 @@ const TextureCache::Entry* TextureCache::art(const std::string& name, int width,
 }
 
 void TextureCache::reportUnknown(const std::string& name) {
-    if (unknown_.insert(name).second) log_.write("quartet: no picture is named \"" + name + "\"; it is drawn as a plain box");
+    if (unknown_.insert(name).second) log_.warning("no picture is named \"" + name + "\"; it is drawn as a plain box");
 }
 
 const TextureCache::Entry* TextureCache::shine(const std::string& name, int width, int height) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quartet::engine {
 
 namespace {
 constexpr std::size_t WINDOW_FRAMES = 2048;  // decoded ahead per streamed voice: a few blocks, 16 KB in stereo
+constexpr int SILENT_BLOCK = 1024;           // frames mixed at a time when no device is heard
 }  // namespace
 
 void AudioMixer::setOutputFormat(int frequency, int channels) {
@@ -28,6 +30,41 @@ int AudioMixer::outputChannels() const {
 void AudioMixer::setOutputLatency(double seconds) {
     std::lock_guard lock(mutex_);
     latency_ = std::max(0.0, seconds);
+}
+
+double AudioMixer::outputLatency() const {
+    std::lock_guard lock(mutex_);
+    return latency_;
+}
+
+void AudioMixer::setDeviceOpen(bool open) {
+    std::lock_guard lock(mutex_);
+    deviceOpen_ = open;
+    pulled_ = false;
+    quietSeconds_ = 0;
+    silentFrames_ = 0;
+}
+
+bool AudioMixer::deviceHeard() const {
+    std::lock_guard lock(mutex_);
+    return heard();
+}
+
+void AudioMixer::followWallClock(double seconds) {
+    std::lock_guard lock(mutex_);
+    seconds = std::max(0.0, seconds);
+    quietSeconds_ = std::exchange(pulled_, false) ? 0.0 : quietSeconds_ + seconds;
+    if (heard()) {
+        silentFrames_ = 0;
+        return;
+    }
+    silentFrames_ += seconds * frequency_;
+    silence_.resize(static_cast<std::size_t>(SILENT_BLOCK * channels_));
+    while (silentFrames_ >= 1) {
+        const int frames = static_cast<int>(std::min<double>(silentFrames_, SILENT_BLOCK));
+        mixVoices(silence_.data(), frames);
+        silentFrames_ -= frames;
+    }
 }
 
 int AudioMixer::createVoice() {
@@ -102,6 +139,21 @@ void AudioMixer::setVolume(int voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioMixer::setBus(int voice, AudioBus bus) {
+    std::lock_guard lock(mutex_);
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.bus = bus;
+}
+
+void AudioMixer::setBusVolume(AudioBus bus, float volume) {
+    std::lock_guard lock(mutex_);
+    busVolumes_[static_cast<std::size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::busVolume(AudioBus bus) const {
+    std::lock_guard lock(mutex_);
+    return busVolumes_[static_cast<std::size_t>(bus)];
+}
+
 bool AudioMixer::isPlaying(int voice) const {
     std::lock_guard lock(mutex_);
     auto it = voices_.find(voice);
@@ -142,9 +194,14 @@ void AudioMixer::setTime(int voice, double seconds) {
 
 void AudioMixer::mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
+    pulled_ = true;
+    mixVoices(out, frames);
+}
+
+void AudioMixer::mixVoices(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels_, 0.0f);
     for (auto& [id, v] : voices_)
-        if (v.playing && !v.paused && v.clip) mixVoice(v, out, frames);
+        if (v.playing && !v.paused && v.clip) mixVoice(v, v.volume * busVolumes_[static_cast<std::size_t>(v.bus)], out, frames);
 }
 
 std::size_t AudioMixer::playableFrames(const Voice& v) {
@@ -155,7 +212,7 @@ std::size_t AudioMixer::playableFrames(const Voice& v) {
     return v.stream->ended ? std::min(clip.frames(), v.stream->first + v.stream->count) : clip.frames();
 }
 
-void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
+void AudioMixer::mixVoice(Voice& v, float gain, float* out, int frames) {
     const AudioClip& clip = *v.clip;
     const double step = static_cast<double>(clip.frequency()) / frequency_;
     const bool stereoClip = clip.channels() == 2;
@@ -175,8 +232,8 @@ void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
         if (!readFrames(v, i, a, b)) continue;  // the data ended early; the length above now says where
         // Linear interpolation between neighbouring frames resamples to the device rate.
         const float t = static_cast<float>(v.position - static_cast<double>(i));
-        const float left = (a[0] + (b[0] - a[0]) * t) * v.volume;
-        const float right = stereoClip ? (a[1] + (b[1] - a[1]) * t) * v.volume : left;
+        const float left = (a[0] + (b[0] - a[0]) * t) * gain;
+        const float right = stereoClip ? (a[1] + (b[1] - a[1]) * t) * gain : left;
         float* frame = out + static_cast<std::ptrdiff_t>(f) * channels_;
         if (channels_ == 2) {
             frame[0] += left;

@@ -4,18 +4,27 @@
 // mix() holds it only while it mixes one block. A streamed clip decodes inside mix(), a window
 // at a time, with a decoder of its voice's own; decoders are opened and moved on the caller's
 // thread, outside the lock, so the audio thread never waits for one to be set up.
+// Sounds move on even when no device plays them: while none is open, or the open one has pulled
+// nothing for STALL_SECONDS, the frame side mixes the frame's wall time itself and drops it, so a
+// run goes on in silence and a device that comes back picks the song up where the game is.
+// Each voice plays on a bus, music or effects, whose gain the player sets for all its voices at once.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
 
 namespace quartet::engine {
 
 class AudioMixer {
 public:
+    /// A device that has pulled nothing for this long has stalled: sounds then move on without it.
+    static constexpr double STALL_SECONDS = 0.5;
+
     /// The device format; the backend sets it once it has opened its device.
     void setOutputFormat(int frequency, int channels);
     /// Sample frames per second of the output.
@@ -24,6 +33,14 @@ public:
     int outputChannels() const;
     /// The backend's estimate of how long mixed audio waits in its queue before it is heard.
     void setOutputLatency(double seconds);
+    double outputLatency() const;
+    /// Backend side: a device now pulls the mix (true), or none does any more (false: closed or lost).
+    void setDeviceOpen(bool open);
+    /// True while an open device pulls the mix, so playing voices move on as they are heard.
+    bool deviceHeard() const;
+    /// Frame side, once a frame: the wall seconds the frame lasted. While no device is heard, mixes
+    /// that much itself and drops it, so sounds move on in silence.
+    void followWallClock(double seconds);
 
     /// A new silent voice; audio sources own one each.
     int createVoice();
@@ -42,6 +59,12 @@ public:
     void setLoop(int voice, bool loop);
     /// The voice's gain, 0 (silent) to 1 (as recorded).
     void setVolume(int voice, float volume);
+    /// The bus the voice plays on (effects until set).
+    void setBus(int voice, AudioBus bus);
+    /// The gain of every voice on a bus, 0 (silent) to 1 (as the voices set it); it applies from the next block.
+    void setBusVolume(AudioBus bus, float volume);
+    /// The bus's gain.
+    float busVolume(AudioBus bus) const;
     /// Playing and not paused, and not past the end of a clip that does not loop.
     bool isPlaying(int voice) const;
     /// Playback position in seconds: how far the voice has been mixed.
@@ -72,6 +95,7 @@ private:
         bool paused = false;
         bool loop = false;
         float volume = 1;
+        AudioBus bus = AudioBus::Effects;
     };
 
     static std::unique_ptr<Stream> openStream(const AudioClip& clip, std::size_t frame);
@@ -79,14 +103,22 @@ private:
     static bool readFrames(Voice& v, std::size_t i, float* a, float* b);
     static bool readStreamFrames(Voice& v, std::size_t i, float* a, float* b);
     static void refill(Stream& s, std::size_t i, int channels);
-    void mixVoice(Voice& v, float* out, int frames);
+    void mixVoices(float* out, int frames);
+    void mixVoice(Voice& v, float gain, float* out, int frames);
+    bool heard() const { return deviceOpen_ && quietSeconds_ <= STALL_SECONDS; }
 
     mutable std::mutex mutex_;
     std::unordered_map<int, Voice> voices_;
+    std::array<float, 2> busVolumes_{1, 1};  // by AudioBus
     int nextVoice_ = 1;
     int frequency_ = 48000;
     int channels_ = 2;
     double latency_ = 0;
+    bool deviceOpen_ = false;
+    bool pulled_ = false;        // the device pulled since the frame side last looked
+    double quietSeconds_ = 0;    // wall seconds since the device last pulled
+    double silentFrames_ = 0;    // output frames due to be mixed silently, not yet whole
+    std::vector<float> silence_;  // where silent mixing goes
 };
 
 }  // namespace quartet::engine

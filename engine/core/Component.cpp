@@ -19,7 +19,7 @@ bool Component::isActiveAndEnabled() const {
 RoutineHandle Component::startRoutine(Routine routine) {
     Engine& e = Engine::current();
     if (!object_->activeInHierarchy() || object_->isDestroyed() || destroyed_) {
-        e.log().write("a routine cannot start on " + object_->name() + ": the object is inactive or destroyed");
+        e.log().warning("a routine cannot start on " + object_->name() + ": the object is inactive or destroyed");
         return {};
     }
     auto frame = routine.release();

@@ -18,7 +18,7 @@ Engine::Engine()
     : outer_(current_),
       physics_(std::make_unique<Physics2D>()),
       audio_(std::make_unique<AudioMixer>()),
-      musicClock_(std::make_unique<MusicClock>()) {
+      musicClock_(std::make_unique<MusicClock>(*audio_)) {
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
     resources_ = std::make_unique<Resources>();
@@ -282,6 +282,7 @@ void Engine::reportFocus(bool focused) { focusChanges_.push_back(focused); }
 
 void Engine::runFrame(double realSeconds) {
     CurrentScope use(*this);
+    audio_->followWallClock(std::clamp(realSeconds, 0.0, Time::MAXIMUM_DELTA_TIME));  // sounds no device plays move on in silence
     const std::optional<double> music = musicClock_->frameSeconds(realSeconds);
     time_.beginFrame(music.value_or(realSeconds), music ? FrameClock::Music : FrameClock::Wall);
     runFixedSteps();

@@ -252,6 +252,10 @@ inline Input& input() { return Engine::current().input(); }
 inline Random& random() { return Engine::current().random(); }
 /// Writes a line to the current engine's log.
 inline void log(std::string_view text) { Engine::current().log().write(text); }
+/// Writes a warning (a fallback was taken) to the current engine's log.
+inline void logWarning(std::string_view text) { Engine::current().log().warning(text); }
+/// Writes an error (something was lost or does not work) to the current engine's log.
+inline void logError(std::string_view text) { Engine::current().log().error(text); }
 /// Marks an object of the current engine for destruction at the end of the frame.
 inline void destroy(GameObject& object) { Engine::current().destroy(object); }
 /// Builds a fresh copy of a prototype in the current engine.

@@ -25,7 +25,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::dontDestroyOnLoad() {
     Engine& e = Engine::current();
     Transform& root = transform_.root();
-    if (&root != &transform_) e.log().write("dontDestroyOnLoad works on root objects; moving the root of " + name_);
+    if (&root != &transform_) e.log().warning("dontDestroyOnLoad works on root objects; moving the root of " + name_);
     e.moveToScene(root.gameObject(), &e.scenes().persistentScene());
 }
 

@@ -1,18 +1,74 @@
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+
+#include "engine/core/LogFile.h"
 
 namespace quartet::engine {
 
-Log::Log()
-    : sink_([](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); }) {}
+namespace {
 
-void Log::write(std::string_view text) {
+const char* nameOf(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+// Local time to the millisecond, as the file's lines start.
+std::string timestamp() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return fmt::format("{}.{:03}", text, millis);
+}
+
+}  // namespace
+
+Log::Log()
+    : sink_([](LogLevel level, std::string_view text) {
+          const std::string line = labelled(level, text);
+          std::fprintf(stderr, "%s\n", line.c_str());
+      }) {}
+
+Log::~Log() = default;
+
+void Log::write(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
+void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+
+std::string Log::labelled(LogLevel level, std::string_view text) {
+    return level == LogLevel::Info ? std::string(text) : std::string(nameOf(level)) + ": " + std::string(text);
+}
+
+void Log::write(LogLevel level, std::string_view text) {
     std::lock_guard lock(mutex_);
-    if (!enabled_) return;
+    if (level == LogLevel::Info && !enabled_) return;
     std::string line = redact(text);
-    if (capturing_) captured_.push_back(line);
-    if (sink_) sink_(line);
+    if (capturing_) captured_.push_back({level, line});
+    writeToFile(level, line);
+    if (sink_ && level >= sinkLevel_) sink_(level, line);
+}
+
+void Log::writeToFile(LogLevel level, const std::string& text) {
+    if (!file_) return;
+    const auto appended = file_->append(fmt::format("{} {:<7} {}", timestamp(), nameOf(level), text));
+    if (appended) return;
+    // Said once, where it can still be read; the file takes no more lines.
+    file_.reset();
+    const std::string failure = appended.error().message + "; the log goes on without its file";
+    if (capturing_) captured_.push_back({LogLevel::Error, failure});
+    if (sink_) sink_(LogLevel::Error, failure);
 }
 
 void Log::setEnabled(bool enabled) {
@@ -30,6 +86,16 @@ void Log::setSink(Sink sink) {
     sink_ = std::move(sink);
 }
 
+void Log::setSinkLevel(LogLevel least) {
+    std::lock_guard lock(mutex_);
+    sinkLevel_ = least;
+}
+
+void Log::setFile(std::unique_ptr<LogFile> file) {
+    std::lock_guard lock(mutex_);
+    file_ = std::move(file);
+}
+
 void Log::startCapture() {
     std::lock_guard lock(mutex_);
     capturing_ = true;
@@ -38,13 +104,21 @@ void Log::startCapture() {
 
 std::vector<std::string> Log::captured() const {
     std::lock_guard lock(mutex_);
+    std::vector<std::string> texts;
+    texts.reserve(captured_.size());
+    for (const auto& line : captured_) texts.push_back(line.text);
+    return texts;
+}
+
+std::vector<LogLine> Log::capturedLines() const {
+    std::lock_guard lock(mutex_);
     return captured_;
 }
 
 bool Log::contains(std::string_view text) const {
     std::lock_guard lock(mutex_);
     for (const auto& line : captured_)
-        if (line.find(text) != std::string::npos) return true;
+        if (line.text.find(text) != std::string::npos) return true;
     return false;
 }
 

@@ -44,7 +44,7 @@ void SceneManager::applyRequests() {
                 break;
             case Request::Kind::Unload:
                 if (Scene* s = find(r.name)) unload(*s);
-                else engine_.log().write("unloadScene: no loaded scene is named " + r.name);
+                else engine_.log().warning("unloadScene: no loaded scene is named " + r.name);
                 break;
         }
     }
@@ -53,7 +53,7 @@ void SceneManager::applyRequests() {
 void SceneManager::build(const std::string& name) {
     auto builder = builders_.find(name);
     if (builder == builders_.end()) {
-        engine_.log().write("loadScene: no scene is registered as " + name);
+        engine_.log().error("loadScene: no scene is registered as " + name);
         return;
     }
     loaded_.push_back(std::make_unique<Scene>(name, false));

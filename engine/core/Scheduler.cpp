@@ -119,7 +119,7 @@ void Scheduler::runEndOfFrame() {
     endOfFrame_ = std::move(later);
 }
 
-void Scheduler::reportFailure(const char* what) { log_.write(what); }
+void Scheduler::reportFailure(const char* what) { log_.error(what); }
 
 namespace detail {
 

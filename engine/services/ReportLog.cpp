@@ -52,7 +52,7 @@ bool ReportLog::openFile(const std::filesystem::path& file) {
     const bool cut = endsMidLine(file);
     file_ = std::fopen(file.c_str(), "a");
     if (!file_) {
-        log_.write("Reports: cannot open " + file.string() + ": " + std::strerror(errno) + "; reports are kept in memory only");
+        log_.error("Reports: cannot open " + file.string() + ": " + std::strerror(errno) + "; reports are kept in memory only");
         return false;
     }
     path_ = file;
@@ -67,7 +67,7 @@ void ReportLog::add(Report report) {
     reports_.push_back(std::move(report));
     if (!file_) return;
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
-        log_.write("Reports: cannot write to " + path_.string() + ": " + std::strerror(errno) +
+        log_.error("Reports: cannot write to " + path_.string() + ": " + std::strerror(errno) +
                    "; later reports are kept in memory only");
         closeLocked();
     }

@@ -167,8 +167,8 @@ struct SettingsStore::Database {
             std::string key = columnText(row, 0);
             if (auto value = columnValue(row, 1)) values.insert_or_assign(std::move(key), std::move(*value));
             else
-                log.write("settings: key '" + key + "' in " + quoted(file) +
-                          " holds neither a 32-bit integer nor a string; it is ignored");
+                log.warning("settings: key '" + key + "' in " + quoted(file) +
+                            " holds neither a 32-bit integer nor a string; it is ignored");
         }
         if (stepped != SQLITE_DONE) return failure("reading");
         return {};
@@ -230,7 +230,7 @@ SettingsStore SettingsStore::open(const fs::path& file, Log& log) {
     std::error_code failed;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), failed);
     if (failed) {
-        log.write("settings: cannot create the folder " + quoted(file.parent_path()) + ": " + failed.message() +
+        log.error("settings: cannot create the folder " + quoted(file.parent_path()) + ": " + failed.message() +
                   memoryOnly);
         return store;
     }
@@ -239,16 +239,16 @@ SettingsStore SettingsStore::open(const fs::path& file, Log& log) {
     if (!opened && present(file)) {
         const auto aside = setAside(file);
         if (!aside) {
-            log.write("settings: cannot open " + quoted(file) + " (" + opened.error().message +
+            log.error("settings: cannot open " + quoted(file) + " (" + opened.error().message +
                       ") nor set it aside (" + aside.error().message + ")" + memoryOnly);
             return store;
         }
-        log.write("settings: database " + quoted(file) + " is broken (" + opened.error().message +
-                  "); set aside as " + quoted(aside.value()) + ", starting with fresh settings");
+        log.warning("settings: database " + quoted(file) + " is broken (" + opened.error().message +
+                    "); set aside as " + quoted(aside.value()) + ", starting with fresh settings");
         opened = Database::open(file, store.values_, log);
     }
     if (!opened) {
-        log.write("settings: cannot create " + quoted(file) + " (" + opened.error().message + ")" + memoryOnly);
+        log.error("settings: cannot create " + quoted(file) + " (" + opened.error().message + ")" + memoryOnly);
         return store;
     }
     store.database_ = std::move(opened).value();
@@ -278,7 +278,7 @@ void SettingsStore::setString(std::string_view key, std::string_view value) { st
 void SettingsStore::deleteKey(std::string_view key) {
     if (database_) {
         if (auto erased = database_->erase(key); !erased)
-            log_->write("settings: could not delete key '" + std::string(key) + "' from " + quoted(database_->file) +
+            log_->error("settings: could not delete key '" + std::string(key) + "' from " + quoted(database_->file) +
                         " (" + erased.error().message + "); it stays deleted until the game closes");
     }
     if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
@@ -288,7 +288,7 @@ bool SettingsStore::integrityOk() {
     if (!database_) return true;
     const auto check = database_->firstText("PRAGMA integrity_check", "checking");
     if (check && check.value() == "ok") return true;
-    log_->write("settings: integrity check of " + quoted(database_->file) + " failed: " +
+    log_->error("settings: integrity check of " + quoted(database_->file) + " failed: " +
                 oneLine(check ? check.value() : check.error().message));
     return false;
 }
@@ -297,7 +297,7 @@ bool SettingsStore::integrityOk() {
 void SettingsStore::store(std::string_view key, Value value) {
     if (database_) {
         if (auto written = database_->write(key, value); !written)
-            log_->write("settings: could not save key '" + std::string(key) + "' to " + quoted(database_->file) +
+            log_->error("settings: could not save key '" + std::string(key) + "' to " + quoted(database_->file) +
                         " (" + written.error().message + "); the value is kept until the game closes");
     }
     if (const auto found = values_.find(key); found != values_.end()) found->second = std::move(value);

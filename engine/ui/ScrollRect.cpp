@@ -42,7 +42,7 @@ void ScrollRect::scrollToTop() { scrollTo(0); }
 void ScrollRect::update() {
     if (!content.get() && !reportedMissingContent_) {
         reportedMissingContent_ = true;
-        log("ScrollRect on " + gameObject().name() + " has no content to scroll");
+        logWarning("ScrollRect on " + gameObject().name() + " has no content to scroll");
     }
     scrollTo(offset());
 }

@@ -18,7 +18,7 @@ void Gems::awake() { bindInstance(instance); }
 void Gems::Create() {
     SingleTileGenerator* generator = SingleTileGenerator::instance;
     if (!generator) {
-        engine::log("no gems are laid out: the board has no tile generator");
+        engine::logWarning("no gems are laid out: the board has no tile generator");
         return;
     }
     if (generator->gemsToEarn <= 0 || generator->songData.tileData.empty()) return;
@@ -60,8 +60,8 @@ engine::Vec2 Gems::GeneratePos() {
 
 engine::GameObject* Gems::takeGem() {
     if (!ObjectPool::instance || !gem) {
-        engine::log(ObjectPool::instance ? "no gems are laid out: the gem prototype is not set"
-                                         : "no gems are laid out: the board has no object pool");
+        engine::logWarning(ObjectPool::instance ? "no gems are laid out: the gem prototype is not set"
+                                                : "no gems are laid out: the board has no object pool");
         return nullptr;
     }
     return &ObjectPool::instance->GetPooledObjects(*gem);

@@ -9,8 +9,8 @@ namespace quartet {
 void LevelManager::awake() {
     bindInstance(instance);
     if (currIndex < 0 || currIndex >= static_cast<int>(levelManagerDataList.size())) {
-        engine::log("visual set " + std::to_string(currIndex) + " does not exist; " +
-                    std::to_string(levelManagerDataList.size()) + " are prepared");
+        engine::logWarning("visual set " + std::to_string(currIndex) + " does not exist; " +
+                           std::to_string(levelManagerDataList.size()) + " are prepared");
         return;
     }
     levelManagerData = levelManagerDataList[static_cast<std::size_t>(currIndex)];

@@ -16,6 +16,7 @@
 #include "game/board/VibrationManager.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/PlayerSettings.h"
 #include "game/scenes/TileLayout.h"
 #include "game/theme/ThemeManager.h"
 
@@ -53,6 +54,13 @@ void hapticPulse() {
     if (VibrationManager::instance) VibrationManager::instance->HapticVibration(engine::HapticType::LightImpact);
 }
 
+// With strict taps a tap on a lane with no tile under it ends the run as a missed tile does, and
+// is forgiven the same way while the revive's immunity lasts.
+void missEmptyTap() {
+    Missed* missed = Missed::instance;
+    if (missed && !missed->immunityEnabled) missed->hitC += 1;
+}
+
 void playAt(engine::ParticleSystem* effect, Vec3 position) {
     if (!effect) return;
     effect->transform().setPosition(position);
@@ -84,7 +92,7 @@ void SingleTileGenerator::start() {
     if (GFWUIManager::instance) {
         auto parsed = SongData::Parse(GFWUIManager::instance->jsonData);
         if (!parsed) {
-            engine::log("the chart of this song cannot be played: " + parsed.error().message);
+            engine::logError("the chart of this song cannot be played: " + parsed.error().message);
             songData = SongData{};
         } else {
             songData = std::move(parsed.value());
@@ -125,7 +133,8 @@ void SingleTileGenerator::Movement() {
 
 void SingleTileGenerator::placeEntry(const TileData& entry) {
     if (entry.column < 0 || entry.column >= static_cast<int>(XPosition.size())) {
-        if (entry.tileCount >= 1) engine::log("a chart entry names lane " + std::to_string(entry.column) + ", which the board does not have");
+        if (entry.tileCount >= 1)
+            engine::logWarning("a chart entry names lane " + std::to_string(entry.column) + ", which the board does not have");
         multiTileCount = entry.tileCount;
         return;
     }
@@ -272,6 +281,7 @@ void SingleTileGenerator::OnTileTap() {
     if (Utils::IsPointerOverUIObject(touch.position)) return;
     if (hits.empty()) {
         playAt(missPart.get(), {touchPosWorld.x, touchPosWorld.y, 0});
+        if (PlayerSettings::strictTaps()) missEmptyTap();
         return;
     }
     const std::vector<engine::BoxCollider2D*> current = hits;

@@ -135,8 +135,8 @@ template <class T, class Valid>
 void check(T& value, const T& fallback, Valid valid, std::string_view keyPath, std::string_view rule,
            const fs::path& file, Log& log) {
     if (valid(value)) return;
-    log.write(fmt::format("Configuration: {}: {}: {} {}; {} is used instead", file.string(), keyPath, shown(value), rule,
-                          shown(fallback)));
+    log.warning(fmt::format("Configuration: {}: {}: {} {}; {} is used instead", file.string(), keyPath, shown(value), rule,
+                            shown(fallback)));
     value = fallback;
 }
 
@@ -166,7 +166,7 @@ void readLayer(Configuration& configuration, const fs::path& file, const std::st
                Log& log) {
     Result<Configuration> read = readOver(configuration, text);
     if (!read) {
-        log.write(fmt::format("Configuration: {}: {}; {}", file.string(), read.error().message, fallbackNote));
+        log.warning(fmt::format("Configuration: {}: {}; {}", file.string(), read.error().message, fallbackNote));
         return;
     }
     checkRanges(*read, configuration, file, log);
@@ -198,7 +198,7 @@ Result<Configuration> loadConfiguration(const std::optional<fs::path>& configFil
     if (Result<std::string> text = readText(defaults)) {
         readLayer(configuration, defaults, *text, "the game runs without its shipped defaults (ads off)", log);
     } else {
-        log.write("Configuration: the shipped defaults are missing: " + text.error().message +
+        log.error("Configuration: the shipped defaults are missing: " + text.error().message +
                   "; the game runs without them (ads off)");
     }
 

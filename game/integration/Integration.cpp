@@ -134,9 +134,9 @@ std::size_t Integration::usableEntries(const char* thresholdsName, std::size_t c
         if (size >= count) continue;
         usable = std::min(usable, size);
         if (!reportedShortArrays_.insert(name).second) continue;
-        engine::log(fmt::format("Configuration error: APIData.{} has {} entries, fewer than the {} of APIData.{}; "
-                                "the milestones from index {} on are skipped",
-                                name, size, count, thresholdsName, size));
+        engine::logWarning(fmt::format("Configuration error: APIData.{} has {} entries, fewer than the {} of APIData.{}; "
+                                       "the milestones from index {} on are skipped",
+                                       name, size, count, thresholdsName, size));
     }
     return usable;
 }

@@ -37,7 +37,7 @@ bool CurrencyManager::CheckReview() { return pay(gemsPerReview); }
 bool CurrencyManager::pay(int price) {
     // A negative price would pay the player; it can only come from a broken chart.
     if (price < 0) {
-        engine::log("a price of " + std::to_string(price) + " gems cannot be paid");
+        engine::logWarning("a price of " + std::to_string(price) + " gems cannot be paid");
         return false;
     }
     const long long left = static_cast<long long>(initialGems) - price;

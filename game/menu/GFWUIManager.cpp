@@ -166,7 +166,7 @@ void GFWUIManager::PlaySong(int index) {
     const GFWDataManager* data = GFWDataManager::instance;
     const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
     if (!clip || !*clip) {
-        engine::log("song " + std::to_string(index) + " has no audio to preview");
+        engine::logWarning("song " + std::to_string(index) + " has no audio to preview");
         return;
     }
     engine::log(std::to_string(index));
@@ -180,7 +180,7 @@ void GFWUIManager::Play(int index) {
     if (production()) {
         const std::string* chart = entry(prodJson, index);
         if (!chart) {
-            engine::log("cannot play song " + std::to_string(index) + ": no song has that listing index");
+            engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
             return;
         }
         editorIndex = index;
@@ -189,7 +189,7 @@ void GFWUIManager::Play(int index) {
         gameSongClip = clip ? *clip : nullptr;
     } else {
         if (!data || index < 0 || static_cast<std::size_t>(index) >= data->songName.size()) {
-            engine::log("cannot play song " + std::to_string(index) + ": no song has that listing index");
+            engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
             return;
         }
         editorIndex = index;
@@ -495,12 +495,12 @@ void GFWUIManager::WriteJson() {
 void GFWUIManager::writeLocalCatalogue() const {
     std::error_code error;
     if (filepath.empty() || !std::filesystem::exists(filepath, error)) {
-        engine::log("File not found: " + filepath);
+        engine::logError("File not found: " + filepath);
         return;
     }
     const auto old = engine::readTextFile(filepath);
     if (!old) {
-        engine::log(old.error().message);
+        engine::logError(old.error().message);
         return;
     }
     Jsondata document;
@@ -508,7 +508,7 @@ void GFWUIManager::writeLocalCatalogue() const {
     if (!old->empty()) {
         const auto parsed = Jsondata::Parse(*old);
         if (!parsed) {
-            engine::log("the local song catalogue " + filepath + " cannot be read, so it is left as it is: " + parsed.error().message);
+            engine::logWarning("the local song catalogue " + filepath + " cannot be read, so it is left as it is: " + parsed.error().message);
             return;
         }
         document.JsonVersion = nextJsonVersion(parsed->JsonVersion);
@@ -518,7 +518,7 @@ void GFWUIManager::writeLocalCatalogue() const {
     document.variable = gameVariable;
     const std::string text = document.Write();
     engine::log("jsondata" + text);
-    if (const auto written = engine::replaceTextFile(filepath, text); !written) engine::log(written.error().message);
+    if (const auto written = engine::replaceTextFile(filepath, text); !written) engine::logError(written.error().message);
 }
 
 void GFWUIManager::clearRows() {
@@ -614,7 +614,7 @@ const SongDataHeader* GFWUIManager::chartHeader(int index, const std::string& ch
         auto parsed = SongData::Parse(chart);
         cached.read = true;
         if (parsed) cached.header = parsed->header;
-        else engine::log("the chart of \"" + name + "\" cannot be read, so its row is left out: " + parsed.error().message);
+        else engine::logWarning("the chart of \"" + name + "\" cannot be read, so its row is left out: " + parsed.error().message);
     }
     return cached.header ? &*cached.header : nullptr;
 }
@@ -634,7 +634,7 @@ std::shared_ptr<const engine::Sprite> GFWUIManager::GetIcon(const GameData& data
     if (bytes) {
         auto texture = engine::decodeImage(*bytes, name);
         if (texture) icon = engine::spriteOf(*texture, name);
-        else engine::log(texture.error().message);
+        else engine::logWarning(texture.error().message);
     }
     icons_.emplace(name, icon);
     return icon;
@@ -647,7 +647,7 @@ engine::AudioClipPtr GFWUIManager::GetClip(const GameData& data) {
     if (const auto path = engine::engine().resources().locate(name)) {
         auto loaded = engine::loadOggVorbisFile(*path);
         if (loaded) clip = *loaded;
-        else engine::log(loaded.error().message);
+        else engine::logWarning(loaded.error().message);
     }
     clips_.emplace(name, clip);
     return clip;

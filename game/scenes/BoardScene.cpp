@@ -211,6 +211,13 @@ Vec2 onBoard(Vec2 inHolder) {
             0.5f + (inHolder.y - BoardScene::CAMERA_OFFSET_Y) / (2 * BoardScene::VIEW_HALF_HEIGHT)};
 }
 
+// The lane keys as the input binds them; none on a phone, which has no keyboard to play with.
+std::string laneKeys() {
+    Engine& e = engine::engine();
+    if (e.application().platform() == engine::Platform::Android) return {};
+    return e.input().laneKeys().keys();
+}
+
 bool oneKeyPerLane(const std::string& keys) { return keys.size() == std::size(BoardScene::LANE_X); }
 
 // The letter of each lane's key under the hit line, when a keyboard plays the lanes.
@@ -329,6 +336,7 @@ void addBoardLogic(Board& b) {
     GameObject& homeObject = object("Home");
     b.home = &homeObject.addComponent<Home>();
     b.home->audioSource = homeObject.addComponent<engine::AudioSource>();
+    b.home->audioSource->bus = engine::AudioBus::Music;
     b.home->onRunStarted.add(b.gems, static_cast<void (Gems::*)()>(&Gems::Create));
 
     GameObject& start = scenes::spriteObject(
@@ -397,7 +405,7 @@ void addHud(Board& b, Transform& canvas) {
     points.hitSprites = {scenes::sprite(Pictures::JUDGEMENT_GOOD, {1, 1}), scenes::sprite(Pictures::JUDGEMENT_GREAT, {1, 1}),
                          scenes::sprite(Pictures::JUDGEMENT_PERFECT, {1, 1})};
 
-    const std::string& keys = engine::engine().input().laneKeys();
+    const std::string keys = laneKeys();
     addKeyLetters(canvas, keys);
     b.home->startText = scenes::text("Start Prompt", canvas, at({0.5f, 0.5f}, {0, 120}, {1000, 200}), startPrompt(keys), 56, TEXT);
 }

@@ -45,6 +45,7 @@ struct Pictures {
     static constexpr const char* AD = "ad";
     static constexpr const char* LOCK = "lock";
     static constexpr const char* INFO = "info";
+    static constexpr const char* GEAR = "gear";
     static constexpr const char* CLOSE = "close";
     static constexpr const char* CHECK = "check";
     static constexpr const char* SPINNER = "spinner";

@@ -10,11 +10,11 @@ void ThemeManager::awake() { bindInstance(instance); }
 
 void ThemeManager::start() {
     if (themeList.empty()) {
-        engine::log("no colour themes are set: every theme colour reads as opaque black");
+        engine::logWarning("no colour themes are set: every theme colour reads as opaque black");
         return;
     }
     if (!isTheme(colorThemeIndex)) {
-        engine::log("colour theme " + std::to_string(colorThemeIndex) + " does not exist; the first theme is shown");
+        engine::logWarning("colour theme " + std::to_string(colorThemeIndex) + " does not exist; the first theme is shown");
         colorThemeIndex = 0;
     }
     usedIndex.push_back(colorThemeIndex);

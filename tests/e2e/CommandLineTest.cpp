@@ -24,9 +24,20 @@ struct Outcome {
     std::string out;  // standard output, then standard error
 };
 
+// The program's data folder (its log, and saved games where no --data-dir is given) for this
+// test process, so no run writes into the user's own folder; removed when the process ends.
+const std::filesystem::path& dataFolder() {
+    struct Folder {
+        std::filesystem::path path = std::filesystem::temp_directory_path() / ("quartet-cli-data-" + std::to_string(getpid()));
+        ~Folder() { std::filesystem::remove_all(path); }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
 // Runs the program with arguments (no shell words), both outputs captured.
 Outcome runProgram(const std::string& arguments) {
-    const std::string command = std::string(QUARTET_PROGRAM) + " " + arguments + " 2>&1";
+    const std::string command = "QUARTET_DATA_DIR='" + dataFolder().string() + "' " + std::string(QUARTET_PROGRAM) + " " + arguments + " 2>&1";
     Outcome result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -111,6 +122,29 @@ TEST(CommandLine, PlayTriesAChartWithItsMusicAndRefusesMusicThatIsNotOggVorbis) 
     const Outcome bad = runProgram("play --headless --frames 5 --chart " + chart + " --audio " + notOgg.string());
     EXPECT_EQ(bad.status, 2) << bad.out;
     EXPECT_NE(bad.out.find(notOgg.string()), std::string::npos) << bad.out;
+}
+
+TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminalUnlessVerbose) {
+    Scratch scratch;
+    const auto config = scratch.folder / "broken.json";
+    ASSERT_TRUE(engine::replaceTextFile(config, "{").ok());
+    const std::string simWithoutPlayer = "sim --data-dir " + scratch.folder.string() + " --config " + config.string();
+    const std::string warning = "quartet: warning: Configuration: " + config.string();
+    const std::string info = "quartet: gfwui absent";  // the board's own line when its first tile is missed
+
+    const Outcome quiet = runProgram(simWithoutPlayer);
+    ASSERT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_NE(quiet.out.find(warning), std::string::npos) << quiet.out;
+    EXPECT_EQ(quiet.out.find(info), std::string::npos) << "info lines stay off the terminal: " << quiet.out;
+    const Outcome verbose = runProgram(simWithoutPlayer + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find(warning), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.out.find(info), std::string::npos) << verbose.out;
+
+    const auto log = engine::readTextFile(scratch.folder / "quartet.log");
+    ASSERT_TRUE(log.ok()) << log.error().message;
+    EXPECT_NE(log->find(" warning Configuration: " + config.string()), std::string::npos) << *log;
+    EXPECT_NE(log->find(" info    gfwui absent"), std::string::npos) << "both runs wrote every line to the file: " << *log;
 }
 
 }  // namespace

@@ -47,3 +47,18 @@ TEST(AudioDevice, PullsTheMixerInSmallBlocksOfTheFormatItReports) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(engine.audio().time(voice), stopped) << "a closed device pulls nothing more";
 }
+
+TEST(AudioDevice, AsksFor256FrameBlocksAndTellsTheMixerWhatItGotAndThatItPulls) {
+    engine::Engine engine;
+    EXPECT_FALSE(engine.audio().deviceHeard()) << "no device before one opens";
+    auto opened = sdl::AudioDevice::open(engine.audio(), {.dummy = true});
+    if (!opened) GTEST_SKIP() << "SDL's dummy audio driver is not available here: " << opened.error().message;
+    sdl::AudioDevice& device = **opened;
+    EXPECT_EQ(device.bufferFrames(), 256) << "5.3 ms blocks at 48 kHz";
+    EXPECT_DOUBLE_EQ(engine.audio().outputLatency(), device.latency()) << "the mixer's latency follows what the device gave";
+    EXPECT_NEAR(device.latency(), 2 * 256.0 / 48000, 1e-9);
+    EXPECT_TRUE(engine.audio().deviceHeard());
+    EXPECT_FALSE(device.lost());
+    opened.value().reset();
+    EXPECT_FALSE(engine.audio().deviceHeard()) << "a closed device pulls no more";
+}

@@ -7,6 +7,7 @@
 
 #include "app/sim/AutoPlayer.h"
 #include "backends/headless/HeadlessDriver.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/MusicClock.h"
 #include "engine/audio/OggVorbis.h"
@@ -254,4 +255,66 @@ TEST(MusicClock, TheBoardsSongDrivesTheClockAndNoOtherSound) {
     driver.setFocus(false);  // the application goes to the background: the board pauses its song
     driver.run(2);
     EXPECT_FALSE(engine.time().musicLocked());
+}
+
+TEST(MusicClock, WithNoDeviceTheWallClockMeasuresEveryFrameAndTheSongMovesOnWithIt) {
+    Engine engine;  // no backend has opened a device
+    engine.scenes().registerScene("Climb", [](Scene&) {});
+    engine.scenes().loadScene("Climb");
+    engine.settle();
+    Climber& camera = engine.createObject("camera").addComponent<Climber>();
+    AudioSource& song = engine.createObject("song").addComponent<AudioSource>();
+    song.clip = threeMinuteSong();
+    engine.musicClock().setSource(song);
+    song.play();
+    for (int i = 0; i < 120; ++i) {
+        engine.runFrame(FRAME);
+        ASSERT_FALSE(engine.time().musicLocked()) << "frame " << i;
+    }
+    EXPECT_NEAR(camera.climbed(), 2.0, 1e-3) << "the board climbs from the first frame";
+    EXPECT_NEAR(song.time(), 2.0, 1e-3) << "the song moved on in silence as far as the board";
+    engine.runFrame(2.0);  // a long frame is clamped, and the song keeps with the board through it
+    EXPECT_NEAR(song.time() - camera.climbed(), 0, 1e-3);
+}
+
+TEST(MusicClock, ADeviceStalledForLongHandsTheFramesToTheWallClockAndTheSongMovesOnUntilItPlaysAgain) {
+    constexpr double LONG_STALL = 2;
+    ClimbScene s(true);
+    s.driver.run(120);
+    ASSERT_TRUE(s.engine.time().musicLocked());
+    const double climbedBefore = s.camera->climbed();
+    s.driver.stallAudio(LONG_STALL);
+    const int held = static_cast<int>(std::floor(AudioMixer::STALL_SECONDS / FRAME));
+    s.driver.run(held);
+    EXPECT_LE(s.camera->climbed() - climbedBefore, MusicClock::MAX_GAP_SECONDS + ONE_FRAME) << "a short stall holds the board";
+    s.driver.run(3);
+    EXPECT_FALSE(s.engine.time().musicLocked()) << "a long one gives the frames to the wall clock";
+    const double climbedInStall = s.camera->climbed();
+    const double gapInStall = s.gap();
+    const int wallFrames = static_cast<int>(std::ceil(LONG_STALL / FRAME)) - held - 3;
+    s.driver.run(wallFrames);
+    EXPECT_NEAR(s.camera->climbed() - climbedInStall, wallFrames * FRAME, 1e-3) << "the board climbs by the wall clock";
+    EXPECT_NEAR(s.gap(), gapInStall, 1e-3) << "and the song moved on in silence alongside";
+    s.driver.run(1);
+    EXPECT_TRUE(s.engine.time().musicLocked()) << "the song measures the frames again once the device plays";
+    s.driver.runFor(MusicClock::CORRECTION_SECONDS * 2);
+    EXPECT_LE(std::abs(s.gap()), ONE_FRAME) << "and the little the board ran ahead in the stall is taken back";
+}
+
+// The board's climb is where the tiles meet the line: an offset moves every judgement by its amount.
+TEST(MusicClock, AnOffsetHoldsTheClimbThatFarBehindTheSongAndAResumedSongKeepsIt) {
+    for (const double offset : {-0.1, 0.0, 0.03, 0.3}) {
+        SCOPED_TRACE(offset);
+        ClimbScene s(true);
+        s.engine.musicClock().setOffset(offset);
+        s.driver.runFor(2);
+        EXPECT_NEAR(s.gap(), -offset, ONE_FRAME) << "behind the song by the offset (ahead when negative)";
+        s.song->pause();  // and the board with it, as a paused run does
+        s.engine.time().setTimeScale(0);
+        s.driver.runFor(1);
+        s.engine.time().setTimeScale(1);
+        s.song->unPause();
+        s.driver.runFor(2);
+        EXPECT_NEAR(s.gap(), -offset, ONE_FRAME) << "a resumed song keeps the lag, not twice";
+    }
 }

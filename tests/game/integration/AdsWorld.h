@@ -36,7 +36,7 @@ class Launch {
 public:
     Launch(const std::filesystem::path& settingsFile, const engine::LocalAdSettings& adBehaviour,
            const PersistentObjects::Settings& settings, const std::function<void(engine::Engine&)>& beforeBuild) {
-        engine.log().setSink([this](std::string_view line) {
+        engine.log().setSink([this](engine::LogLevel, std::string_view line) {
             std::lock_guard lock(mutex_);
             lines_.emplace_back(std::string(line), std::this_thread::get_id());
         });
