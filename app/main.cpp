@@ -197,13 +197,12 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
     return 0;
 }
 
-// Lane keys touch the centre of their lane on a line a tile's height above the miss line, so a
-// whole tile passes the line before it can be missed.
+// Lane keys touch the centre of their lane on the board's hit line.
 quartet::sdl::LaneLayout boardLanes() {
     using quartet::BoardScene;
     quartet::sdl::LaneLayout layout;
     for (float x : BoardScene::LANE_X) layout.centreX.push_back(x + BoardScene::LANE_WIDTH / 2);
-    layout.lineBelowCamera = BoardScene::CAMERA_OFFSET_Y - (BoardScene::MISS_LINE_Y + BoardScene::TILE_HEIGHT);
+    layout.lineBelowCamera = BoardScene::CAMERA_OFFSET_Y - BoardScene::HIT_LINE_Y;
     return layout;
 }
 
@@ -216,14 +215,15 @@ void followTheme(quartet::sdl::Renderer& renderer) {
 }
 
 // Renders the game offscreen for a number of frames and writes the last one as a picture; with
-// --autoplay the first song is played from the list.
-int playHeadless(const Options& options, const PlayOptions& play) {
+// --autoplay the first song is played from the list. The board shows the lane keys as bound.
+int playHeadless(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);
     TemporaryFolder scratch;
     const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
     if (!configuration) return BAD_INPUT;
     if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
+    engine.input().setLaneKeys(keys ? *keys : quartet::PlayerSettings::laneKeys());
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false, .offscreen = true});
     if (!window) {
         engine.log().error("cannot draw headless: " + window.error().message);
@@ -292,7 +292,7 @@ int play(const Options& options, const PlayOptions& play) {
         }
         keys = *parsed;
     }
-    if (play.headless) return playHeadless(options, play);
+    if (play.headless) return playHeadless(options, play, keys);
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::cerr << "quartet: no display (DISPLAY and WAYLAND_DISPLAY are unset); playing one run headless with the autoplay player\n";
     } else if (const auto played = playInWindow(options, play, keys)) {

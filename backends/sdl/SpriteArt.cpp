@@ -233,6 +233,18 @@ void laneLine(Bitmap& b) {
     b.paint([&](float, float y) { return grey(1, smoothstep(0, 0.15f * h, y) * smoothstep(h, 0.85f * h, y)); });
 }
 
+// A bright thread across the board in a soft glow, brightest in the lanes and fading at the sides.
+void hitLine(Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+    const float half = std::max(1.0f, 0.08f * h);
+    b.paint([&](float x, float y) {
+        const float ends = smoothstep(0, 0.04f * w, x) * smoothstep(w, 0.96f * w, x);
+        const float d = (y - h / 2) / (0.22f * h);
+        const float glow = 0.45f * std::exp(-d * d);
+        return grey(1, ends * std::max(cover(std::fabs(y - h / 2) - half), glow));
+    });
+}
+
 void gem(Bitmap& b) {
     const float s = static_cast<float>(std::min(b.width(), b.height()));
     const float ox = (static_cast<float>(b.width()) - s) / 2, oy = (static_cast<float>(b.height()) - s) / 2;
@@ -959,6 +971,7 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"tile_long_fill", {.body = holdFill}},
         {"hold_marker", {.body = holdMarker}},
         {"lane_line", {.body = laneLine}},
+        {"hit_line", {.body = hitLine, .blend = Blend::Additive}},
         {"gem", {.body = gem, .shine = gemShine}},
         {"star", {.body = star, .shine = starShine}},
         {"judgement_good", {.lettering = judgementWord<0>}},
