@@ -189,6 +189,15 @@ TEST(Install, UninstallLeavesThePrefixAsItWasEvenAfterAReinstallAndAMove) {
     EXPECT_EQ(listing(moved), expected) << "only what the install wrote is gone; a file the player left there stays, with its folder";
 }
 
+TEST(Install, APrefixTheInstallMadeGoesWithTheUninstall) {
+    Scratch scratch;
+    const fs::path prefix = scratch.folder / "new" / "prefix";
+    ASSERT_EQ(install(prefix).status, 0);
+    const ShellOutcome removed = uninstall(prefix);
+    ASSERT_EQ(removed.status, 0) << removed.out;
+    EXPECT_FALSE(fs::exists(prefix));
+}
+
 TEST(Install, UninstallWhereNothingWasInstalledSaysSoAndRemovesNothing) {
     Scratch scratch;
     fs::create_directories(scratch.folder / "bin");
