@@ -51,12 +51,11 @@ struct InputMapper::State {
         Vec2 at;
     };
 
-    State(engine::Engine& e, Window& w, LaneLayout l, LaneKeys k) : engine(e), window(w), layout(std::move(l)), keys(std::move(k)) {}
+    State(engine::Engine& e, Window& w, LaneLayout l) : engine(e), window(w), layout(std::move(l)) {}
 
     engine::Engine& engine;
     Window& window;
     LaneLayout layout;
-    LaneKeys keys;
     std::map<SDL_FingerID, int> touches;
     std::map<int, Held> lanes;
     std::set<Key> keysHeld;
@@ -147,7 +146,8 @@ struct InputMapper::State {
             keysHeld.insert(*key);
         }
         const auto c = laneCharacter(code);
-        const int lane = c ? keys.laneOf(*c) : -1;
+        if (c) input().characterDown(*c);
+        const int lane = c ? input().laneKeys().laneOf(*c) : -1;
         if (lane < 0 || lanes.count(lane)) return;
         const auto at = keyLine(lane);
         // Lane keys play the board; a panel over it (the revive offer) takes only the mouse and touches.
@@ -163,7 +163,7 @@ struct InputMapper::State {
         const SDL_Keycode code = k.keysym.sym;
         if (const auto key = engineKey(code); key && keysHeld.erase(*key)) input().keyUp(*key);
         const auto c = laneCharacter(code);
-        const int lane = c ? keys.laneOf(*c) : -1;
+        const int lane = c ? input().laneKeys().laneOf(*c) : -1;
         if (const auto it = lanes.find(lane); it != lanes.end()) {
             input().fingerUp(it->second.finger, it->second.at);
             lanes.erase(it);
@@ -226,7 +226,9 @@ struct InputMapper::State {
 };
 
 InputMapper::InputMapper(engine::Engine& engine, Window& window, LaneLayout layout, LaneKeys keys)
-    : state_(std::make_unique<State>(engine, window, std::move(layout), std::move(keys))) {}
+    : state_(std::make_unique<State>(engine, window, std::move(layout))) {
+    engine.input().setLaneKeys(std::move(keys));
+}
 
 InputMapper::~InputMapper() = default;
 

@@ -19,7 +19,7 @@ public:
     /// The mouse's finger.
     static constexpr int MOUSE_FINGER = 0;
 
-    /// Feeds the engine from the window's events, with lane keys laid out as given.
+    /// Feeds the engine from the window's events; binds the engine input's lane keys to keys, which it reads at each press.
     InputMapper(engine::Engine& engine, Window& window, LaneLayout layout, LaneKeys keys);
     /// Stops taking events.
     ~InputMapper();

@@ -233,6 +233,18 @@ void laneLine(Bitmap& b) {
     b.paint([&](float, float y) { return grey(1, smoothstep(0, 0.15f * h, y) * smoothstep(h, 0.85f * h, y)); });
 }
 
+// A bright thread across the board in a soft glow, brightest in the lanes and fading at the sides.
+void hitLine(Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+    const float half = std::max(1.0f, 0.08f * h);
+    b.paint([&](float x, float y) {
+        const float ends = smoothstep(0, 0.04f * w, x) * smoothstep(w, 0.96f * w, x);
+        const float d = (y - h / 2) / (0.22f * h);
+        const float glow = 0.45f * std::exp(-d * d);
+        return grey(1, ends * std::max(cover(std::fabs(y - h / 2) - half), glow));
+    });
+}
+
 void gem(Bitmap& b) {
     const float s = static_cast<float>(std::min(b.width(), b.height()));
     const float ox = (static_cast<float>(b.width()) - s) / 2, oy = (static_cast<float>(b.height()) - s) / 2;
@@ -657,6 +669,20 @@ Shape infoGlyph(Square q) {
     return [=](Point p) { return std::min(circle(p, dot, 0.055f * s), capsule(p, top, foot, 0.048f * s)); };
 }
 
+// A cog for the settings: a wheel of eight teeth around a hole.
+Shape gearGlyph(Square q) {
+    const float s = q.s;
+    return [=](Point p) {
+        float teeth = circle(p, q.c, 0.14f * s);
+        for (int i = 0; i < 8; ++i) {
+            const float a = PI * static_cast<float>(i) / 4;
+            const float cx = std::cos(a), cy = std::sin(a);
+            teeth = std::min(teeth, capsule(p, within(q, 0.12f * cx, 0.12f * cy), within(q, 0.19f * cx, 0.19f * cy), 0.038f * s));
+        }
+        return std::max(teeth, -circle(p, q.c, 0.06f * s));
+    };
+}
+
 void plate(Bitmap& b) {
     const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height()), m = std::min(w, h);
     const float r = 0.3f * m;
@@ -929,6 +955,7 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"tile_long_fill", {.body = holdFill}},
         {"hold_marker", {.body = holdMarker}},
         {"lane_line", {.body = laneLine}},
+        {"hit_line", {.body = hitLine, .blend = Blend::Additive}},
         {"gem", {.body = gem, .shine = gemShine}},
         {"star", {.body = star, .shine = starShine}},
         {"judgement_good", {.lettering = judgementWord<0>}},
@@ -964,6 +991,7 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"gem_small", {.body = gem, .shine = gemShine}},
         {"scrim", {.body = scrim}},
         {"info", {.body = glyphDisc<infoGlyph>, .shine = glyphDiscShine<infoGlyph>}},
+        {"gear", {.body = glyphDisc<gearGlyph>, .shine = glyphDiscShine<gearGlyph>}},
         {"badge_easy", {.body = difficultyBadge<0>, .shine = capsuleShine}},
         {"badge_medium", {.body = difficultyBadge<1>, .shine = capsuleShine}},
         {"badge_hard", {.body = difficultyBadge<2>, .shine = capsuleShine}},

@@ -27,6 +27,7 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/LoadingCircle.h"
+#include "game/menu/SettingsScreen.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Pictures.h"
@@ -34,6 +35,7 @@
 #include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/ReviewPanelLayout.h"
 #include "game/scenes/SceneParts.h"
+#include "game/scenes/SettingsPanel.h"
 #include "game/scenes/ShopPanelLayout.h"
 #include "game/scenes/SongCompletedPanelLayout.h"
 #include "game/scenes/ToastLayout.h"
@@ -125,6 +127,7 @@ struct Menu {
     Loading* loading = nullptr;
     share* sharing = nullptr;
     ExitHandler* exit = nullptr;
+    SettingsScreen* settings = nullptr;
     engine::Camera* camera = nullptr;
 };
 
@@ -239,6 +242,7 @@ void addHeader(Menu& m, Transform& home, GameObject& shop, GameObject& info) {
     m.wallet->availablegems = scenes::text("Counter", wallet.transform(), at({0, 0.5f}, {160, 0}, {150, 80}), "0", 48, TEXT);
     scenes::showOnClick(wallet, shop, true);
     scenes::showOnClick(iconButton("Info", h, at({1, 0.5f}, {-100, 10}, {96, 96}), Pictures::INFO, TEXT), info, true);
+    bind(iconButton("Settings", h, at({1, 0.5f}, {-510, 10}, {96, 96}), Pictures::GEAR, TEXT), m.settings, &SettingsScreen::Open);
 }
 
 GameObject& addHome(Menu& m, Transform& canvas) {
@@ -446,6 +450,7 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     m.ui = &ui.addComponent<GFWUIManager>();
     m.ui->jsonFile = settings.catalogue;
     m.ui->songAudioSource = ui.addComponent<engine::AudioSource>();
+    m.ui->songAudioSource->bus = engine::AudioBus::Music;
     m.ui->sound = ui.addComponent<engine::AudioSource>();
     m.ui->transitionFx = ui.addComponent<engine::AudioSource>();
     m.ui->playClick = engine::ToneGenerator::click();
@@ -478,6 +483,7 @@ void build(engine::Scene& scene, const MenuScene::Settings& settings) {
     GameObject& home = addHome(m, canvas);
     GameObject& shop = addShop(m, canvas);
     GameObject& info = addInfo(m, canvas);
+    m.settings = &SettingsPanel::build(canvas);
     addHeader(m, home.transform(), shop, info);
     addResult(m, canvas);
     addSongCompleted(m, canvas);  // over the result panel, which it leaves as that comes in

@@ -123,6 +123,19 @@ TEST_F(MovedTree, HeadlessPlayDrawsTheHomeListWithEveryBuiltInSong) {
     EXPECT_GT((*drawn)->width(), 0);
 }
 
+TEST_F(MovedTree, TheSongDatabaseToolChecksAChart) {
+    const fs::path charts = tree / "share" / "quartet" / "Chart";
+    const fs::path chart = fs::directory_iterator(charts)->path();
+    const ShellOutcome check = run("quartet-songdb", "check " + shellWord(chart));
+    EXPECT_EQ(check.status, 0) << check.out;
+
+    const fs::path broken = scratch.folder / "broken.json";
+    ASSERT_TRUE(engine::replaceTextFile(broken, "{").ok());
+    const ShellOutcome refused = run("quartet-songdb", "check " + shellWord(broken));
+    EXPECT_NE(refused.status, 0) << refused.out;
+    EXPECT_NE(refused.out.find(broken.string()), std::string::npos) << refused.out;
+}
+
 TEST_F(MovedTree, TheContentFolderNamedByTheEnvironmentWins) {
     ScopedEnv elsewhereContent{"QUARTET_CONTENT_DIR", elsewhere.c_str()};
     const ShellOutcome play = run("quartet", "play --headless --frames 2");
@@ -160,10 +173,24 @@ TEST_F(MovedTree, TheDesktopEntryTheIconAndTheAppStreamFileAgreeAndPassTheirVali
 }
 
 TEST_F(MovedTree, EachProgramHasAManPageWithItsCommands) {
-    const std::string page = engine::readTextFile(tree / "share" / "man" / "man6" / "quartet.6").value();
-    EXPECT_TRUE(page.starts_with(".TH QUARTET 6 ")) << page;
-    for (const char* part : {".SH NAME\nquartet \\- ", ".SH SYNOPSIS", ".SH OPTIONS", ".B \\-\\-data\\-dir", ".SS play", ".SS sim", "QUARTET_CONTENT_DIR"})
-        EXPECT_NE(page.find(part), std::string::npos) << part << " in\n" << page;
+    struct Case {
+        const char* file;
+        const char* title;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"man6/quartet.6",
+         ".TH QUARTET 6 ",
+         {".SH NAME\nquartet \\- ", ".SH SYNOPSIS", ".SH OPTIONS", ".B \\-\\-data\\-dir", ".SS play", ".SS sim", "QUARTET_CONTENT_DIR"}},
+        {"man1/quartet-songdb.1",
+         ".TH QUARTET-SONGDB 1 ",
+         {".SH NAME\nquartet\\-songdb \\- ", ".SH SYNOPSIS", ".SS check", ".SS build", ".SS serve", ".SS export"}},
+    };
+    for (const Case& c : cases) {
+        const std::string page = engine::readTextFile(tree / "share" / "man" / c.file).value();
+        EXPECT_TRUE(page.starts_with(c.title)) << page;
+        for (const std::string& part : c.parts) EXPECT_NE(page.find(part), std::string::npos) << part << " in\n" << page;
+    }
 }
 
 TEST(Install, UninstallLeavesThePrefixAsItWasEvenAfterAReinstallAndAMove) {

@@ -7,6 +7,7 @@
 #include "game/board/GFW_Variables.h"
 #include "game/board/GameButton.h"
 #include "game/board/GameControl.h"
+#include "game/board/MissView.h"
 #include "game/board/PointUpdate.h"
 #include "game/menu/CurrencyManager.h"
 #include "engine/ui/Canvas.h"
@@ -336,4 +337,50 @@ TEST_F(CuedChart, DueThemeCuesFireOnePerFrameAndNotWhilePaused) {
     EXPECT_EQ(g.l, 2) << "two cues due together fire on consecutive frames";
     driver.run(10);
     EXPECT_EQ(g.l, 2);
+}
+
+TEST_F(ShortChart, AMissedTileComesIntoViewAndFlashesRedWhileTheBoardHaltsAndNothingTheBoardCountsChanges) {
+    startRun();
+    SingleTileGenerator& g = generator();
+    GameObject* missed = tilesTagged(engine, "Tile Single").front();
+    driver.step();  // the tile takes its theme's colour
+    const engine::Color colour = missed->getComponent<engine::SpriteRenderer>()->color;
+    ASSERT_TRUE(driver.runUntil([&] { return Missed::instance->gameOver; }, 600));
+    ASSERT_TRUE(missed->compareTag("dead")) << "the lowest tile is missed";
+    const float tileY = missed->transform().position().y;
+    const float holder = holderY();
+    EXPECT_LT(tileY, holder + BoardScene::CAMERA_OFFSET_Y - camera().orthographicSize) << "from where it was, the tile is partly out of view";
+    const engine::Vec3 trigger = Missed::instance->transform().position();
+    const int received = g.recievedTile, taps = g.tapCount, points = g.point, created = g.createdTile;
+    const float played = g.gameTime;
+    int redFrames = 0, ownFrames = 0;
+    for (int frame = 0; frame < 18; ++frame) {  // the 0.3 s halt
+        driver.step();
+        const engine::Color now = missed->getComponent<engine::SpriteRenderer>()->color;
+        redFrames += now == MissView::instance->flashColor;
+        ownFrames += now == colour;
+        EXPECT_EQ(holderY(), holder);
+        EXPECT_EQ(Missed::instance->transform().position().y, trigger.y);
+    }
+    EXPECT_GT(redFrames, 0);
+    EXPECT_GT(ownFrames, 0) << "it flashes";
+    EXPECT_EQ(missed->getComponent<engine::SpriteRenderer>()->color, MissView::instance->flashColor) << "and stays red";
+    const engine::Bounds view = camera().visibleBounds();
+    EXPECT_GE(tileY, view.min().y) << "the whole tile is in view";
+    EXPECT_LE(tileY + BoardScene::TILE_HEIGHT, view.max().y);
+    EXPECT_EQ(missed->transform().position().y, tileY);
+    EXPECT_TRUE(missed->compareTag("dead"));
+    EXPECT_EQ(g.recievedTile, received);
+    EXPECT_EQ(g.tapCount, taps);
+    EXPECT_EQ(g.point, points);
+    EXPECT_EQ(g.createdTile, created);
+    EXPECT_EQ(g.gameTime, played);
+    EXPECT_EQ(logCount("Trigerred GFWUIManager.OnFailedToTap"), 1) << "the halt lasts as long as ever";
+
+    ui().OnReviewEvent.invoke();
+    driver.run(2);
+    GameControl::instance->ResumeGameOnClick();
+    driver.step();
+    EXPECT_FLOAT_EQ(camera().transform().localPosition().y, BoardScene::CAMERA_OFFSET_Y) << "play goes on with the camera back";
+    EXPECT_EQ(missed->getComponent<engine::SpriteRenderer>()->color, colour);
 }
