@@ -26,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogFile.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
@@ -51,6 +52,7 @@ struct Options {
     std::optional<std::filesystem::path> config;
     std::optional<std::filesystem::path> chart;  // play this chart alone instead of the built-in songs
     std::optional<std::filesystem::path> audio;  // ... with this music
+    std::filesystem::path content;               // the built-in songs and the shipped defaults
     bool verbose = false;                        // every log line on standard error, not only failures
 };
 
@@ -85,13 +87,13 @@ void routeLog(quartet::engine::Log& log, const Options& options) {
 std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, const Options& options, const std::filesystem::path& folder) {
     engine.setSettings(std::make_unique<quartet::engine::SettingsStore>(
         quartet::engine::SettingsStore::open(folder / "settings.db", engine.log())));
-    auto configuration = quartet::loadConfiguration(options.config, engine.log());
+    auto configuration = quartet::loadConfiguration(options.content / quartet::DEFAULTS_FILE_NAME, options.config, engine.log());
     if (!configuration) {
         engine.log().error(configuration.error().message);
         return std::nullopt;
     }
     quartet::installLocalServices(engine, *configuration, folder);
-    engine.setResources(quartet::engine::Resources(QUARTET_CONTENT_DIR));
+    engine.setResources(quartet::engine::Resources(options.content));
     return *configuration;
 }
 
@@ -138,7 +140,7 @@ quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engi
         settings.catalogue = std::move(*catalogue);
     } else {
         auto catalogue = engine.resources().text("catalogue");
-        if (!catalogue) return quartet::engine::Error{"no built-in song catalogue in " + std::string(QUARTET_CONTENT_DIR)};
+        if (!catalogue) return quartet::engine::Error{"no built-in song catalogue in " + options.content.string()};
         settings.catalogue = std::move(*catalogue);
     }
     return settings;
@@ -310,7 +312,10 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("quartet ") + QUARTET_VERSION);
     app.require_subcommand(0, 1);
     app.fallthrough();  // options of the program may follow the subcommand
+    app.footer("The built-in songs and the shipped default settings are read from $QUARTET_CONTENT_DIR, else from share/quartet "
+               "beside the program's bin folder, else from the build folder the program was built in.");
     Options options;
+    options.content = quartet::engine::contentFolder(quartet::engine::programFile(), QUARTET_CONTENT_DIR);
     app.add_option("--config", options.config, "settings file read over the shipped defaults (default: $XDG_CONFIG_HOME/quartet/quartet.json)");
     app.add_option("--data-dir", options.dataDir,
                    "folder for saved games, settings and the log quartet.log (default: $QUARTET_DATA_DIR, else $XDG_DATA_HOME/quartet)");

@@ -194,9 +194,8 @@ std::optional<fs::path> userConfigurationFile() {
     return std::nullopt;
 }
 
-Result<Configuration> loadConfiguration(const std::optional<fs::path>& configFile, Log& log) {
+Result<Configuration> loadConfiguration(const fs::path& defaults, const std::optional<fs::path>& configFile, Log& log) {
     Configuration configuration;
-    const fs::path defaults = QUARTET_DEFAULT_CONFIG;
     if (Result<std::string> text = readText(defaults)) {
         readLayer(configuration, defaults, *text, "the game runs without its shipped defaults (ads off)", log);
     } else {
