@@ -26,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogFile.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
@@ -33,6 +34,7 @@
 #include "game/board/SongData.h"
 #include "game/integration/Configuration.h"
 #include "game/menu/Jsondata.h"
+#include "game/menu/PlayerSettings.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/BoardThemes.h"
 #include "game/scenes/MenuScene.h"
@@ -50,6 +52,7 @@ struct Options {
     std::optional<std::filesystem::path> config;
     std::optional<std::filesystem::path> chart;  // play this chart alone instead of the built-in songs
     std::optional<std::filesystem::path> audio;  // ... with this music
+    std::filesystem::path content;               // the built-in songs and the shipped defaults
     bool verbose = false;                        // every log line on standard error, not only failures
 };
 
@@ -61,7 +64,7 @@ struct PlayOptions {
     bool autoplay = false;
     std::optional<int> autoplayTiles;
     bool noVsync = false;
-    std::string keys = quartet::sdl::LaneKeys::DEFAULT;
+    std::optional<std::string> keys;  // the lane keys for this run, over the stored ones
 };
 
 // Sends the log to its file in the data folder and to standard error: there only warnings and
@@ -84,13 +87,13 @@ void routeLog(quartet::engine::Log& log, const Options& options) {
 std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, const Options& options, const std::filesystem::path& folder) {
     engine.setSettings(std::make_unique<quartet::engine::SettingsStore>(
         quartet::engine::SettingsStore::open(folder / "settings.db", engine.log())));
-    auto configuration = quartet::loadConfiguration(options.config, engine.log());
+    auto configuration = quartet::loadConfiguration(options.content / quartet::DEFAULTS_FILE_NAME, options.config, engine.log());
     if (!configuration) {
         engine.log().error(configuration.error().message);
         return std::nullopt;
     }
     quartet::installLocalServices(engine, *configuration, folder);
-    engine.setResources(quartet::engine::Resources(QUARTET_CONTENT_DIR));
+    engine.setResources(quartet::engine::Resources(options.content));
     return *configuration;
 }
 
@@ -137,7 +140,7 @@ quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engi
         settings.catalogue = std::move(*catalogue);
     } else {
         auto catalogue = engine.resources().text("catalogue");
-        if (!catalogue) return quartet::engine::Error{"no built-in song catalogue in " + std::string(QUARTET_CONTENT_DIR)};
+        if (!catalogue) return quartet::engine::Error{"no built-in song catalogue in " + options.content.string()};
         settings.catalogue = std::move(*catalogue);
     }
     return settings;
@@ -196,13 +199,12 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
     return 0;
 }
 
-// Lane keys touch the centre of their lane on a line a tile's height above the miss line, so a
-// whole tile passes the line before it can be missed.
+// Lane keys touch the centre of their lane on the board's hit line.
 quartet::sdl::LaneLayout boardLanes() {
     using quartet::BoardScene;
     quartet::sdl::LaneLayout layout;
     for (float x : BoardScene::LANE_X) layout.centreX.push_back(x + BoardScene::LANE_WIDTH / 2);
-    layout.lineBelowCamera = BoardScene::CAMERA_OFFSET_Y - (BoardScene::MISS_LINE_Y + BoardScene::TILE_HEIGHT);
+    layout.lineBelowCamera = BoardScene::CAMERA_OFFSET_Y - BoardScene::HIT_LINE_Y;
     return layout;
 }
 
@@ -215,14 +217,15 @@ void followTheme(quartet::sdl::Renderer& renderer) {
 }
 
 // Renders the game offscreen for a number of frames and writes the last one as a picture; with
-// --autoplay the first song is played from the list.
-int playHeadless(const Options& options, const PlayOptions& play) {
+// --autoplay the first song is played from the list. The board shows the lane keys as bound.
+int playHeadless(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);
     TemporaryFolder scratch;
     const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
     if (!configuration) return BAD_INPUT;
     if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
+    engine.input().setLaneKeys(keys ? *keys : quartet::PlayerSettings::laneKeys());
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false, .offscreen = true});
     if (!window) {
         engine.log().error("cannot draw headless: " + window.error().message);
@@ -256,7 +259,7 @@ quartet::engine::Result<std::unique_ptr<quartet::sdl::AudioOutput>> openSoundCar
 }
 
 // Plays the game in a window until it closes; empty when no window can be opened (logged as a warning).
-std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const quartet::sdl::LaneKeys& keys) {
+std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);
     const auto configuration = prepare(engine, options, quartet::engine::dataFolder(options.dataDir));
@@ -274,7 +277,7 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
     audio.connect();
     quartet::sdl::Renderer renderer(engine, **window);
     followTheme(renderer);
-    quartet::sdl::InputMapper input(engine, **window, boardLanes(), keys);
+    quartet::sdl::InputMapper input(engine, **window, boardLanes(), keys ? *keys : quartet::PlayerSettings::laneKeys());
     engine.scenes().loadScene(quartet::MenuScene::NAME);
     engine.settle();
     quartet::sdl::DesktopLoop(engine, **window, renderer, input, &audio).run();
@@ -282,15 +285,19 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
 }
 
 int play(const Options& options, const PlayOptions& play) {
-    const auto keys = quartet::sdl::LaneKeys::parse(play.keys, std::size(quartet::BoardScene::LANE_X));
-    if (!keys) {
-        std::cerr << "quartet: --keys: " << keys.error().message << '\n';
-        return BAD_INPUT;
+    std::optional<quartet::sdl::LaneKeys> keys;
+    if (play.keys) {
+        auto parsed = quartet::sdl::LaneKeys::parse(*play.keys, std::size(quartet::BoardScene::LANE_X));
+        if (!parsed) {
+            std::cerr << "quartet: --keys: " << parsed.error().message << '\n';
+            return BAD_INPUT;
+        }
+        keys = *parsed;
     }
-    if (play.headless) return playHeadless(options, play);
+    if (play.headless) return playHeadless(options, play, keys);
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         std::cerr << "quartet: no display (DISPLAY and WAYLAND_DISPLAY are unset); playing one run headless with the autoplay player\n";
-    } else if (const auto played = playInWindow(options, play, *keys)) {
+    } else if (const auto played = playInWindow(options, play, keys)) {
         return *played;
     }
     quartet::SimOptions autoplay;
@@ -305,7 +312,10 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("quartet ") + QUARTET_VERSION);
     app.require_subcommand(0, 1);
     app.fallthrough();  // options of the program may follow the subcommand
+    app.footer("The built-in songs and the shipped default settings are read from $QUARTET_CONTENT_DIR, else from share/quartet "
+               "beside the program's bin folder, else from the build folder the program was built in.");
     Options options;
+    options.content = quartet::engine::contentFolder(quartet::engine::programFile(), QUARTET_CONTENT_DIR);
     app.add_option("--config", options.config, "settings file read over the shipped defaults (default: $XDG_CONFIG_HOME/quartet/quartet.json)");
     app.add_option("--data-dir", options.dataDir,
                    "folder for saved games, settings and the log quartet.log (default: $QUARTET_DATA_DIR, else $XDG_DATA_HOME/quartet)");
@@ -324,7 +334,7 @@ int main(int argc, char** argv) {
                              ->check(CLI::ExistingFile);
     playCommand->add_option("--audio", options.audio, "with --chart: the song's music, an Ogg Vorbis file")->check(CLI::ExistingFile)->needs(chart);
     playCommand->add_flag("--no-vsync", playOptions.noVsync, "present frames without waiting for the display");
-    playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right (default DFJK)");
+    playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right, for this run (default: the keys set in the game, at first DFJK)");
 
     quartet::SimOptions simOptions;
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");

@@ -263,19 +263,38 @@ void CanvasDrawer::drawRadial(int texture, Box box, Color color, float fill) {
 void CanvasDrawer::drawText(const engine::Text& text, Box box, float unitsToPixels) {
     if (text.text.empty() || text.color.a <= 0) return;
     const int pixels = std::min(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * unitsToPixels)), TextRasterizer::MAX_PIXEL_SIZE);
+    drawLines(text.text, pixels, text.bold, text.alignment, box, text.color);
+}
+
+void CanvasDrawer::drawLines(const std::string& words, int pixels, bool bold, engine::TextAlignment alignment, Box box, Color color) {
     if (pixels < 1) return;
     const int wrap = std::max(0, static_cast<int>(std::lround(box.x1 - box.x0)));
-    const LineAlign align = lineAlign(text.alignment);
-    const std::string key = std::string("text:") + (text.bold ? 'b' : 'r') + std::to_string(pixels) + ':' + std::to_string(wrap) + ':' +
-                            std::to_string(static_cast<int>(align)) + ':' + text.text;
-    const auto* entry = cache_.get(key, Blend::Normal, [&] { return shadowed(text_.render(text.text, pixels, text.bold, wrap, align), pixels); });
+    const LineAlign align = lineAlign(alignment);
+    const std::string key = std::string("text:") + (bold ? 'b' : 'r') + std::to_string(pixels) + ':' + std::to_string(wrap) + ':' +
+                            std::to_string(static_cast<int>(align)) + ':' + words;
+    const auto* entry = cache_.get(key, Blend::Normal, [&] { return shadowed(text_.render(words, pixels, bold, wrap, align), pixels); });
     if (!entry) return;
     const float pad = static_cast<float>(shadowPad(pixels));
     const float w = static_cast<float>(entry->width) - 2 * pad, h = static_cast<float>(entry->height) - 2 * pad;
-    const Vec2 where = placement(text.alignment);
+    const Vec2 where = placement(alignment);
     const float x = std::round(box.x0 + (box.x1 - box.x0 - w) * where.x) - pad;
     const float y = std::round(box.y0 + (box.y1 - box.y0 - h) * where.y) - pad;
-    painter_.drawQuad(entry->texture, quad({x, y, x + static_cast<float>(entry->width), y + static_cast<float>(entry->height)}, text.color));
+    painter_.drawQuad(entry->texture, quad({x, y, x + static_cast<float>(entry->width), y + static_cast<float>(entry->height)}, color));
+}
+
+void CanvasDrawer::drawPicture(const std::string& name, Box box, Color color) {
+    if (color.a <= 0 || box.x1 <= box.x0 || box.y1 <= box.y0) return;
+    clipTo(std::nullopt);
+    const Art picture = art(name, box);
+    if (picture.body == 0) return;
+    painter_.drawQuad(picture.body, quad(box, color));
+    if (picture.shine != 0) painter_.drawQuad(picture.shine, quad(box, {1, 1, 1, color.a}));
+}
+
+void CanvasDrawer::drawWords(const std::string& words, int pixels, bool bold, Box box, Color color) {
+    if (words.empty() || color.a <= 0) return;
+    clipTo(std::nullopt);
+    drawLines(words, std::min(pixels, TextRasterizer::MAX_PIXEL_SIZE), bold, engine::TextAlignment::MiddleCenter, box, color);
 }
 
 void CanvasDrawer::drawKnob(const engine::Slider& slider, Box box) {

@@ -34,6 +34,11 @@ public:
         float x0, y0, x1, y1;
     };
 
+    /// Draws the art's picture of that name over a box of the board, tinted, with its light.
+    void drawPicture(const std::string& name, Box box, engine::Color color);
+    /// Sets words at a size in pixels, centred in a box of the board and wrapped to its width.
+    void drawWords(const std::string& words, int pixels, bool bold, Box box, engine::Color color);
+
 private:
     // A sprite's two textures at a box's size: its tinted body and its light (0 when none).
     struct Art {
@@ -50,6 +55,7 @@ private:
     void drawFilled(int texture, Box box, engine::Color color, engine::Image::FillMethod method, float fill);
     void drawRadial(int texture, Box box, engine::Color color, float fill);
     void drawText(const engine::Text& text, Box box, float unitsToPixels);
+    void drawLines(const std::string& words, int pixels, bool bold, engine::TextAlignment alignment, Box box, engine::Color color);
     void drawKnob(const engine::Slider& slider, Box box);
     Art art(const std::string& name, Box box);
 

@@ -1,5 +1,8 @@
 #include "backends/sdl/InputMapper.h"
 
+#include "backends/sdl/AdCard.h"
+#include "engine/services/Services.h"
+
 #include "engine/ui/EventSystem.h"
 
 #include <SDL2/SDL.h>
@@ -51,12 +54,11 @@ struct InputMapper::State {
         Vec2 at;
     };
 
-    State(engine::Engine& e, Window& w, LaneLayout l, LaneKeys k) : engine(e), window(w), layout(std::move(l)), keys(std::move(k)) {}
+    State(engine::Engine& e, Window& w, LaneLayout l) : engine(e), window(w), layout(std::move(l)) {}
 
     engine::Engine& engine;
     Window& window;
     LaneLayout layout;
-    LaneKeys keys;
     std::map<SDL_FingerID, int> touches;
     std::map<int, Held> lanes;
     std::set<Key> keysHeld;
@@ -147,7 +149,8 @@ struct InputMapper::State {
             keysHeld.insert(*key);
         }
         const auto c = laneCharacter(code);
-        const int lane = c ? keys.laneOf(*c) : -1;
+        if (c) input().characterDown(*c);
+        const int lane = c ? input().laneKeys().laneOf(*c) : -1;
         if (lane < 0 || lanes.count(lane)) return;
         const auto at = keyLine(lane);
         // Lane keys play the board; a panel over it (the revive offer) takes only the mouse and touches.
@@ -163,12 +166,15 @@ struct InputMapper::State {
         const SDL_Keycode code = k.keysym.sym;
         if (const auto key = engineKey(code); key && keysHeld.erase(*key)) input().keyUp(*key);
         const auto c = laneCharacter(code);
-        const int lane = c ? keys.laneOf(*c) : -1;
+        const int lane = c ? input().laneKeys().laneOf(*c) : -1;
         if (const auto it = lanes.find(lane); it != lanes.end()) {
             input().fingerUp(it->second.finger, it->second.at);
             lanes.erase(it);
         }
     }
+
+    // An advertisement's card over the board takes the press, and the game never sees it.
+    bool pressAdCard(Vec2 at) { return AdCard::press(engine.services().ads(), engine.screen(), at); }
 
     void mouse(const SDL_Event& e) {
         // Touches arrive on their own; SDL's mouse copies of them are left out.
@@ -184,7 +190,7 @@ struct InputMapper::State {
         input().mouseMove(at);
         if (e.button.button != SDL_BUTTON_LEFT) return;
         if (e.type == SDL_MOUSEBUTTONDOWN) {
-            if (mouseDown || !window.onBoard(at)) return;
+            if (mouseDown || !window.onBoard(at) || pressAdCard(at)) return;
             mouseDown = true;
             // Held, the mouse stays ours outside the window, so its release is not lost.
             SDL_CaptureMouse(SDL_TRUE);
@@ -209,7 +215,7 @@ struct InputMapper::State {
         const Vec2 at = window.fractionToScreen(t.x, t.y);
         const auto it = touches.find(t.fingerId);
         if (t.type == SDL_FINGERDOWN) {
-            if (it != touches.end() || !window.onBoard(at)) return;
+            if (it != touches.end() || !window.onBoard(at) || pressAdCard(at)) return;
             const int f = freeFinger();
             touches.emplace(t.fingerId, f);
             input().fingerDown(f, at);
@@ -226,7 +232,9 @@ struct InputMapper::State {
 };
 
 InputMapper::InputMapper(engine::Engine& engine, Window& window, LaneLayout layout, LaneKeys keys)
-    : state_(std::make_unique<State>(engine, window, std::move(layout), std::move(keys))) {}
+    : state_(std::make_unique<State>(engine, window, std::move(layout))) {
+    engine.input().setLaneKeys(std::move(keys));
+}
 
 InputMapper::~InputMapper() = default;
 

@@ -5,7 +5,8 @@
 // the engine with every mouse event, and the wheel's notches with away from the user as positive,
 // a flipped (natural) wheel turned back. Escape is the back key; F11 and Alt+Enter switch
 // fullscreen; losing or regaining focus is reported to the engine (held fingers are cancelled,
-// since their lifting would never arrive); closing the window asks the game to quit.
+// since their lifting would never arrive); closing the window asks the game to quit. While an
+// advertisement's card shows, presses go to the card.
 #include <memory>
 
 #include "backends/sdl/LaneKeys.h"
@@ -19,7 +20,7 @@ public:
     /// The mouse's finger.
     static constexpr int MOUSE_FINGER = 0;
 
-    /// Feeds the engine from the window's events, with lane keys laid out as given.
+    /// Feeds the engine from the window's events; binds the engine input's lane keys to keys, which it reads at each press.
     InputMapper(engine::Engine& engine, Window& window, LaneLayout layout, LaneKeys keys);
     /// Stops taking events.
     ~InputMapper();

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "backends/sdl/AdCard.h"
+#include "engine/services/Services.h"
+
 namespace quartet::sdl {
 
 namespace {
@@ -41,6 +44,7 @@ void Renderer::draw() {
     }
     if (!cleared) painter_.clearBoard(ground);
     drawCanvases(nullptr);
+    AdCard::draw(engine_.services().ads(), engine_.screen(), canvases_);
     cache_.endFrame();
 }
 

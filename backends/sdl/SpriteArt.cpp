@@ -233,6 +233,18 @@ void laneLine(Bitmap& b) {
     b.paint([&](float, float y) { return grey(1, smoothstep(0, 0.15f * h, y) * smoothstep(h, 0.85f * h, y)); });
 }
 
+// A bright thread across the board in a soft glow, brightest in the lanes and fading at the sides.
+void hitLine(Bitmap& b) {
+    const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+    const float half = std::max(1.0f, 0.08f * h);
+    b.paint([&](float x, float y) {
+        const float ends = smoothstep(0, 0.04f * w, x) * smoothstep(w, 0.96f * w, x);
+        const float d = (y - h / 2) / (0.22f * h);
+        const float glow = 0.45f * std::exp(-d * d);
+        return grey(1, ends * std::max(cover(std::fabs(y - h / 2) - half), glow));
+    });
+}
+
 void gem(Bitmap& b) {
     const float s = static_cast<float>(std::min(b.width(), b.height()));
     const float ox = (static_cast<float>(b.width()) - s) / 2, oy = (static_cast<float>(b.height()) - s) / 2;
@@ -313,10 +325,11 @@ void roundedPanel(Bitmap& b) {
     });
 }
 
-// The button's body above its shadow; a square button is round.
+// The button's body above its shadow; a square button is round, a tall one stands upright, whole.
 Box buttonBody(float w, float h) {
     const float top = 0.04f * h, bottom = 0.9f * h;
-    const float inset = w < 1.25f * (bottom - top) ? (w - (bottom - top)) / 2 : 0.03f * h;
+    const float margin = 0.03f * h;
+    const float inset = w < 1.25f * (bottom - top) ? std::max((w - (bottom - top)) / 2, margin) : margin;
     return {inset, top, w - inset, bottom};
 }
 
@@ -520,7 +533,7 @@ void emptyStar(Bitmap& b, Point c, float s) {
     const float line = std::max(0.8f, 0.028f * s);
     b.paint([&](float x, float y) {
         const float d = polygon({x, y}, points) + starRounding(s);
-        return grey(1, std::max(0.12f * cover(d), 0.45f * cover(std::fabs(d + line) - line)));
+        return grey(1, std::max(0.12f * cover(d), 0.55f * cover(std::fabs(d + line) - line)));
     });
 }
 
@@ -650,11 +663,31 @@ Shape previewGlyph(Square q) {
     };
 }
 
+// A stop sign: a square with softened corners.
+Shape stopGlyph(Square q) {
+    const float e = 0.12f * q.s, r = 0.025f * q.s;
+    return [=](Point p) { return roundBox(p, {q.c.x - e, q.c.y - e, q.c.x + e, q.c.y + e}, r, r); };
+}
+
 // A small letter i: its dot above a rounded stem.
 Shape infoGlyph(Square q) {
     const Point dot = within(q, 0, -0.14f), top = within(q, 0, -0.03f), foot = within(q, 0, 0.16f);
     const float s = q.s;
     return [=](Point p) { return std::min(circle(p, dot, 0.055f * s), capsule(p, top, foot, 0.048f * s)); };
+}
+
+// A cog for the settings: a wheel of eight teeth around a hole.
+Shape gearGlyph(Square q) {
+    const float s = q.s;
+    return [=](Point p) {
+        float teeth = circle(p, q.c, 0.14f * s);
+        for (int i = 0; i < 8; ++i) {
+            const float a = PI * static_cast<float>(i) / 4;
+            const float cx = std::cos(a), cy = std::sin(a);
+            teeth = std::min(teeth, capsule(p, within(q, 0.12f * cx, 0.12f * cy), within(q, 0.19f * cx, 0.19f * cy), 0.038f * s));
+        }
+        return std::max(teeth, -circle(p, q.c, 0.06f * s));
+    };
 }
 
 void plate(Bitmap& b) {
@@ -758,7 +791,8 @@ void capsuleShine(Bitmap& b) {
 
 // The difficulty badges carry their own colour (easy green, medium amber, hard red): the song list
 // shows them untinted.
-constexpr std::uint32_t DIFFICULTY_COLOURS[] = {0x22C55E, 0xF59E0B, 0xEF4444};
+// Each is dark enough for white words on it and light enough to stand out from a row, 3:1 both.
+constexpr std::uint32_t DIFFICULTY_COLOURS[] = {0x16A34A, 0xC2680A, 0xEF4444};
 
 template <int KIND>
 void difficultyBadge(Bitmap& b) {
@@ -785,7 +819,8 @@ void row(Bitmap& b) {
 
 void iconFrame(Bitmap& b) {
     const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height()), m = std::min(w, h);
-    const Box box{0.03f * m, 0.02f * m, w - 0.03f * m, h - 0.05f * m};
+    // Even margins all round, so what the frame holds sits at its centre; the shadow falls into the lower one.
+    const Box box{0.035f * m, 0.035f * m, w - 0.035f * m, h - 0.035f * m};
     const float r = 0.18f * m, band = std::max(1.5f, 0.065f * m);
     const auto ring = [&](Point p) {
         const float d = roundBox(p, box, r, r);
@@ -818,16 +853,23 @@ void spinner(Bitmap& b) {
     });
 }
 
+// A film camera seen from the side: a rounded body with two reels on top and a lens widening to
+// the right, so the video button reads as a camera and never as the play sign.
 void ad(Bitmap& b) {
     const Square q = squareOf(b);
-    const Box screen{q.c.x - 0.37f * q.s, q.c.y - 0.27f * q.s, q.c.x + 0.37f * q.s, q.c.y + 0.27f * q.s};
-    const float r = 0.11f * q.s;
-    const Shape sign = playSign(q, 0.13f * q.s);
-    const auto shape = [&](Point p) { return std::max(roundBox(p, screen, r, r), -sign(p)); };
+    const Box body{q.c.x - 0.38f * q.s, q.c.y - 0.1f * q.s, q.c.x + 0.14f * q.s, q.c.y + 0.26f * q.s};
+    const float r = 0.06f * q.s;
+    const std::vector<Point> lens{within(q, 0.12f, 0.02f), within(q, 0.38f, -0.1f), within(q, 0.38f, 0.26f), within(q, 0.12f, 0.14f)};
+    const Point reel1 = within(q, -0.25f, -0.22f), reel2 = within(q, 0.0f, -0.22f);
+    const auto shape = [&](Point p) {
+        const float reels = std::min(circle(p, reel1, 0.11f * q.s), circle(p, reel2, 0.11f * q.s));
+        return std::min({roundBox(p, body, r, r), polygon(p, lens) - 0.015f * q.s, reels});
+    };
     shadow(b, shape, 0.035f * q.s, 0.045f * q.s, 0.35f);
+    const float top = q.c.y - 0.33f * q.s;
     b.paint([&](float x, float y) {
         const float d = shape({x, y});
-        return grey(1.0f - 0.2f * (y - screen.y0) / (screen.y1 - screen.y0) - edgeShade(roundBox({x, y}, screen, r, r), q.s), cover(d));
+        return grey(1.0f - 0.2f * (y - top) / (0.6f * q.s) - edgeShade(d, q.s), cover(d));
     });
 }
 
@@ -929,6 +971,7 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"tile_long_fill", {.body = holdFill}},
         {"hold_marker", {.body = holdMarker}},
         {"lane_line", {.body = laneLine}},
+        {"hit_line", {.body = hitLine, .blend = Blend::Additive}},
         {"gem", {.body = gem, .shine = gemShine}},
         {"star", {.body = star, .shine = starShine}},
         {"judgement_good", {.lettering = judgementWord<0>}},
@@ -940,6 +983,8 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"slider_track", {.body = [](Bitmap& b) { bar(b, false); }}},
         {"bar_fill", {.body = [](Bitmap& b) { bar(b, true); }, .shine = barShine}},
         {SpriteArt::SLIDER_KNOB, {.body = knob}},
+        {SpriteArt::AD_CARD_GROUND, {.body = scrim, .sizing = Sizing::Stretched}},
+        {SpriteArt::AD_CARD_CLOSE, {.body = glyphDisc<closeGlyph>, .shine = glyphDiscShine<closeGlyph>}},
         {SpriteArt::PARTICLE, {.body = particle, .sizing = Sizing::Stretched}},
         {"rays", {.body = rays, .sizing = Sizing::Soft}},
         {"stars_1", {.body = starRow<1>, .shine = starRowShine<1>}},
@@ -954,6 +999,7 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"heart_filled", {.body = heartFilled, .shine = heartShine}},
         {"play", {.body = glyphDisc<playGlyph>, .shine = glyphDiscShine<playGlyph>}},
         {"preview", {.body = glyphDisc<previewGlyph>, .shine = glyphDiscShine<previewGlyph>}},
+        {"preview_stop", {.body = glyphDisc<stopGlyph>, .shine = glyphDiscShine<stopGlyph>}},
         {"pill", {.body = capsuleBody, .shine = capsuleShine}},
         {"row", {.body = row}},
         {"icon_frame", {.body = iconFrame}},
@@ -964,6 +1010,7 @@ const std::map<std::string, Look, std::less<>>& looks() {
         {"gem_small", {.body = gem, .shine = gemShine}},
         {"scrim", {.body = scrim}},
         {"info", {.body = glyphDisc<infoGlyph>, .shine = glyphDiscShine<infoGlyph>}},
+        {"gear", {.body = glyphDisc<gearGlyph>, .shine = glyphDiscShine<gearGlyph>}},
         {"badge_easy", {.body = difficultyBadge<0>, .shine = capsuleShine}},
         {"badge_medium", {.body = difficultyBadge<1>, .shine = capsuleShine}},
         {"badge_hard", {.body = difficultyBadge<2>, .shine = capsuleShine}},

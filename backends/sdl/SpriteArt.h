@@ -23,6 +23,10 @@ public:
     static constexpr const char* PARTICLE = "particle";
     /// The knob drawn on a slider that has no handle of its own.
     static constexpr const char* SLIDER_KNOB = "slider_knob";
+    /// The plain ground of the advertisement card, filling the board.
+    static constexpr const char* AD_CARD_GROUND = "ad_card_ground";
+    /// The advertisement card's close control.
+    static constexpr const char* AD_CARD_CLOSE = "ad_card_close";
     /// A tile's light falls on its upper part only, so only that much of it is drawn.
     static constexpr float TILE_SHINE_DEPTH = 0.5f;
     /// Soft pictures are painted no larger than this and drawn scaled up: painting a large one

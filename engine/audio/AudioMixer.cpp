@@ -139,6 +139,21 @@ void AudioMixer::setVolume(int voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioMixer::setBus(int voice, AudioBus bus) {
+    std::lock_guard lock(mutex_);
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.bus = bus;
+}
+
+void AudioMixer::setBusVolume(AudioBus bus, float volume) {
+    std::lock_guard lock(mutex_);
+    busVolumes_[static_cast<std::size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioMixer::busVolume(AudioBus bus) const {
+    std::lock_guard lock(mutex_);
+    return busVolumes_[static_cast<std::size_t>(bus)];
+}
+
 bool AudioMixer::isPlaying(int voice) const {
     std::lock_guard lock(mutex_);
     auto it = voices_.find(voice);
@@ -186,7 +201,7 @@ void AudioMixer::mix(float* out, int frames) {
 void AudioMixer::mixVoices(float* out, int frames) {
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels_, 0.0f);
     for (auto& [id, v] : voices_)
-        if (v.playing && !v.paused && v.clip) mixVoice(v, out, frames);
+        if (v.playing && !v.paused && v.clip) mixVoice(v, v.volume * busVolumes_[static_cast<std::size_t>(v.bus)], out, frames);
 }
 
 std::size_t AudioMixer::playableFrames(const Voice& v) {
@@ -197,7 +212,7 @@ std::size_t AudioMixer::playableFrames(const Voice& v) {
     return v.stream->ended ? std::min(clip.frames(), v.stream->first + v.stream->count) : clip.frames();
 }
 
-void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
+void AudioMixer::mixVoice(Voice& v, float gain, float* out, int frames) {
     const AudioClip& clip = *v.clip;
     const double step = static_cast<double>(clip.frequency()) / frequency_;
     const bool stereoClip = clip.channels() == 2;
@@ -217,8 +232,8 @@ void AudioMixer::mixVoice(Voice& v, float* out, int frames) {
         if (!readFrames(v, i, a, b)) continue;  // the data ended early; the length above now says where
         // Linear interpolation between neighbouring frames resamples to the device rate.
         const float t = static_cast<float>(v.position - static_cast<double>(i));
-        const float left = (a[0] + (b[0] - a[0]) * t) * v.volume;
-        const float right = stereoClip ? (a[1] + (b[1] - a[1]) * t) * v.volume : left;
+        const float left = (a[0] + (b[0] - a[0]) * t) * gain;
+        const float right = stereoClip ? (a[1] + (b[1] - a[1]) * t) * gain : left;
         float* frame = out + static_cast<std::ptrdiff_t>(f) * channels_;
         if (channels_ == 2) {
             frame[0] += left;

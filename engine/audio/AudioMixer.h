@@ -7,12 +7,15 @@
 // Sounds move on even when no device plays them: while none is open, or the open one has pulled
 // nothing for STALL_SECONDS, the frame side mixes the frame's wall time itself and drops it, so a
 // run goes on in silence and a device that comes back picks the song up where the game is.
+// Each voice plays on a bus, music or effects, whose gain the player sets for all its voices at once.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
 
 namespace quartet::engine {
@@ -56,6 +59,12 @@ public:
     void setLoop(int voice, bool loop);
     /// The voice's gain, 0 (silent) to 1 (as recorded).
     void setVolume(int voice, float volume);
+    /// The bus the voice plays on (effects until set).
+    void setBus(int voice, AudioBus bus);
+    /// The gain of every voice on a bus, 0 (silent) to 1 (as the voices set it); it applies from the next block.
+    void setBusVolume(AudioBus bus, float volume);
+    /// The bus's gain.
+    float busVolume(AudioBus bus) const;
     /// Playing and not paused, and not past the end of a clip that does not loop.
     bool isPlaying(int voice) const;
     /// Playback position in seconds: how far the voice has been mixed.
@@ -86,6 +95,7 @@ private:
         bool paused = false;
         bool loop = false;
         float volume = 1;
+        AudioBus bus = AudioBus::Effects;
     };
 
     static std::unique_ptr<Stream> openStream(const AudioClip& clip, std::size_t frame);
@@ -94,11 +104,12 @@ private:
     static bool readStreamFrames(Voice& v, std::size_t i, float* a, float* b);
     static void refill(Stream& s, std::size_t i, int channels);
     void mixVoices(float* out, int frames);
-    void mixVoice(Voice& v, float* out, int frames);
+    void mixVoice(Voice& v, float gain, float* out, int frames);
     bool heard() const { return deviceOpen_ && quietSeconds_ <= STALL_SECONDS; }
 
     mutable std::mutex mutex_;
     std::unordered_map<int, Voice> voices_;
+    std::array<float, 2> busVolumes_{1, 1};  // by AudioBus
     int nextVoice_ = 1;
     int frequency_ = 48000;
     int channels_ = 2;

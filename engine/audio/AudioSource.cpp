@@ -12,7 +12,10 @@ AudioMixer& mixer() { return Engine::current().audio(); }
 AudioSource::AudioSource() : voice_(mixer().createVoice()) {}
 AudioSource::~AudioSource() { mixer().removeVoice(voice_); }
 
-void AudioSource::play() { mixer().play(voice_, clip, loop, volume); }
+void AudioSource::play() {
+    mixer().setBus(voice_, bus);
+    mixer().play(voice_, clip, loop, volume);
+}
 void AudioSource::pause() { mixer().pause(voice_); }
 void AudioSource::unPause() { mixer().unpause(voice_); }
 void AudioSource::stop() { mixer().stop(voice_); }

@@ -1,5 +1,6 @@
 #pragma once
 // Plays a clip through the engine's mixer. Deactivating or destroying the source stops it.
+#include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
@@ -17,6 +18,8 @@ public:
     bool loop = false;
     /// Gain, 0 (silent) to 1 (as recorded).
     float volume = 1;
+    /// The mixer's bus the clip plays on, whose gain the player sets.
+    AudioBus bus = AudioBus::Effects;
     /// Starts playing when the object is enabled.
     bool playOnAwake = false;
 

@@ -20,17 +20,20 @@ std::optional<double> MusicClock::frameSeconds(double wallSeconds) {
         if (locked_) songTime_ += std::clamp(wallSeconds, 0.0, Time::MAXIMUM_DELTA_TIME);
         return std::nullopt;
     }
-    const double heard = song->playbackTime();
-    if (!locked_ || heard < songTime_ - REWIND_SECONDS) {
+    const double target = song->playbackTime() - offset_;
+    const bool rewound = target < songTime_ - REWIND_SECONDS;
+    if (!locked_ || rewound) {
+        // A song that starts puts the clock where it is heard, and the offset then moves it on.
+        songTime_ = fresh_ || rewound ? target + offset_ : target;
         locked_ = true;
-        songTime_ = heard;
+        fresh_ = false;
         return std::nullopt;
     }
     // The wall clock predicts the frame; the heard position corrects the prediction.
     const double wall = std::max(0.0, wallSeconds);
-    const double gap = heard - (songTime_ + wall);
+    const double gap = target - (songTime_ + wall);
     double seconds = wall;
-    if (std::abs(gap) > MAX_GAP_SECONDS) seconds = heard - songTime_;
+    if (std::abs(gap) > MAX_GAP_SECONDS) seconds = target - songTime_;
     else if (std::abs(gap) > STEADY_SECONDS) seconds += gap * std::min(1.0, wall / CORRECTION_SECONDS);
     seconds = std::max(seconds, 0.0);
     songTime_ += seconds;

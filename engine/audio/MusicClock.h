@@ -5,6 +5,8 @@
 // the music. Otherwise (no source, the song paused or ended, no device heard, the lock off) the
 // wall clock rules. Without a device the mixer moves the song on in silence and the lock counts
 // along, so it holds again, and closes what gap there was, once a device plays the song.
+// An offset keeps the frame clock that far behind the heard song (ahead when negative): a song
+// that starts makes the clock hold still (or leap) by it once; a song that resumes keeps the lag.
 #include <optional>
 
 #include "engine/audio/AudioSource.h"
@@ -28,11 +30,18 @@ public:
     explicit MusicClock(const AudioMixer& mixer) : mixer_(mixer) {}
 
     /// Names the audio source whose song drives the frame clock; an empty reference frees the clock.
-    void setSource(ComponentRef<AudioSource> source) { source_ = std::move(source); }
+    void setSource(ComponentRef<AudioSource> source) {
+        source_ = std::move(source);
+        fresh_ = true;
+    }
     /// The source named last (empty once it is destroyed).
     const ComponentRef<AudioSource>& source() const { return source_; }
     /// Switches the lock on or off (on by default); off, every frame follows the wall clock.
     void setEnabled(bool enabled) { enabled_ = enabled; }
+    /// How far behind the heard song the clock runs, in seconds (0 by default; negative runs ahead).
+    void setOffset(double seconds) { offset_ = seconds; }
+    /// The offset set last.
+    double offset() const { return offset_; }
 
     /// Measures one frame from the wall seconds the backend saw: the seconds it lasted by the song
     /// while locked, or nothing when the wall clock rules (also on the frame the lock takes hold).
@@ -43,6 +52,8 @@ private:
     ComponentRef<AudioSource> source_;
     bool enabled_ = true;
     bool locked_ = false;
+    bool fresh_ = false;   // the source was named since the last lock: its song starts now
+    double offset_ = 0;
     double songTime_ = 0;  // the song position the clock has reached, in seconds
 };
 

@@ -100,4 +100,15 @@ AudioClipPtr ToneGenerator::makeCheer() {
     return finish(std::move(wave), 0.6, "cheer");
 }
 
+AudioClipPtr ToneGenerator::clickTrack(double beatsPerMinute, int beats) {
+    const double period = 60.0 / beatsPerMinute;
+    std::vector<float> wave = silence(period * (beats + 1));
+    // The tick starts at full strength at once, so the beat is heard where it is placed.
+    for (int beat = 0; beat < beats; ++beat) {
+        const double pitch = beat % 4 == 0 ? 1760 : 1320;
+        strike(wave, period * (beat + 1), pitch, 0.0005, {{1, 1, 0.012}, {2.7, 0.3, 0.006}});
+    }
+    return finish(std::move(wave), 0.5, "click track");
+}
+
 }  // namespace quartet::engine

@@ -17,6 +17,9 @@ public:
     static AudioClipPtr tick();
     /// A bright rising major arpeggio of bell tones for celebrations (about 1.4 s).
     static AudioClipPtr cheer();
+    /// A metronome: a woodblock tick on each of `beats` beats, the first one beat in, every fourth
+    /// one higher; it ends a beat after the last. Made afresh on each call.
+    static AudioClipPtr clickTrack(double beatsPerMinute, int beats);
 
 private:
     static AudioClipPtr makeClick();

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 
@@ -12,6 +13,11 @@ void Input::fingerUp(int fingerId, Vec2 position) { queued_.push_back({Kind::Up,
 void Input::fingerCancel(int fingerId) { queued_.push_back({Kind::Cancel, fingerId, {}}); }
 void Input::keyDown(Key key) { queuedKeys_.push_back({key, true}); }
 void Input::keyUp(Key key) { queuedKeys_.push_back({key, false}); }
+
+void Input::characterDown(char character) {
+    const auto c = static_cast<unsigned char>(character);
+    if (c <= 127 && std::isalnum(c)) queuedCharacters_.push_back(static_cast<char>(std::toupper(c)));
+}
 
 namespace {
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
@@ -78,6 +84,7 @@ void Input::beginFrame() {
         if (!down && held_.erase(key)) released_.insert(key);
     }
     queuedKeys_.clear();
+    charactersDown_ = std::exchange(queuedCharacters_, {});
 
     scrollDelta_ = std::exchange(queuedScroll_, Vec2{});
     mousePosition_ = queuedMousePosition_;

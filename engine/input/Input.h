@@ -3,11 +3,15 @@
 // input step they become this frame's touches: a finger is reported as began in the frame it goes
 // down and as ended in the frame it is lifted (a finger down and up within one frame: began now,
 // ended next). The wheel's notches queued before a frame add up to that frame's scroll amount.
+// The letters and digits typed before a frame are that frame's characters; the lane keys in use
+// live here too, where a backend reads them and the game rebinds them.
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/LaneKeys.h"
 
 namespace quartet::engine {
 
@@ -45,6 +49,12 @@ public:
     Vec2 mouseScrollDelta() const { return scrollDelta_; }
     /// Where the mouse pointer was last seen, in screen pixels with the origin at the bottom left.
     Vec2 mousePosition() const { return mousePosition_; }
+    /// The letters and digits pressed in this frame, upper case, in the order they were pressed.
+    const std::string& charactersDown() const { return charactersDown_; }
+    /// The keys that play the lanes, left to right (the usual ones until set).
+    const LaneKeys& laneKeys() const { return laneKeys_; }
+    /// Binds the lanes to other keys, from the next key pressed on.
+    void setLaneKeys(LaneKeys keys) { laneKeys_ = std::move(keys); }
 
     // Backend side: events queue up until the next input step.
     /// Backend side: a finger went down at a screen position.
@@ -59,6 +69,8 @@ public:
     void keyDown(Key key);
     /// Backend side: a key came up.
     void keyUp(Key key);
+    /// Backend side: a letter or digit key went down (given in either case); anything else is ignored.
+    void characterDown(char character);
     /// The wheel turned by that many notches (fractions from smooth wheels); non-finite amounts are ignored.
     void mouseWheel(Vec2 delta);
     /// The mouse pointer moved to a screen position, whether or not a button is held; non-finite ones are ignored.
@@ -89,6 +101,9 @@ private:
     std::vector<Touch> touches_;
     std::vector<std::pair<Key, bool>> queuedKeys_;
     std::set<Key> pressed_, held_, released_;
+    std::string queuedCharacters_;
+    std::string charactersDown_;
+    LaneKeys laneKeys_ = LaneKeys::usual();
     Vec2 queuedScroll_;
     Vec2 queuedMousePosition_;
     Vec2 scrollDelta_;

@@ -155,6 +155,16 @@ public:
 /// A banner, shared by the game and the service that shows it.
 using BannerViewPtr = std::shared_ptr<BannerView>;
 
+/// A full-screen advertisement on screen that the service leaves to the front end to draw, as a card.
+struct ShownAd {
+    /// What kind of advertisement it is.
+    AdFormat format = AdFormat::Interstitial;
+    /// Seconds until it closes by itself.
+    double secondsLeft = 0;
+    /// Whether the viewer may close it now; the card offers its close control only then.
+    bool closable = false;
+};
+
 class AdService {
 public:
     /// Services are owned and released through this interface.
@@ -177,6 +187,12 @@ public:
     /// Frame step: the engine's real-time clock has reached the seconds; services that time
     /// their work by the engine deliver what is due before the frame's hand-off step.
     virtual void followClock(double /*realSeconds*/) {}
+    /// The advertisement the front end is to draw now; none for services that draw their own.
+    virtual std::optional<ShownAd> shownAd() const { return std::nullopt; }
+    /// The card's close control: the advertisement closes early, if it may be closed yet.
+    virtual void closeShownAd() {}
+    /// A press on the card elsewhere than its close control.
+    virtual void clickShownAd() {}
 };
 
 }  // namespace quartet::engine

@@ -46,6 +46,7 @@ struct LocalAdService::Core : std::enable_shared_from_this<LocalAdService::Core>
     struct Showing {
         std::shared_ptr<AdState> ad;
         std::uint64_t id;
+        double closableAt;
         double closesAt;
         std::function<void(const Reward&)> onReward;
     };
@@ -70,6 +71,8 @@ struct LocalAdService::Core : std::enable_shared_from_this<LocalAdService::Core>
     void scheduleLocked(double delay, std::function<void()> work) {
         due.emplace(std::pair{now + std::max(0.0, delay), sequence++}, std::move(work));
     }
+    // Lock held, an advertisement showing: whether the viewer may close it yet.
+    bool closableLocked() const { return showing->closableAt <= now + CLOCK_TOLERANCE; }
     bool anyDueLocked() const { return !due.empty() && due.begin()->first.first <= now + CLOCK_TOLERANCE; }
 
     // Main thread: moves the clock on and waits while the service thread delivers what is due.
@@ -235,7 +238,7 @@ void LocalAdService::Core::beginShow(const std::shared_ptr<AdState>& ad, std::fu
         ad->shown = true;
         if (!failure) {
             const std::uint64_t id = ++showCount;
-            showing = Showing{ad, id, now + settings.showSeconds, std::move(onReward)};
+            showing = Showing{ad, id, now + settings.closableAfterSeconds, now + settings.showSeconds, std::move(onReward)};
             scheduleLocked(settings.showSeconds, [this, id] { endShow(id, true); });
         }
     }
@@ -341,13 +344,14 @@ void LocalAdService::followClock(double realSeconds) { core_->follow(realSeconds
 std::optional<ShownAd> LocalAdService::shownAd() const {
     std::lock_guard lock(core_->mutex);
     if (!core_->showing) return std::nullopt;
-    return ShownAd{core_->showing->ad->format, std::max(0.0, core_->showing->closesAt - core_->now)};
+    const auto& showing = *core_->showing;
+    return ShownAd{showing.ad->format, std::max(0.0, showing.closesAt - core_->now), core_->closableLocked()};
 }
 
 void LocalAdService::closeShownAd() {
     Core* core = core_.get();
     std::lock_guard lock(core->mutex);
-    if (!core->showing) return;
+    if (!core->showing || !core->closableLocked()) return;
     const std::uint64_t id = core->showing->id;
     core->scheduleLocked(0, [core, id] { core->endShow(id, false); });
 }

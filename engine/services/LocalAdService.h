@@ -32,6 +32,8 @@ struct LocalAdSettings {
     std::string currencyCode = "USD";
     /// Seconds a full-screen advertisement stays up.
     float showSeconds = 5;
+    /// Seconds into a full-screen advertisement before the viewer may close it.
+    float closableAfterSeconds = 0;
     /// What a rewarded advertisement watched to its end grants.
     float rewardAmount = 1;
     /// The ad source name that loaded advertisements report.
@@ -48,18 +50,11 @@ struct LocalAdSettings {
                           field("paidValueMicros", &LocalAdSettings::paidValueMicros),
                           field("currencyCode", &LocalAdSettings::currencyCode),
                           field("showSeconds", &LocalAdSettings::showSeconds),
+                          field("closableAfterSeconds", &LocalAdSettings::closableAfterSeconds),
                           field("rewardAmount", &LocalAdSettings::rewardAmount),
                           field("adSourceName", &LocalAdSettings::adSourceName),
                           field("seed", &LocalAdSettings::seed)};
     }
-};
-
-/// The full-screen advertisement on screen, for a front end that draws it as a card.
-struct ShownAd {
-    /// What kind of advertisement it is.
-    AdFormat format = AdFormat::Interstitial;
-    /// Seconds until it closes by itself.
-    double secondsLeft = 0;
 };
 
 class LocalAdService : public AdService {
@@ -80,12 +75,12 @@ public:
     void runOnMainThread(std::function<void()> work) override;
     void followClock(double realSeconds) override;
 
-    /// The advertisement on screen, if one is.
-    std::optional<ShownAd> shownAd() const;
-    /// The card's close control: the advertisement closes early (a rewarded one grants nothing).
-    void closeShownAd();
+    /// The advertisement on screen, if one is; the front end draws it as a card.
+    std::optional<ShownAd> shownAd() const override;
+    /// The card's close control: once it may be closed, the advertisement closes early (a rewarded one grants nothing).
+    void closeShownAd() override;
     /// A click on the card.
-    void clickShownAd();
+    void clickShownAd() override;
     /// Where a loaded banner shows, if one does.
     std::optional<AdPosition> visibleBanner() const;
     /// The request configuration last set.

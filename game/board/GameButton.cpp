@@ -42,6 +42,8 @@ void GameButton::pauseGame() {
     engine::log("Game pausedSingleTileGenerator.instance.gamePaused = true");
     if (SingleTileGenerator::instance) SingleTileGenerator::instance->gamePaused = true;
     setShown(pausePanel, true);
+    // The panel stands alone: a countdown number under way gives way to it and comes back after.
+    if (GameControl::instance) setShown(GameControl::instance->countText.get(), false);
     // Pausing again during the resume countdown would start a second countdown.
     setShown(pauseBtn, false);
     if (Home::instance && Home::instance->audioSource) Home::instance->audioSource->pause();

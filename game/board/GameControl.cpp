@@ -22,9 +22,16 @@ namespace {
 
 using engine::setShown;
 
+// As the board's own immunity clock: sixty 1/60 s frames make a second despite float rounding.
+constexpr float IMMUNITY_TOLERANCE = 1e-4f;
+
 void showCount(engine::Text* text, int n) {
     if (text) text->text = std::to_string(n);
 }
+
+bool boardHalted() { return SingleTileGenerator::instance && SingleTileGenerator::instance->gamePaused; }
+
+float immunityLeft() { return SingleTileGenerator::instance ? SingleTileGenerator::instance->immunityTime : 0.0f; }
 
 }  // namespace
 
@@ -66,16 +73,28 @@ void GameControl::ResumeGameOnClick() {
     startRoutine(ImmunityCountdown());
 }
 
+// Each number stays until the board's own immunity clock has run a second further, so the steps
+// count running time only: while the board is halted the pause panel or the resume countdown owns
+// the screen, and the number comes back when play goes on.
 engine::Routine GameControl::ImmunityCountdown() {
-    setShown(countText.get(), true);
     for (int t = static_cast<int>(GFW_Variables::IMMUNITY_TIME); t >= 0; --t) {
-        showCount(countText.get(), t);
+        showImmunity(t);
         if (t == 0) {
             GameButton::ShowPauseButton(true);
             setShown(countText.get(), false);
+            co_return;
         }
-        co_await engine::wait(1.0);
+        const float next = static_cast<float>(t - 1) + IMMUNITY_TOLERANCE;
+        while (immunityLeft() > next) {
+            co_await engine::nextFrame();
+            if (!boardHalted()) setShown(countText.get(), true);
+        }
     }
+}
+
+void GameControl::showImmunity(int t) {
+    setShown(countText.get(), true);
+    showCount(countText.get(), t);
 }
 
 void GameControl::OnFailedToReview() {

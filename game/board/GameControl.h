@@ -31,6 +31,7 @@ public:
 private:
     engine::Routine ReviewDone();
     engine::Routine ImmunityCountdown();
+    void showImmunity(int t);
 };
 
 }  // namespace quartet

@@ -4,6 +4,7 @@
 #include "game/board/GameButton.h"
 #include "game/board/Gems.h"
 #include "game/board/Home.h"
+#include "game/board/MissView.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PointUpdate.h"
 #include "game/board/SingleTileGenerator.h"
@@ -33,6 +34,7 @@ void Missed::onTriggerEnter2D(engine::BoxCollider2D& other) {
     } else {
         hitC += 1;
         tile.setTag("dead");
+        if (MissView::instance) MissView::instance->Show(tile);
         if (generator) {
             generator->recievedTile += 1;
             if (generator->lastTouchedObject) {

@@ -16,6 +16,7 @@
 #include "game/board/VibrationManager.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/PlayerSettings.h"
 #include "game/scenes/TileLayout.h"
 #include "game/theme/ThemeManager.h"
 
@@ -51,6 +52,13 @@ float spriteHeight(const GameObject& o) {
 
 void hapticPulse() {
     if (VibrationManager::instance) VibrationManager::instance->HapticVibration(engine::HapticType::LightImpact);
+}
+
+// With strict taps a tap on a lane with no tile under it ends the run as a missed tile does, and
+// is forgiven the same way while the revive's immunity lasts.
+void missEmptyTap() {
+    Missed* missed = Missed::instance;
+    if (missed && !missed->immunityEnabled) missed->hitC += 1;
 }
 
 void playAt(engine::ParticleSystem* effect, Vec3 position) {
@@ -273,6 +281,7 @@ void SingleTileGenerator::OnTileTap() {
     if (Utils::IsPointerOverUIObject(touch.position)) return;
     if (hits.empty()) {
         playAt(missPart.get(), {touchPosWorld.x, touchPosWorld.y, 0});
+        if (PlayerSettings::strictTaps()) missEmptyTap();
         return;
     }
     const std::vector<engine::BoxCollider2D*> current = hits;

@@ -1,5 +1,5 @@
 #pragma once
-// The game's front to the phone's haptics.
+// The game's front to the phone's haptics; silent while the player has vibration off.
 #include "engine/core/Component.h"
 #include "engine/services/Haptics.h"
 

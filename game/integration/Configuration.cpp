@@ -157,6 +157,8 @@ void checkRanges(Configuration& c, const Configuration& fallback, const fs::path
           "is outside 0 to 1", file, log);
     check(ads.paidValueMicros, was.paidValueMicros, notNegative, "localAdService.paidValueMicros", "is negative", file, log);
     check(ads.showSeconds, was.showSeconds, notNegative, "localAdService.showSeconds", "is negative", file, log);
+    check(ads.closableAfterSeconds, was.closableAfterSeconds, notNegative, "localAdService.closableAfterSeconds", "is negative", file,
+          log);
     check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
           "is not 32 hexadecimal digits", file, log);
 }
@@ -192,9 +194,8 @@ std::optional<fs::path> userConfigurationFile() {
     return std::nullopt;
 }
 
-Result<Configuration> loadConfiguration(const std::optional<fs::path>& configFile, Log& log) {
+Result<Configuration> loadConfiguration(const fs::path& defaults, const std::optional<fs::path>& configFile, Log& log) {
     Configuration configuration;
-    const fs::path defaults = QUARTET_DEFAULT_CONFIG;
     if (Result<std::string> text = readText(defaults)) {
         readLayer(configuration, defaults, *text, "the game runs without its shipped defaults (ads off)", log);
     } else {

@@ -83,10 +83,14 @@ struct Configuration {
 /// The user's configuration file by the environment, if a home or config folder is known.
 std::optional<std::filesystem::path> userConfigurationFile();
 
-/// Reads the defaults, then the given file (or the user's file, where one exists) over them,
+/// The name of the shipped defaults' file in the content folder.
+inline constexpr std::string_view DEFAULTS_FILE_NAME = "quartet.defaults.json";
+
+/// Reads the defaults file, then the given file (or the user's file, where one exists) over it,
 /// then the secrets from the environment. Only a given file that cannot be read is an error;
 /// every other problem is logged and leaves the defaults in place.
-engine::Result<Configuration> loadConfiguration(const std::optional<std::filesystem::path>& configFile, engine::Log& log);
+engine::Result<Configuration> loadConfiguration(const std::filesystem::path& defaults, const std::optional<std::filesystem::path>& configFile,
+                                                engine::Log& log);
 
 /// The name of the report file of the local analytics and attribution services in the data folder.
 inline constexpr std::string_view REPORT_FILE_NAME = "reports.jsonl";

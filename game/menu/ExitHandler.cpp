@@ -4,6 +4,7 @@
 #include "engine/core/Hierarchy.h"
 #include "game/board/Home.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/SettingsScreen.h"
 
 namespace quartet {
 
@@ -29,6 +30,7 @@ void ExitHandler::handleBack() {
     if (Home::instance) return;
     engine::log("else exit");
     GFWUIManager* ui = GFWUIManager::instance;
+    if (SettingsScreen::instance && SettingsScreen::instance->Back()) return;
     if (ui && (shown(ui->InfoPanel) || shown(ui->ShopPanel))) {
         setShown(ui->InfoPanel, false);
         setShown(ui->ShopPanel, false);

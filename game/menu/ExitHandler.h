@@ -1,6 +1,7 @@
 #pragma once
-// The back key of the menu: closes an open side panel or the result panel, or asks whether to
-// leave the game. Phones have the key; on the desktop it is Escape.
+// The back key of the menu: ends a key rebind or closes the calibration or the settings, closes an
+// open side panel or the result panel, or asks whether to leave the game. Phones have the key; on
+// the desktop it is Escape.
 #include "engine/core/Component.h"
 
 namespace quartet {

@@ -27,6 +27,8 @@ constexpr double AD_FIRST_WAIT = 1.5, AD_STEP = 1.0;
 constexpr int AD_STEPS = 3;
 constexpr float SCALE_UP_RATE = 2, SCALE_UP_SIZE = 3;
 constexpr double STAR_SOUND_DELAY = 0.2, STAR_STEP = 0.5;
+constexpr const char* CLEARED = "Cleared";
+constexpr const char* FAILED = "Failed";
 
 // One character of UTF-8 text: a lead byte with its continuation bytes.
 std::size_t characterLength(const std::string& s, std::size_t at) {
@@ -62,6 +64,7 @@ void GFWGameOverHandler::play(const engine::ComponentRef<engine::AudioSource>& s
 
 void GFWGameOverHandler::HandleSequence(bool completed) {
     gameCompleted = completed;
+    setText(Panel::RESULT_HEADING, completed ? CLEARED : FAILED);
     startRoutine(ScoreHeader());
     startRoutine(AdCountdown());
     startRoutine(GemBalance());

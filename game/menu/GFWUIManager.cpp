@@ -30,6 +30,7 @@
 #include "game/menu/IdentifierList.h"
 #include "game/menu/Jsondata.h"
 #include "game/menu/Loading.h"
+#include "game/menu/PreviewGlyph.h"
 #include "game/menu/StoredSongList.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/ResultPanelLayout.h"
@@ -170,6 +171,7 @@ void GFWUIManager::PlaySong(int index) {
         return;
     }
     engine::log(std::to_string(index));
+    previewIndex = index;
     songAudioSource->clip = *clip;
     songAudioSource->play();
 }
@@ -665,6 +667,7 @@ void GFWUIManager::ActivateStar(engine::GameObject& row, int count) {
 
 void GFWUIManager::UnlockSong(engine::GameObject& row) {
     setSprite(descendant(&row, MenuRowLayout::AD_UNLOCK.path), unlockedPlayImage);
+    setShown(descendant(&row, MenuRowLayout::AD_UNLOCK_LABEL.path), false);
     setShown(descendant(&row, MenuRowLayout::LOCK.path), false);
     setShown(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), false);
     setShown(descendant(&row, MenuRowLayout::FAVOURITE.path), true);
@@ -698,6 +701,8 @@ void GFWUIManager::connectAllSongsRow(engine::GameObject& row, const RowSong& so
         else engine::log("\"" + song.name + "\" is locked: unlock it to play");
     });
     onClick(descendant(&row, MenuRowLayout::PREVIEW.path), this, [this, song] { PlaySong(song.index); });
+    if (engine::GameObject* preview = descendant(&row, MenuRowLayout::PREVIEW.path))
+        if (auto* glyph = preview->getComponent<PreviewGlyph>()) glyph->songIndex = song.index;
     connectFavouriteButton(row, song.name);
 }
 

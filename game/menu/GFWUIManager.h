@@ -54,6 +54,7 @@ public:
     bool isReviewed = false;          // a revive was offered in this run
     int currentTab = 0;               // the list a run was started from: 0 all songs, 1 favourites
     int currIndex = 0;                // listing index of the chosen song
+    int previewIndex = -1;            // listing index of the song last previewed; -1 when none
     int editorIndex = 0;              // listing index whose chart and audio the board got
     std::string jsonData;             // the chart text of the song being played
     std::string songName;             // the song whose result is shown

@@ -1,5 +1,6 @@
 #include "game/scenes/BoardScene.h"
 
+#include <iterator>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Slider.h"
 #include "game/board/AutoCanvasScaler.h"
+#include "game/board/BoardKeys.h"
 #include "game/board/FpsCounter.h"
 #include "game/board/GFW_Variables.h"
 #include "game/board/GameButton.h"
@@ -19,6 +21,7 @@
 #include "game/board/Home.h"
 #include "game/board/LevelManager.h"
 #include "game/board/MatchCameraToFit.h"
+#include "game/board/MissView.h"
 #include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PointUpdate.h"
@@ -60,8 +63,11 @@ const Color LONG_TILE{0.12f, 0.2f, 0.42f, 1};
 const Color LONG_TRACK{0.3f, 0.6f, 1, 0.55f};
 const Color HOLD_MARKER{1, 1, 1, 1};
 const Color START_TILE{0.2f, 0.75f, 1, 1};
+const Color TILE_INK{0.03f, 0.07f, 0.16f, 1};  // words on the light start colour: white there would fall below 3:1
 const Color HIT_SPLASH{1, 1, 1, 1};
 const Color MISS_SPLASH{1, 1, 1, 0.7f};
+const Color HIT_LINE{1, 1, 1, 0.9f};
+const Color MISSED_TILE{1, 0.18f, 0.22f, 1};
 
 constexpr float GEM_SIZE = 0.6f;
 constexpr float GEM_ABOVE_TILE = 1.2f;
@@ -69,11 +75,16 @@ constexpr float MARKER_SIZE = 0.9f;
 const Vec3 MARKER_LOCAL{2.32f, 4.14f, 0};
 const Vec2 CANVAS_REFERENCE{1080, 1920};
 const std::vector<float> STANDALONE_CUES{8, 16, 24, 32};
+constexpr float HIT_LINE_GLOW = 0.5f;  // the height of the line's glow, in world units
+const Vec2 KEY_LETTER_BELOW{0, -75};   // canvas units from the hit line to its key letter's centre
+const Vec2 KEY_LETTER_BOX{200, 90};
+constexpr int KEY_LETTER_SIZE = 56;
 
 constexpr int ORDER_BACKGROUND = -10;
 constexpr int ORDER_LANES = -5;
 constexpr int ORDER_TILES = 0;
 constexpr int ORDER_TRACK = 1;
+constexpr int ORDER_HIT_LINE = 2;  // over the tiles, so a tile crossing the line still shows it
 constexpr int ORDER_GEM = 3;
 constexpr int ORDER_MARKER = 4;
 
@@ -148,6 +159,8 @@ void addCamera(Board& b) {
     fit.orthoSize = BoardScene::VIEW_HALF_HEIGHT;
     fit.Height = BoardScene::VIEW_HALF_HEIGHT;
     fit.Width = BoardScene::VIEW_HALF_WIDTH;
+    MissView& missView = cam.addComponent<MissView>();
+    missView.flashColor = MISSED_TILE;
 
     GameObject& line = object("Miss Line", b.holder);
     line.transform().setLocalPosition({0, BoardScene::MISS_LINE_Y - BoardScene::MISS_TRIGGER_HEIGHT / 2, 0});
@@ -182,6 +195,50 @@ void addVisualSets(Board& b) {
     auto& levels = object("Level Manager").addComponent<LevelManager>();
     levels.levelManagerDataList = {lines, plain};
     levels.currIndex = 0;
+}
+
+// ---- the hit line: where a press as a note sounds is Perfect ----
+
+void addHitLine(Board& b) {
+    const float width = 4 * BoardScene::LANE_WIDTH;
+    followTheme(scenes::spriteObject("Hit Line", b.holder, scenes::sprite(Pictures::HIT_LINE, {width, HIT_LINE_GLOW}), HIT_LINE,
+                                     ORDER_HIT_LINE, {BoardScene::LANE_X[0] + width / 2, BoardScene::HIT_LINE_Y, 3}),
+                BoardColor::EFFECT);
+}
+
+// Where a point of the camera holder shows, as a fraction of the 9:16 board the desktop keeps.
+Vec2 onBoard(Vec2 inHolder) {
+    return {0.5f + inHolder.x / (2 * BoardScene::VIEW_HALF_WIDTH),
+            0.5f + (inHolder.y - BoardScene::CAMERA_OFFSET_Y) / (2 * BoardScene::VIEW_HALF_HEIGHT)};
+}
+
+// The lane keys as the input binds them; none on a phone, which has no keyboard to play with.
+std::string laneKeys() {
+    Engine& e = engine::engine();
+    if (e.application().platform() == engine::Platform::Android) return {};
+    return e.input().laneKeys().keys();
+}
+
+bool oneKeyPerLane(const std::string& keys) { return keys.size() == std::size(BoardScene::LANE_X); }
+
+// The letter of each lane's key under the hit line, when a keyboard plays the lanes.
+void addKeyLetters(Transform& canvas, const std::string& keys) {
+    if (!oneKeyPerLane(keys)) return;
+    for (std::size_t lane = 0; lane < keys.size(); ++lane) {
+        const std::string letter = keys.substr(lane, 1);
+        const Vec2 anchor = onBoard({BoardScene::LANE_X[lane] + BoardScene::LANE_WIDTH / 2, BoardScene::HIT_LINE_Y});
+        engine::Text& text = scenes::text("Key " + letter, canvas, at(anchor, KEY_LETTER_BELOW, KEY_LETTER_BOX), letter, KEY_LETTER_SIZE, DIM_TEXT);
+        text.raycastTarget = false;  // a letter never stands between a finger and the board
+    }
+}
+
+// The start prompt names the keys when a keyboard plays the lanes.
+std::string startPrompt(const std::string& keys) {
+    const std::string tap = "Tap the tile to start";
+    if (!oneKeyPerLane(keys)) return tap;
+    std::string spaced;
+    for (char key : keys) spaced += spaced.empty() ? std::string(1, key) : std::string(" ") + key;
+    return tap + "\nthen play with the keys " + spaced;
 }
 
 // ---- prototypes: the children the board reads sit where TileLayout says ----
@@ -280,6 +337,7 @@ void addBoardLogic(Board& b) {
     GameObject& homeObject = object("Home");
     b.home = &homeObject.addComponent<Home>();
     b.home->audioSource = homeObject.addComponent<engine::AudioSource>();
+    b.home->audioSource->bus = engine::AudioBus::Music;
     b.home->onRunStarted.add(b.gems, static_cast<void (Gems::*)()>(&Gems::Create));
 
     GameObject& start = scenes::spriteObject(
@@ -311,8 +369,9 @@ engine::Transform& addCanvas(Board& b) {
     return canvas.transform();
 }
 
+// A full-screen panel on a plain scrim: square to the screen's corners, dimming all of it.
 GameObject& panel(const std::string& name, Transform& canvas) {
-    GameObject& p = scenes::image(name, canvas, filling(), scenes::sprite(Pictures::PANEL, {1, 1}), SCRIM).gameObject();
+    GameObject& p = scenes::image(name, canvas, filling(), scenes::sprite(Pictures::SCRIM, {1, 1}), SCRIM).gameObject();
     p.setActive(false);
     return p;
 }
@@ -348,7 +407,9 @@ void addHud(Board& b, Transform& canvas) {
     points.hitSprites = {scenes::sprite(Pictures::JUDGEMENT_GOOD, {1, 1}), scenes::sprite(Pictures::JUDGEMENT_GREAT, {1, 1}),
                          scenes::sprite(Pictures::JUDGEMENT_PERFECT, {1, 1})};
 
-    b.home->startText = scenes::text("Start Prompt", canvas, at({0.5f, 0.5f}, {0, -80}, {900, 120}), "Tap the tile to start", 64, TEXT);
+    const std::string keys = laneKeys();
+    addKeyLetters(canvas, keys);
+    b.home->startText = scenes::text("Start Prompt", canvas, at({0.5f, 0.5f}, {0, 120}, {1000, 200}), startPrompt(keys), 56, TEXT);
 }
 
 void addRunControls(Board& b, Transform& canvas) {
@@ -361,24 +422,27 @@ void addRunControls(Board& b, Transform& canvas) {
     bind(pause, &buttons, &GameButton::pauseGame);
     pause.gameObject().setActive(false);
     buttons.pauseBtn = engine::ObjectRef(pause.gameObject());
+    BoardKeys& keys = object("Board Keys").addComponent<BoardKeys>();
+    keys.pauseButton = engine::ComponentRef<engine::Button>(pause);
 
     GameObject& pausePanel = panel("Pause Panel", canvas);
     scenes::text("Paused", pausePanel.transform(), at({0.5f, 0.5f}, {0, 300}, {900, 160}), "Paused", 110, TEXT);
-    bind(scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 60}, {560, 150}), "Resume", ACCENT, TEXT, 64), &buttons,
-         &GameButton::resumeGame);
+    engine::Button& goOn = scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 60}, {560, 150}), "Resume", ACCENT, TEXT, 64);
+    bind(goOn, &buttons, &GameButton::resumeGame);
+    keys.resumeButton = engine::ComponentRef<engine::Button>(goOn);
     bind(scenes::button("Return", pausePanel.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Menu", FAINT, TEXT, 64), &buttons,
          &GameButton::Return);
     buttons.pausePanel = engine::ObjectRef(pausePanel);
 
     GameObject& countdown =
-        scenes::image("Countdown Panel", canvas, filling(), scenes::sprite(Pictures::PANEL, {1, 1}), {0, 0, 0, 0.35f}).gameObject();
+        scenes::image("Countdown Panel", canvas, filling(), scenes::sprite(Pictures::SCRIM, {1, 1}), {0, 0, 0, 0.35f}).gameObject();
     countdown.setActive(false);
     buttons.cDownPanel = engine::ObjectRef(countdown);
     engine::Text& count = scenes::text("Count", canvas, at({0.5f, 0.5f}, {0, 100}, {600, 400}), "3", 300, TEXT);
     count.gameObject().setActive(false);
     control.countText = engine::ComponentRef<engine::Text>(count);
 
-    engine::Button& resume = scenes::button("Resume Tile", canvas, at({0.5f, 0}, {0, 420}, {300, 420}), "Tap", START_TILE, TEXT, 64);
+    engine::Button& resume = scenes::button("Resume Tile", canvas, at({0.5f, 0}, {0, 420}, {300, 420}), "Tap", START_TILE, TILE_INK, 64);
     bind(resume, &control, &GameControl::ResumeGameOnClick);
     resume.gameObject().setActive(false);
     buttons.resumeTile = engine::ObjectRef(resume.gameObject());
@@ -429,6 +493,7 @@ void BoardScene::build(engine::Scene& scene) {
     addVariables();
     addCamera(b);
     addVisualSets(b);
+    addHitLine(b);
     makePrototypes(scene, b);
     addBoardLogic(b);
     Transform& canvas = addCanvas(b);

@@ -3,8 +3,9 @@
 //
 // Layout: a tile's origin is its bottom-left corner; lanes are 1.346 wide with origins at
 // XPosition; tiles and long-tile pieces are 2.4 tall. The camera holder starts at (0, 0, 0) and
-// climbs; the camera sits in it so that y = 0 of the holder is the tap line near the bottom of
-// the screen, and the tall miss trigger hangs from the holder just below the visible board.
+// climbs; the camera sits in it so that y = 0 of the holder lies near the bottom of the screen,
+// the hit line HIT_LINE_Y above it, and the tall miss trigger hangs from the holder just below
+// the visible board.
 #include <string>
 
 #include "engine/core/SceneManager.h"
@@ -28,7 +29,11 @@ public:
     static constexpr float LONG_HEAD_SCALE = 0.29f;
     static constexpr float STANDALONE_SPEED = 6.0f;
     static constexpr int STANDALONE_TILES = 25;
-    static constexpr float START_TILE_Y = -1.5f;
+    // A tile's origin meets the holder's y = 0 as its note sounds (a chart's time is its note's
+    // onset times the speed), so a finger this far above y = 0 at the onset lands in the middle of
+    // the Perfect band (1.0 to 1.85 above the origin). The drawn hit line and the lane keys both sit here.
+    static constexpr float HIT_LINE_Y = 1.425f;
+    static constexpr float START_TILE_Y = HIT_LINE_Y - TILE_HEIGHT / 2;  // the hit line crosses the start tile, so its lane key starts the run
 
     /// Registers the board scene's builder under NAME.
     static void registerIn(engine::SceneManager& scenes);

@@ -17,14 +17,17 @@ struct MenuRowLayout {
     static constexpr LayoutElement DIFFICULTY_TEXT{"Difficulty Text", {4, 0}};
     static constexpr LayoutElement GEM_UNLOCK{"Gem Unlock", {5, 0}};
     static constexpr LayoutElement COST{"Cost", {5, 0, 1}};
+    static constexpr LayoutElement GEM_UNLOCK_LABEL{"Gem Unlock Label", {5, 0, 2}};
     static constexpr LayoutElement AD_UNLOCK{"Ad Unlock", {5, 1}};
+    static constexpr LayoutElement AD_UNLOCK_LABEL{"Ad Unlock Label", {5, 1, 0}};
     static constexpr LayoutElement PLAY_AREA{"Play Area", {6}};
     static constexpr LayoutElement FAVOURITE{"Favourite", {7}};
     static constexpr LayoutElement LOCK{"Lock", {8}};
 
     /// Every element above.
-    static constexpr std::array ALL{PREVIEW,    STAR[0], STAR[1],   STAR[2],   NAME,      DIFFICULTY, DIFFICULTY_TEXT,
-                                    GEM_UNLOCK, COST,    AD_UNLOCK, PLAY_AREA, FAVOURITE, LOCK};
+    static constexpr std::array ALL{PREVIEW,    STAR[0],         STAR[1],    STAR[2],   NAME,
+                                    DIFFICULTY, DIFFICULTY_TEXT, GEM_UNLOCK, COST,      GEM_UNLOCK_LABEL,
+                                    AD_UNLOCK,  AD_UNLOCK_LABEL, PLAY_AREA,  FAVOURITE, LOCK};
 };
 
 }  // namespace quartet

@@ -27,6 +27,8 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/LoadingCircle.h"
+#include "game/menu/PreviewGlyph.h"
+#include "game/menu/SettingsScreen.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Pictures.h"
@@ -34,6 +36,7 @@
 #include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/ReviewPanelLayout.h"
 #include "game/scenes/SceneParts.h"
+#include "game/scenes/SettingsPanel.h"
 #include "game/scenes/ShopPanelLayout.h"
 #include "game/scenes/SongCompletedPanelLayout.h"
 #include "game/scenes/ToastLayout.h"
@@ -59,7 +62,9 @@ const Color BACKGROUND{0.05f, 0.06f, 0.12f, 1};
 const Color HEADER{0.08f, 0.09f, 0.17f, 0.96f};
 const Color ROW{0.13f, 0.15f, 0.27f, 0.92f};
 const Color HEART{1, 0.36f, 0.52f, 1};
-const Color LOCK{0.03f, 0.03f, 0.08f, 0.62f};
+// The lock only catches presses on a locked row's play area: dimming the row under it would take
+// its name, stars and badge below a readable contrast, and the lock glyph and buttons say enough.
+const Color LOCK{0, 0, 0, 0};
 const Color CLEAR{0, 0, 0, 0};
 const Color WARN{1, 0.42f, 0.35f, 1};
 
@@ -125,6 +130,7 @@ struct Menu {
     Loading* loading = nullptr;
     share* sharing = nullptr;
     ExitHandler* exit = nullptr;
+    SettingsScreen* settings = nullptr;
     engine::Camera* camera = nullptr;
 };
 
@@ -138,7 +144,11 @@ engine::Image& addRowIcon(Transform& row) {
     picture.preserveAspect = true;
     picture.raycastTarget = false;
     scenes::element("Icon Shade", icon.transform(), filling());
-    iconButton(MenuRowLayout::PREVIEW.name, icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), Pictures::PREVIEW, TEXT);
+    engine::Button& preview =
+        iconButton(MenuRowLayout::PREVIEW.name, icon.transform(), at({1, 0}, {-8, 8}, {62, 62}), Pictures::PREVIEW, TEXT);
+    auto& glyph = preview.gameObject().addComponent<PreviewGlyph>();
+    glyph.idle = art(Pictures::PREVIEW);
+    glyph.playing = art(Pictures::PREVIEW_STOP);
     return picture;
 }
 
@@ -146,7 +156,7 @@ void addRowStars(Transform& row) {
     GameObject& stars = scenes::element("Stars", row, at({0, 0.5f}, {295, -50}, {180, 52}));  // child 2
     for (int i = 0; i < 3; ++i)
         scenes::image("Star Slot " + std::to_string(i + 1), stars.transform(),
-                      at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}), art(Pictures::STAR), FAINT);
+                      at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}), art(Pictures::STAR), EMPTY_SLOT);
     for (int i = 0; i < 3; ++i)
         hidden(scenes::image(MenuRowLayout::STAR[static_cast<std::size_t>(i)].name, stars.transform(),
                              at({0, 0.5f}, {26 + 60.0f * static_cast<float>(i), 0}, {48, 48}), art(Pictures::STAR), GOLD)
@@ -158,7 +168,12 @@ void addRowUnlock(Transform& row) {
     engine::Button& gems = pill(MenuRowLayout::GEM_UNLOCK.name, unlock.transform(), at({0, 0.5f}, {95, 0}, {190, 84}), "", ACCENT, 40);
     scenes::image("Gem Icon", gems.transform(), at({0, 0.5f}, {40, 0}, {46, 46}), art(Pictures::GEM), GEM).raycastTarget = false;
     scenes::text(MenuRowLayout::COST.name, gems.transform(), at({0, 0.5f}, {120, 0}, {110, 70}), "0", 44, TEXT);
-    iconButton(MenuRowLayout::AD_UNLOCK.name, unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);
+    // Each button says beside it what it does: the gem price's below, the video's above, so the
+    // two never meet; the words go when the row is unlocked.
+    scenes::text(MenuRowLayout::GEM_UNLOCK_LABEL.name, gems.transform(), at({0.5f, 0}, {0, -27}, {180, 36}), "Unlock", 24, TEXT);
+    engine::Button& video =
+        iconButton(MenuRowLayout::AD_UNLOCK.name, unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);
+    scenes::text(MenuRowLayout::AD_UNLOCK_LABEL.name, video.transform(), at({0.5f, 1}, {-32, 14}, {210, 36}), "Watch to unlock", 24, TEXT);
 }
 
 void makeRow(GameObject& root) {
@@ -239,6 +254,7 @@ void addHeader(Menu& m, Transform& home, GameObject& shop, GameObject& info) {
     m.wallet->availablegems = scenes::text("Counter", wallet.transform(), at({0, 0.5f}, {160, 0}, {150, 80}), "0", 48, TEXT);
     scenes::showOnClick(wallet, shop, true);
     scenes::showOnClick(iconButton("Info", h, at({1, 0.5f}, {-100, 10}, {96, 96}), Pictures::INFO, TEXT), info, true);
+    bind(iconButton("Settings", h, at({1, 0.5f}, {-510, 10}, {96, 96}), Pictures::GEAR, TEXT), m.settings, &SettingsScreen::Open);
 }
 
 GameObject& addHome(Menu& m, Transform& canvas) {
@@ -313,7 +329,7 @@ void addReview(Menu& m, Transform& canvas) {
     m.ui->reviewGemsCount = scenes::text("Price", gems.transform(), at({0.5f, 0.5f}, {210, 0}, {120, 100}), "0", 52, TEXT);
     bind(gems, m.ui, &GFWUIManager::CheckReview);
     engine::Button& ad = pill(ReviewPanelLayout::REVIVE_WITH_VIDEO.name, c, at({0.5f, 0.5f}, {0, -130}, {620, 130}), "", PLATE, 52);
-    scenes::image("Video Glyph", ad.transform(), at({0.5f, 0.5f}, {-150, 0}, {70, 70}), art(Pictures::AD), TEXT).raycastTarget = false;
+    scenes::image("Video Glyph", ad.transform(), at({0.5f, 0.5f}, {-185, 0}, {70, 70}), art(Pictures::AD), TEXT).raycastTarget = false;
     scenes::text("Video Label", ad.transform(), at({0.5f, 0.5f}, {50, 0}, {360, 100}), "Watch a video", 48, TEXT);
     bind(ad, m.ui, &GFWUIManager::ShowReviewAd);
     scenes::text("Hint", c, at({0.5f, 1}, {0, -190}, {760, 60}), "Play on from here, safe for 3 seconds", 38, DIM_TEXT);  // card child 3
@@ -392,7 +408,8 @@ void addLoading(Menu& m, Transform& canvas) {
 
 void addExitPrompt(Menu& m, Transform& canvas) {
     GameObject& prompt = overlayPanel("Exit Panel", canvas);
-    Transform& c = card(prompt, {860, 560}, "Leave the game?");
+    // Just tall enough for the title over the two buttons.
+    Transform& c = card(prompt, {860, 390}, "Leave the game?");
     bind(pill("Leave", c, at({0.5f, 0}, {-200, 110}, {340, 110}), "Leave", FAINT, 48), m.exit, &ExitHandler::ExitYes);
     bind(pill("Stay", c, at({0.5f, 0}, {200, 110}, {340, 110}), "Stay", ACCENT, 48), m.exit, &ExitHandler::ExitNo);
     m.exit->exitPanel = engine::ObjectRef(prompt);
@@ -446,6 +463,7 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     m.ui = &ui.addComponent<GFWUIManager>();
     m.ui->jsonFile = settings.catalogue;
     m.ui->songAudioSource = ui.addComponent<engine::AudioSource>();
+    m.ui->songAudioSource->bus = engine::AudioBus::Music;
     m.ui->sound = ui.addComponent<engine::AudioSource>();
     m.ui->transitionFx = ui.addComponent<engine::AudioSource>();
     m.ui->playClick = engine::ToneGenerator::click();
@@ -478,6 +496,7 @@ void build(engine::Scene& scene, const MenuScene::Settings& settings) {
     GameObject& home = addHome(m, canvas);
     GameObject& shop = addShop(m, canvas);
     GameObject& info = addInfo(m, canvas);
+    m.settings = &SettingsPanel::build(canvas);
     addHeader(m, home.transform(), shop, info);
     addResult(m, canvas);
     addSongCompleted(m, canvas);  // over the result panel, which it leaves as that comes in

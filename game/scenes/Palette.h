@@ -14,7 +14,8 @@ inline constexpr engine::Color DIM_TEXT{1, 1, 1, 0.7f};  // labels and hints bes
 inline constexpr engine::Color SCRIM{0.02f, 0.02f, 0.05f, 0.78f};  // over the whole screen under a panel: dimmed, still seen
 inline constexpr engine::Color CARD{0.1f, 0.11f, 0.2f, 0.98f};     // the card a panel's content sits on
 inline constexpr engine::Color PLATE{1, 1, 1, 0.1f};               // white glass: plates, dividers and quiet buttons
-inline constexpr engine::Color FAINT{1, 1, 1, 0.14f};              // fainter glass: frames, tracks and empty slots
+inline constexpr engine::Color FAINT{1, 1, 1, 0.14f};              // fainter glass: frames and tracks
+inline constexpr engine::Color EMPTY_SLOT{1, 1, 1, 0.42f};         // a star not yet earned: quiet, yet 3:1 against a row
 
 // ---- accents ----
 inline constexpr engine::Color ACCENT{0.25f, 0.6f, 1, 1};  // the button that goes on

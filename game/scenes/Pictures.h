@@ -10,6 +10,7 @@ struct Pictures {
     static constexpr const char* BACKGROUND_GRADIENT = "background_gradient";  // the ground, its tint fading upwards
     static constexpr const char* BACKGROUND_PLAIN = "background_plain";        // the ground in its tint alone
     static constexpr const char* LANE_LINE = "lane_line";
+    static constexpr const char* HIT_LINE = "hit_line";  // where the lane keys touch: a thin glowing line
     static constexpr const char* TILE_SHORT = "tile_short";
     static constexpr const char* TILE_START = "tile_start";
     static constexpr const char* TILE_LONG_HEAD = "tile_long_head";
@@ -40,10 +41,12 @@ struct Pictures {
     static constexpr const char* LINE = "line";
     static constexpr const char* ICON_FRAME = "icon_frame";
     static constexpr const char* PREVIEW = "preview";
+    static constexpr const char* PREVIEW_STOP = "preview_stop";  // the preview button while its song plays
     static constexpr const char* PLAY = "play";
     static constexpr const char* AD = "ad";
     static constexpr const char* LOCK = "lock";
     static constexpr const char* INFO = "info";
+    static constexpr const char* GEAR = "gear";
     static constexpr const char* CLOSE = "close";
     static constexpr const char* CHECK = "check";
     static constexpr const char* SPINNER = "spinner";

@@ -24,6 +24,17 @@ constexpr float FINAL_SCORE_WAIT = 1.2f;
 constexpr float BUTTON_CONTROLS_WAIT = 0.5f;
 constexpr float COUNT_UP_SPEED = 0.8f;
 
+// The breakdown's words, in its rows' order, each in the colour of its judgement on the board.
+struct BreakdownWord {
+    const char* word;
+    Color color;
+};
+constexpr BreakdownWord BREAKDOWN_WORDS[] = {
+    {"Good", {0.29f, 0.87f, 0.5f, 1}},
+    {"Great", {0.22f, 0.74f, 0.97f, 1}},
+    {"Perfect", {1, 0.69f, 0.13f, 1}},
+};
+
 GameObject& group(const std::string& name, Transform& parent, const scenes::Place& place) { return scenes::element(name, parent, place); }
 
 GameObject& hidden(GameObject& o) {
@@ -65,9 +76,19 @@ void addBreakdown(Transform& panel) {
     GameObject& rows = hidden(group(Layout::BREAKDOWN.name, panel, at({0.5f, 0.5f}, {0, -370}, {800, 240})));
     scenes::text("Breakdown Title", rows.transform(), at({0.5f, 1}, {0, 20}, {800, 50}), "Hits", 36, DIM_TEXT);
     scenes::image("Breakdown Line", rows.transform(), at({0.5f, 1}, {0, -4}, {700, 3}), scenes::sprite(Pictures::LINE, {1, 1}), PLATE);
-    for (std::size_t i = 0; i < Layout::BREAKDOWN_ROWS.size(); ++i)
-        scenes::text(Layout::BREAKDOWN_ROWS[i].name, rows.transform(), at({0.5f, 1}, {0, -40 - 80.0f * static_cast<float>(i)}, {800, 70}),
-                     "", 44, TEXT);
+    // Each row's count stands right, the word that says which row it is stands left.
+    for (std::size_t i = 0; i < Layout::BREAKDOWN_ROWS.size(); ++i) {
+        const scenes::Place place = at({0.5f, 1}, {0, -40 - 80.0f * static_cast<float>(i)}, {700, 70});
+        engine::Text& row =
+            scenes::text(Layout::BREAKDOWN_ROWS[i].name, rows.transform(), place, "", 44, TEXT, engine::TextAlignment::MiddleRight);
+        scenes::text(Layout::BREAKDOWN_LABELS[i].name, row.transform(), filling(), BREAKDOWN_WORDS[i].word, 44, BREAKDOWN_WORDS[i].color,
+                     engine::TextAlignment::MiddleLeft)
+            .bold = true;
+    }
+}
+
+void addHeading(Transform& panel) {
+    scenes::text(Layout::RESULT_HEADING.name, panel, at({0.5f, 1}, {0, -100}, {420, 100}), "", 72, TEXT).bold = true;
 }
 
 void addGems(Transform& panel) {
@@ -96,7 +117,7 @@ void addAudio(GFWGameOverHandler& handler) {
 }  // namespace
 
 GFWGameOverHandler& ResultPanel::build(Transform& canvas) {
-    GameObject& panel = scenes::image("Game Over Panel", canvas, filling(), scenes::sprite(Pictures::PANEL, {1, 1}), SCRIM).gameObject();
+    GameObject& panel = scenes::image("Game Over Panel", canvas, filling(), scenes::sprite(Pictures::SCRIM, {1, 1}), SCRIM).gameObject();
     Transform& t = panel.transform();
     // In the order ResultPanelLayout gives: card, score, breakdown, buttons, gems.
     addCard(t);
@@ -106,6 +127,7 @@ GFWGameOverHandler& ResultPanel::build(Transform& canvas) {
     scenes::button(Layout::REPLAY.name, buttons.transform(), at({0.5f, 0.5f}, {-200, 0}, {360, 140}), "Replay", ACCENT, TEXT, 56);
     scenes::button(Layout::CLOSE.name, buttons.transform(), at({0.5f, 0.5f}, {200, 0}, {360, 140}), "Close", PLATE, TEXT, 56);
     addGems(t);
+    addHeading(t);
     auto& handler = panel.addComponent<GFWGameOverHandler>();
     handler.finalScoreWT = FINAL_SCORE_WAIT;
     handler.buttonControlsWT = BUTTON_CONTROLS_WAIT;

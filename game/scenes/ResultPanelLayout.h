@@ -27,8 +27,13 @@ struct ResultPanelLayout {
     static constexpr LayoutElement GOOD_ROW{"Good Row", {4, 2}};
     static constexpr LayoutElement GREAT_ROW{"Great Row", {4, 3}};
     static constexpr LayoutElement PERFECT_ROW{"Perfect Row", {4, 4}};
+    static constexpr LayoutElement GOOD_LABEL{"Good Label", {4, 2, 0}};
+    static constexpr LayoutElement GREAT_LABEL{"Great Label", {4, 3, 0}};
+    static constexpr LayoutElement PERFECT_LABEL{"Perfect Label", {4, 4, 0}};
     /// The breakdown's rows of taps, which show together.
     static constexpr std::array BREAKDOWN_ROWS{GOOD_ROW, GREAT_ROW, PERFECT_ROW};
+    /// The word before each row, in the rows' order.
+    static constexpr std::array BREAKDOWN_LABELS{GOOD_LABEL, GREAT_LABEL, PERFECT_LABEL};
     static constexpr LayoutElement BUTTONS{"Buttons", {5}};
     static constexpr LayoutElement REPLAY{"Replay", {5, 0}};
     static constexpr LayoutElement CLOSE{"Close", {5, 1}};
@@ -37,13 +42,16 @@ struct ResultPanelLayout {
     static constexpr LayoutElement GEM_AWARD{"Gem Award", {7}};
     static constexpr LayoutElement GEM_AWARD_TEXT{"Gem Award Text", {7, 0, 0, 0}};
     static constexpr LayoutElement GEM_AWARD_MARK{"Gem Award Mark", {7, 0, 0, 3}};
+    /// Says how the run ended, above the card.
+    static constexpr LayoutElement RESULT_HEADING{"Result Heading", {8}};
 
     /// Every element above.
-    static constexpr std::array ALL{CARD,           RAYS,          SONG_ICON, STAR_BADGES, STAR_BADGE[0],    STAR_BADGE[1],
-                                    STAR_BADGE[2],  NAME_PLATE,    SONG_NAME, ARTIST,      SCORE_HEADING,    NEW_HIGH_SCORE,
-                                    SCORE_GROUP,    SCORE,         BREAKDOWN, GOOD_ROW,    GREAT_ROW,        PERFECT_ROW,
-                                    BUTTONS,        REPLAY,        CLOSE,     GEM_BALANCE, GEM_BALANCE_TEXT, GEM_AWARD,
-                                    GEM_AWARD_TEXT, GEM_AWARD_MARK};
+    static constexpr std::array ALL{
+        CARD,           RAYS,          SONG_ICON, STAR_BADGES,   STAR_BADGE[0],    STAR_BADGE[1], STAR_BADGE[2],
+        NAME_PLATE,     SONG_NAME,     ARTIST,    SCORE_HEADING, NEW_HIGH_SCORE,   SCORE_GROUP,   SCORE,
+        BREAKDOWN,      GOOD_ROW,      GREAT_ROW, PERFECT_ROW,   GOOD_LABEL,       GREAT_LABEL,   PERFECT_LABEL,
+        BUTTONS,        REPLAY,        CLOSE,     GEM_BALANCE,   GEM_BALANCE_TEXT, GEM_AWARD,     GEM_AWARD_TEXT,
+        GEM_AWARD_MARK, RESULT_HEADING};
 };
 
 }  // namespace quartet

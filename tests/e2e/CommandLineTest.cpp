@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +9,7 @@
 #include "engine/json/JsonReader.h"
 #include "engine/storage/Files.h"
 #include "game/board/SongData.h"
+#include "support/Shell.h"
 
 using namespace quartet;
 
@@ -19,10 +17,7 @@ namespace {
 
 const std::filesystem::path CONTENT = QUARTET_CONTENT_DIR;
 
-struct Outcome {
-    int status = -1;
-    std::string out;  // standard output, then standard error
-};
+using Outcome = quartet::testing::ShellOutcome;
 
 // The program's data folder (its log, and saved games where no --data-dir is given) for this
 // test process, so no run writes into the user's own folder; removed when the process ends.
@@ -37,15 +32,7 @@ const std::filesystem::path& dataFolder() {
 
 // Runs the program with arguments (no shell words), both outputs captured.
 Outcome runProgram(const std::string& arguments) {
-    const std::string command = "QUARTET_DATA_DIR='" + dataFolder().string() + "' " + std::string(QUARTET_PROGRAM) + " " + arguments + " 2>&1";
-    Outcome result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return quartet::testing::runShell("QUARTET_DATA_DIR='" + dataFolder().string() + "' " + std::string(QUARTET_PROGRAM) + " " + arguments);
 }
 
 struct Scratch {

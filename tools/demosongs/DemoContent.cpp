@@ -7,6 +7,7 @@
 #include "tools/demosongs/IconPainter.h"
 #include "tools/demosongs/PianoSynth.h"
 #include "tools/demosongs/PngWriter.h"
+#include "tools/songdb/SongFolder.h"
 
 #include <algorithm>
 #include <string>
@@ -85,6 +86,27 @@ engine::Result<void> DemoContent::writeSong(const std::filesystem::path& folder,
     return engine::replaceTextFile(folder / entry.icon, *icon);
 }
 
+songdb::SongInfo DemoContent::songInfoFor(const Melody& melody, int order) {
+    return {melody.UID, melody.songName, melody.artistName, "en", order == 0, order};
+}
+
+engine::Result<void> DemoContent::writeSongFolder(const std::filesystem::path& songsFolder, const std::filesystem::path& folder,
+                                                  const Melody& melody, int order) {
+    const std::filesystem::path song = songsFolder / melody.UID;
+    std::error_code error;
+    std::filesystem::create_directories(song, error);
+    if (error) return engine::Error{"cannot create the folder " + song.string() + ": " + error.message()};
+    const DemoSongEntry entry = entryFor(melody);
+    const std::pair<const std::string&, const char*> copies[] = {
+        {entry.chart, songdb::SongFolder::CHART_FILE}, {entry.clip, songdb::SongFolder::MUSIC_FILE}, {entry.icon, songdb::SongFolder::PNG_ICON_FILE}};
+    for (const auto& [from, to] : copies) {
+        const engine::Result<std::string> bytes = engine::readTextFile(folder / from);
+        if (!bytes) return bytes.error();
+        if (auto written = engine::replaceTextFile(song / to, *bytes); !written) return written;
+    }
+    return engine::replaceTextFile(song / songdb::SongFolder::INFO_FILE, engine::writeJson(songInfoFor(melody, order)));
+}
+
 Jsondata DemoContent::catalogueFor(const std::vector<Melody>& melodies) {
     Jsondata catalogue;
     catalogue.JsonVersion = "1.0";
@@ -107,7 +129,8 @@ Jsondata DemoContent::catalogueFor(const std::vector<Melody>& melodies) {
     return catalogue;
 }
 
-engine::Result<DemoIndex> DemoContent::write(const std::filesystem::path& folder, const std::vector<Melody>& melodies) {
+engine::Result<DemoIndex> DemoContent::write(const std::filesystem::path& folder, const std::vector<Melody>& melodies,
+                                             const std::filesystem::path& songsFolder) {
     // Identifiers become file names: digits only, one song each.
     for (std::size_t i = 0; i < melodies.size(); ++i) {
         const std::string& id = melodies[i].UID;
@@ -130,6 +153,9 @@ engine::Result<DemoIndex> DemoContent::write(const std::filesystem::path& folder
         if (!results[i]) return results[i].error();
         index.songs.push_back(entryFor(melodies[i]));
     }
+    if (!songsFolder.empty())
+        for (std::size_t i = 0; i < melodies.size(); ++i)
+            if (auto written = writeSongFolder(songsFolder, folder, melodies[i], static_cast<int>(i)); !written) return written.error();
     if (auto written = engine::replaceTextFile(folder / CATALOGUE_FILE, catalogueFor(melodies).Write()); !written) return written.error();
     if (auto written = engine::replaceTextFile(folder / INDEX_FILE, engine::writeJson(index)); !written) return written.error();
     return index;

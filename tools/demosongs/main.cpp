@@ -1,4 +1,5 @@
-// quartet-demosongs: writes the demo songs (charts, Ogg Vorbis clips, icons and index.json) into a folder.
+// quartet-demosongs: writes the demo songs (charts, Ogg Vorbis clips, icons and index.json) into a folder,
+// and on request as a song maker's folder (one folder per song) for quartet-songdb.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -13,14 +14,16 @@ int main(int argc, char** argv) {
     using namespace quartet::demosongs;
     CLI::App app{"quartet-demosongs: synthesises the demo songs with their charts and icons"};
     std::filesystem::path folder;
+    std::filesystem::path songsFolder;
     bool quiet = false;
     app.add_option("OUTDIR", folder, "folder to write index.json, Chart/, Clip/ and Icon/ into")->required();
+    app.add_option("--songs", songsFolder, "also write the songs as a song maker's folder for quartet-songdb, one folder per song");
     app.add_flag("--quiet", quiet, "report nothing but errors");
     CLI11_PARSE(app, argc, argv);
 
     const auto started = std::chrono::steady_clock::now();
     const std::vector<Melody> melodies = Songbook::all();
-    const auto written = DemoContent::write(folder, melodies);
+    const auto written = DemoContent::write(folder, melodies, songsFolder);
     if (!written) {
         std::cerr << "quartet-demosongs: " << written.error().message << '\n';
         return 1;

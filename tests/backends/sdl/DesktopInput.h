@@ -13,11 +13,11 @@
 
 namespace quartet::testing {
 
-/// The board's lane keys on the line a tile's height above the miss line, as the program lays them out.
+/// The board's lane keys on its hit line, as the program lays them out.
 inline sdl::LaneLayout boardLanes() {
     sdl::LaneLayout layout;
     for (float x : BoardScene::LANE_X) layout.centreX.push_back(x + BoardScene::LANE_WIDTH / 2);
-    layout.lineBelowCamera = BoardScene::CAMERA_OFFSET_Y - (BoardScene::MISS_LINE_Y + BoardScene::TILE_HEIGHT);
+    layout.lineBelowCamera = BoardScene::CAMERA_OFFSET_Y - BoardScene::HIT_LINE_Y;
     return layout;
 }
 

@@ -1,9 +1,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
-
 #include "backends/sdl/DesktopInput.h"
 #include "game/board/GameButton.h"
 
@@ -38,9 +35,9 @@ TEST_F(DesktopInput, LaneKeysAreFingersInTheirLanesOnTheKeyLine) {
         EXPECT_EQ(engine.input().getTouch(0).fingerId, down.fingerId);
         EXPECT_NEAR(engine.input().getTouch(0).position.y, down.position.y, 0.01f) << "it comes up where it went down";
     }
-    // A tile's height above the miss line, so a whole tile passes it before it can be missed.
+    // At least a tile's height above the miss line, so a whole tile passes it before it can be missed.
     const float lineY = camera().transform().position().y - boardLanes().lineBelowCamera;
-    EXPECT_NEAR(lineY - (holderY() + BoardScene::MISS_LINE_Y), BoardScene::TILE_HEIGHT, 1e-3f);
+    EXPECT_GE(lineY - (holderY() + BoardScene::MISS_LINE_Y), BoardScene::TILE_HEIGHT);
 }
 
 TEST_F(DesktopInput, KeysBoundFromASettingReplaceTheDefaults) {
@@ -131,22 +128,10 @@ TEST_F(DesktopInput, EscapeIsTheBackKey) {
 }
 
 TEST_F(DesktopInput, ALaneKeyPressedAsATilePassesTheLinePlaysIt) {
-    driver.run(BoardScene::STANDALONE_TILES);
-    startRun();
-    // The lowest tile still to be played, and its lane.
-    const auto lowest = [&]() -> engine::GameObject* {
-        engine::GameObject* found = nullptr;
-        engine.forEachObject([&](engine::GameObject& o) {
-            if (!o.activeInHierarchy() || !o.compareTag("Tile Single")) return;
-            if (!found || o.transform().position().y < found->transform().position().y) found = &o;
-        });
-        return found;
-    };
-    engine::GameObject* tile = lowest();
-    ASSERT_NE(tile, nullptr);
-    const auto lane = static_cast<std::size_t>(std::find(std::begin(BoardScene::LANE_X), std::end(BoardScene::LANE_X),
-                                                         tile->transform().position().x) - std::begin(BoardScene::LANE_X));
-    ASSERT_LT(lane, 4u);
+    // The random tiles of the board alone start below the hit line; a tile above it comes down to it.
+    startOnEmptyBoard();
+    const std::size_t lane = 2;
+    engine::GameObject* tile = &shortTileAt(static_cast<int>(lane), BoardScene::HIT_LINE_Y + 1);
     const float lineBelow = boardLanes().lineBelowCamera;
     ASSERT_TRUE(driver.runUntil(
         [&] {

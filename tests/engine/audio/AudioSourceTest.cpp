@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "backends/headless/HeadlessDriver.h"
@@ -80,4 +82,37 @@ TEST_F(AudioSourceTest, MixerIsSafeToPullFromAnotherThread) {
     done = true;
     device.join();
     EXPECT_TRUE(source->isPlaying());
+}
+
+TEST_F(AudioSourceTest, ABusVolumeScalesItsOwnVoicesOnly) {
+    auto& effect = engine.createObject("effect").addComponent<AudioSource>();
+    effect.clip = oneSecondClip();
+    source->bus = AudioBus::Music;
+    // The peak of a block holding the voices' mix.
+    const auto peak = [&] {
+        std::vector<float> block(2 * 2048);
+        engine.audio().mix(block.data(), 2048);
+        float loudest = 0;
+        for (float v : block) loudest = std::max(loudest, std::abs(v));
+        return loudest;
+    };
+    source->play();
+    const float music = peak();
+    source->stop();
+    effect.play();
+    const float effects = peak();
+    struct Case {
+        float musicVolume, effectsVolume;
+    };
+    for (const Case c : {Case{0.5f, 1}, Case{1, 0.25f}, Case{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.musicVolume << " " << c.effectsVolume);
+        engine.audio().setBusVolume(AudioBus::Music, c.musicVolume);
+        engine.audio().setBusVolume(AudioBus::Effects, c.effectsVolume);
+        effect.stop();
+        source->play();
+        EXPECT_NEAR(peak(), music * c.musicVolume, 1e-4);
+        source->stop();
+        effect.play();
+        EXPECT_NEAR(peak(), effects * c.effectsVolume, 1e-4);
+    }
 }

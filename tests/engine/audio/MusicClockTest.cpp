@@ -300,3 +300,21 @@ TEST(MusicClock, ADeviceStalledForLongHandsTheFramesToTheWallClockAndTheSongMove
     s.driver.runFor(MusicClock::CORRECTION_SECONDS * 2);
     EXPECT_LE(std::abs(s.gap()), ONE_FRAME) << "and the little the board ran ahead in the stall is taken back";
 }
+
+// The board's climb is where the tiles meet the line: an offset moves every judgement by its amount.
+TEST(MusicClock, AnOffsetHoldsTheClimbThatFarBehindTheSongAndAResumedSongKeepsIt) {
+    for (const double offset : {-0.1, 0.0, 0.03, 0.3}) {
+        SCOPED_TRACE(offset);
+        ClimbScene s(true);
+        s.engine.musicClock().setOffset(offset);
+        s.driver.runFor(2);
+        EXPECT_NEAR(s.gap(), -offset, ONE_FRAME) << "behind the song by the offset (ahead when negative)";
+        s.song->pause();  // and the board with it, as a paused run does
+        s.engine.time().setTimeScale(0);
+        s.driver.runFor(1);
+        s.engine.time().setTimeScale(1);
+        s.song->unPause();
+        s.driver.runFor(2);
+        EXPECT_NEAR(s.gap(), -offset, ONE_FRAME) << "a resumed song keeps the lag, not twice";
+    }
+}

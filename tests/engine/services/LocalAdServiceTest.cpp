@@ -252,3 +252,28 @@ TEST_F(LocalAdServiceTest, StartInspectorAndConfigurationReachTheService) {
     EXPECT_EQ(service.requestConfiguration().testDeviceIds,
               (std::vector<std::string>{"SIMULATOR", "0123456789ABCDEF0123456789ABCDEF"}));
 }
+
+TEST_F(LocalAdServiceTest, AnAdMayBeClosedOnlyOnceItsClosableSecondsHavePassed) {
+    LocalAdSettings settings = quick();
+    settings.showSeconds = 5;
+    settings.closableAfterSeconds = 3;
+    LocalAdService& service = use(settings);
+    FullScreenAdPtr ad = loadNow(service, AdFormat::Rewarded).ad;
+    ASSERT_NE(ad, nullptr);
+    Journal journal;
+    ad->setEvents(journalled(journal));
+    ad->show([&](const Reward&) { journal.note("reward"); });
+    driver.step();
+    ASSERT_TRUE(service.shownAd());
+    EXPECT_FALSE(service.shownAd()->closable);
+    service.closeShownAd();
+    driver.step();
+    ASSERT_TRUE(service.shownAd()) << "an early close is refused";
+    driver.runFor(3);
+    ASSERT_TRUE(service.shownAd());
+    EXPECT_TRUE(service.shownAd()->closable);
+    service.closeShownAd();
+    driver.step();
+    EXPECT_FALSE(service.shownAd());
+    EXPECT_EQ(journal.entries().back(), "closed") << "closed early, so no reward";
+}

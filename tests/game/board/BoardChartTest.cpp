@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "game/board/GFW_Variables.h"
 #include "game/board/GameButton.h"
 #include "game/board/GameControl.h"
+#include "game/board/MissView.h"
 #include "game/board/PointUpdate.h"
 #include "game/menu/CurrencyManager.h"
 #include "engine/ui/Canvas.h"
@@ -336,4 +338,91 @@ TEST_F(CuedChart, DueThemeCuesFireOnePerFrameAndNotWhilePaused) {
     EXPECT_EQ(g.l, 2) << "two cues due together fire on consecutive frames";
     driver.run(10);
     EXPECT_EQ(g.l, 2);
+}
+
+// Pauses one way a second into the immunity countdown after a paid revive, then resumes: the
+// pause panel and the countdown's number must never show together.
+static void pauseDuringImmunity(ShortChart& t, const std::function<void()>& pause) {
+    t.startRun();
+    ASSERT_TRUE(t.driver.runUntil([&] { return t.ui().isReviewed; }, 600));
+    t.ui().OnReviewEvent.invoke();
+    t.driver.step();
+    GameControl::instance->ResumeGameOnClick();
+    engine::Text& count = *GameControl::instance->countText;
+    const auto countShown = [&] { return count.gameObject().activeInHierarchy(); };
+    const auto panelShown = [&] { return engine::shown(GameButton::instance->pausePanel); };
+    t.driver.run(30);
+    ASSERT_EQ(count.text, "3");
+    pause();
+    t.driver.step();
+    EXPECT_TRUE(panelShown());
+    EXPECT_FALSE(countShown()) << "the number gives way to the pause panel";
+    t.driver.run(90);
+    EXPECT_FALSE(countShown()) << "and stays away while paused";
+    GameButton::instance->resumeGame();
+    bool together = false;
+    for (int frame = 0; frame < 4 * 60 + 2; ++frame) {
+        t.driver.step();
+        together |= panelShown() && countShown();
+    }
+    EXPECT_FALSE(together);
+    EXPECT_FALSE(t.generator().gamePaused) << "the resume countdown is over";
+    EXPECT_TRUE(countShown()) << "the immunity's number is back once play goes on";
+    EXPECT_TRUE(Missed::instance->immunityEnabled);
+    ASSERT_TRUE(t.driver.runUntil([&] { return !countShown(); }, 400));
+    EXPECT_FALSE(Missed::instance->immunityEnabled) << "the number ends with the immunity itself";
+}
+
+TEST_F(ShortChart, PausingDuringTheImmunityCountdownHidesItsNumberUntilPlayGoesOn) {
+    pauseDuringImmunity(*this, [] { GameButton::instance->pauseGame(); });
+}
+
+TEST_F(ShortChart, LosingFocusDuringTheImmunityCountdownHidesItsNumberUntilPlayGoesOn) {
+    pauseDuringImmunity(*this, [this] { engine.reportFocus(false); });
+}
+
+TEST_F(ShortChart, AMissedTileComesIntoViewAndFlashesRedWhileTheBoardHaltsAndNothingTheBoardCountsChanges) {
+    startRun();
+    SingleTileGenerator& g = generator();
+    GameObject* missed = tilesTagged(engine, "Tile Single").front();
+    driver.step();  // the tile takes its theme's colour
+    const engine::Color colour = missed->getComponent<engine::SpriteRenderer>()->color;
+    ASSERT_TRUE(driver.runUntil([&] { return Missed::instance->gameOver; }, 600));
+    ASSERT_TRUE(missed->compareTag("dead")) << "the lowest tile is missed";
+    const float tileY = missed->transform().position().y;
+    const float holder = holderY();
+    EXPECT_LT(tileY, holder + BoardScene::CAMERA_OFFSET_Y - camera().orthographicSize) << "from where it was, the tile is partly out of view";
+    const engine::Vec3 trigger = Missed::instance->transform().position();
+    const int received = g.recievedTile, taps = g.tapCount, points = g.point, created = g.createdTile;
+    const float played = g.gameTime;
+    int redFrames = 0, ownFrames = 0;
+    for (int frame = 0; frame < 18; ++frame) {  // the 0.3 s halt
+        driver.step();
+        const engine::Color now = missed->getComponent<engine::SpriteRenderer>()->color;
+        redFrames += now == MissView::instance->flashColor;
+        ownFrames += now == colour;
+        EXPECT_EQ(holderY(), holder);
+        EXPECT_EQ(Missed::instance->transform().position().y, trigger.y);
+    }
+    EXPECT_GT(redFrames, 0);
+    EXPECT_GT(ownFrames, 0) << "it flashes";
+    EXPECT_EQ(missed->getComponent<engine::SpriteRenderer>()->color, MissView::instance->flashColor) << "and stays red";
+    const engine::Bounds view = camera().visibleBounds();
+    EXPECT_GE(tileY, view.min().y) << "the whole tile is in view";
+    EXPECT_LE(tileY + BoardScene::TILE_HEIGHT, view.max().y);
+    EXPECT_EQ(missed->transform().position().y, tileY);
+    EXPECT_TRUE(missed->compareTag("dead"));
+    EXPECT_EQ(g.recievedTile, received);
+    EXPECT_EQ(g.tapCount, taps);
+    EXPECT_EQ(g.point, points);
+    EXPECT_EQ(g.createdTile, created);
+    EXPECT_EQ(g.gameTime, played);
+    EXPECT_EQ(logCount("Trigerred GFWUIManager.OnFailedToTap"), 1) << "the halt lasts as long as ever";
+
+    ui().OnReviewEvent.invoke();
+    driver.run(2);
+    GameControl::instance->ResumeGameOnClick();
+    driver.step();
+    EXPECT_FLOAT_EQ(camera().transform().localPosition().y, BoardScene::CAMERA_OFFSET_Y) << "play goes on with the camera back";
+    EXPECT_EQ(missed->getComponent<engine::SpriteRenderer>()->color, colour);
 }

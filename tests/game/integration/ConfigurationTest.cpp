@@ -18,6 +18,8 @@ using quartet::testing::ScopedEnv;
 
 namespace {
 
+const fs::path SHIPPED_DEFAULTS = fs::path(QUARTET_CONTENT_DIR) / DEFAULTS_FILE_NAME;
+
 struct ConfigurationTest : ::testing::Test {
     fs::path folder = fs::temp_directory_path() /
                       ("quartet-config-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
@@ -41,7 +43,7 @@ struct ConfigurationTest : ::testing::Test {
     }
     void writeUserFile(const std::string& text) { std::ofstream(userFile) << text; }
     Configuration load() {
-        engine::Result<Configuration> read = loadConfiguration(std::nullopt, log);
+        engine::Result<Configuration> read = loadConfiguration(SHIPPED_DEFAULTS, std::nullopt, log);
         EXPECT_TRUE(read);
         return read ? *read : Configuration{};
     }
@@ -70,7 +72,7 @@ TEST_F(ConfigurationTest, TheUserFileReplacesTheKeysItHoldsAndKeepsTheRest) {
         engine::Log quiet;
         quiet.setSink({});
         ScopedEnv none{"XDG_CONFIG_HOME", "/nonexistent-quartet-config"};
-        return *loadConfiguration(std::nullopt, quiet);
+        return *loadConfiguration(SHIPPED_DEFAULTS, std::nullopt, quiet);
     }();
     const Configuration c = load();
     EXPECT_FALSE(c.apiData.isAdEnabled) << "an explicit false replaces the default true";
@@ -124,11 +126,11 @@ TEST_F(ConfigurationTest, AValueOutsideItsRangeIsReportedAndTheDefaultKept) {
 TEST_F(ConfigurationTest, AFileNamedOnTheCommandLineMustExist) {
     writeUserFile(R"({"APIData": {"SingularTime": 5}})");
     const fs::path given = folder / "given.json";
-    engine::Result<Configuration> missing = loadConfiguration(given, log);
+    engine::Result<Configuration> missing = loadConfiguration(SHIPPED_DEFAULTS, given, log);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message, "--config: " + given.string() + ": no such file");
     std::ofstream(given) << R"({"APIData": {"SingularTime": 9}})";
-    engine::Result<Configuration> read = loadConfiguration(given, log);
+    engine::Result<Configuration> read = loadConfiguration(SHIPPED_DEFAULTS, given, log);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->apiData.SingularTime, 9) << "the given file is read instead of the user's";
 }

@@ -109,3 +109,21 @@ TEST_F(ResultScreen, HidingThePanelStopsTheCountUpBeforeAnyHighScore) {
     driver.runFor(5);
     EXPECT_FALSE(e.settings().hasKey("OdeHighScore"));
 }
+
+TEST_F(ResultScreen, EachBreakdownRowSaysWhichJudgementItCountsAndTheHeadingHowTheRunEnded) {
+    const std::pair<LayoutElement, const char*> labels[] = {
+        {Panel::GOOD_LABEL, "Good"}, {Panel::GREAT_LABEL, "Great"}, {Panel::PERFECT_LABEL, "Perfect"}};
+    for (const auto& [label, word] : labels) EXPECT_EQ(text(label), word);
+    struct Case {
+        bool completed;
+        const char* heading;
+    };
+    for (const Case c : {Case{true, "Cleared"}, Case{false, "Failed"}}) {
+        open(c.completed, 100, 1, 5);
+        driver.runFor(0.5);
+        EXPECT_EQ(text(Panel::RESULT_HEADING), c.heading);
+        EXPECT_TRUE(shown(Panel::RESULT_HEADING));
+        for (const auto& [label, word] : labels) EXPECT_TRUE(at(label)->activeInHierarchy()) << word << " shows with its row";
+        handler->gameObject().setActive(false);
+    }
+}

@@ -9,6 +9,7 @@
 #include "game/board/GFW_Variables.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/scenes/MenuRowLayout.h"
+#include "game/scenes/Pictures.h"
 #include "support/GameWorld.h"
 
 using namespace quartet;
@@ -105,6 +106,25 @@ TEST_F(SongList, APreviewPressStartsTheSongAndAnyNextPressStopsIt) {
     g.tap(engine::descendant(g.row(3), MenuRowLayout::PREVIEW.path));
     EXPECT_FALSE(g.ui().songAudioSource->isPlaying()) << "a press on another row stops the preview";
     EXPECT_NE(GFWDataManager::instance->songIconSprite[0]->texture, nullptr) << "the built-in icon";
+}
+
+TEST_F(SongList, ThePreviewButtonShowsAStopSignOnlyWhileItsOwnSongPlays) {
+    catalogue = engine::Resources(QUARTET_CONTENT_DIR).text("catalogue").value();
+    GameLaunch& g = start();
+    g.waitForHome();
+    const auto glyph = [&](int row) {
+        return engine::descendant(g.row(row), MenuRowLayout::PREVIEW.path)->getComponent<engine::Image>()->sprite->name;
+    };
+    ASSERT_EQ(glyph(0), scenes::Pictures::PREVIEW);
+    g.tap(engine::descendant(g.row(0), MenuRowLayout::PREVIEW.path));
+    ASSERT_TRUE(g.ui().songAudioSource->isPlaying());
+    g.driver.step();
+    EXPECT_EQ(glyph(0), scenes::Pictures::PREVIEW_STOP) << "the playing row's button says a press stops it";
+    EXPECT_EQ(glyph(1), scenes::Pictures::PREVIEW) << "the other rows are quiet";
+    g.tap(engine::descendant(g.row(0), MenuRowLayout::PREVIEW.path));
+    ASSERT_FALSE(g.ui().songAudioSource->isPlaying());
+    g.driver.step();
+    EXPECT_EQ(glyph(0), scenes::Pictures::PREVIEW);
 }
 
 TEST_F(SongList, RebuildsKeepTheSharedListsAtTheirSize) {

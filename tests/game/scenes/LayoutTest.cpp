@@ -7,9 +7,12 @@
 
 #include "engine/core/Hierarchy.h"
 #include "game/menu/Loading.h"
+#include "game/menu/SettingsScreen.h"
+#include "game/scenes/CalibrationPanelLayout.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/ReviewPanelLayout.h"
+#include "game/scenes/SettingsPanelLayout.h"
 #include "game/scenes/ShopPanelLayout.h"
 #include "game/scenes/SongCompletedPanelLayout.h"
 #include "game/scenes/TileLayout.h"
@@ -80,6 +83,8 @@ TEST_F(MenuLayouts, EveryNamedElementOfTheMenuSitsAtItsPath) {
         {"ShopPanelLayout", ui.ShopPanel.get(), ShopPanelLayout::ALL},
         {"SongCompletedPanelLayout", ui.songCompletedPanel.get(), SongCompletedPanelLayout::ALL},
         {"ToastLayout", Loading::instance->popup.get(), ToastLayout::ALL},
+        {"SettingsPanelLayout", SettingsScreen::instance->panel.get(), SettingsPanelLayout::ALL},
+        {"CalibrationPanelLayout", SettingsScreen::instance->calibrationPanel.get(), CalibrationPanelLayout::ALL},
     });
 }
 

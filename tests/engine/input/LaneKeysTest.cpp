@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "backends/sdl/LaneKeys.h"
+#include "engine/input/LaneKeys.h"
 
 using namespace quartet;
 
@@ -19,7 +19,7 @@ TEST(LaneKeys, OneLetterOrDigitPerLaneEachOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
-        const auto parsed = sdl::LaneKeys::parse(c.keys, 4);
+        const auto parsed = engine::LaneKeys::parse(c.keys, 4);
         if (c.parsed) {
             ASSERT_TRUE(parsed.ok());
             EXPECT_EQ(parsed->keys(), c.parsed);
@@ -29,7 +29,7 @@ TEST(LaneKeys, OneLetterOrDigitPerLaneEachOnce) {
             EXPECT_NE(parsed.error().message.find(std::string("\"") + c.keys + "\""), std::string::npos) << "names what was given";
         }
     }
-    const auto keys = sdl::LaneKeys::parse("DFJK", 4).value();
+    const auto keys = engine::LaneKeys::parse("DFJK", 4).value();
     EXPECT_EQ(keys.laneOf('j'), 2);
     EXPECT_EQ(keys.laneOf('x'), -1);
 }

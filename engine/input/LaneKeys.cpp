@@ -1,21 +1,21 @@
-#include "backends/sdl/LaneKeys.h"
+#include "engine/input/LaneKeys.h"
 
 #include <cctype>
 
-namespace quartet::sdl {
+namespace quartet::engine {
 
-engine::Result<LaneKeys> LaneKeys::parse(std::string_view keys, std::size_t lanes) {
+Result<LaneKeys> LaneKeys::parse(std::string_view keys, std::size_t lanes) {
     const std::string shown = "\"" + std::string(keys) + "\"";
     if (keys.size() != lanes)
-        return engine::Error{"lane keys " + shown + ": give one key per lane, " + std::to_string(lanes) + " in all, like " + DEFAULT};
+        return Error{"lane keys " + shown + ": give one key per lane, " + std::to_string(lanes) + " in all, like " + DEFAULT};
     std::string upper;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const auto c = static_cast<unsigned char>(keys[i]);
         if (c > 127 || !std::isalnum(c))
-            return engine::Error{"lane keys " + shown + ": key " + std::to_string(i + 1) + " is not a letter or a digit"};
+            return Error{"lane keys " + shown + ": key " + std::to_string(i + 1) + " is not a letter or a digit"};
         const char key = static_cast<char>(std::toupper(c));
         if (upper.find(key) != std::string::npos)
-            return engine::Error{"lane keys " + shown + ": " + std::string(1, key) + " is given for two lanes"};
+            return Error{"lane keys " + shown + ": " + std::string(1, key) + " is given for two lanes"};
         upper.push_back(key);
     }
     return LaneKeys(upper);
@@ -26,4 +26,4 @@ int LaneKeys::laneOf(char key) const {
     return at == std::string::npos ? -1 : static_cast<int>(at);
 }
 
-}  // namespace quartet::sdl
+}  // namespace quartet::engine

@@ -1,0 +1,71 @@
+#include "game/menu/PlayerSettings.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MusicClock.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace quartet {
+
+namespace {
+
+engine::SettingsStore& store() { return engine::engine().settings(); }
+
+int storedVolume(const char* key) { return std::clamp(store().getInt(key, PlayerSettings::MAX_VOLUME), 0, PlayerSettings::MAX_VOLUME); }
+
+float gain(int percent) { return static_cast<float>(percent) / PlayerSettings::MAX_VOLUME; }
+
+}  // namespace
+
+int PlayerSettings::musicVolume() { return storedVolume(MUSIC_VOLUME_KEY); }
+
+void PlayerSettings::setMusicVolume(int percent) {
+    store().setInt(MUSIC_VOLUME_KEY, std::clamp(percent, 0, MAX_VOLUME));
+    engine::engine().audio().setBusVolume(engine::AudioBus::Music, gain(musicVolume()));
+}
+
+int PlayerSettings::effectsVolume() { return storedVolume(EFFECTS_VOLUME_KEY); }
+
+void PlayerSettings::setEffectsVolume(int percent) {
+    store().setInt(EFFECTS_VOLUME_KEY, std::clamp(percent, 0, MAX_VOLUME));
+    engine::engine().audio().setBusVolume(engine::AudioBus::Effects, gain(effectsVolume()));
+}
+
+int PlayerSettings::offsetMs() { return std::clamp(store().getInt(OFFSET_KEY, 0), MIN_OFFSET_MS, MAX_OFFSET_MS); }
+
+void PlayerSettings::setOffsetMs(int milliseconds) {
+    store().setInt(OFFSET_KEY, std::clamp(milliseconds, MIN_OFFSET_MS, MAX_OFFSET_MS));
+    engine::engine().musicClock().setOffset(offsetMs() / 1000.0);
+}
+
+engine::LaneKeys PlayerSettings::laneKeys() {
+    if (!store().hasKey(LANE_KEYS_KEY)) return engine::LaneKeys::usual();
+    auto keys = engine::LaneKeys::parse(store().getString(LANE_KEYS_KEY), LANES);
+    if (keys) return *keys;
+    engine::logWarning("stored " + std::string(LANE_KEYS_KEY) + ": " + keys.error().message + "; using " + engine::LaneKeys::DEFAULT);
+    return engine::LaneKeys::usual();
+}
+
+void PlayerSettings::setLaneKeys(const engine::LaneKeys& keys) {
+    store().setString(LANE_KEYS_KEY, keys.keys());
+    engine::input().setLaneKeys(keys);
+}
+
+bool PlayerSettings::strictTaps() { return store().getInt(STRICT_TAPS_KEY, 0) != 0; }
+
+void PlayerSettings::setStrictTaps(bool on) { store().setInt(STRICT_TAPS_KEY, on ? 1 : 0); }
+
+bool PlayerSettings::vibration() { return store().getInt(VIBRATION_KEY, 1) != 0; }
+
+void PlayerSettings::setVibration(bool on) { store().setInt(VIBRATION_KEY, on ? 1 : 0); }
+
+void PlayerSettings::apply() {
+    engine::AudioMixer& mixer = engine::engine().audio();
+    mixer.setBusVolume(engine::AudioBus::Music, gain(musicVolume()));
+    mixer.setBusVolume(engine::AudioBus::Effects, gain(effectsVolume()));
+    engine::engine().musicClock().setOffset(offsetMs() / 1000.0);
+}
+
+}  // namespace quartet

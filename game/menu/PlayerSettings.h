@@ -1,0 +1,58 @@
+#pragma once
+// The player's own settings: the two volumes, the offset between the board and the song, the lane
+// keys, strict taps and vibration. Each is kept in the engine's settings store under a key of its
+// own, apart from the game's progress keys, and takes effect the moment it is set. A stored value
+// out of its range is read as the nearest allowed one; stored keys that do not parse are logged
+// and the usual keys are used.
+#include "engine/input/LaneKeys.h"
+
+namespace quartet {
+
+class PlayerSettings {
+public:
+    static constexpr const char* MUSIC_VOLUME_KEY = "Player Music Volume";
+    static constexpr const char* EFFECTS_VOLUME_KEY = "Player Effects Volume";
+    static constexpr const char* OFFSET_KEY = "Player Offset";
+    static constexpr const char* LANE_KEYS_KEY = "Player Lane Keys";
+    static constexpr const char* STRICT_TAPS_KEY = "Player Strict Taps";
+    static constexpr const char* VIBRATION_KEY = "Player Vibration";
+
+    static constexpr int MAX_VOLUME = 100;  // volumes are whole percents
+    static constexpr int MIN_OFFSET_MS = -300;
+    static constexpr int MAX_OFFSET_MS = 300;
+    static constexpr int LANES = 4;
+
+    /// The songs' volume in percent (100 until set).
+    static int musicVolume();
+    /// Stores the songs' volume, clamped to 0..100, and applies it to the mixer.
+    static void setMusicVolume(int percent);
+    /// The effects' volume in percent (100 until set).
+    static int effectsVolume();
+    /// Stores the effects' volume, clamped to 0..100, and applies it to the mixer.
+    static void setEffectsVolume(int percent);
+
+    /// How much later than the song the board runs, in milliseconds (0 until set): positive when the
+    /// song is heard late, so the tiles wait for it.
+    static int offsetMs();
+    /// Stores the offset, clamped to its range, and applies it to the music clock.
+    static void setOffsetMs(int milliseconds);
+
+    /// The stored lane keys, or the usual ones.
+    static engine::LaneKeys laneKeys();
+    /// Stores the lane keys and binds the engine's input to them.
+    static void setLaneKeys(const engine::LaneKeys& keys);
+
+    /// Whether a tap on a lane with no tile under it ends the run like a miss (off until set).
+    static bool strictTaps();
+    /// Stores strict taps.
+    static void setStrictTaps(bool on);
+    /// Whether the phone vibrates on taps (on until set).
+    static bool vibration();
+    /// Stores vibration.
+    static void setVibration(bool on);
+
+    /// Applies the stored volumes and offset to the engine, as at start-up.
+    static void apply();
+};
+
+}  // namespace quartet

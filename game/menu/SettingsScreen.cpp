@@ -1,0 +1,169 @@
+#include "game/menu/SettingsScreen.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Hierarchy.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/menu/PlayerSettings.h"
+#include "game/scenes/Palette.h"
+#include "game/scenes/SettingsPanelLayout.h"
+
+namespace quartet {
+
+namespace {
+
+using Layout = SettingsPanelLayout;
+using engine::descendant;
+using engine::setShown;
+using engine::shown;
+
+void setText(engine::GameObject* o, const std::string& text) {
+    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
+}
+
+// A toggle is a pill: lit and "On", or plain and "Off".
+void showToggle(engine::GameObject* panel, const LayoutElement& toggle, const LayoutElement& label, bool on) {
+    if (engine::GameObject* o = descendant(panel, toggle.path))
+        if (auto* image = o->getComponent<engine::Image>()) image->color = on ? scenes::palette::ACCENT : scenes::palette::PLATE;
+    setText(descendant(panel, label.path), on ? "On" : "Off");
+}
+
+std::string signedMs(int ms) { return ms > 0 ? fmt::format("+{} ms", ms) : fmt::format("{} ms", ms); }
+
+}  // namespace
+
+void SettingsScreen::awake() {
+    bindInstance(instance);
+    PlayerSettings::apply();
+}
+
+void SettingsScreen::update() {
+    if (bindingLane_ < 0 || !shown(panel)) return;
+    const std::string& typed = engine::input().charactersDown();
+    if (!typed.empty()) bindKey(typed.front());
+}
+
+void SettingsScreen::Open() {
+    bindingLane_ = -1;
+    message_.clear();
+    setShown(panel, true);
+    refresh();
+}
+
+void SettingsScreen::Close() {
+    bindingLane_ = -1;
+    setShown(calibrationPanel, false);
+    setShown(panel, false);
+}
+
+bool SettingsScreen::Back() {
+    if (bindingLane_ >= 0) {
+        bindingLane_ = -1;
+        showMessage("");
+    } else if (shown(calibrationPanel)) {
+        setShown(calibrationPanel, false);
+        refresh();
+    } else if (shown(panel)) {
+        Close();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SettingsScreen::MusicDown() {
+    PlayerSettings::setMusicVolume(PlayerSettings::musicVolume() - VOLUME_STEP);
+    refresh();
+}
+
+void SettingsScreen::MusicUp() {
+    PlayerSettings::setMusicVolume(PlayerSettings::musicVolume() + VOLUME_STEP);
+    refresh();
+}
+
+void SettingsScreen::EffectsDown() {
+    PlayerSettings::setEffectsVolume(PlayerSettings::effectsVolume() - VOLUME_STEP);
+    refresh();
+}
+
+void SettingsScreen::EffectsUp() {
+    PlayerSettings::setEffectsVolume(PlayerSettings::effectsVolume() + VOLUME_STEP);
+    refresh();
+}
+
+void SettingsScreen::OffsetDown() {
+    PlayerSettings::setOffsetMs(PlayerSettings::offsetMs() - OFFSET_STEP_MS);
+    refresh();
+}
+
+void SettingsScreen::OffsetUp() {
+    PlayerSettings::setOffsetMs(PlayerSettings::offsetMs() + OFFSET_STEP_MS);
+    refresh();
+}
+
+void SettingsScreen::Calibrate() {
+    bindingLane_ = -1;
+    setShown(calibrationPanel, true);
+}
+
+void SettingsScreen::BindLane(int lane) {
+    if (lane < 0 || lane >= PlayerSettings::LANES) return;
+    bindingLane_ = lane;
+    showMessage(fmt::format("Press a key for lane {} (Escape cancels)", lane + 1));
+}
+
+void SettingsScreen::bindKey(char key) {
+    const engine::LaneKeys current = engine::input().laneKeys();
+    const int bound = current.laneOf(key);
+    if (bound >= 0 && bound != bindingLane_) {
+        showMessage(fmt::format("{} is already the key of lane {}; press another", key, bound + 1));
+        return;
+    }
+    std::string keys = current.keys();
+    keys[static_cast<std::size_t>(bindingLane_)] = key;
+    // The key is a letter or digit not bound elsewhere, so the keys parse.
+    const auto parsed = engine::LaneKeys::parse(keys, PlayerSettings::LANES);
+    if (parsed) PlayerSettings::setLaneKeys(*parsed);
+    const int lane = std::exchange(bindingLane_, -1);
+    showMessage(parsed ? fmt::format("Lane {} plays with {}", lane + 1, key) : parsed.error().message);
+}
+
+void SettingsScreen::ToggleStrictTaps() {
+    PlayerSettings::setStrictTaps(!PlayerSettings::strictTaps());
+    refresh();
+}
+
+void SettingsScreen::ToggleVibration() {
+    PlayerSettings::setVibration(!PlayerSettings::vibration());
+    refresh();
+}
+
+void SettingsScreen::showMessage(const std::string& message) {
+    message_ = message;
+    refresh();
+}
+
+void SettingsScreen::refresh() {
+    engine::GameObject* p = panel.get();
+    if (!p) return;
+    setText(descendant(p, Layout::MUSIC_VALUE.path), fmt::format("{}%", PlayerSettings::musicVolume()));
+    setText(descendant(p, Layout::EFFECTS_VALUE.path), fmt::format("{}%", PlayerSettings::effectsVolume()));
+    setText(descendant(p, Layout::OFFSET_VALUE.path), signedMs(PlayerSettings::offsetMs()));
+    const std::string& keys = engine::input().laneKeys().keys();
+    for (std::size_t lane = 0; lane < Layout::LANE_KEY.size(); ++lane) {
+        const bool waiting = static_cast<int>(lane) == bindingLane_;
+        setText(descendant(descendant(p, Layout::LANE_KEY[lane].path), {0}), waiting ? "?" : std::string(1, keys.at(lane)));
+    }
+    setText(descendant(p, Layout::KEYS_MESSAGE.path), message_);
+    showToggle(p, Layout::STRICT_TAPS, Layout::STRICT_TAPS_TEXT, PlayerSettings::strictTaps());
+    showToggle(p, Layout::VIBRATION, Layout::VIBRATION_TEXT, PlayerSettings::vibration());
+    // Only phones vibrate.
+    setShown(descendant(p, Layout::VIBRATION_ROW.path), engine::engine().application().platform() == engine::Platform::Android);
+}
+
+}  // namespace quartet

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/sim/AutoPlayer.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MusicClock.h"
+#include "engine/core/Hierarchy.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/menu/PlayerSettings.h"
+#include "game/menu/SettingsScreen.h"
+#include "game/scenes/BoardScene.h"
+#include "game/scenes/SettingsPanelLayout.h"
+#include "support/GameWorld.h"
+
+using namespace quartet;
+using Layout = SettingsPanelLayout;
+
+namespace {
+
+struct SettingsFlow : quartet::testing::GameWorld {
+    SettingsFlow() {
+        Jsondata doc;
+        doc.JsonVersion = "1.0";
+        doc.data = {quartet::testing::song("a", "Alpha", quartet::testing::testChart("Alpha", 10, 0, "Easy", 6))};
+        doc.variable.SongsOrder = "a";
+        catalogue = doc.Write();
+    }
+    quartet::testing::GameLaunch& g() { return *launch; }
+    engine::GameObject* panel(const LayoutElement& e) { return engine::descendant(SettingsScreen::instance->panel.get(), e.path); }
+    std::string text(engine::GameObject* o) { return o ? o->getComponent<engine::Text>()->text : "<none>"; }
+    std::string keyShown(int lane) { return text(engine::descendant(panel(Layout::LANE_KEY[static_cast<std::size_t>(lane)]), {0})); }
+    // The home header's gear opens the panel.
+    void openSettings() {
+        g().waitForHome();
+        engine::GameObject* gear = nullptr;
+        for (engine::Transform* t : g().ui().HomePanel->transform().children())
+            for (engine::Transform* c : t->children())
+                if (c->gameObject().name() == "Settings") gear = &c->gameObject();
+        g().tap(gear);
+        ASSERT_TRUE(engine::shown(SettingsScreen::instance->panel));
+    }
+    void type(char key) {
+        g().engine.input().characterDown(key);
+        g().driver.run(1);
+    }
+};
+
+TEST_F(SettingsFlow, EveryValueSurvivesARestartAndIsAppliedAtStartUp) {
+    start();
+    openSettings();
+    for (int i = 0; i < 3; ++i) g().tap(panel(Layout::MUSIC_DOWN));
+    g().tap(panel(Layout::EFFECTS_DOWN));
+    for (int i = 0; i < 4; ++i) g().tap(panel(Layout::OFFSET_UP));
+    g().tap(panel(Layout::LANE_KEY[0]));
+    type('A');
+    g().tap(panel(Layout::STRICT_TAPS));
+    SettingsScreen::instance->ToggleVibration();  // its row shows on phones only
+    EXPECT_FLOAT_EQ(g().engine.audio().busVolume(engine::AudioBus::Music), 0.7f) << "applied to the mixer at once";
+
+    start();  // a new run of the program over the same data
+    EXPECT_EQ(PlayerSettings::musicVolume(), 70);
+    EXPECT_EQ(PlayerSettings::effectsVolume(), 90);
+    EXPECT_EQ(PlayerSettings::offsetMs(), 20);
+    EXPECT_EQ(PlayerSettings::laneKeys().keys(), "AFJK");
+    EXPECT_TRUE(PlayerSettings::strictTaps());
+    EXPECT_FALSE(PlayerSettings::vibration());
+    EXPECT_FLOAT_EQ(g().engine.audio().busVolume(engine::AudioBus::Music), 0.7f);
+    EXPECT_FLOAT_EQ(g().engine.audio().busVolume(engine::AudioBus::Effects), 0.9f);
+    EXPECT_DOUBLE_EQ(g().engine.musicClock().offset(), 0.02);
+    openSettings();
+    EXPECT_EQ(text(panel(Layout::MUSIC_VALUE)), "70%");
+    EXPECT_EQ(text(panel(Layout::EFFECTS_VALUE)), "90%");
+    EXPECT_EQ(text(panel(Layout::OFFSET_VALUE)), "+20 ms");
+    EXPECT_EQ(text(panel(Layout::STRICT_TAPS_TEXT)), "On");
+    EXPECT_FALSE(engine::shown(panel(Layout::VIBRATION_ROW))) << "only phones vibrate";
+}
+
+TEST_F(SettingsFlow, AKeyBoundToAnotherLaneIsRefusedAndEscapeStaysTheBackKey) {
+    platform = engine::Platform::Desktop;
+    start();
+    openSettings();
+    g().tap(panel(Layout::LANE_KEY[1]));
+    EXPECT_EQ(keyShown(1), "?");
+    type('k');
+    EXPECT_NE(text(panel(Layout::KEYS_MESSAGE)).find("K is already the key of lane 4"), std::string::npos)
+        << text(panel(Layout::KEYS_MESSAGE));
+    EXPECT_EQ(g().engine.input().laneKeys().keys(), "DFJK");
+    EXPECT_EQ(SettingsScreen::instance->bindingLane(), 1) << "still waiting for a key";
+    type('g');
+    EXPECT_EQ(g().engine.input().laneKeys().keys(), "DGJK") << "the desktop's lanes follow at once";
+    EXPECT_EQ(g().engine.settings().getString(PlayerSettings::LANE_KEYS_KEY), "DGJK");
+    EXPECT_EQ(keyShown(1), "G");
+
+    g().tap(panel(Layout::LANE_KEY[2]));
+    g().driver.pressBack();
+    g().driver.run(2);
+    EXPECT_EQ(SettingsScreen::instance->bindingLane(), -1) << "the back key ends the wait";
+    EXPECT_EQ(keyShown(2), "J");
+    EXPECT_TRUE(engine::shown(SettingsScreen::instance->panel));
+    g().driver.pressBack();
+    g().driver.run(2);
+    EXPECT_FALSE(engine::shown(SettingsScreen::instance->panel)) << "then it closes the panel";
+    EXPECT_TRUE(engine::shown(g().ui().HomePanel));
+}
+
+TEST_F(SettingsFlow, WithStrictTapsATapOnAnEmptyLaneEndsTheRunWithTheReviveOffer) {
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "strict" : "forgiving");
+        start();
+        PlayerSettings::setStrictTaps(strict);
+        g().waitForHome();
+        g().play(0);
+        g().startRun();
+        g().driver.run(10);
+        const engine::Camera* camera = engine::Camera::main();
+        const float lane = BoardScene::LANE_X[0] + BoardScene::LANE_WIDTH / 2;
+        const float y = camera->transform().position().y - 2;  // far below the first tile
+        g().driver.tap(5, camera->worldToScreenPoint({lane, y, 0}).xy());
+        const bool offered = g().runUntil([&] { return engine::shown(g().ui().ReviewPanel); }, 1);
+        EXPECT_EQ(offered, strict);
+        EXPECT_EQ(Home::instance && Home::instance->started, !strict);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// Scratch folders for the song database tests, and copies of the demo songs to build from.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/storage/Files.h"
+
+namespace quartet::testing {
+
+inline const std::filesystem::path DEMO_SONGS = QUARTET_DEMO_SONGS_DIR;
+
+/// A fresh folder named after the running test (its suite and name), removed afterwards.
+struct SongdbScratch {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "quartet-songdb" /
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() /
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    SongdbScratch() {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~SongdbScratch() { std::filesystem::remove_all(path); }
+};
+
+/// Copies a demo song's folder to folder/name.
+inline void copyDemoSong(const std::string& uid, const std::filesystem::path& folder, const std::string& name) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(DEMO_SONGS / uid, folder / name, std::filesystem::copy_options::recursive);
+}
+
+/// Replaces a file's text, failing the test when it cannot.
+inline void writeFile(const std::filesystem::path& file, const std::string& text) {
+    ASSERT_TRUE(engine::replaceTextFile(file, text).ok()) << file;
+}
+
+}  // namespace quartet::testing

@@ -1,0 +1,48 @@
+// quartet-appicon: paints the game's icon into an icon theme folder, one PNG file per size.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "engine/storage/Files.h"
+#include "tools/appicon/AppIcon.h"
+#include "tools/demosongs/PngWriter.h"
+
+namespace {
+
+quartet::demosongs::RgbaImage toImage(const quartet::sdl::Bitmap& bitmap) {
+    quartet::demosongs::RgbaImage image{bitmap.width(), bitmap.height(), {}};
+    image.pixels.assign(bitmap.data(), bitmap.data() + static_cast<std::size_t>(bitmap.pitch()) * bitmap.height());
+    return image;
+}
+
+// Paints the icon at one size into its file, making the file's folder as needed.
+quartet::engine::Result<void> writeIcon(const std::filesystem::path& file, int size) {
+    const auto png = quartet::demosongs::PngWriter::encode(toImage(quartet::appicon::AppIcon::paint(size)));
+    if (!png) return png.error();
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return quartet::engine::Error{"cannot make the folder " + file.parent_path().string() + ": " + error.message()};
+    return quartet::engine::replaceTextFile(file, *png);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"quartet-appicon: paints the game's icon at every size of the hicolor icon theme"};
+    std::filesystem::path theme;
+    std::string name;
+    app.add_option("THEMEDIR", theme, "icon theme folder to write <size>x<size>/apps/NAME.png into")->required();
+    app.add_option("NAME", name, "the icon's name, without extension")->required();
+    CLI11_PARSE(app, argc, argv);
+
+    for (const int size : quartet::appicon::AppIcon::SIZES) {
+        const std::filesystem::path file = theme / (std::to_string(size) + "x" + std::to_string(size)) / "apps" / (name + ".png");
+        if (const auto written = writeIcon(file, size); !written) {
+            std::cerr << "quartet-appicon: " << written.error().message << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}

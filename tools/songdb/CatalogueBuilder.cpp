@@ -1,0 +1,161 @@
+#include "tools/songdb/CatalogueBuilder.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include "engine/json/JsonReader.h"
+#include "engine/json/JsonWriter.h"
+#include "engine/storage/Files.h"
+#include "game/integration/ServerData.h"
+#include "tools/songdb/DatabaseFolder.h"
+
+namespace quartet::songdb {
+
+namespace {
+
+engine::Result<std::string> checkedBaseUrl(std::string_view url) {
+    std::string base(url);
+    while (base.ends_with('/')) base.pop_back();
+    const bool web = base.starts_with("http://") || base.starts_with("https://");
+    const std::size_t hostStart = base.find("//") + 2;
+    if (!web || base.size() <= hostStart || base.find_first_of("?# ") != std::string::npos)
+        return engine::Error{fmt::format("--base-url: \"{}\" is not an http:// or https:// address without query", url)};
+    return base;
+}
+
+engine::Result<std::vector<std::filesystem::path>> songFolders(const std::filesystem::path& songsDir) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(songsDir, error);
+    if (error) return engine::Error{fmt::format("cannot list the songs folder {}: {}", songsDir.string(), error.message())};
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : entries)
+        if (entry.is_directory()) folders.push_back(entry.path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+std::vector<Song> readSongs(const std::vector<std::filesystem::path>& folders, BuildReport& report) {
+    std::vector<Song> songs;
+    std::map<std::string, std::string> folderOfUid;
+    for (const std::filesystem::path& folder : folders) {
+        SongReading reading = SongFolder::read(folder);
+        if (reading.song) {
+            const auto [at, fresh] = folderOfUid.emplace(reading.song->info.UID, reading.song->folderName);
+            if (fresh) {
+                songs.push_back(std::move(*reading.song));
+                continue;
+            }
+            reading.problems.push_back(fmt::format("{}/{}: UID: \"{}\" is already the UID of {}", reading.song->folderName,
+                                                   SongFolder::INFO_FILE, at->first, at->second));
+        }
+        for (std::string& problem : reading.problems) report.problems.push_back(std::move(problem));
+    }
+    return songs;
+}
+
+// Songs with an order come first, by order; the rest follow by folder name.
+void sortForLists(std::vector<Song>& songs) {
+    std::stable_sort(songs.begin(), songs.end(), [](const Song& a, const Song& b) {
+        if (a.ordered != b.ordered) return a.ordered;
+        return a.ordered && a.info.order < b.info.order;
+    });
+}
+
+std::string mediaFolderOf(const Song& song) { return std::string(DatabaseFolder::MEDIA_FOLDER) + "/" + song.info.UID; }
+
+engine::Result<void> copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    const engine::Result<std::string> bytes = engine::readTextFile(from);
+    if (!bytes) return bytes.error();
+    std::error_code error;
+    std::filesystem::create_directories(to.parent_path(), error);
+    if (error) return engine::Error{fmt::format("cannot create the folder {}: {}", to.parent_path().string(), error.message())};
+    return engine::replaceTextFile(to, *bytes);
+}
+
+engine::Result<void> copyMedia(const std::vector<Song>& songs, const std::filesystem::path& outDir) {
+    for (const Song& song : songs) {
+        const std::filesystem::path folder = outDir / mediaFolderOf(song);
+        if (auto copied = copyFile(song.music, folder / song.music.filename()); !copied) return copied;
+        if (auto copied = copyFile(song.icon, folder / song.icon.filename()); !copied) return copied;
+    }
+    return {};
+}
+
+engine::Result<void> copySettings(const std::filesystem::path& songsDir, const std::filesystem::path& outDir, BuildReport& report) {
+    const std::filesystem::path source = songsDir / CatalogueBuilder::SETTINGS_SOURCE;
+    if (!std::filesystem::exists(source)) return {};
+    const engine::Result<std::string> text = engine::readTextFile(source);
+    if (!text) return text.error();
+    if (const auto settings = engine::readJson<ServerData>(*text); !settings) {
+        report.problems.push_back(fmt::format("{}: {}", CatalogueBuilder::SETTINGS_SOURCE, settings.error().message));
+        return {};
+    }
+    report.settings = true;
+    return copyFile(source, outDir / DatabaseFolder::SETTINGS_FILE);
+}
+
+GameData gameDataOf(const Song& song, const std::string& baseUrl) {
+    const std::string media = baseUrl + "/" + mediaFolderOf(song) + "/";
+    GameData data;
+    data.SongIconURL = media + song.icon.filename().string();
+    data.SongName = song.info.SongName;
+    data.SongURL = media + song.music.filename().string();
+    data.ArtistName = song.info.ArtistName;
+    data.EditData.Author = CatalogueBuilder::AUTHOR;
+    data.EditData.Json = song.chart;
+    data.UID = song.info.UID;
+    return data;
+}
+
+engine::Result<void> writeDocument(const std::filesystem::path& outDir, const std::string& document) {
+    std::error_code error;
+    std::filesystem::create_directories(outDir, error);
+    if (error) return engine::Error{fmt::format("cannot create the folder {}: {}", outDir.string(), error.message())};
+    return engine::replaceTextFile(outDir / DatabaseFolder::DOCUMENT_FILE, document);
+}
+
+void addToList(std::string& list, const std::string& uid) { list += (list.empty() ? "" : ",") + uid; }
+
+}  // namespace
+
+LEServerData CatalogueBuilder::catalogueOf(const std::vector<Song>& songs, std::string_view baseUrl) {
+    LEServerData catalogue;
+    const std::string base(baseUrl);
+    for (const Song& song : songs) {
+        auto [list, variables] = song.info.language == "ko"   ? std::tie(catalogue.KorGameData, catalogue.KorVariables)
+                                  : song.info.language == "ja" ? std::tie(catalogue.JapGameData, catalogue.JapVariables)
+                                                               : std::tie(catalogue.EngGameData, catalogue.EngVariables);
+        list.push_back(gameDataOf(song, base));
+        addToList(variables.SongsOrder, song.info.UID);
+        if (song.info.unlocked) addToList(variables.SongsUnlocked, song.info.UID);
+    }
+    for (GameVariable* variables : {&catalogue.EngVariables, &catalogue.KorVariables, &catalogue.JapVariables}) {
+        variables->FinalList = variables->SongsOrder;
+        variables->ShowList = variables->SongsOrder;
+    }
+    return catalogue;
+}
+
+engine::Result<BuildReport> CatalogueBuilder::build(const std::filesystem::path& songsDir, const std::filesystem::path& outDir,
+                                                    std::string_view baseUrl) {
+    const engine::Result<std::string> base = checkedBaseUrl(baseUrl);
+    if (!base) return base.error();
+    const engine::Result<std::vector<std::filesystem::path>> folders = songFolders(songsDir);
+    if (!folders) return folders.error();
+
+    BuildReport report;
+    std::vector<Song> songs = readSongs(*folders, report);
+    sortForLists(songs);
+    if (auto copied = copyMedia(songs, outDir); !copied) return copied.error();
+    if (auto copied = copySettings(songsDir, outDir, report); !copied) return copied.error();
+    // The document comes last, so every address it holds names a file already there.
+    const std::string document = engine::writeJson(catalogueOf(songs, *base));
+    if (auto written = writeDocument(outDir, document); !written) return written.error();
+    for (const Song& song : songs) report.built.push_back(song.info.UID);
+    return report;
+}
+
+}  // namespace quartet::songdb

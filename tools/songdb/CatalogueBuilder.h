@@ -1,0 +1,37 @@
+#pragma once
+// Turns a song maker's folder (one folder per song) into the database folder: the catalogue
+// document with every language's songs and list variables, and the media tree its addresses name.
+// A song with any problem is left out with its reasons; the rest is built.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Result.h"
+#include "game/menu/LEServerData.h"
+#include "tools/songdb/SongFolder.h"
+
+namespace quartet::songdb {
+
+/// What a build made: the identifiers of the songs built, and why the others were left out.
+struct BuildReport {
+    std::vector<std::string> built;
+    std::vector<std::string> problems;
+    bool settings = false;  // the remote settings document was written too
+};
+
+class CatalogueBuilder {
+public:
+    /// The remote settings document, beside the song folders, when the song maker has one.
+    static constexpr const char* SETTINGS_SOURCE = "ServerData.json";
+    /// The author recorded with each chart.
+    static constexpr const char* AUTHOR = "quartet-songdb";
+
+    /// Builds the folder; an error (an unusable base address, a file that cannot be written) stops the build.
+    static engine::Result<BuildReport> build(const std::filesystem::path& songsDir, const std::filesystem::path& outDir,
+                                             std::string_view baseUrl);
+    /// The catalogue of clean songs already in list order, with media addresses under baseUrl/media/.
+    static LEServerData catalogueOf(const std::vector<Song>& songs, std::string_view baseUrl);
+};
+
+}  // namespace quartet::songdb

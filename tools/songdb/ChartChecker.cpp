@@ -1,0 +1,121 @@
+#include "tools/songdb/ChartChecker.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+
+#include "engine/json/JsonReader.h"
+#include "game/board/SongData.h"
+#include "game/scenes/BoardScene.h"
+
+namespace quartet::songdb {
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+// A short tile is one piece tall; a long tile of n pieces is n.
+double heightOf(const TileData& tile) { return std::max(tile.tileCount, 1) * static_cast<double>(BoardScene::TILE_HEIGHT); }
+
+void checkEntries(const SongData& chart, Problems& problems) {
+    if (chart.tileData.empty()) problems.push_back("tileData: the chart has no entries, so the song can never complete");
+    for (std::size_t i = 0; i < chart.tileData.size(); ++i) {
+        const TileData& tile = chart.tileData[i];
+        if (tile.column < 0 || tile.column >= LANE_COUNT)
+            problems.push_back(fmt::format("tileData[{}].column: {} is outside the lanes 0 to {}", i, tile.column, LANE_COUNT - 1));
+        if (tile.tileCount <= 0)
+            problems.push_back(
+                fmt::format("tileData[{}].tileCount: {} makes no tile, so the song can never complete", i, tile.tileCount));
+        if (i > 0 && tile.time < chart.tileData[i - 1].time)
+            problems.push_back(fmt::format("tileData[{}].time: {} comes before the previous entry's {}", i, tile.time,
+                                           chart.tileData[i - 1].time));
+    }
+}
+
+// Entries are walked in chart order; each lane remembers the top of its last tile.
+void checkOverlaps(const SongData& chart, Problems& problems) {
+    struct LaneTop {
+        std::size_t entry = 0;
+        double top = 0;
+        bool used = false;
+    };
+    std::array<LaneTop, LANE_COUNT> lanes{};
+    for (std::size_t i = 0; i < chart.tileData.size(); ++i) {
+        const TileData& tile = chart.tileData[i];
+        if (tile.tileCount <= 0 || tile.column < 0 || tile.column >= LANE_COUNT) continue;
+        LaneTop& lane = lanes[static_cast<std::size_t>(tile.column)];
+        if (lane.used && tile.time < lane.top - ChartChecker::EDGE_TOLERANCE)
+            problems.push_back(fmt::format("tileData[{}].time: {} overlaps tileData[{}], which reaches {:g} in lane {}", i, tile.time,
+                                           lane.entry, lane.top, tile.column));
+        lane = {i, tile.time + heightOf(tile), true};
+    }
+}
+
+void checkMusicLength(const SongData& chart, double musicSeconds, Problems& problems) {
+    for (std::size_t i = 0; i < chart.tileData.size(); ++i) {
+        const double at = chart.tileData[i].time / chart.speed;
+        if (at > musicSeconds)
+            problems.push_back(fmt::format("tileData[{}].time: {} comes {:.2f} s into the song, after the music ends at {:.2f} s", i,
+                                           chart.tileData[i].time, at, musicSeconds));
+    }
+}
+
+void checkCues(const SongData& chart, Problems& problems) {
+    for (std::size_t i = 1; i < chart.colorChange.size(); ++i)
+        if (chart.colorChange[i].changeTime < chart.colorChange[i - 1].changeTime)
+            problems.push_back(fmt::format("colorChange[{}].changeTime: {} comes before the previous cue's {}", i,
+                                           chart.colorChange[i].changeTime, chart.colorChange[i - 1].changeTime));
+}
+
+// The board stands one gem above every (entries / gems)-th entry, so it needs an entry per gem.
+void checkHeader(const SongData& chart, Problems& problems) {
+    const SongDataHeader& header = chart.header;
+    const std::size_t entries = chart.tileData.size();
+    if (header.gemsToEarn < 0)
+        problems.push_back(fmt::format("header.gemsToEarn: {} is below 0", header.gemsToEarn));
+    else if (static_cast<std::size_t>(header.gemsToEarn) > entries)
+        problems.push_back(fmt::format("header.gemsToEarn: {} gems to earn, but the chart has only {} entries to hold them",
+                                       header.gemsToEarn, entries));
+    if (header.gemsToUnlock < 0) problems.push_back(fmt::format("header.gemsToUnlock: {} is below 0", header.gemsToUnlock));
+}
+
+ChartSummary summarise(const SongData& chart) {
+    ChartSummary summary;
+    double end = 0;
+    for (const TileData& tile : chart.tileData) {
+        ++summary.tiles;
+        if (tile.tileCount > 1) ++summary.longTiles;
+        end = std::max(end, tile.time + heightOf(tile));
+    }
+    summary.seconds = end / chart.speed;
+    if (summary.seconds > 0) summary.notesPerSecond = summary.tiles / summary.seconds;
+    return summary;
+}
+
+}  // namespace
+
+std::string ChartSummary::line() const {
+    return fmt::format("{} tiles, {} long tiles, {:.1f} s, {:.2f} notes per second", tiles, longTiles, seconds, notesPerSecond);
+}
+
+ChartReport ChartChecker::check(std::string_view chartText, std::optional<double> musicSeconds) {
+    ChartReport report;
+    const engine::Result<SongData> chart = engine::readJson<SongData>(chartText);
+    if (!chart) {
+        report.problems.push_back(chart.error().message);
+        return report;
+    }
+    checkEntries(*chart, report.problems);
+    checkOverlaps(*chart, report.problems);
+    if (chart->speed <= 0)
+        report.problems.push_back(fmt::format("speed: {} does not scroll the board; it must be above 0", chart->speed));
+    else if (musicSeconds)
+        checkMusicLength(*chart, *musicSeconds, report.problems);
+    checkCues(*chart, report.problems);
+    checkHeader(*chart, report.problems);
+    if (report.clean()) report.summary = summarise(*chart);
+    return report;
+}
+
+}  // namespace quartet::songdb

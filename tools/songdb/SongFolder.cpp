@@ -1,0 +1,137 @@
+#include "tools/songdb/SongFolder.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/audio/OggVorbis.h"
+#include "engine/json/JsonReader.h"
+#include "engine/storage/Files.h"
+#include "tools/songdb/ChartChecker.h"
+#include "tools/songdb/JsonTree.h"
+
+namespace quartet::songdb {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> LANGUAGES = {"en", "ko", "ja"};
+constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
+constexpr std::string_view JPEG_SIGNATURE = "\xff\xd8\xff";
+
+// Collects problems under one prefix: the song's folder and the file at hand.
+class ProblemList {
+public:
+    explicit ProblemList(std::string folderName) : folderName_(std::move(folderName)) {}
+    void add(std::string_view file, std::string_view problem) { problems.push_back(fmt::format("{}/{}: {}", folderName_, file, problem)); }
+    std::vector<std::string> problems;
+
+private:
+    std::string folderName_;
+};
+
+bool isKnownKey(std::string_view key) {
+    return std::apply([&](const auto&... fields) { return ((fields.name == key) || ...); }, SongInfo::jsonFields());
+}
+
+// The UID names the song's media folder and its media addresses, so it keeps to safe characters.
+bool isSafeIdentifier(std::string_view uid) {
+    return !uid.empty() && std::all_of(uid.begin(), uid.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+void checkInfoValues(const SongInfo& info, ProblemList& problems) {
+    const auto required = [&](std::string_view key, const std::string& value) {
+        if (value.empty()) problems.add(SongFolder::INFO_FILE, fmt::format("{}: missing or empty", key));
+    };
+    required("SongName", info.SongName);
+    required("ArtistName", info.ArtistName);
+    if (!isSafeIdentifier(info.UID))
+        problems.add(SongFolder::INFO_FILE,
+                     fmt::format("UID: \"{}\" must be letters, digits, '-' or '_', at least one", info.UID));
+    if (std::find(LANGUAGES.begin(), LANGUAGES.end(), info.language) == LANGUAGES.end())
+        problems.add(SongFolder::INFO_FILE, fmt::format("language: \"{}\" is not one of \"en\", \"ko\", \"ja\"", info.language));
+    if (info.order < 0) problems.add(SongFolder::INFO_FILE, fmt::format("order: {} is below 0", info.order));
+}
+
+std::optional<SongInfo> readInfo(const std::filesystem::path& folder, bool& ordered, ProblemList& problems) {
+    const engine::Result<std::string> text = engine::readTextFile(folder / SongFolder::INFO_FILE);
+    if (!text) {
+        problems.add(SongFolder::INFO_FILE, text.error().message);
+        return std::nullopt;
+    }
+    const engine::Result<JsonTree> tree = JsonTree::parse(*text);
+    if (tree && tree->isObject()) {
+        const std::vector<std::string> keys = tree->rootKeys();
+        for (const std::string& key : keys)
+            if (!isKnownKey(key)) problems.add(SongFolder::INFO_FILE, fmt::format("unknown key \"{}\"", key));
+        ordered = std::find(keys.begin(), keys.end(), "order") != keys.end();
+    }
+    const engine::Result<SongInfo> info = engine::readJson<SongInfo>(*text);
+    if (!info) {
+        problems.add(SongFolder::INFO_FILE, info.error().message);
+        return std::nullopt;
+    }
+    checkInfoValues(*info, problems);
+    return *info;
+}
+
+std::optional<double> readMusicLength(const std::filesystem::path& folder, ProblemList& problems) {
+    const engine::Result<engine::AudioClipPtr> clip = engine::loadOggVorbisFile(folder / SongFolder::MUSIC_FILE);
+    if (!clip) {
+        problems.add(SongFolder::MUSIC_FILE, clip.error().message);
+        return std::nullopt;
+    }
+    return (*clip)->length();
+}
+
+std::optional<std::filesystem::path> findIcon(const std::filesystem::path& folder, ProblemList& problems) {
+    const std::filesystem::path png = folder / SongFolder::PNG_ICON_FILE;
+    const std::filesystem::path jpeg = folder / SongFolder::JPEG_ICON_FILE;
+    const bool hasPng = std::filesystem::exists(png), hasJpeg = std::filesystem::exists(jpeg);
+    if (hasPng == hasJpeg) {
+        problems.add(hasPng ? "icon.*" : SongFolder::PNG_ICON_FILE,
+                     hasPng ? "both icon.png and icon.jpg are there; keep one" : "no icon.png or icon.jpg");
+        return std::nullopt;
+    }
+    const std::filesystem::path icon = hasPng ? png : jpeg;
+    const std::string_view signature = hasPng ? PNG_SIGNATURE : JPEG_SIGNATURE;
+    const engine::Result<std::string> bytes = engine::readTextFile(icon);
+    if (!bytes) {
+        problems.add(icon.filename().string(), bytes.error().message);
+        return std::nullopt;
+    }
+    if (!std::string_view(*bytes).starts_with(signature)) {
+        problems.add(icon.filename().string(), hasPng ? "not a PNG image" : "not a JPEG image");
+        return std::nullopt;
+    }
+    return icon;
+}
+
+std::optional<std::string> readChart(const std::filesystem::path& folder, std::optional<double> musicSeconds, ProblemList& problems) {
+    const engine::Result<std::string> text = engine::readTextFile(folder / SongFolder::CHART_FILE);
+    if (!text) {
+        problems.add(SongFolder::CHART_FILE, text.error().message);
+        return std::nullopt;
+    }
+    for (const std::string& problem : ChartChecker::check(*text, musicSeconds).problems) problems.add(SongFolder::CHART_FILE, problem);
+    return *text;
+}
+
+}  // namespace
+
+SongReading SongFolder::read(const std::filesystem::path& folder) {
+    const std::string folderName = folder.filename().string();
+    ProblemList problems(folderName);
+    bool ordered = false;
+    const std::optional<SongInfo> info = readInfo(folder, ordered, problems);
+    const std::optional<double> musicSeconds = readMusicLength(folder, problems);
+    const std::optional<std::filesystem::path> icon = findIcon(folder, problems);
+    const std::optional<std::string> chart = readChart(folder, musicSeconds, problems);
+    if (!problems.problems.empty()) return {std::nullopt, std::move(problems.problems)};
+    return {Song{*info, ordered, folderName, *chart, folder / MUSIC_FILE, *icon}, {}};
+}
+
+}  // namespace quartet::songdb

@@ -1,0 +1,145 @@
+// quartet-songdb: checks charts, builds a catalogue from a song maker's folder, serves it the way
+// the song database answers, and exports it for importing into a hosted database.
+#include <CLI/CLI.hpp>
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <chrono>
+#include <future>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "engine/audio/OggVorbis.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Files.h"
+#include "tools/songdb/CatalogueBuilder.h"
+#include "tools/songdb/ChartChecker.h"
+#include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/SongDatabaseServer.h"
+
+namespace {
+
+using namespace quartet;
+using namespace quartet::songdb;
+
+constexpr int PROBLEMS = 1;
+constexpr auto STOP_RETRY = std::chrono::milliseconds(10);
+
+int fail(const std::string& message) {
+    std::cerr << "quartet-songdb: " << message << '\n';
+    return PROBLEMS;
+}
+
+int check(const std::filesystem::path& chartFile, const std::optional<std::filesystem::path>& audio) {
+    const engine::Result<std::string> text = engine::readTextFile(chartFile);
+    if (!text) return fail(text.error().message);
+    std::optional<double> musicSeconds;
+    if (audio) {
+        const engine::Result<engine::AudioClipPtr> clip = engine::loadOggVorbisFile(*audio);
+        if (!clip) return fail(clip.error().message);
+        musicSeconds = (*clip)->length();
+    }
+    const ChartReport report = ChartChecker::check(*text, musicSeconds);
+    for (const std::string& problem : report.problems) std::cout << chartFile.string() << ": " << problem << '\n';
+    if (!report.clean()) return PROBLEMS;
+    std::cout << chartFile.string() << ": " << report.summary.line() << '\n';
+    return 0;
+}
+
+int build(const std::filesystem::path& songsDir, const std::filesystem::path& outDir, const std::string& baseUrl) {
+    const engine::Result<BuildReport> report = CatalogueBuilder::build(songsDir, outDir, baseUrl);
+    if (!report) return fail(report.error().message);
+    for (const std::string& problem : report->problems) std::cout << "left out: " << problem << '\n';
+    std::cout << "built " << report->built.size() << " songs" << (report->settings ? " and the remote settings" : "") << " into "
+              << outDir.string() << '\n';
+    return report->problems.empty() ? 0 : PROBLEMS;
+}
+
+// SIGINT and SIGTERM are blocked in every thread and taken by one waiting thread, which stops the
+// server from outside a signal handler; it retries until run() has returned, in case listening had not begun.
+int serve(const ServeOptions& options, const std::optional<std::filesystem::path>& secretFile) {
+    ::signal(SIGPIPE, SIG_IGN);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
+    if (!secret) return fail(secret.error().message);
+    engine::Log accessLog;
+    auto server = SongDatabaseServer::open(options, std::move(*secret), accessLog);
+    if (!server) return fail(server.error().message);
+    std::cout << "quartet-songdb: serving " << options.folder.string() << " at " << (*server)->address() << std::endl;
+
+    std::promise<void> returned;
+    std::future<void> done = returned.get_future();
+    std::jthread stopper([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        do (*server)->stop();
+        while (done.wait_for(STOP_RETRY) != std::future_status::ready);
+    });
+    const bool listened = (*server)->run();
+    returned.set_value();
+    pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the waiting thread when listening ended by itself
+    stopper.join();
+    if (!listened) return fail("stopped listening on " + (*server)->address() + " because of a socket error");
+    std::cout << "quartet-songdb: stopped" << std::endl;
+    return 0;
+}
+
+int exportDocument(const std::filesystem::path& folder, const std::filesystem::path& out) {
+    const engine::Result<std::string> document = DatabaseFolder::readDocument(folder);
+    if (!document) return fail(document.error().message);
+    if (auto written = engine::replaceTextFile(out, *document); !written) return fail(written.error().message);
+    std::cout << "exported " << out.string() << " (" << document->size() << " bytes)\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"quartet-songdb: checks charts, builds a song catalogue from a folder of songs, serves and exports it"};
+    app.require_subcommand(1);
+
+    std::filesystem::path chart;
+    std::optional<std::filesystem::path> audio;
+    CLI::App* checkCommand = app.add_subcommand("check", "checks a chart; every problem is one line, with the entry's key path");
+    checkCommand->add_option("CHART", chart, "the chart file")->required()->check(CLI::ExistingFile);
+    checkCommand->add_option("--audio", audio, "the song's Ogg Vorbis music, to find tiles after it ends")->check(CLI::ExistingFile);
+
+    std::filesystem::path songsDir, outDir;
+    std::string baseUrl;
+    CLI::App* buildCommand = app.add_subcommand("build", "builds the database folder from a folder of songs (one folder per song)");
+    buildCommand->add_option("SONGS_DIR", songsDir, "the song maker's folder")->required()->check(CLI::ExistingDirectory);
+    buildCommand->add_option("--out", outDir, "the database folder to write")->required();
+    buildCommand->add_option("--base-url", baseUrl, "the address the media are served from (URL/media/...)")->required();
+
+    ServeOptions serveOptions;
+    std::optional<std::filesystem::path> secretFile;
+    CLI::App* serveCommand = app.add_subcommand(
+        "serve", std::string("serves a database folder; the secret comes from --secret-file or $") + ServerSecret::ENVIRONMENT_VARIABLE);
+    serveCommand->add_option("DIR", serveOptions.folder, "the database folder that build wrote")->required()->check(CLI::ExistingDirectory);
+    serveCommand->add_option("--bind", serveOptions.bind, "the address to listen on")->capture_default_str();
+    serveCommand->add_option("--port", serveOptions.port, "the port; 0 picks a free one")->capture_default_str()->check(CLI::Range(0, 65535));
+    serveCommand->add_option("--secret-file", secretFile, "a file holding the access secret")->check(CLI::ExistingFile);
+    CLI::Option* cert = serveCommand->add_option("--tls-cert", serveOptions.tlsCertificate, "PEM certificate, to serve HTTPS")->check(CLI::ExistingFile);
+    CLI::Option* key = serveCommand->add_option("--tls-key", serveOptions.tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
+    cert->needs(key);
+    key->needs(cert);
+
+    std::filesystem::path exportFile;
+    CLI::App* exportCommand = app.add_subcommand("export", "writes the catalogue document as one JSON file, to import into a hosted database");
+    std::filesystem::path exportDir;
+    exportCommand->add_option("DIR", exportDir, "the database folder that build wrote")->required()->check(CLI::ExistingDirectory);
+    exportCommand->add_option("--out", exportFile, "the JSON file to write")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (*checkCommand) return check(chart, audio);
+    if (*buildCommand) return build(songsDir, outDir, baseUrl);
+    if (*serveCommand) return serve(serveOptions, secretFile);
+    return exportDocument(exportDir, exportFile);
+}
