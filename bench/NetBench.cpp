@@ -1,8 +1,9 @@
 // The engine's HTTP client over loopback against a bare libcurl loop in the same run: 200 song
 // icons fetched one after another (the goal: within 1.2× of bare, "vs_bare" ≤ 1.2), the longest
-// frame while 200 icons download and decode beside the longest quiet frame (the goal: within
-// 1 ms), and the whole catalogue of 200 songs, charts inside, fetched and parsed. The server is
-// cpp-httplib on a free loopback port, serving the demo songs' icons and charts.
+// frame while 200 icons download (bytes only, then decoded on the main thread as the game does)
+// beside the longest quiet frame (the goal: "extra_ms" within 1 ms), and the whole catalogue of
+// 200 songs, charts inside, fetched and parsed. The server is cpp-httplib on a free loopback
+// port, serving the demo songs' icons and charts.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,7 +110,7 @@ private:
 
 std::size_t collect(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
-// The baseline: one easy handle, its connection reused, the same requests one after another.
+// The baseline: one easy handle, its connection reused, the same requests one after another; 0 when one fails.
 double bareSecondsFor200(const IconServer& server, CURL* easy) {
     const auto start = Clock::now();
     for (int i = 0; i < SONGS; ++i) {
@@ -124,6 +126,7 @@ void awaitFrames(Engine& engine, const Task<T>& task) {
     while (!task.done()) engine.runFrame(1.0 / 60);
 }
 
+// The engine's client making the same requests; 0 when one fails.
 double clientSecondsFor200(const IconServer& server, Engine& engine) {
     const auto start = Clock::now();
     for (int i = 0; i < SONGS; ++i) {
@@ -145,8 +148,10 @@ void BM_Icons200Sequential(benchmark::State& state) {
     clientSecondsFor200(server, engine);
     double bare = 0, client = 0;
     for (auto _ : state) {
-        bare += bareSecondsFor200(server, easy);
-        client += clientSecondsFor200(server, engine);
+        const double bareRun = bareSecondsFor200(server, easy), clientRun = clientSecondsFor200(server, engine);
+        if (bareRun == 0 || clientRun == 0) state.SkipWithError("an icon download failed");
+        bare += bareRun;
+        client += clientRun;
     }
     curl_easy_cleanup(easy);
     const auto n = static_cast<double>(state.iterations());
