@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "engine/audio/OggVorbis.h"
+#include "tests/fuzz/Checksums.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace quartet::fuzz {
@@ -23,9 +24,12 @@ void decode(engine::AudioStream& stream, int channels) {
 }  // namespace
 
 // A clip the loader accepts is one the mixer will play, loop and start part-way: decode it from
-// the start, then seek to its middle, its start, its end and past its end, decoding after each.
+// the start, then seek to its middle, its start, its end and past its end, decoding after each. The
+// pages' checksums are mended first, so that mutations reach the Vorbis decoder.
 void fuzzOggVorbis(Input input) {
-    const auto clip = engine::loadOggVorbis({input.begin(), input.end()}, "fuzz");
+    std::vector<unsigned char> bytes(input.begin(), input.end());
+    mendOggChecksums(bytes);
+    const auto clip = engine::loadOggVorbis(std::move(bytes), "fuzz");
     if (!clip) return;
     const std::unique_ptr<engine::AudioStream> stream = (*clip)->openStream();
     if (!stream) broken("ogg-vorbis", "a clip it accepted opens no stream");
