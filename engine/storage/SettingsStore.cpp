@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -94,7 +95,7 @@ std::string reasonOf(int code, int systemError, const fs::path& folder) {
     const bool measured = !folder.empty() && statvfs(folder.c_str(), &disk) == 0;
     if (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG || code == SQLITE_FULL) return "the disk is full";
     if (systemError == EROFS || systemError == EACCES || systemError == EPERM || code == SQLITE_READONLY || code == SQLITE_PERM ||
-        (measured && (disk.f_flag & ST_RDONLY)))
+        (measured && ((disk.f_flag & ST_RDONLY) || access(folder.c_str(), W_OK) != 0)))
         return "the data folder is read-only";
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return "another program holds the settings file";
     if (measured && disk.f_bavail == 0) return "the disk is full";
