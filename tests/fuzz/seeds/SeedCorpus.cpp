@@ -78,12 +78,13 @@ Result<std::string> encoded(const engine::AudioClip& clip, double seconds, int c
 
 }  // namespace
 
-SeedCorpus::SeedCorpus(fs::path demoContent, fs::path fixtures, fs::path out)
-    : demo_(std::move(demoContent)), fixtures_(std::move(fixtures)), out_(std::move(out)) {}
+SeedCorpus::SeedCorpus(fs::path demoContent, fs::path fixtures, fs::path regressions, fs::path out)
+    : demo_(std::move(demoContent)), fixtures_(std::move(fixtures)), regressions_(std::move(regressions)), out_(std::move(out)) {}
 
 Result<void> SeedCorpus::write() const {
     for (const auto step : {&SeedCorpus::writeCharts, &SeedCorpus::writeCatalogues, &SeedCorpus::writeServerData,
-                            &SeedCorpus::writeConfigurations, &SeedCorpus::writePictures, &SeedCorpus::writeOggVorbis})
+                            &SeedCorpus::writeConfigurations, &SeedCorpus::writePictures, &SeedCorpus::writeOggVorbis,
+                            &SeedCorpus::writeRegressions})
         if (Result<void> done = (this->*step)(); !done) return done;
     return {};
 }
@@ -98,18 +99,20 @@ Result<void> SeedCorpus::writeCharts() const {
     return {};
 }
 
-// The built-in catalogue as it is, and its songs as the song database's whole document.
+// The built-in catalogue as it is, its first song alone (small seeds mutate quickly), and that song
+// as the song database's whole document.
 Result<void> SeedCorpus::writeCatalogues() const {
     const fs::path builtIn = demo_ / "catalogue.json";
     if (Result<void> copied = copy(builtIn, "catalogue"); !copied) return copied;
     const Result<std::string> text = engine::readTextFile(builtIn);
     if (!text) return text.error();
-    const Result<Jsondata> document = Jsondata::Parse(*text);
+    Result<Jsondata> document = Jsondata::Parse(*text);
     if (!document) return Error{builtIn.string() + ": " + document.error().message};
+    document->data.resize(std::min<std::size_t>(1, document->data.size()));
+    if (Result<void> written = put("catalogue", "one-song.json", document->Write()); !written) return written;
     LEServerData whole;
-    whole.EngGameData = document->data;
+    whole.EngGameData = whole.KorGameData = document->data;
     whole.EngVariables = document->variable;
-    whole.KorGameData.assign(document->data.begin(), document->data.begin() + std::min<std::size_t>(1, document->data.size()));
     return put("catalogue", "song-database.json", engine::writeJson(whole));
 }
 
@@ -142,6 +145,14 @@ Result<void> SeedCorpus::writeOggVorbis() const {
         if (!bytes) return bytes.error();
         if (Result<void> written = put("ogg-vorbis", name, *bytes); !written) return written;
     }
+    return {};
+}
+
+Result<void> SeedCorpus::writeRegressions() const {
+    if (!fs::is_directory(regressions_)) return {};
+    for (const auto& target : fs::directory_iterator(regressions_))
+        for (const auto& input : fs::directory_iterator(target.path()))
+            if (Result<void> copied = copy(input.path(), target.path().filename().string()); !copied) return copied;
     return {};
 }
 
