@@ -42,6 +42,7 @@ class ParticleSystem;
 class Canvas;
 class EventSystem;
 class AudioMixer;
+class HttpClient;
 class MusicClock;
 class SettingsStore;
 class Resources;
@@ -104,6 +105,10 @@ public:
     Registry<Canvas>& canvases() { return canvases_; }
     /// The event systems made in this engine, in creation order.
     Registry<EventSystem>& eventSystems() { return eventSystems_; }
+    /// The HTTP(S) client; made with default settings at first use unless the program set one.
+    HttpClient& http();
+    /// Puts the program's configured HTTP client in place of the default one.
+    void setHttp(std::unique_ptr<HttpClient> http);
     /// Locks frame time to the song of a run while it plays (the wall clock otherwise).
     MusicClock& musicClock() { return *musicClock_; }
     /// The haptics front; a counting one unless a backend sets a real one.
@@ -218,6 +223,7 @@ private:
     std::unique_ptr<Haptics> haptics_ = std::make_unique<CountingHaptics>();
     std::unique_ptr<SystemFunctions> systemFunctions_ = std::make_unique<RecordingSystemFunctions>();
     std::unique_ptr<Services> services_ = std::make_unique<Services>(scheduler_, log_);
+    std::unique_ptr<HttpClient> http_;  // made at first use: most engines never download
     SceneManager scenes_{*this};
     // Before the objects, so every component can still leave its registry when it is destroyed.
     Registry<Camera> cameras_;
