@@ -145,7 +145,8 @@ quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engi
         settings.catalogue = std::move(*catalogue);
     } else {
         auto catalogue = engine.resources().text("catalogue", static_cast<std::uintmax_t>(configuration.fileLimits.catalogueBytes));
-        if (!catalogue) return quartet::engine::Error{"no built-in song catalogue in " + options.content.string() + ": " + catalogue.error().message};
+        if (!catalogue)
+            return quartet::engine::Error{"no built-in song catalogue in " + options.content.string() + ": " + catalogue.error().message};
         settings.catalogue = std::move(*catalogue);
     }
     return settings;

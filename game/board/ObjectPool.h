@@ -2,7 +2,7 @@
 // Hands out board objects made from prototypes, reusing deactivated instances and making new
 // ones when none is free. Instances are children of the pool; whoever takes one places and
 // activates it. Instances leave only by being destroyed. Each instance carries a PooledObject
-// that reports it free, so handing one out costs the same however many are in use.
+// that reports it free, so handing one out is a heap step, never a walk over those in use.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -36,8 +36,8 @@ struct SongDataHeader {
 
 /// The chart root: tiles in the order the board creates them, theme cues in ascending changeTime.
 struct SongData {
-    // What a board holds; a real song stays far below (the longest demo song has about 200
-    // entries and 30 gems, a long real song some 3,000 tiles and holds of a few pieces).
+    // What a board holds; a real song stays far below (the demo songs have at most 128 entries,
+    // holds of 8 pieces and 30 gems; a long real song some 3,000 tiles).
     static constexpr int MAX_ENTRIES = 10000;            // tileData entries
     static constexpr int MAX_LONG_TILE_PIECES = 64;      // tileCount of one long tile
     static constexpr int MAX_GEMS = 1000;                // header.gemsToEarn, all laid out at the start

@@ -29,7 +29,7 @@ constexpr const char* SINGULAR_API_KEY_VARIABLE = "QUARTET_SINGULAR_API_KEY";
 constexpr const char* SINGULAR_SECRET_KEY_VARIABLE = "QUARTET_SINGULAR_SECRET_KEY";
 constexpr const char* ADJUST_APP_TOKEN_VARIABLE = "QUARTET_ADJUST_APP_TOKEN";
 constexpr std::size_t TEST_DEVICE_ID_DIGITS = 32;
-constexpr std::uintmax_t MAX_CONFIGURATION_BYTES = 1 << 20;  // the shipped defaults are some 4 kB
+constexpr std::uintmax_t MAX_CONFIGURATION_BYTES = 1 << 20;  // the shipped defaults are some 3 kB
 
 // ---- reading one file over another, key by key ----
 // The generic reader leaves absent keys as it found them, so the user's file is read twice into

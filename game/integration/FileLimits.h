@@ -1,8 +1,8 @@
 #pragma once
 // The configuration's caps on the files the game reads whole, by kind, in bytes (the section
 // "fileLimits"): a file over its cap is refused with its size before it is read. The values here
-// are the defaults; no real song comes near them (a chart of 3,000 tiles is some 150 kB, a
-// catalogue of every demo song under 100 kB, a song's music a few MB).
+// are the defaults; no real song comes near them (a chart of 3,000 tiles is some 150 kB, the
+// catalogue of every demo song 27 kB, a demo song's music under 1 MB, a long song's a few MB).
 #include <tuple>
 
 #include "engine/json/JsonRecord.h"
