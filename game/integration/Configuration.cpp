@@ -29,6 +29,8 @@ constexpr const char* SINGULAR_API_KEY_VARIABLE = "QUARTET_SINGULAR_API_KEY";
 constexpr const char* SINGULAR_SECRET_KEY_VARIABLE = "QUARTET_SINGULAR_SECRET_KEY";
 constexpr const char* ADJUST_APP_TOKEN_VARIABLE = "QUARTET_ADJUST_APP_TOKEN";
 constexpr std::size_t TEST_DEVICE_ID_DIGITS = 32;
+// A shorter secret would be redacted out of ordinary words in every log line.
+constexpr std::size_t MIN_SECRET_LENGTH = 8;
 
 // ---- reading one file over another, key by key ----
 // The generic reader leaves absent keys as it found them, so the user's file is read twice into
@@ -148,17 +150,45 @@ bool isTestDeviceId(const std::string& id) {
     return true;
 }
 
+bool isUsableSecret(const std::string& secret) { return secret.empty() || secret.size() >= MIN_SECRET_LENGTH; }
+
+std::string shortSecretProblem(std::string_view source) {
+    return fmt::format("Configuration: {}: a secret must be at least {} characters long (a shorter one would hide ordinary words "
+                       "in the log); this one is not used",
+                       source, MIN_SECRET_LENGTH);
+}
+
+// Like check, but the refused value is never written out.
+void checkSecret(std::string& secret, const std::string& fallback, std::string_view keyPath, const fs::path& file, Log& log) {
+    if (isUsableSecret(secret)) return;
+    log.warning(shortSecretProblem(file.string() + ": " + std::string(keyPath)));
+    secret = fallback;
+}
+
+void checkSecrets(APIData& api, const APIData& fallback, const fs::path& file, Log& log) {
+    checkSecret(api.SingularAPIKey, fallback.SingularAPIKey, "APIData.SingularAPIKey", file, log);
+    checkSecret(api.SingularSecretKey, fallback.SingularSecretKey, "APIData.SingularSecretKey", file, log);
+    checkSecret(api.AdjustId, fallback.AdjustId, "APIData.AdjustId", file, log);
+    checkSecret(api.TenjinId, fallback.TenjinId, "APIData.TenjinId", file, log);
+    checkSecret(api.KochavaId, fallback.KochavaId, "APIData.KochavaId", file, log);
+}
+
 void checkRanges(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
     auto& ads = c.localAdService;
     const auto& was = fallback.localAdService;
-    auto notNegative = [](auto v) { return v >= 0; };
-    check(ads.loadDelaySeconds, was.loadDelaySeconds, notNegative, "localAdService.loadDelaySeconds", "is negative", file, log);
+    using Limits = engine::LocalAdSettings;
+    const auto seconds = [](float v) { return v >= 0 && v <= Limits::MAX_SECONDS; };
+    const std::string secondsRule = fmt::format("is outside 0 to {}", Limits::MAX_SECONDS);
+    check(ads.loadDelaySeconds, was.loadDelaySeconds, seconds, "localAdService.loadDelaySeconds", secondsRule, file, log);
     check(ads.fillRate, was.fillRate, [](float v) { return v >= 0 && v <= 1; }, "localAdService.fillRate",
           "is outside 0 to 1", file, log);
-    check(ads.paidValueMicros, was.paidValueMicros, notNegative, "localAdService.paidValueMicros", "is negative", file, log);
-    check(ads.showSeconds, was.showSeconds, notNegative, "localAdService.showSeconds", "is negative", file, log);
-    check(ads.closableAfterSeconds, was.closableAfterSeconds, notNegative, "localAdService.closableAfterSeconds", "is negative", file,
+    check(ads.paidValueMicros, was.paidValueMicros, [](int v) { return v >= 0 && v <= Limits::MAX_PAID_VALUE_MICROS; },
+          "localAdService.paidValueMicros", fmt::format("is outside 0 to {}", Limits::MAX_PAID_VALUE_MICROS), file, log);
+    check(ads.showSeconds, was.showSeconds, seconds, "localAdService.showSeconds", secondsRule, file, log);
+    check(ads.closableAfterSeconds, was.closableAfterSeconds, seconds, "localAdService.closableAfterSeconds", secondsRule, file,
           log);
+    check(ads.rewardAmount, was.rewardAmount, [](float v) { return v >= 0 && v <= Limits::MAX_REWARD_AMOUNT; },
+          "localAdService.rewardAmount", fmt::format("is outside 0 to {}", Limits::MAX_REWARD_AMOUNT), file, log);
     check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
           "is not 32 hexadecimal digits", file, log);
 }
@@ -172,13 +202,22 @@ void readLayer(Configuration& configuration, const fs::path& file, const std::st
         return;
     }
     checkRanges(*read, configuration, file, log);
+    checkSecrets(read->apiData, configuration.apiData, file, log);
     configuration = std::move(*read);
 }
 
-void readSecretsFromEnvironment(APIData& api) {
-    if (auto key = environment(SINGULAR_API_KEY_VARIABLE)) api.SingularAPIKey = *key;
-    if (auto secret = environment(SINGULAR_SECRET_KEY_VARIABLE)) api.SingularSecretKey = *secret;
-    if (auto token = environment(ADJUST_APP_TOKEN_VARIABLE)) api.AdjustId = *token;
+// A variable holding a secret too short to redact safely is reported by name and leaves the setting as it was.
+void readSecretFromEnvironment(std::string& secret, const char* variable, Log& log) {
+    std::optional<std::string> value = environment(variable);
+    if (!value) return;
+    if (isUsableSecret(*value)) secret = std::move(*value);
+    else log.warning(shortSecretProblem(std::string("the environment variable ") + variable));
+}
+
+void readSecretsFromEnvironment(APIData& api, Log& log) {
+    readSecretFromEnvironment(api.SingularAPIKey, SINGULAR_API_KEY_VARIABLE, log);
+    readSecretFromEnvironment(api.SingularSecretKey, SINGULAR_SECRET_KEY_VARIABLE, log);
+    readSecretFromEnvironment(api.AdjustId, ADJUST_APP_TOKEN_VARIABLE, log);
 }
 
 void registerSecrets(const APIData& api, Log& log) {
@@ -210,7 +249,7 @@ Result<Configuration> loadConfiguration(const fs::path& defaults, const std::opt
         else if (configFile) return Error{"--config: " + text.error().message};
     }
 
-    readSecretsFromEnvironment(configuration.apiData);
+    readSecretsFromEnvironment(configuration.apiData, log);
     registerSecrets(configuration.apiData, log);
     return configuration;
 }
