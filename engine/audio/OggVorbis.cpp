@@ -179,7 +179,9 @@ Result<std::vector<Link>> readLinks(const std::vector<unsigned char>& b, const s
             if (lacing < 255) ++link.packets;
         }
         const ogg_int64_t granule = granuleAt(b, at);
-        if (granule < -1 || (granule != -1 && granule < link.lastGranule))
+        if (granule < -1)
+            return failure(name, fmt::format("is damaged: the page at byte {} has the negative granule position {}", at, granule));
+        if (granule != -1 && granule < link.lastGranule)
             return failure(name, fmt::format("is damaged: the granule position {} at byte {} goes back from {}", granule, at,
                                              link.lastGranule));
         if (granule != -1) link.lastGranule = granule;
@@ -233,6 +235,8 @@ std::string openProblem(int code) {
 Result<AudioClipPtr> loadOggVorbis(std::vector<unsigned char> bytes, std::string name) {
     if (bytes.empty()) return failure(name, "is empty");
     if (Result<void> pages = checkPages(bytes, name); !pages) return pages.error();
+    Result<std::vector<Link>> links = readLinks(bytes, name);
+    if (!links) return links.error();
     auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
     int code = 0;
     std::unique_ptr<OggVorbisStream> probe = OggVorbisStream::open(shared, code);
@@ -240,8 +244,6 @@ Result<AudioClipPtr> loadOggVorbis(std::vector<unsigned char> bytes, std::string
     OggVorbis_File& file = probe->file();
     const vorbis_info* info = ov_info(&file, 0);
     if (Result<void> format = checkFormat(file, name); !format) return format.error();
-    Result<std::vector<Link>> links = readLinks(*shared, name);
-    if (!links) return links.error();
     if (Result<void> lengths = checkLengths(file, *links, name); !lengths) return lengths.error();
     const ogg_int64_t frames = ov_pcm_total(&file, -1);
     if (Result<void> first = checkFirstBlock(*probe, info->channels, frames, name); !first) return first.error();
