@@ -188,6 +188,14 @@ private:
     std::filesystem::path path_;
 };
 
+// Whether the settings store holds every change of the run; what it could not save is said as an error.
+bool progressSaved(quartet::engine::Engine& engine) {
+    quartet::engine::SettingsStore& settings = engine.settings();
+    if (settings.save()) return true;
+    engine.log().error("progress of this run could not be saved: " + *settings.saveProblem());
+    return false;
+}
+
 // Plays headless and prints the run's values as JSON: the standalone board, or (whole) the whole
 // game from its song list, whose one song is the chart given with --chart.
 int sim(const Options& options, const quartet::SimOptions& simOptions, bool whole) {
@@ -212,7 +220,7 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
     play.autoplayTiles = simOptions.autoplayTiles;
     play.seconds = simOptions.seconds;
     std::cout << quartet::engine::writeJson(quartet::GameSim::run(driver, play)) << '\n';
-    return 0;
+    return progressSaved(engine) ? 0 : FAILED;
 }
 
 // Lane keys touch the centre of their lane on the board's hit line.

@@ -245,8 +245,10 @@ Result<Configuration> loadConfiguration(const fs::path& defaults, const std::opt
     std::optional<fs::path> user = configFile ? configFile : userConfigurationFile();
     if (user) {
         Result<std::string> text = readText(*user);
+        std::error_code unknown;
         if (text) readLayer(configuration, *user, *text, "the defaults are used", log);
         else if (configFile) return Error{"--config: " + text.error().message};
+        else if (fs::exists(*user, unknown)) log.warning("Configuration: " + text.error().message + "; the defaults are used");
     }
 
     readSecretsFromEnvironment(configuration.apiData, log);

@@ -11,6 +11,7 @@
 #include "engine/storage/Files.h"
 #include "game/board/SongData.h"
 #include "support/Shell.h"
+#include "support/SmallDisk.h"
 
 using namespace quartet;
 
@@ -173,6 +174,75 @@ TEST(CommandLine, AnAdvertisementThatWouldNeverCloseIsRefusedAndTheRunEnds) {
     EXPECT_NE(run.out.find("quartet: warning: Configuration: " + config.string() + ": localAdService.showSeconds: 1e+30 is outside 0 to 120"),
               std::string::npos)
         << run.out;
+}
+
+// The gems a whole-game run reports, or -1 when its report does not read.
+int gemsOf(const Outcome& run) {
+    const std::size_t start = run.out.find("{\"completed\"");
+    if (start == std::string::npos) return -1;
+    const auto report = engine::readJson<GameSimReport>(run.out.substr(start, run.out.find('\n', start) - start));
+    return report ? report->gems : -1;
+}
+
+TEST(CommandLine, AFullOrReadOnlyDiskKeepsTheSavedGameSaysSoAndTheNextRunReadsIt) {
+    quartet::testing::SmallDisk disk(std::filesystem::temp_directory_path() / ("quartet-cli-disk-" + std::to_string(getpid())));
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.whyNot() << "); SettingsStore's faulty-disk tests stand in";
+    const std::filesystem::path chart = CONTENT / "Chart" / "1002.json";
+    const int earned = SongData::Parse(engine::readTextFile(chart).value())->header.gemsToEarn;
+    const std::string sim = "sim --autoplay --data-dir " + disk.path().string() + " --chart " + chart.string();
+
+    const Outcome first = runProgram(sim);
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_EQ(gemsOf(first), 150 + earned) << first.out;
+
+    disk.fill();
+    const Outcome full = runProgram(sim);
+    EXPECT_EQ(full.status, 1) << "progress could not be saved: " << full.out;
+    EXPECT_EQ(gemsOf(full), 150 + 2 * earned) << "the saved game was read: " << full.out;
+    EXPECT_NE(full.out.find("error: progress of this run could not be saved: the disk is full"), std::string::npos) << full.out;
+    disk.makeRoom();
+
+    ASSERT_TRUE(disk.setReadOnly(true));
+    const Outcome readOnly = runProgram(sim);
+    EXPECT_EQ(readOnly.status, 1) << readOnly.out;
+    EXPECT_EQ(gemsOf(readOnly), 150 + 2 * earned) << "a read-only store is read: " << readOnly.out;
+    EXPECT_NE(readOnly.out.find("the data folder is read-only"), std::string::npos) << readOnly.out;
+    ASSERT_TRUE(disk.setReadOnly(false));
+
+    const Outcome next = runProgram(sim);
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_EQ(gemsOf(next), 150 + 2 * earned) << "the first run's saved game is still there: " << next.out;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".broken-"), std::string::npos) << entry.path();
+}
+
+TEST(CommandLine, EveryModeReportsABrokenConfigurationWithItsPathAndKeyPath) {
+    Scratch scratch;
+    struct Case {
+        const char* mode;
+        const char* file;
+        const char* text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"sim", "type.json", R"({"localAdService":{"showSeconds":"long"}})", "localAdService.showSeconds: expected a number"},
+        {"sim", "range.json", R"({"localAdService":{"fillRate":7}})", "localAdService.fillRate: 7 is outside 0 to 1"},
+        {"play --headless --frames 2", "utf8.json", "{\"application\":{\"identifier\":\"\xff\"}}", "not valid UTF-8"},
+        {"play --headless --frames 2", "notjson.json", "{", "ends before the JSON is complete"},
+        {"play", "nested.json", R"({"GoogleAdMobController":{"bannerAdUnitId":5}})", "GoogleAdMobController.bannerAdUnitId: expected a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " with " + c.file);
+        const auto config = scratch.folder / c.file;
+        ASSERT_TRUE(engine::replaceTextFile(config, c.text).ok());
+        // Without a display, play runs headless with the autoplay player.
+        const Outcome run = quartet::testing::runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(QUARTET_PROGRAM) + " " + c.mode +
+                                                       " --data-dir " + scratch.folder.string() + " --config " + config.string());
+        if (run.status != 0 && run.out.find("cannot draw headless") != std::string::npos) continue;
+        EXPECT_EQ(run.status, 0) << "the defaults are used: " << run.out;
+        EXPECT_NE(run.out.find("warning: Configuration: " + config.string() + ": "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    }
 }
 
 }  // namespace
