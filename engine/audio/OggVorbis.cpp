@@ -199,9 +199,9 @@ Result<void> checkLengths(OggVorbis_File& file, const std::vector<Link>& links, 
     for (std::size_t i = 0; i < links.size(); ++i) {
         const int link = static_cast<int>(i);
         const ogg_int64_t frames = ov_pcm_total(&file, link);
+        if (frames < 0) return failure(name, fmt::format("does not say how long its stream {} is", link + 1));
         const ogg_int64_t audioPackets = std::max<ogg_int64_t>(links[i].packets - HEADER_PACKETS, 0);
         const ogg_int64_t most = audioPackets * (vorbis_info_blocksize(ov_info(&file, link), 1) / 2);
-        if (frames < 0) return failure(name, fmt::format("does not say how long its stream {} is", link + 1));
         if (frames > most)
             return failure(name, fmt::format("is damaged: its stream {} claims {} frames, more than its {} audio packets hold ({})",
                                              link + 1, frames, audioPackets, most));

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -19,14 +20,15 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t MAX_HOLDER_TEXT = 32;  // a process id and a line end, with room to spare
 
-// The process id the holder wrote into the file, as text; empty when it cannot be read.
+// The process id the holder wrote into the file, as text; empty when it cannot be read or is no number.
 std::string holderOf(int descriptor) {
     char text[MAX_HOLDER_TEXT] = {};
     const ssize_t n = pread(descriptor, text, sizeof text - 1, 0);
     if (n <= 0) return {};
     std::string holder(text, static_cast<std::size_t>(n));
     while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
-    return holder;
+    const bool digits = !holder.empty() && std::all_of(holder.begin(), holder.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? holder : std::string();
 }
 
 // Replaces the file's contents with this program's process id.
@@ -40,11 +42,13 @@ void writeHolder(int descriptor) {
 
 Result<DataFolderLock> DataFolderLock::take(const fs::path& folder) {
     const fs::path file = folder / FILE_NAME;
-    // Never blocking, and never following a link: the lock file is ours, a plain file or nothing.
     std::error_code created;
     fs::create_directories(folder, created);
-    int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (descriptor < 0 && (errno == EACCES || errno == EROFS)) descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    // Never blocking, and never following a link: the lock file is ours, a plain file or nothing. A
+    // folder that cannot be written may still hold one to lock, read-only.
+    constexpr int FLAGS = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | FLAGS, 0644);
+    if (descriptor < 0 && (errno == EACCES || errno == EROFS)) descriptor = ::open(file.c_str(), O_RDONLY | FLAGS);
     if (descriptor < 0)
         return DataFolderLock(-1, fmt::format("the lock file {} cannot be opened: {}", file.string(), std::strerror(errno)));
     struct stat info {};

@@ -1,5 +1,6 @@
 #include "game/integration/Configuration.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -165,12 +166,19 @@ void checkSecret(std::string& secret, const std::string& fallback, std::string_v
     secret = fallback;
 }
 
+// The settings that hold secrets, with their key paths.
+struct SecretSetting {
+    std::string APIData::*member;
+    const char* keyPath;
+};
+constexpr std::array<SecretSetting, 5> SECRET_SETTINGS{{{&APIData::SingularAPIKey, "APIData.SingularAPIKey"},
+                                                        {&APIData::SingularSecretKey, "APIData.SingularSecretKey"},
+                                                        {&APIData::AdjustId, "APIData.AdjustId"},
+                                                        {&APIData::TenjinId, "APIData.TenjinId"},
+                                                        {&APIData::KochavaId, "APIData.KochavaId"}}};
+
 void checkSecrets(APIData& api, const APIData& fallback, const fs::path& file, Log& log) {
-    checkSecret(api.SingularAPIKey, fallback.SingularAPIKey, "APIData.SingularAPIKey", file, log);
-    checkSecret(api.SingularSecretKey, fallback.SingularSecretKey, "APIData.SingularSecretKey", file, log);
-    checkSecret(api.AdjustId, fallback.AdjustId, "APIData.AdjustId", file, log);
-    checkSecret(api.TenjinId, fallback.TenjinId, "APIData.TenjinId", file, log);
-    checkSecret(api.KochavaId, fallback.KochavaId, "APIData.KochavaId", file, log);
+    for (const SecretSetting& s : SECRET_SETTINGS) checkSecret(api.*s.member, fallback.*s.member, s.keyPath, file, log);
 }
 
 void checkRanges(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
@@ -221,8 +229,7 @@ void readSecretsFromEnvironment(APIData& api, Log& log) {
 }
 
 void registerSecrets(const APIData& api, Log& log) {
-    for (const std::string* secret : {&api.SingularAPIKey, &api.SingularSecretKey, &api.AdjustId, &api.TenjinId, &api.KochavaId})
-        log.addSecret(*secret);
+    for (const SecretSetting& s : SECRET_SETTINGS) log.addSecret(api.*s.member);
 }
 
 }  // namespace
