@@ -28,6 +28,7 @@
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
@@ -79,6 +80,18 @@ void routeLog(quartet::engine::Log& log, const Options& options) {
         return;
     }
     log.setFile(std::move(file.value()));
+}
+
+// Holds the folder of the run's settings store for as long as the lock lives; empty, said as an
+// error, when another program holds it. A folder that cannot hold a lock file is only a warning.
+std::optional<quartet::engine::DataFolderLock> lockDataFolder(const std::filesystem::path& folder, quartet::engine::Log& log) {
+    auto lock = quartet::engine::DataFolderLock::take(folder);
+    if (!lock) {
+        log.error(lock.error().message + "; one quartet at a time may use a data folder");
+        return std::nullopt;
+    }
+    if (!lock->held()) log.warning(lock->problem() + "; a second quartet on this data folder would not be noticed");
+    return std::move(*lock);
 }
 
 // Opens the settings store in the data folder (a broken file is set aside by the store itself),
@@ -192,10 +205,13 @@ bool progressSaved(quartet::engine::Engine& engine) {
 // Plays headless and prints the run's values as JSON: the standalone board, or (whole) the whole
 // game from its song list, whose one song is the chart given with --chart.
 int sim(const Options& options, const quartet::SimOptions& simOptions, bool whole) {
+    std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);  // the report alone goes to standard output
     TemporaryFolder scratch;
-    const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
+    const std::filesystem::path folder = options.dataDir ? *options.dataDir : scratch.path();
+    if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
+    const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
     if (!whole) {
         std::cout << quartet::engine::writeJson(quartet::BoardSim::run(simOptions)) << '\n';
@@ -233,10 +249,13 @@ void followTheme(quartet::sdl::Renderer& renderer) {
 // Renders the game offscreen for a number of frames and writes the last one as a picture; with
 // --autoplay the first song is played from the list. The board shows the lane keys as bound.
 int playHeadless(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
+    std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);
     TemporaryFolder scratch;
-    const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
+    const std::filesystem::path folder = options.dataDir ? *options.dataDir : scratch.path();
+    if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
+    const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
     if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
     engine.input().setLaneKeys(keys ? *keys : quartet::PlayerSettings::laneKeys());
@@ -274,9 +293,12 @@ quartet::engine::Result<std::unique_ptr<quartet::sdl::AudioOutput>> openSoundCar
 
 // Plays the game in a window until it closes; empty when no window can be opened (logged as a warning).
 std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
+    std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);
-    const auto configuration = prepare(engine, options, quartet::engine::dataFolder(options.dataDir));
+    const std::filesystem::path folder = quartet::engine::dataFolder(options.dataDir);
+    if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
+    const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
     if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -6,7 +6,8 @@
 // lacks keeps it, an array replaces the whole array. A file that cannot be read as such is
 // reported with its path and key path, and the defaults are used. Secrets may come from the
 // environment instead (QUARTET_SINGULAR_API_KEY, QUARTET_SINGULAR_SECRET_KEY,
-// QUARTET_ADJUST_APP_TOKEN); every secret is registered with the log so it is never written.
+// QUARTET_ADJUST_APP_TOKEN); every secret is registered with the log so it is never written, and
+// one shorter than 8 characters is refused with a message that names where it came from.
 #include <filesystem>
 #include <optional>
 #include <string>
