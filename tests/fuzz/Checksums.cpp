@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@ constexpr std::uint32_t OGG_POLYNOMIAL = 0x04C11DB7;
 constexpr std::size_t PNG_SIGNATURE = 8;
 constexpr std::size_t PNG_CHUNK_FRAME = 12;     // length, type and CRC around a chunk's data
 
-// Ogg's CRC-32: unreflected, initial value and final xor zero.
+// Ogg's CRC-32 (over the page with its CRC field zeroed): unreflected, initial value and final xor zero.
 constexpr std::array<std::uint32_t, 256> oggTable() {
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -51,16 +52,21 @@ std::size_t oggPageSize(const std::vector<unsigned char>& b, std::size_t at) {
 }  // namespace
 
 void mendOggChecksums(std::vector<unsigned char>& bytes) {
-    for (std::size_t at = 0, size; at < bytes.size() && (size = oggPageSize(bytes, at)) > 0; at += size) {
-        for (std::size_t i = 0; i < 4; ++i) bytes[at + OGG_CRC_AT + i] = 0;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t size = oggPageSize(bytes, at);
+        if (size == 0) return;
+        unsigned char* field = bytes.data() + at + OGG_CRC_AT;
+        std::fill(field, field + 4, 0);
         const std::uint32_t crc = oggCrc(bytes.data() + at, size);
-        for (std::size_t i = 0; i < 4; ++i) bytes[at + OGG_CRC_AT + i] = static_cast<unsigned char>(crc >> (8 * i));
+        for (std::size_t i = 0; i < 4; ++i) field[i] = static_cast<unsigned char>(crc >> (8 * i));
+        at += size;
     }
 }
 
 void mendPngChecksums(std::vector<unsigned char>& bytes) {
     std::size_t at = PNG_SIGNATURE;
-    while (bytes.size() > at && bytes.size() - at >= PNG_CHUNK_FRAME) {
+    while (at <= bytes.size() && bytes.size() - at >= PNG_CHUNK_FRAME) {
         const std::size_t length = bigEndian32(bytes.data() + at);
         if (length > bytes.size() - at - PNG_CHUNK_FRAME) return;
         const unsigned char* typeAndData = bytes.data() + at + 4;

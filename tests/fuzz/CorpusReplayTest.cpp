@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ TEST_P(CorpusReplay, EveryInputIsReadWithoutBreakingAPromise) {
     ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus << " was not made by the build";
     int replayed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        SCOPED_TRACE(entry.path().string());
+        // An input that crashes the reader ends the test program: the last name written is the one.
+        std::cerr << "replaying " << entry.path().string() << '\n';
         const std::vector<unsigned char> bytes = bytesOf(entry.path());
         GetParam().run(bytes);
         ++replayed;
