@@ -51,6 +51,7 @@ void writeSongs(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> demos;
     for (const auto& entry : std::filesystem::directory_iterator(QUARTET_DEMO_SONGS_DIR)) demos.push_back(entry.path());
     std::sort(demos.begin(), demos.end());
+    std::filesystem::create_directories(folder);
     for (int i = 0; i < SONGS; ++i) {
         const std::filesystem::path song = folder / uidOf(i);
         std::filesystem::copy(demos[static_cast<std::size_t>(i) % demos.size()], song, std::filesystem::copy_options::recursive);
