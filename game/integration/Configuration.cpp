@@ -71,13 +71,15 @@ struct ConfigurationProbe {
     Probe<IntegrationSettings, Second> integration;
     Probe<engine::LocalAdSettings, Second> localAdService;
     Probe<ApplicationSettings, Second> application;
+    Probe<NetworkSettings, Second> network;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(Configuration::API_DATA, &ConfigurationProbe::apiData),
                           engine::field(Configuration::AD_MOB, &ConfigurationProbe::adMob),
                           engine::field(Configuration::INTEGRATION, &ConfigurationProbe::integration),
                           engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService),
-                          engine::field(Configuration::APPLICATION, &ConfigurationProbe::application)};
+                          engine::field(Configuration::APPLICATION, &ConfigurationProbe::application),
+                          engine::field(Configuration::NETWORK, &ConfigurationProbe::network)};
     }
 };
 static_assert(std::tuple_size_v<decltype(ConfigurationProbe<false>::jsonFields())> ==
@@ -102,6 +104,7 @@ Result<Configuration> readOver(Configuration base, std::string_view text) {
     overlay<IntegrationSettings>(base.integration, first->integration, second.integration);
     overlay<engine::LocalAdSettings>(base.localAdService, first->localAdService, second.localAdService);
     overlay<ApplicationSettings>(base.application, first->application, second.application);
+    overlay<NetworkSettings>(base.network, first->network, second.network);
     return base;
 }
 
@@ -163,6 +166,18 @@ void checkRanges(Configuration& c, const Configuration& fallback, const fs::path
           "is not 32 hexadecimal digits", file, log);
 }
 
+// A trusted authority file this layer names is taken from the layer's folder when relative, and
+// must be readable; one that is not is reported and the one before it kept.
+void checkTrustedAuthority(std::string& file, const std::string& fallback, const fs::path& layer, Log& log) {
+    if (file == fallback || file.empty()) return;
+    if (fs::path(file).is_relative()) file = (layer.parent_path() / file).string();
+    check(file, fallback, [](const std::string& path) {
+        std::error_code missing;
+        return fs::is_regular_file(path, missing) && std::ifstream(path).good();
+    }, "network.trustedAuthorityFile",
+          "cannot be read", layer, log);
+}
+
 // Reads one layer over the configuration so far; a layer that fails changes nothing.
 void readLayer(Configuration& configuration, const fs::path& file, const std::string& text, std::string_view fallbackNote,
                Log& log) {
@@ -172,6 +187,7 @@ void readLayer(Configuration& configuration, const fs::path& file, const std::st
         return;
     }
     checkRanges(*read, configuration, file, log);
+    checkTrustedAuthority(read->network.trustedAuthorityFile, configuration.network.trustedAuthorityFile, file, log);
     configuration = std::move(*read);
 }
 

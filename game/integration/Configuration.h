@@ -58,6 +58,17 @@ struct ApplicationSettings {
     }
 };
 
+/// Settings of the HTTP client.
+struct NetworkSettings {
+    // A PEM file of certificate authorities trusted besides the system's, for a self-hosted server
+    // with its own certificate; empty for none. A relative path is taken from its file's folder.
+    std::string trustedAuthorityFile;
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("trustedAuthorityFile", &NetworkSettings::trustedAuthorityFile)};
+    }
+};
+
 /// The whole file: one object per section.
 struct Configuration {
     static constexpr std::string_view API_DATA = "APIData";
@@ -65,18 +76,21 @@ struct Configuration {
     static constexpr std::string_view INTEGRATION = "Integration";
     static constexpr std::string_view LOCAL_AD_SERVICE = "localAdService";
     static constexpr std::string_view APPLICATION = "application";
+    static constexpr std::string_view NETWORK = "network";
 
     APIData apiData;
     GoogleAdMobSettings adMob;
     IntegrationSettings integration;
     engine::LocalAdSettings localAdService;
     ApplicationSettings application;
+    NetworkSettings network;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(API_DATA, &Configuration::apiData), engine::field(AD_MOB, &Configuration::adMob),
                           engine::field(INTEGRATION, &Configuration::integration),
                           engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService),
-                          engine::field(APPLICATION, &Configuration::application)};
+                          engine::field(APPLICATION, &Configuration::application),
+                          engine::field(NETWORK, &Configuration::network)};
     }
 };
 
