@@ -209,18 +209,21 @@ double longestFrameDownloadingMs(Engine& engine, Fetch fetch) {
     });
 }
 
-// Argument 0: the icons' bytes only; 1: each icon decoded on the main thread as it arrives.
+// Argument 0: the icons' bytes only; 1: each icon decoded on the main thread as it arrives. The
+// quiet frames run for as long as the downloads took, so both see the same share of the
+// machine's other work.
 void BM_LongestFrameDuring200Downloads(benchmark::State& state) {
     if (skippedWithoutServer(state)) return;
     Engine engine;
     engine.log().setSink({});
     double quiet = 0, loaded = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         loaded = std::max(loaded, state.range(0) == 0
                                       ? longestFrameDownloadingMs(engine, [&](std::string url) { return engine.http().get(std::move(url)); })
                                       : longestFrameDownloadingMs(engine, [&](std::string url) { return engine.http().getImage(std::move(url)); }));
-        int frames = 0;
-        quiet = std::max(quiet, longestFrameMs(engine, [&] { return ++frames <= 2000; }));
+        const auto quietUntil = Clock::now() + (Clock::now() - start);
+        quiet = std::max(quiet, longestFrameMs(engine, [&] { return Clock::now() < quietUntil; }));
     }
     state.counters["downloading_ms"] = loaded;
     state.counters["quiet_ms"] = quiet;
