@@ -42,18 +42,21 @@ bool matchesAny(const std::string& ifNoneMatch, const std::string& tag) {
     return false;
 }
 
-// The document gzipped once at start, so no request pays for compressing it again.
-std::string gzipped(std::string_view text) {
+// The document gzipped once at start, so no request pays for compressing it again; none when
+// zlib cannot (then every client gets the plain document).
+std::optional<std::string> gzipped(std::string_view text) {
     z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, GZIP_MEMORY_LEVEL, Z_DEFAULT_STRATEGY);
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, GZIP_MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
     std::string out(deflateBound(&stream, text.size()), '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
     stream.avail_in = static_cast<uInt>(text.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
+    const bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
     out.resize(stream.total_out);
     deflateEnd(&stream);
+    if (!finished) return std::nullopt;
     return out;
 }
 
@@ -118,14 +121,14 @@ class SongDatabaseServer::State {
 public:
     State(ServerSecret secret_, engine::Log& log_, std::string document_, JsonTree tree_, std::filesystem::path folder)
         : secret(std::move(secret_)), log(log_), document(std::move(document_)), documentTag(entityTagOf(document)),
-          gzippedDocument(gzipped(document)), gzippedDocumentTag(entityTagOf(gzippedDocument)), tree(std::move(tree_)),
+          gzippedDocument(gzipped(document)), gzippedDocumentTag(entityTagOf(gzippedDocument.value_or(""))), tree(std::move(tree_)),
           media(folder / DatabaseFolder::MEDIA_FOLDER) {}
 
     ServerSecret secret;
     engine::Log& log;
     std::string document;
     std::string documentTag;
-    std::string gzippedDocument;  // its own entity tag: another representation of the same document
+    std::optional<std::string> gzippedDocument;  // its own entity tag: another representation of the same document
     std::string gzippedDocumentTag;
     JsonTree tree;
     MediaFolder media;
@@ -137,10 +140,10 @@ public:
     // set_content would be compressed again for every request.
     void answerDocument(const httplib::Request& request, httplib::Response& response) const {
         response.set_header("Vary", "Accept-Encoding");
-        const bool gzip = acceptsGzip(request.get_header_value("Accept-Encoding"));
+        const bool gzip = gzippedDocument && acceptsGzip(request.get_header_value("Accept-Encoding"));
         if (notModified(request, response, gzip ? gzippedDocumentTag : documentTag)) return;
         if (gzip) response.set_header("Content-Encoding", "gzip");
-        const std::string& body = gzip ? gzippedDocument : document;
+        const std::string& body = gzip ? *gzippedDocument : document;
         response.set_content_provider(body.size(), JSON_TYPE, [&body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
             return sink.write(body.data() + offset, length);
         });

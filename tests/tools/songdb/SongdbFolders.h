@@ -15,9 +15,9 @@ inline const std::filesystem::path DEMO_SONGS = QUARTET_DEMO_SONGS_DIR;
 /// A fresh folder named after the running test (its suite and name) and this process, so runs of
 /// the same test from other builds at the same time never share it; removed afterwards.
 struct SongdbScratch {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "quartet-songdb" /
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() /
-                                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(getpid()));
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "quartet-songdb" / test.test_suite_name() /
+                                 (std::string(test.name()) + "-" + std::to_string(getpid()));
     SongdbScratch() {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
