@@ -5,7 +5,8 @@
 // "extra_ms" within 1 ms), and the whole catalogue of 200 songs, charts inside, fetched and
 // parsed. The served folder is built by `quartet-songdb build` from 200 copies of the demo songs,
 // each under a UID of its own. Frames run back to back, each told the wall-clock time the one
-// before it took, as the game's loop tells them.
+// before it took, as the game's loop tells them; between frames the main thread yields the
+// processor (the game's loop sleeps there), and the icons also run with it spinning instead.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -105,22 +107,35 @@ const ServedCatalogue& served() {
     return catalogue;
 }
 
+// How the main thread spends the moment between two frames.
+enum class BetweenFrames {
+    Spin,   // straight on to the next frame, holding the processor
+    Yield,  // gives the processor to any thread waiting for it, as the game's loop does while it waits for its next frame
+};
+
 // Runs frames back to back, each told the wall-clock time since the one before it began.
 class FrameLoop {
 public:
-    explicit FrameLoop(Engine& engine) : engine_(engine) {}
+    explicit FrameLoop(Engine& engine, BetweenFrames between = BetweenFrames::Yield) : engine_(engine), between_(between) {}
     void frame() {
         const auto now = Clock::now();
         engine_.runFrame(std::chrono::duration<double>(now - last_).count());
         last_ = now;
     }
+    void pause() const {
+        if (between_ == BetweenFrames::Yield) std::this_thread::yield();
+    }
     template <class T>
     void await(const Task<T>& task) {
-        while (!task.done()) frame();
+        while (!task.done()) {
+            frame();
+            pause();
+        }
     }
 
 private:
     Engine& engine_;
+    BetweenFrames between_;
     Clock::time_point last_ = Clock::now();
 };
 
@@ -147,8 +162,8 @@ Task<int> fetchInTurn(Engine& engine) {
 }
 
 // The engine's client making the same requests; 0 when one fails.
-double clientSecondsFor200(Engine& engine) {
-    FrameLoop frames(engine);
+double clientSecondsFor200(Engine& engine, BetweenFrames between) {
+    FrameLoop frames(engine, between);
     const auto start = Clock::now();
     const Task<int> fetching = fetchInTurn(engine);
     frames.await(fetching);
@@ -169,10 +184,11 @@ void BM_Icons200Sequential(benchmark::State& state) {
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // as the client asks
     bareSecondsFor200(easy);
-    clientSecondsFor200(engine);
+    const auto between = static_cast<BetweenFrames>(state.range(0));
+    clientSecondsFor200(engine, between);
     double bare = 0, client = 0;
     for (auto _ : state) {
-        const double bareRun = bareSecondsFor200(easy), clientRun = clientSecondsFor200(engine);
+        const double bareRun = bareSecondsFor200(easy), clientRun = clientSecondsFor200(engine, between);
         if (bareRun == 0 || clientRun == 0) state.SkipWithError("an icon download failed");
         bare += bareRun;
         client += clientRun;
@@ -193,6 +209,7 @@ double longestFrameMs(Engine& engine, Condition running) {
         const auto start = Clock::now();
         frames.frame();
         longest = std::max(longest, Clock::now() - start);
+        frames.pause();
     }
     return std::chrono::duration<double, std::milli>(longest).count();
 }
@@ -257,7 +274,8 @@ void BM_Catalogue200FetchedAndParsed(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Icons200Sequential)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Argument 0: the main thread spins from frame to frame; 1: it yields between frames.
+BENCHMARK(BM_Icons200Sequential)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LongestFrameDuring200Downloads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Catalogue200FetchedAndParsed)->Unit(benchmark::kMillisecond);
 
