@@ -1,5 +1,6 @@
 #include "game/integration/Configuration.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "engine/services/LocalAdService.h"
 #include "engine/services/ReportLog.h"
 #include "engine/services/Services.h"
+#include "engine/storage/Files.h"
 
 namespace quartet {
 
@@ -28,6 +30,8 @@ namespace fs = std::filesystem;
 constexpr const char* SINGULAR_API_KEY_VARIABLE = "QUARTET_SINGULAR_API_KEY";
 constexpr const char* SINGULAR_SECRET_KEY_VARIABLE = "QUARTET_SINGULAR_SECRET_KEY";
 constexpr const char* ADJUST_APP_TOKEN_VARIABLE = "QUARTET_ADJUST_APP_TOKEN";
+constexpr const char* DATABASE_SECRET_VARIABLE = "QUARTET_DATABASE_SECRET";
+constexpr std::array<std::string_view, 3> LANGUAGE_CODES{"en", "ko", "ja"};
 constexpr std::size_t TEST_DEVICE_ID_DIGITS = 32;
 
 // ---- reading one file over another, key by key ----
@@ -71,13 +75,17 @@ struct ConfigurationProbe {
     Probe<IntegrationSettings, Second> integration;
     Probe<engine::LocalAdSettings, Second> localAdService;
     Probe<ApplicationSettings, Second> application;
+    Probe<SongDatabaseSettings, Second> songDatabase;
+    std::string language = Second ? "?" : "";
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(Configuration::API_DATA, &ConfigurationProbe::apiData),
                           engine::field(Configuration::AD_MOB, &ConfigurationProbe::adMob),
                           engine::field(Configuration::INTEGRATION, &ConfigurationProbe::integration),
                           engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService),
-                          engine::field(Configuration::APPLICATION, &ConfigurationProbe::application)};
+                          engine::field(Configuration::APPLICATION, &ConfigurationProbe::application),
+                          engine::field(Configuration::SONG_DATABASE, &ConfigurationProbe::songDatabase),
+                          engine::field(Configuration::LANGUAGE, &ConfigurationProbe::language)};
     }
 };
 static_assert(std::tuple_size_v<decltype(ConfigurationProbe<false>::jsonFields())> ==
@@ -102,6 +110,8 @@ Result<Configuration> readOver(Configuration base, std::string_view text) {
     overlay<IntegrationSettings>(base.integration, first->integration, second.integration);
     overlay<engine::LocalAdSettings>(base.localAdService, first->localAdService, second.localAdService);
     overlay<ApplicationSettings>(base.application, first->application, second.application);
+    overlay<SongDatabaseSettings>(base.songDatabase, first->songDatabase, second.songDatabase);
+    if (first->language == second.language) base.language = first->language;
     return base;
 }
 
@@ -148,6 +158,27 @@ bool isTestDeviceId(const std::string& id) {
     return true;
 }
 
+// The secret travels in the database address's query, so plain http is only for this machine.
+bool isDatabaseUrl(const std::string& url) {
+    if (url.empty() || url.starts_with("https://")) return true;
+    constexpr std::string_view plain = "http://";
+    if (!url.starts_with(plain)) return false;
+    const std::string rest = url.substr(plain.size());
+    std::string host = rest.substr(0, rest.find('/'));
+    if (host.starts_with("[")) host = host.substr(0, host.find(']') + 1);
+    else host = host.substr(0, host.find(':'));
+    return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+}
+
+void checkSongDatabase(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
+    check(c.songDatabase.url, fallback.songDatabase.url, isDatabaseUrl, "songDatabase.url",
+          "is not an https address (plain http is refused but on a loopback host, since the secret would travel in the clear)", file, log);
+    check(c.songDatabase.stallSeconds, fallback.songDatabase.stallSeconds, [](int v) { return v > 0; }, "songDatabase.stallSeconds",
+          "is not positive", file, log);
+    check(c.language, fallback.language, [](const std::string& v) { return languageIndex(v).has_value(); }, "language",
+          "is not one of \"en\", \"ko\" or \"ja\"", file, log);
+}
+
 void checkRanges(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
     auto& ads = c.localAdService;
     const auto& was = fallback.localAdService;
@@ -161,6 +192,7 @@ void checkRanges(Configuration& c, const Configuration& fallback, const fs::path
           log);
     check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
           "is not 32 hexadecimal digits", file, log);
+    checkSongDatabase(c, fallback, file, log);
 }
 
 // Reads one layer over the configuration so far; a layer that fails changes nothing.
@@ -181,12 +213,35 @@ void readSecretsFromEnvironment(APIData& api) {
     if (auto token = environment(ADJUST_APP_TOKEN_VARIABLE)) api.AdjustId = *token;
 }
 
+// The environment's secret goes over the file's; a file that cannot be read is said, and the
+// database is then asked without a secret (and refuses).
+void readDatabaseSecret(SongDatabaseSettings& database, Log& log) {
+    if (auto secret = environment(DATABASE_SECRET_VARIABLE)) {
+        database.secret = *secret;
+        return;
+    }
+    if (database.secretFile.empty()) return;
+    Result<std::string> text = engine::readTextFile(database.secretFile);
+    if (!text) {
+        log.warning("Configuration: songDatabase.secretFile: " + text.error().message + "; the song database is asked without a secret");
+        return;
+    }
+    const std::size_t end = text->find_last_not_of(" \t\r\n");
+    database.secret = end == std::string::npos ? std::string() : text->substr(0, end + 1);
+}
+
 void registerSecrets(const APIData& api, Log& log) {
     for (const std::string* secret : {&api.SingularAPIKey, &api.SingularSecretKey, &api.AdjustId, &api.TenjinId, &api.KochavaId})
         log.addSecret(*secret);
 }
 
 }  // namespace
+
+std::optional<int> languageIndex(std::string_view code) {
+    for (std::size_t i = 0; i < LANGUAGE_CODES.size(); ++i)
+        if (LANGUAGE_CODES[i] == code) return static_cast<int>(i);
+    return std::nullopt;
+}
 
 std::optional<fs::path> userConfigurationFile() {
     if (auto config = environment("XDG_CONFIG_HOME")) return fs::path(*config) / "quartet" / "quartet.json";
@@ -212,6 +267,8 @@ Result<Configuration> loadConfiguration(const fs::path& defaults, const std::opt
 
     readSecretsFromEnvironment(configuration.apiData);
     registerSecrets(configuration.apiData, log);
+    readDatabaseSecret(configuration.songDatabase, log);
+    log.addSecret(configuration.songDatabase.secret);
     return configuration;
 }
 

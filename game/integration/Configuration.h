@@ -6,7 +6,7 @@
 // lacks keeps it, an array replaces the whole array. A file that cannot be read as such is
 // reported with its path and key path, and the defaults are used. Secrets may come from the
 // environment instead (QUARTET_SINGULAR_API_KEY, QUARTET_SINGULAR_SECRET_KEY,
-// QUARTET_ADJUST_APP_TOKEN); every secret is registered with the log so it is never written.
+// QUARTET_ADJUST_APP_TOKEN, QUARTET_DATABASE_SECRET); every secret is registered with the log so it is never written.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -58,6 +58,23 @@ struct ApplicationSettings {
     }
 };
 
+/// Where the songs come from online: the song database. The secret is never part of the file
+/// itself: it is read from the file named here, or from QUARTET_DATABASE_SECRET over it.
+struct SongDatabaseSettings {
+    std::string url;         // the base address, https (plain http only on a loopback host), no trailing slash
+    std::string secretFile;  // the file holding the access secret
+    int stallSeconds = 15;   // a download that stalls this long fails
+    std::string secret;      // the access secret, as read from the file or the environment
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("url", &SongDatabaseSettings::url), engine::field("secretFile", &SongDatabaseSettings::secretFile),
+                          engine::field("stallSeconds", &SongDatabaseSettings::stallSeconds)};
+    }
+};
+
+/// The language index of a language code: 0 for "en", 1 for "ko", 2 for "ja"; none for another code.
+std::optional<int> languageIndex(std::string_view code);
+
 /// The whole file: one object per section.
 struct Configuration {
     static constexpr std::string_view API_DATA = "APIData";
@@ -65,18 +82,23 @@ struct Configuration {
     static constexpr std::string_view INTEGRATION = "Integration";
     static constexpr std::string_view LOCAL_AD_SERVICE = "localAdService";
     static constexpr std::string_view APPLICATION = "application";
+    static constexpr std::string_view SONG_DATABASE = "songDatabase";
+    static constexpr std::string_view LANGUAGE = "language";
 
     APIData apiData;
     GoogleAdMobSettings adMob;
     IntegrationSettings integration;
     engine::LocalAdSettings localAdService;
     ApplicationSettings application;
+    SongDatabaseSettings songDatabase;
+    std::string language = "en";  // the songs listed online: "en", "ko" or "ja"
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(API_DATA, &Configuration::apiData), engine::field(AD_MOB, &Configuration::adMob),
                           engine::field(INTEGRATION, &Configuration::integration),
                           engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService),
-                          engine::field(APPLICATION, &Configuration::application)};
+                          engine::field(APPLICATION, &Configuration::application),
+                          engine::field(SONG_DATABASE, &Configuration::songDatabase), engine::field(LANGUAGE, &Configuration::language)};
     }
 };
 

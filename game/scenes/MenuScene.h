@@ -21,6 +21,8 @@ public:
         PersistentObjects::Settings persistent;
         std::string catalogue;     // the built-in catalogue document (a Jsondata text)
         std::string storeAddress;  // the store's web address, for the rate button
+        int language = 0;          // the language index of the songs listed online
+        long stallSeconds = 15;    // a download that stalls this long fails
     };
 
     /// Registers the menu's builder under NAME; the settings are copied.

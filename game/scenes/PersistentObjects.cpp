@@ -10,12 +10,18 @@
 namespace quartet {
 
 PersistentObjects::Settings PersistentObjects::from(const Configuration& configuration) {
-    return Settings{std::make_shared<APIData>(configuration.apiData), configuration.adMob, configuration.integration};
+    Settings settings{std::make_shared<APIData>(configuration.apiData), configuration.adMob, configuration.integration};
+    settings.databaseUrl = configuration.songDatabase.url;
+    settings.databaseSecret = configuration.songDatabase.secret;
+    return settings;
 }
 
 void PersistentObjects::build(const Settings& settings) {
     engine::Engine& e = engine::Engine::current();
-    e.createObject("GFW_Variables").addComponent<GFW_Variables>();
+    auto& variables = e.createObject("GFW_Variables").addComponent<GFW_Variables>();
+    variables.IS_PRODUCTION = settings.production;
+    variables.DATABASE_URL = settings.databaseUrl;
+    variables.AUTH_KEY = settings.databaseSecret;
 
     auto& ads = e.createObject("AdmobManager").addComponent<GoogleAdMobController>();
     ads.apiData = settings.apiData;

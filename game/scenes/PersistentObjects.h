@@ -4,6 +4,7 @@
 // of its own that its awake marks to survive; built again by a later scene, each copy destroys
 // itself, so exactly one of each lives. Call it from a scene builder.
 #include <memory>
+#include <string>
 
 #include "game/integration/APIData.h"
 #include "game/integration/Configuration.h"
@@ -21,6 +22,9 @@ public:
         std::shared_ptr<APIData> apiData;  // the one shared asset
         GoogleAdMobSettings adMob;
         IntegrationSettings integration;
+        bool production = true;      // the songs are built in; false downloads them from the song database
+        std::string databaseUrl{};     // the song database's base address
+        std::string databaseSecret{};  // its access secret
     };
 
     /// The settings of a configuration, its APIData becoming the shared asset.

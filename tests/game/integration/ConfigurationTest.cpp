@@ -67,7 +67,7 @@ TEST_F(ConfigurationTest, WithoutAUserFileTheShippedDefaultsAreUsed) {
 TEST_F(ConfigurationTest, TheUserFileReplacesTheKeysItHoldsAndKeepsTheRest) {
     writeUserFile(R"({"APIData": {"isAdEnabled": false, "SingularTime": 12, "SingularAdCount": 0, "AdCount": [7], "Extra": 1},
                       "localAdService": {"fillRate": 0.5, "failToShow": true},
-                      "songDatabase": {"url": "later"}})");
+                      "songDatabase": {"url": "https://songs.example"}})");
     const Configuration defaults = [] {
         engine::Log quiet;
         quiet.setSink({});
