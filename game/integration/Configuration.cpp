@@ -167,7 +167,8 @@ bool isDatabaseUrl(const std::string& url) {
     std::string host = rest.substr(0, rest.find('/'));
     if (host.starts_with("[")) host = host.substr(0, host.find(']') + 1);
     else host = host.substr(0, host.find(':'));
-    return host == "localhost" || host == "[::1]" || host.starts_with("127.");
+    const bool dottedNumbers = !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+    return host == "localhost" || host == "[::1]" || (dottedNumbers && host.starts_with("127."));
 }
 
 void checkSongDatabase(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {

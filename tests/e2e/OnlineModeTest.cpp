@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <thread>
 
 #include "app/sim/GameSim.h"
+#include "app/sim/OnlineSim.h"
+#include "engine/json/JsonReader.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Image.h"
@@ -25,6 +28,7 @@
 #include "engine/net/LoopbackServer.h"
 #include "support/GameWorld.h"
 #include "support/ServedSongDatabase.h"
+#include "support/Shell.h"
 
 using namespace quartet;
 using quartet::testing::GameLaunch;
@@ -210,6 +214,39 @@ TEST_F(OnlineMode, ThePreviewDownloadsOnEveryStartAndPlayUsesTheHeldAudio) {
     g.tap(engine::descendant(g.row(0), MenuRowLayout::PLAY_AREA.path));
     ASSERT_TRUE(runUntil(g, [] { return Home::instance != nullptr; }));
     EXPECT_EQ(database().requestsFor("/media/1001/music.ogg"), 2u) << "the held audio is played without a download";
+}
+
+// `quartet sim --online` reads the database's address from the configuration and its secret from the environment.
+// The report is the one JSON line among the log's lines.
+std::string reportOf(const std::string& out) { return out.substr(std::min(out.find('{'), out.size())); }
+
+quartet::testing::ShellOutcome simOnline(const std::filesystem::path& folder, const std::string& url, const std::string& arguments) {
+    const std::filesystem::path config = folder / "online.json";
+    EXPECT_TRUE(engine::replaceTextFile(config, R"({"songDatabase": {"url": ")" + url + R"("}})").ok());
+    return quartet::testing::runShell("QUARTET_DATA_DIR='" + (folder / "data").string() + "' QUARTET_DATABASE_SECRET=" +
+                                      ServedSongDatabase::SECRET + " " + QUARTET_PROGRAM + " --config " + config.string() +
+                                      " sim --online " + arguments);
+}
+
+TEST_F(OnlineMode, SimOnlinePlaysTheFirstListedSongAndReportsTheListOrEndsWithStatus3AndTheReason) {
+    database().serve();
+    const auto played = simOnline(folder, databaseUrl, "--autoplay");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const auto report = engine::readJson<OnlineSimReport>(reportOf(played.out));
+    ASSERT_TRUE(report.ok()) << played.out;
+    EXPECT_TRUE(report->completed);
+    EXPECT_EQ(report->songs, ServedSongDatabase::ENGLISH_SONGS);
+    EXPECT_EQ(report->catalogue, "network");
+
+    const auto korean = simOnline(folder, databaseUrl, "--autoplay --lang ko");
+    ASSERT_EQ(korean.status, 0) << korean.out;
+    EXPECT_EQ(engine::readJson<OnlineSimReport>(reportOf(korean.out))->songs, static_cast<int>(std::size(quartet::testing::KOREAN_SONGS)));
+
+    database().stop();
+    const auto unreachable = simOnline(folder, databaseUrl, "--autoplay");
+    EXPECT_EQ(unreachable.status, 3);
+    EXPECT_THAT(unreachable.out, HasSubstr("no song is listed: No connection to the song database"));
+    EXPECT_THAT(unreachable.out, ::testing::Not(HasSubstr(ServedSongDatabase::SECRET)));
 }
 
 }  // namespace

@@ -146,3 +146,57 @@ TEST_F(ConfigurationTest, SecretsMayComeFromTheEnvironmentAndNeverReachTheLog) {
     log.write("start with env-singular-key, env-singular-secret and file-token");
     EXPECT_EQ(log.captured().back(), "start with [redacted], [redacted] and [redacted]");
 }
+
+namespace {
+
+struct SongDatabaseConfiguration : ConfigurationTest {
+    ScopedEnv databaseSecret{"QUARTET_DATABASE_SECRET", nullptr};
+};
+
+}  // namespace
+
+// The secret travels in the address's query: plain http would show it to the network.
+TEST_F(SongDatabaseConfiguration, AnAddressOverPlainHttpIsRefusedButOnALoopbackHost) {
+    struct Case {
+        const char* url;
+        bool accepted;
+    };
+    const Case cases[] = {{"https://songs.example", true},  {"http://127.0.0.1:8080", true},   {"http://localhost/db", true},
+                          {"http://[::1]:9000", true},      {"http://songs.example", false},   {"http://127.0.0.1.example", false},
+                          {"ftp://songs.example", false},   {"songs.example", false},          {"http://10.0.0.1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        writeUserFile(std::string(R"({"songDatabase": {"url": ")") + c.url + R"("}})");
+        const Configuration read = load();
+        EXPECT_EQ(read.songDatabase.url, c.accepted ? c.url : "");
+        EXPECT_EQ(log.contains("songDatabase.url"), !c.accepted);
+    }
+}
+
+TEST_F(SongDatabaseConfiguration, TheSecretComesFromItsFileOrTheEnvironmentAndNeverReachesTheLog) {
+    const fs::path secretFile = folder / "secret";
+    std::ofstream(secretFile) << "fileSecret0123456789\n";
+    writeUserFile(R"({"songDatabase": {"url": "https://songs.example", "secretFile": ")" + secretFile.string() + R"("}})");
+    EXPECT_EQ(load().songDatabase.secret, "fileSecret0123456789") << "the line end is not part of the secret";
+    {
+        ScopedEnv environment{"QUARTET_DATABASE_SECRET", "environmentSecret42"};
+        EXPECT_EQ(load().songDatabase.secret, "environmentSecret42") << "the environment goes over the file";
+    }
+    log.write("asked with fileSecret0123456789 and environmentSecret42");
+    EXPECT_EQ(log.captured().back(), "asked with [redacted] and [redacted]");
+
+    fs::remove(secretFile);
+    EXPECT_EQ(load().songDatabase.secret, "");
+    EXPECT_TRUE(log.contains("songDatabase.secretFile"));
+    EXPECT_TRUE(log.contains(secretFile.string())) << "the warning names the file";
+}
+
+TEST_F(SongDatabaseConfiguration, TheLanguageIsOneOfTheThreeAndAnotherKeepsTheDefault) {
+    writeUserFile(R"({"language": "ko"})");
+    EXPECT_EQ(languageIndex(load().language), 1);
+    writeUserFile(R"({"language": "fr"})");
+    EXPECT_EQ(load().language, "en");
+    EXPECT_TRUE(log.contains("language: \"fr\" is not one of"));
+    EXPECT_EQ(languageIndex("ja"), 2);
+    EXPECT_EQ(languageIndex("EN"), std::nullopt);
+}
