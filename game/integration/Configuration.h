@@ -6,7 +6,8 @@
 // lacks keeps it, an array replaces the whole array. A file that cannot be read as such is
 // reported with its path and key path, and the defaults are used. Secrets may come from the
 // environment instead (QUARTET_SINGULAR_API_KEY, QUARTET_SINGULAR_SECRET_KEY,
-// QUARTET_ADJUST_APP_TOKEN, QUARTET_DATABASE_SECRET); every secret is registered with the log so it is never written.
+// QUARTET_ADJUST_APP_TOKEN, QUARTET_DATABASE_SECRET); every secret is registered with the log so it
+// is never written, and one shorter than 8 characters is refused with a message that names where it came from.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/services/LocalAdService.h"
 #include "game/integration/APIData.h"
+#include "game/integration/FileLimits.h"
 
 namespace quartet {
 
@@ -84,6 +86,7 @@ struct Configuration {
     static constexpr std::string_view APPLICATION = "application";
     static constexpr std::string_view SONG_DATABASE = "songDatabase";
     static constexpr std::string_view LANGUAGE = "language";
+    static constexpr std::string_view FILE_LIMITS = "fileLimits";
 
     APIData apiData;
     GoogleAdMobSettings adMob;
@@ -92,12 +95,14 @@ struct Configuration {
     ApplicationSettings application;
     SongDatabaseSettings songDatabase;
     std::string language = "en";  // the songs listed online: "en", "ko" or "ja"
+    FileLimits fileLimits;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(API_DATA, &Configuration::apiData), engine::field(AD_MOB, &Configuration::adMob),
                           engine::field(INTEGRATION, &Configuration::integration),
                           engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService),
                           engine::field(APPLICATION, &Configuration::application),
+                          engine::field(FILE_LIMITS, &Configuration::fileLimits),
                           engine::field(SONG_DATABASE, &Configuration::songDatabase), engine::field(LANGUAGE, &Configuration::language)};
     }
 };

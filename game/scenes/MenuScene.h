@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/SceneManager.h"
+#include "game/integration/FileLimits.h"
 #include "game/scenes/PersistentObjects.h"
 
 namespace quartet {
@@ -23,6 +24,7 @@ public:
         std::string storeAddress;  // the store's web address, for the rate button
         int language = 0;          // the language index of the songs listed online
         long stallSeconds = 15;    // a download that stalls this long fails
+        FileLimits fileLimits;     // caps on the catalogue, icons and music the menu reads
     };
 
     /// Registers the menu's builder under NAME; the settings are copied.
