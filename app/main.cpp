@@ -396,7 +396,8 @@ int main(int argc, char** argv) {
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");
     simCommand->add_flag("--autoplay", simOptions.autoplay, "a player that touches every tile");
     CLI::Option* simChart =
-        simCommand->add_option("--chart", options.chart, "play this chart through the whole game: menu, board, revive offer (declined), result")
+        simCommand
+            ->add_option("--chart", options.chart, "play this chart through the whole game: menu, board, revive offer (declined), result")
             ->check(CLI::ExistingFile);
     simCommand->add_flag("--online", options.online,
                          "play the first song of the song database's list through the whole game; exit status 3 when no song is listed")

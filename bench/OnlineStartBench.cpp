@@ -51,8 +51,12 @@ public:
         LEServerData catalogue;
         for (int i = 0; i < SONGS; ++i) {
             const std::string uid = std::to_string(100000 + i);
-            catalogue.EngGameData.push_back({url() + "/media/icons/" + std::to_string(i) + ".png", "Song " + uid, url() + "/media/" + uid + ".ogg",
-                                             "Artist " + uid, {"editor", demoFile("Chart", i, ".json")}, uid});
+            catalogue.EngGameData.push_back({url() + "/media/icons/" + std::to_string(i) + ".png",
+                                             "Song " + uid,
+                                             url() + "/media/" + uid + ".ogg",
+                                             "Artist " + uid,
+                                             {"editor", demoFile("Chart", i, ".json")},
+                                             uid});
         }
         catalogue_ = engine::writeJson(catalogue);
         server_.Get(R"(/media/icons/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {

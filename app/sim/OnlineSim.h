@@ -17,8 +17,8 @@ struct OnlineSimReport : GameSimReport {
     std::string catalogue;  // "network", "notModified" or "kept"
 
     static constexpr auto jsonFields() {
-        return std::tuple_cat(GameSimReport::jsonFields(),
-                              std::tuple{engine::field("songs", &OnlineSimReport::songs), engine::field("catalogue", &OnlineSimReport::catalogue)});
+        return std::tuple_cat(GameSimReport::jsonFields(), std::tuple{engine::field("songs", &OnlineSimReport::songs),
+                                                                      engine::field("catalogue", &OnlineSimReport::catalogue)});
     }
 };
 

@@ -283,7 +283,9 @@ void readDatabaseSecret(SongDatabaseSettings& database, Log& log) {
         Result<std::string> text = engine::readTextFile(database.secretFile);
         const std::size_t end = text ? text->find_last_not_of(" \t\r\n") : std::string::npos;
         const std::string secret = end == std::string::npos ? std::string() : text->substr(0, end + 1);
-        if (!text) log.warning("Configuration: songDatabase.secretFile: " + text.error().message + "; the song database is asked without a secret");
+        if (!text)
+            log.warning("Configuration: songDatabase.secretFile: " + text.error().message +
+                        "; the song database is asked without a secret");
         else if (!isUsableSecret(secret)) log.warning(shortSecretProblem("songDatabase.secretFile " + database.secretFile));
         else database.secret = secret;
     }

@@ -51,9 +51,9 @@ std::optional<std::string> whyNoAnswer(const engine::HttpResult& answer) {
 
 // A JSON object without any part of a catalogue (an error object, for instance) is no catalogue.
 bool holdsNothing(const LEServerData& d) {
-    return d.KorGameData.empty() && d.EngGameData.empty() && d.JapGameData.empty() && d.KorEditorData.empty() &&
-           d.EngEditorData.empty() && d.JapEditorData.empty() && d.KorVariables == GameVariable{} &&
-           d.EngVariables == GameVariable{} && d.JapVariables == GameVariable{};
+    return d.KorGameData.empty() && d.EngGameData.empty() && d.JapGameData.empty() && d.KorEditorData.empty() && d.EngEditorData.empty() &&
+           d.JapEditorData.empty() && d.KorVariables == GameVariable{} && d.EngVariables == GameVariable{} &&
+           d.JapVariables == GameVariable{};
 }
 
 }  // namespace

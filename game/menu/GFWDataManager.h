@@ -5,8 +5,8 @@
 // language one after the other, and a song's audio when it is previewed or played. Each kind of
 // download goes through one fetch function, the one place a cache may stand in front of it.
 #include <array>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,21 +34,21 @@ public:
     static constexpr const char* CATALOGUE_PATH = "/.json?auth=";
     static constexpr const char* FROM_NETWORK = "network";  // catalogueOrigin of a downloaded catalogue
 
-    std::optional<LEServerData> serverData;                        // the last catalogue downloaded
+    std::optional<LEServerData> serverData;                             // the last catalogue downloaded
     std::vector<std::shared_ptr<const engine::Sprite>> songIconSprite;  // icon by listing index
-    std::vector<engine::AudioClipPtr> songClip;                    // audio by listing index, empty until loaded
-    std::vector<std::string> songName;                             // name by listing index
-    std::vector<std::string> artistName;                           // artist by listing index
-    std::shared_ptr<const engine::Texture> defaultTxt;             // scene: the icon when a download fails
-    engine::AudioClipPtr defaultClip;                              // scene: the audio when a download fails
-    std::array<std::vector<GameData>, LANGUAGES> gameVersion;      // playable songs by language index
-    std::array<GameVariable, LANGUAGES> gameVariable;              // list variables by language index
-    int version = 0;                                               // scene: the language index in use
-    engine::Event<> onDataLoaded;                                  // the catalogue and its icons are in
-    engine::Event<int, engine::AudioClipPtr> onSongDataLoaded;     // a song's audio is in
-    long stallSeconds = engine::HttpOptions{}.stallSeconds;        // scene: a download that stalls this long fails
-    std::string catalogueOrigin;                                   // where the catalogue in use came from; empty before one
-    std::string failure;                                           // why the last catalogue download failed; empty when it did not
+    std::vector<engine::AudioClipPtr> songClip;                         // audio by listing index, empty until loaded
+    std::vector<std::string> songName;                                  // name by listing index
+    std::vector<std::string> artistName;                                // artist by listing index
+    std::shared_ptr<const engine::Texture> defaultTxt;                  // scene: the icon when a download fails
+    engine::AudioClipPtr defaultClip;                                   // scene: the audio when a download fails
+    std::array<std::vector<GameData>, LANGUAGES> gameVersion;           // playable songs by language index
+    std::array<GameVariable, LANGUAGES> gameVariable;                   // list variables by language index
+    int version = 0;                                                    // scene: the language index in use
+    engine::Event<> onDataLoaded;                                       // the catalogue and its icons are in
+    engine::Event<int, engine::AudioClipPtr> onSongDataLoaded;          // a song's audio is in
+    long stallSeconds = engine::HttpOptions{}.stallSeconds;             // scene: a download that stalls this long fails
+    std::string catalogueOrigin;                                        // where the catalogue in use came from; empty before one
+    std::string failure;                                                // why the last catalogue download failed; empty when it did not
 
     void awake() override;
     void start() override;

@@ -12,7 +12,7 @@ class MessagePanel : public engine::Component {
 public:
     static inline MessagePanel* instance = nullptr;  // the menu's one panel
 
-    engine::ObjectRef panel;                       // scene: the panel, hidden until a message comes
+    engine::ObjectRef panel;                         // scene: the panel, hidden until a message comes
     engine::ComponentRef<engine::Text> messageText;  // scene: where the message goes
 
     void awake() override;

@@ -116,7 +116,8 @@ std::shared_ptr<const engine::Texture> defaultIcon() {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const float shade = 1 - 0.35f * static_cast<float>(y) / side;
-            const Color c = inside(static_cast<float>(x), static_cast<float>(y)) ? TEXT : Color{ACCENT.r * shade, ACCENT.g * shade, ACCENT.b * shade, 1};
+            const Color ground{ACCENT.r * shade, ACCENT.g * shade, ACCENT.b * shade, 1};
+            const Color c = inside(static_cast<float>(x), static_cast<float>(y)) ? TEXT : ground;
             std::uint8_t* p = &rgba[static_cast<std::size_t>((y * side + x) * 4)];
             p[0] = static_cast<std::uint8_t>(c.r * 255);
             p[1] = static_cast<std::uint8_t>(c.g * 255);

@@ -13,8 +13,9 @@
 
 #include "app/sim/GameSim.h"
 #include "app/sim/OnlineSim.h"
-#include "engine/json/JsonReader.h"
 #include "engine/core/Hierarchy.h"
+#include "engine/json/JsonReader.h"
+#include "engine/net/LoopbackServer.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -25,7 +26,6 @@
 #include "game/menu/MessagePanel.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MessagePanelLayout.h"
-#include "engine/net/LoopbackServer.h"
 #include "support/GameWorld.h"
 #include "support/ServedSongDatabase.h"
 #include "support/Shell.h"
@@ -39,8 +39,8 @@ namespace {
 
 constexpr double NETWORK_SECONDS = 20;  // wall-clock bound on any wait for the network
 
-const char* const ENGLISH_NAMES[] = {"Twinkle, Twinkle, Little Star", "Ode to Joy", "Frère Jacques",
-                                     "Canon in D",                    "Greensleeves", "Für Elise"};
+const char* const ENGLISH_NAMES[] = {
+    "Twinkle, Twinkle, Little Star", "Ode to Joy", "Frère Jacques", "Canon in D", "Greensleeves", "Für Elise"};
 
 struct OnlineMode : quartet::testing::GameWorld {
     std::optional<ServedSongDatabase> served;
@@ -188,7 +188,8 @@ TEST_F(OnlineMode, AServerThatStallsShowsTheMessageAfterTheTimeOutWhileFramesKee
     GameLaunch& g = start();
     const auto began = std::chrono::steady_clock::now();
     const std::int64_t firstFrame = g.engine.time().frameCount();
-    const bool shownInTime = runUntil(g, [] { return messageShown(); }, 10);
+    const bool shownInTime = runUntil(
+        g, [] { return messageShown(); }, 10);
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     released = true;
     ASSERT_TRUE(shownInTime);
@@ -223,9 +224,9 @@ std::string reportOf(const std::string& out) { return out.substr(std::min(out.fi
 quartet::testing::ShellOutcome simOnline(const std::filesystem::path& folder, const std::string& url, const std::string& arguments) {
     const std::filesystem::path config = folder / "online.json";
     EXPECT_TRUE(engine::replaceTextFile(config, R"({"songDatabase": {"url": ")" + url + R"("}})").ok());
-    return quartet::testing::runShell("QUARTET_DATA_DIR='" + (folder / "data").string() + "' QUARTET_DATABASE_SECRET=" +
-                                      ServedSongDatabase::SECRET + " " + QUARTET_PROGRAM + " --config " + config.string() +
-                                      " sim --online " + arguments);
+    return quartet::testing::runShell("QUARTET_DATA_DIR='" + (folder / "data").string() +
+                                      "' QUARTET_DATABASE_SECRET=" + ServedSongDatabase::SECRET + " " + QUARTET_PROGRAM + " --config " +
+                                      config.string() + " sim --online " + arguments);
 }
 
 TEST_F(OnlineMode, SimOnlinePlaysTheFirstListedSongAndReportsTheListOrEndsWithStatus3AndTheReason) {

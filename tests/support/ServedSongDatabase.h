@@ -33,8 +33,7 @@ struct KoreanSong {
     const char* artist;
 };
 
-inline constexpr KoreanSong KOREAN_SONGS[] = {{"1001", "2001", "반짝반짝 작은 별", "전래 동요"},
-                                              {"1002", "2002", "환희의 송가", "베토벤"}};
+inline constexpr KoreanSong KOREAN_SONGS[] = {{"1001", "2001", "반짝반짝 작은 별", "전래 동요"}, {"1002", "2002", "환희의 송가", "베토벤"}};
 
 class ServedSongDatabase {
 public:
