@@ -71,13 +71,15 @@ struct ConfigurationProbe {
     Probe<IntegrationSettings, Second> integration;
     Probe<engine::LocalAdSettings, Second> localAdService;
     Probe<ApplicationSettings, Second> application;
+    Probe<RemoteSettings, Second> remoteSettings;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(Configuration::API_DATA, &ConfigurationProbe::apiData),
                           engine::field(Configuration::AD_MOB, &ConfigurationProbe::adMob),
                           engine::field(Configuration::INTEGRATION, &ConfigurationProbe::integration),
                           engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService),
-                          engine::field(Configuration::APPLICATION, &ConfigurationProbe::application)};
+                          engine::field(Configuration::APPLICATION, &ConfigurationProbe::application),
+                          engine::field(Configuration::REMOTE_SETTINGS, &ConfigurationProbe::remoteSettings)};
     }
 };
 static_assert(std::tuple_size_v<decltype(ConfigurationProbe<false>::jsonFields())> ==
@@ -102,6 +104,7 @@ Result<Configuration> readOver(Configuration base, std::string_view text) {
     overlay<IntegrationSettings>(base.integration, first->integration, second.integration);
     overlay<engine::LocalAdSettings>(base.localAdService, first->localAdService, second.localAdService);
     overlay<ApplicationSettings>(base.application, first->application, second.application);
+    overlay<RemoteSettings>(base.remoteSettings, first->remoteSettings, second.remoteSettings);
     return base;
 }
 
@@ -148,6 +151,10 @@ bool isTestDeviceId(const std::string& id) {
     return true;
 }
 
+bool isWebAddressOrEmpty(const std::string& url) {
+    return url.empty() || url.starts_with("http://") || url.starts_with("https://");
+}
+
 void checkRanges(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
     auto& ads = c.localAdService;
     const auto& was = fallback.localAdService;
@@ -161,6 +168,8 @@ void checkRanges(Configuration& c, const Configuration& fallback, const fs::path
           log);
     check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
           "is not 32 hexadecimal digits", file, log);
+    check(c.remoteSettings.url, fallback.remoteSettings.url, isWebAddressOrEmpty, "remoteSettings.url",
+          "is not an http or https address", file, log);
 }
 
 // Reads one layer over the configuration so far; a layer that fails changes nothing.

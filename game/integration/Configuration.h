@@ -1,6 +1,6 @@
 #pragma once
-// The game's configuration file: the settings of the advertising and attribution layer and of
-// the local ad service. The user's file ($XDG_CONFIG_HOME/quartet/quartet.json, else
+// The game's configuration file: the settings of the advertising and attribution layer, of its
+// remote settings and of the local ad service. The user's file ($XDG_CONFIG_HOME/quartet/quartet.json, else
 // ~/.config/quartet/quartet.json, or the file named on the command line) is read over the
 // defaults shipped with the game, key by key: a key it holds replaces the default, a key it
 // lacks keeps it, an array replaces the whole array. A file that cannot be read as such is
@@ -58,6 +58,16 @@ struct ApplicationSettings {
     }
 };
 
+/// Where the ads layer's remote settings document is fetched from at launch.
+struct RemoteSettings {
+    std::string url;        // the settings document's address; empty: nothing is fetched
+    bool testMode = false;  // the fetched test values replace every service's thresholds and ad counts
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("url", &RemoteSettings::url), engine::field("testMode", &RemoteSettings::testMode)};
+    }
+};
+
 /// The whole file: one object per section.
 struct Configuration {
     static constexpr std::string_view API_DATA = "APIData";
@@ -65,18 +75,21 @@ struct Configuration {
     static constexpr std::string_view INTEGRATION = "Integration";
     static constexpr std::string_view LOCAL_AD_SERVICE = "localAdService";
     static constexpr std::string_view APPLICATION = "application";
+    static constexpr std::string_view REMOTE_SETTINGS = "remoteSettings";
 
     APIData apiData;
     GoogleAdMobSettings adMob;
     IntegrationSettings integration;
     engine::LocalAdSettings localAdService;
     ApplicationSettings application;
+    RemoteSettings remoteSettings;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(API_DATA, &Configuration::apiData), engine::field(AD_MOB, &Configuration::adMob),
                           engine::field(INTEGRATION, &Configuration::integration),
                           engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService),
-                          engine::field(APPLICATION, &Configuration::application)};
+                          engine::field(APPLICATION, &Configuration::application),
+                          engine::field(REMOTE_SETTINGS, &Configuration::remoteSettings)};
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Builds the objects that survive scene loads: the constants, the ad controller and the
-// milestone reporting (registration, level counts, analytics start). Each sits on a root object
+// Builds the objects that survive scene loads: the constants, the ad controller, the milestone
+// reporting (registration, level counts, analytics start) and the remote settings fetch. Each sits on a root object
 // of its own that its awake marks to survive; built again by a later scene, each copy destroys
 // itself, so exactly one of each lives. Call it from a scene builder.
 #include <memory>
@@ -21,6 +21,7 @@ public:
         std::shared_ptr<APIData> apiData;  // the one shared asset
         GoogleAdMobSettings adMob;
         IntegrationSettings integration;
+        RemoteSettings remoteSettings;
     };
 
     /// The settings of a configuration, its APIData becoming the shared asset.
