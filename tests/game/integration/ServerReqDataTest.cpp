@@ -11,6 +11,9 @@
 #include "engine/net/HttpClient.h"
 #include "engine/services/LocalAttribution.h"
 #include "tests/engine/net/LoopbackServer.h"
+#include "tests/tools/songdb/ServeProcess.h"
+#include "tests/tools/songdb/SongdbFolders.h"
+#include "tools/songdb/CatalogueBuilder.h"
 
 using namespace quartet;
 using namespace std::chrono_literals;
@@ -227,4 +230,26 @@ TEST_F(ServerReqDataTest, WithoutAnAddressNothingIsFetched) {
     EXPECT_EQ(requests, 0);
     EXPECT_FALSE(settings().hasKey("Singular"));
     EXPECT_TRUE(l.logged("remote settings: no address is configured (remoteSettings.url); the shipped settings are used"));
+}
+
+TEST_F(ServerReqDataTest, TheSettingsThatSongdbServeServesAreApplied) {
+    quartet::testing::SongdbScratch scratch;
+    const auto songs = scratch.path / "songs";
+    quartet::testing::copyDemoSong("1001", songs, "1001");
+    quartet::testing::writeFile(songs / songdb::CatalogueBuilder::SETTINGS_SOURCE,
+                                R"({"Time": 30, "SingularAdCount": 2, "URL": "Play quartet with me"})");
+    ASSERT_TRUE(songdb::CatalogueBuilder::build(songs, scratch.path / "db", "http://127.0.0.1").ok());
+    quartet::testing::writeFile(scratch.path / "secret", "a-secret-the-settings-do-not-need\n");
+    quartet::testing::ServeProcess serve(scratch.path / "db", scratch.path / "secret", scratch.path / "access.log");
+    ASSERT_GT(serve.port(), 0);
+    remoteSettings.url = "http://127.0.0.1:" + std::to_string(serve.port()) + SETTINGS_PATH;
+
+    auto& l = freshStart();
+    ASSERT_TRUE(runUntilSettled());
+    EXPECT_EQ(shared().SingularTime, 30);
+    EXPECT_EQ(shared().SingularAdCount, 2);
+    EXPECT_EQ(shared().shareURL, "Play quartet with me");
+    EXPECT_TRUE(l.logged("json"));
+    EXPECT_EQ(settings().getString("Singular"), "Registered");
+    EXPECT_EQ(requests, 0) << "the test's own server was not asked";
 }
