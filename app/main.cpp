@@ -28,6 +28,7 @@
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
@@ -81,6 +82,18 @@ void routeLog(quartet::engine::Log& log, const Options& options) {
     log.setFile(std::move(file.value()));
 }
 
+// Holds the folder of the run's settings store for as long as the lock lives; empty, said as an
+// error, when another program holds it. A folder that cannot hold a lock file is only a warning.
+std::optional<quartet::engine::DataFolderLock> lockDataFolder(const std::filesystem::path& folder, quartet::engine::Log& log) {
+    auto lock = quartet::engine::DataFolderLock::take(folder);
+    if (!lock) {
+        log.error(lock.error().message + "; one quartet at a time may use a data folder");
+        return std::nullopt;
+    }
+    if (!lock->held()) log.warning(lock->problem() + "; a second quartet on this data folder would not be noticed");
+    return std::move(*lock);
+}
+
 // Opens the settings store in the data folder (a broken file is set aside by the store itself),
 // reads the configuration, installs the local services and names the built-in content; none,
 // logged as an error, when a configuration file named on the command line cannot be read.
@@ -101,15 +114,19 @@ std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, c
 constexpr const char* CHART_UID = "chart";
 
 // A catalogue of one song: the chart given on the command line, unlocked, with its music when
-// one is given. An error names the file and what is wrong with it.
-quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& engine, const Options& options) {
-    const auto read = quartet::engine::readTextFile(*options.chart);
+// one is given. An error names the file and what is wrong with it; a chart with nothing to play
+// is refused.
+quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& engine, const Options& options,
+                                                    const quartet::FileLimits& limits) {
+    const auto read = quartet::engine::readTextFile(*options.chart, static_cast<std::uintmax_t>(limits.chartBytes));
     if (!read) return quartet::engine::Error{"cannot read the chart: " + read.error().message};
     const std::string& text = *read;
     const auto chart = quartet::SongData::Parse(text);
     if (!chart) return quartet::engine::Error{options.chart->string() + ": " + chart.error().message};
+    if (const auto playable = chart->checkPlayable(); !playable)
+        return quartet::engine::Error{options.chart->string() + ": " + playable.error().message};
     if (options.audio) {
-        const auto clip = quartet::engine::loadOggVorbisFile(*options.audio);
+        const auto clip = quartet::engine::loadOggVorbisFile(*options.audio, static_cast<std::uintmax_t>(limits.audioBytes));
         if (!clip) return quartet::engine::Error{clip.error().message};
         quartet::engine::Resources resources = engine.resources();
         resources.add(std::string("Clip/") + CHART_UID, *options.audio);
@@ -124,7 +141,7 @@ quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& eng
     catalogue.data.push_back(std::move(song));
     catalogue.variable.SongsOrder = CHART_UID;
     catalogue.variable.SongsUnlocked = CHART_UID;
-    return catalogue.Write();
+    return quartet::engine::tryWriteJson(catalogue);
 }
 
 // The menu's settings: the configuration's, and the catalogue to list (the built-in songs, or the
@@ -134,13 +151,15 @@ quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engi
     quartet::MenuScene::Settings settings;
     settings.persistent = quartet::PersistentObjects::from(configuration);
     settings.storeAddress = configuration.application.storeAddress;
+    settings.fileLimits = configuration.fileLimits;
     if (options.chart) {
-        auto catalogue = chartCatalogue(engine, options);
+        auto catalogue = chartCatalogue(engine, options, configuration.fileLimits);
         if (!catalogue) return catalogue.error();
         settings.catalogue = std::move(*catalogue);
     } else {
-        auto catalogue = engine.resources().text("catalogue");
-        if (!catalogue) return quartet::engine::Error{"no built-in song catalogue in " + options.content.string()};
+        auto catalogue = engine.resources().text("catalogue", static_cast<std::uintmax_t>(configuration.fileLimits.catalogueBytes));
+        if (!catalogue)
+            return quartet::engine::Error{"no built-in song catalogue in " + options.content.string() + ": " + catalogue.error().message};
         settings.catalogue = std::move(*catalogue);
     }
     return settings;
@@ -175,13 +194,24 @@ private:
     std::filesystem::path path_;
 };
 
+// Whether the settings store holds every change of the run; what it could not save is said as an error.
+bool progressSaved(quartet::engine::Engine& engine) {
+    quartet::engine::SettingsStore& settings = engine.settings();
+    if (settings.save()) return true;
+    engine.log().error("progress of this run could not be saved: " + *settings.saveProblem());
+    return false;
+}
+
 // Plays headless and prints the run's values as JSON: the standalone board, or (whole) the whole
 // game from its song list, whose one song is the chart given with --chart.
 int sim(const Options& options, const quartet::SimOptions& simOptions, bool whole) {
+    std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);  // the report alone goes to standard output
     TemporaryFolder scratch;
-    const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
+    const std::filesystem::path folder = options.dataDir ? *options.dataDir : scratch.path();
+    if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
+    const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
     if (!whole) {
         std::cout << quartet::engine::writeJson(quartet::BoardSim::run(simOptions)) << '\n';
@@ -196,7 +226,7 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
     play.autoplayTiles = simOptions.autoplayTiles;
     play.seconds = simOptions.seconds;
     std::cout << quartet::engine::writeJson(quartet::GameSim::run(driver, play)) << '\n';
-    return 0;
+    return progressSaved(engine) ? 0 : FAILED;
 }
 
 // Lane keys touch the centre of their lane on the board's hit line.
@@ -219,10 +249,13 @@ void followTheme(quartet::sdl::Renderer& renderer) {
 // Renders the game offscreen for a number of frames and writes the last one as a picture; with
 // --autoplay the first song is played from the list. The board shows the lane keys as bound.
 int playHeadless(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
+    std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);
     TemporaryFolder scratch;
-    const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
+    const std::filesystem::path folder = options.dataDir ? *options.dataDir : scratch.path();
+    if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
+    const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
     if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
     engine.input().setLaneKeys(keys ? *keys : quartet::PlayerSettings::laneKeys());
@@ -260,9 +293,12 @@ quartet::engine::Result<std::unique_ptr<quartet::sdl::AudioOutput>> openSoundCar
 
 // Plays the game in a window until it closes; empty when no window can be opened (logged as a warning).
 std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
+    std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);
-    const auto configuration = prepare(engine, options, quartet::engine::dataFolder(options.dataDir));
+    const std::filesystem::path folder = quartet::engine::dataFolder(options.dataDir);
+    if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
+    const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
     if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/audio/AudioMixer.h"
@@ -45,7 +47,14 @@ Engine::CurrentScope::CurrentScope(Engine& engine) : outer_(std::exchange(curren
 
 Engine::CurrentScope::~CurrentScope() { current_ = outer_; }
 
-void Engine::setSettings(std::unique_ptr<SettingsStore> settings) { settings_ = std::move(settings); }
+void Engine::setSettings(std::unique_ptr<SettingsStore> settings) {
+    static constexpr std::string_view SOURCE = "settings";
+    settings_ = std::move(settings);
+    settings_->onSaveProblem([this](const std::optional<std::string>& problem) {
+        if (problem) notices_.show(SOURCE, "Progress cannot be saved: " + *problem);
+        else notices_.clear(SOURCE);
+    });
+}
 
 void Engine::setResources(Resources resources) { *resources_ = std::move(resources); }
 

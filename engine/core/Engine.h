@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Notices.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scheduler.h"
@@ -123,8 +124,11 @@ public:
     Services& services() { return *services_; }
     /// The settings store; an in-memory one until the program opens its file.
     SettingsStore& settings() { return *settings_; }
-    /// Puts the program's settings store (its file) in place of the in-memory one.
+    /// Puts the program's settings store (its file) in place of the in-memory one; while it cannot
+    /// save, the notices say so.
     void setSettings(std::unique_ptr<SettingsStore> settings);
+    /// The messages for the player that a backend shows over the game.
+    Notices& notices() { return notices_; }
     /// The files packaged with the program, by name; none are found until the program names their folder.
     const Resources& resources() const { return *resources_; }
     /// Names the packaged files the program found.
@@ -209,6 +213,7 @@ private:
 
     Engine* outer_;  // the engine current before this one was made
     Log log_;
+    Notices notices_;
     Time time_;
     Scheduler scheduler_{time_, log_};
     Input input_;

@@ -1,5 +1,6 @@
 #include "game/integration/Configuration.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -29,6 +30,9 @@ constexpr const char* SINGULAR_API_KEY_VARIABLE = "QUARTET_SINGULAR_API_KEY";
 constexpr const char* SINGULAR_SECRET_KEY_VARIABLE = "QUARTET_SINGULAR_SECRET_KEY";
 constexpr const char* ADJUST_APP_TOKEN_VARIABLE = "QUARTET_ADJUST_APP_TOKEN";
 constexpr std::size_t TEST_DEVICE_ID_DIGITS = 32;
+constexpr std::uintmax_t MAX_CONFIGURATION_BYTES = 1 << 20;  // the shipped defaults are some 3 kB
+// A shorter secret would be redacted out of ordinary words in every log line.
+constexpr std::size_t MIN_SECRET_LENGTH = 8;
 
 // ---- reading one file over another, key by key ----
 // The generic reader leaves absent keys as it found them, so the user's file is read twice into
@@ -72,6 +76,7 @@ struct ConfigurationProbe {
     Probe<engine::LocalAdSettings, Second> localAdService;
     Probe<ApplicationSettings, Second> application;
     Probe<RemoteSettings, Second> remoteSettings;
+    Probe<FileLimits, Second> fileLimits;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(Configuration::API_DATA, &ConfigurationProbe::apiData),
@@ -79,7 +84,8 @@ struct ConfigurationProbe {
                           engine::field(Configuration::INTEGRATION, &ConfigurationProbe::integration),
                           engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService),
                           engine::field(Configuration::APPLICATION, &ConfigurationProbe::application),
-                          engine::field(Configuration::REMOTE_SETTINGS, &ConfigurationProbe::remoteSettings)};
+                          engine::field(Configuration::REMOTE_SETTINGS, &ConfigurationProbe::remoteSettings),
+                          engine::field(Configuration::FILE_LIMITS, &ConfigurationProbe::fileLimits)};
     }
 };
 static_assert(std::tuple_size_v<decltype(ConfigurationProbe<false>::jsonFields())> ==
@@ -105,6 +111,7 @@ Result<Configuration> readOver(Configuration base, std::string_view text) {
     overlay<engine::LocalAdSettings>(base.localAdService, first->localAdService, second.localAdService);
     overlay<ApplicationSettings>(base.application, first->application, second.application);
     overlay<RemoteSettings>(base.remoteSettings, first->remoteSettings, second.remoteSettings);
+    overlay<FileLimits>(base.fileLimits, first->fileLimits, second.fileLimits);
     return base;
 }
 
@@ -120,6 +127,9 @@ Result<std::string> readText(const fs::path& file) {
     std::error_code error;
     if (!fs::exists(file, error)) return Error{file.string() + ": no such file"};
     if (!fs::is_regular_file(file, error)) return Error{file.string() + ": not a regular file"};
+    if (const std::uintmax_t size = fs::file_size(file, error); !error && size > MAX_CONFIGURATION_BYTES)
+        return Error{fmt::format("{}: {} bytes, more than the {} bytes a configuration file may have", file.string(), size,
+                                 MAX_CONFIGURATION_BYTES)};
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -155,21 +165,65 @@ bool isWebAddressOrEmpty(const std::string& url) {
     return url.empty() || url.starts_with("http://") || url.starts_with("https://");
 }
 
+void checkFileLimits(FileLimits& limits, const FileLimits& was, const fs::path& file, Log& log) {
+    auto positive = [](int v) { return v > 0; };
+    check(limits.chartBytes, was.chartBytes, positive, "fileLimits.chartBytes", "is not above 0", file, log);
+    check(limits.catalogueBytes, was.catalogueBytes, positive, "fileLimits.catalogueBytes", "is not above 0", file, log);
+    check(limits.pictureBytes, was.pictureBytes, positive, "fileLimits.pictureBytes", "is not above 0", file, log);
+    check(limits.audioBytes, was.audioBytes, positive, "fileLimits.audioBytes", "is not above 0", file, log);
+}
+
+bool isUsableSecret(const std::string& secret) { return secret.empty() || secret.size() >= MIN_SECRET_LENGTH; }
+
+std::string shortSecretProblem(std::string_view source) {
+    return fmt::format("Configuration: {}: a secret must be at least {} characters long (a shorter one would hide ordinary words "
+                       "in the log); this one is not used",
+                       source, MIN_SECRET_LENGTH);
+}
+
+// Like check, but the refused value is never written out.
+void checkSecret(std::string& secret, const std::string& fallback, std::string_view keyPath, const fs::path& file, Log& log) {
+    if (isUsableSecret(secret)) return;
+    log.warning(shortSecretProblem(file.string() + ": " + std::string(keyPath)));
+    secret = fallback;
+}
+
+// The settings that hold secrets, with their key paths.
+struct SecretSetting {
+    std::string APIData::*member;
+    const char* keyPath;
+};
+constexpr std::array<SecretSetting, 5> SECRET_SETTINGS{{{&APIData::SingularAPIKey, "APIData.SingularAPIKey"},
+                                                        {&APIData::SingularSecretKey, "APIData.SingularSecretKey"},
+                                                        {&APIData::AdjustId, "APIData.AdjustId"},
+                                                        {&APIData::TenjinId, "APIData.TenjinId"},
+                                                        {&APIData::KochavaId, "APIData.KochavaId"}}};
+
+void checkSecrets(APIData& api, const APIData& fallback, const fs::path& file, Log& log) {
+    for (const SecretSetting& s : SECRET_SETTINGS) checkSecret(api.*s.member, fallback.*s.member, s.keyPath, file, log);
+}
+
 void checkRanges(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
     auto& ads = c.localAdService;
     const auto& was = fallback.localAdService;
-    auto notNegative = [](auto v) { return v >= 0; };
-    check(ads.loadDelaySeconds, was.loadDelaySeconds, notNegative, "localAdService.loadDelaySeconds", "is negative", file, log);
+    using Limits = engine::LocalAdSettings;
+    const auto seconds = [](float v) { return v >= 0 && v <= Limits::MAX_SECONDS; };
+    const std::string secondsRule = fmt::format("is outside 0 to {}", Limits::MAX_SECONDS);
+    check(ads.loadDelaySeconds, was.loadDelaySeconds, seconds, "localAdService.loadDelaySeconds", secondsRule, file, log);
     check(ads.fillRate, was.fillRate, [](float v) { return v >= 0 && v <= 1; }, "localAdService.fillRate",
           "is outside 0 to 1", file, log);
-    check(ads.paidValueMicros, was.paidValueMicros, notNegative, "localAdService.paidValueMicros", "is negative", file, log);
-    check(ads.showSeconds, was.showSeconds, notNegative, "localAdService.showSeconds", "is negative", file, log);
-    check(ads.closableAfterSeconds, was.closableAfterSeconds, notNegative, "localAdService.closableAfterSeconds", "is negative", file,
+    check(ads.paidValueMicros, was.paidValueMicros, [](int v) { return v >= 0 && v <= Limits::MAX_PAID_VALUE_MICROS; },
+          "localAdService.paidValueMicros", fmt::format("is outside 0 to {}", Limits::MAX_PAID_VALUE_MICROS), file, log);
+    check(ads.showSeconds, was.showSeconds, seconds, "localAdService.showSeconds", secondsRule, file, log);
+    check(ads.closableAfterSeconds, was.closableAfterSeconds, seconds, "localAdService.closableAfterSeconds", secondsRule, file,
           log);
+    check(ads.rewardAmount, was.rewardAmount, [](float v) { return v >= 0 && v <= Limits::MAX_REWARD_AMOUNT; },
+          "localAdService.rewardAmount", fmt::format("is outside 0 to {}", Limits::MAX_REWARD_AMOUNT), file, log);
     check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
           "is not 32 hexadecimal digits", file, log);
     check(c.remoteSettings.url, fallback.remoteSettings.url, isWebAddressOrEmpty, "remoteSettings.url",
           "is not an http or https address", file, log);
+    checkFileLimits(c.fileLimits, fallback.fileLimits, file, log);
 }
 
 // Reads one layer over the configuration so far; a layer that fails changes nothing.
@@ -181,18 +235,26 @@ void readLayer(Configuration& configuration, const fs::path& file, const std::st
         return;
     }
     checkRanges(*read, configuration, file, log);
+    checkSecrets(read->apiData, configuration.apiData, file, log);
     configuration = std::move(*read);
 }
 
-void readSecretsFromEnvironment(APIData& api) {
-    if (auto key = environment(SINGULAR_API_KEY_VARIABLE)) api.SingularAPIKey = *key;
-    if (auto secret = environment(SINGULAR_SECRET_KEY_VARIABLE)) api.SingularSecretKey = *secret;
-    if (auto token = environment(ADJUST_APP_TOKEN_VARIABLE)) api.AdjustId = *token;
+// A variable holding a secret too short to redact safely is reported by name and leaves the setting as it was.
+void readSecretFromEnvironment(std::string& secret, const char* variable, Log& log) {
+    std::optional<std::string> value = environment(variable);
+    if (!value) return;
+    if (isUsableSecret(*value)) secret = std::move(*value);
+    else log.warning(shortSecretProblem(std::string("the environment variable ") + variable));
+}
+
+void readSecretsFromEnvironment(APIData& api, Log& log) {
+    readSecretFromEnvironment(api.SingularAPIKey, SINGULAR_API_KEY_VARIABLE, log);
+    readSecretFromEnvironment(api.SingularSecretKey, SINGULAR_SECRET_KEY_VARIABLE, log);
+    readSecretFromEnvironment(api.AdjustId, ADJUST_APP_TOKEN_VARIABLE, log);
 }
 
 void registerSecrets(const APIData& api, Log& log) {
-    for (const std::string* secret : {&api.SingularAPIKey, &api.SingularSecretKey, &api.AdjustId, &api.TenjinId, &api.KochavaId})
-        log.addSecret(*secret);
+    for (const SecretSetting& s : SECRET_SETTINGS) log.addSecret(api.*s.member);
 }
 
 }  // namespace
@@ -215,11 +277,13 @@ Result<Configuration> loadConfiguration(const fs::path& defaults, const std::opt
     std::optional<fs::path> user = configFile ? configFile : userConfigurationFile();
     if (user) {
         Result<std::string> text = readText(*user);
+        std::error_code unknown;
         if (text) readLayer(configuration, *user, *text, "the defaults are used", log);
         else if (configFile) return Error{"--config: " + text.error().message};
+        else if (fs::exists(*user, unknown)) log.warning("Configuration: " + text.error().message + "; the defaults are used");
     }
 
-    readSecretsFromEnvironment(configuration.apiData);
+    readSecretsFromEnvironment(configuration.apiData, log);
     registerSecrets(configuration.apiData, log);
     return configuration;
 }

@@ -6,7 +6,8 @@
 // lacks keeps it, an array replaces the whole array. A file that cannot be read as such is
 // reported with its path and key path, and the defaults are used. Secrets may come from the
 // environment instead (QUARTET_SINGULAR_API_KEY, QUARTET_SINGULAR_SECRET_KEY,
-// QUARTET_ADJUST_APP_TOKEN); every secret is registered with the log so it is never written.
+// QUARTET_ADJUST_APP_TOKEN); every secret is registered with the log so it is never written, and
+// one shorter than 8 characters is refused with a message that names where it came from.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/services/LocalAdService.h"
 #include "game/integration/APIData.h"
+#include "game/integration/FileLimits.h"
 
 namespace quartet {
 
@@ -76,6 +78,7 @@ struct Configuration {
     static constexpr std::string_view LOCAL_AD_SERVICE = "localAdService";
     static constexpr std::string_view APPLICATION = "application";
     static constexpr std::string_view REMOTE_SETTINGS = "remoteSettings";
+    static constexpr std::string_view FILE_LIMITS = "fileLimits";
 
     APIData apiData;
     GoogleAdMobSettings adMob;
@@ -83,13 +86,15 @@ struct Configuration {
     engine::LocalAdSettings localAdService;
     ApplicationSettings application;
     RemoteSettings remoteSettings;
+    FileLimits fileLimits;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(API_DATA, &Configuration::apiData), engine::field(AD_MOB, &Configuration::adMob),
                           engine::field(INTEGRATION, &Configuration::integration),
                           engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService),
                           engine::field(APPLICATION, &Configuration::application),
-                          engine::field(REMOTE_SETTINGS, &Configuration::remoteSettings)};
+                          engine::field(REMOTE_SETTINGS, &Configuration::remoteSettings),
+                          engine::field(FILE_LIMITS, &Configuration::fileLimits)};
     }
 };
 

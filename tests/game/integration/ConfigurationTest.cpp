@@ -7,8 +7,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonWriter.h"
 #include "game/integration/Configuration.h"
 #include "support/ScopedEnv.h"
 
@@ -123,6 +128,22 @@ TEST_F(ConfigurationTest, AValueOutsideItsRangeIsReportedAndTheDefaultKept) {
     EXPECT_TRUE(log.contains("GoogleAdMobController.testDeviceId: \"XYZ\" is not 32 hexadecimal digits"));
 }
 
+TEST_F(ConfigurationTest, FileCapsAreSettingsAboveZeroAndTheShippedOnesAreTheBuiltInOnes) {
+    const Configuration shipped = load();
+    const FileLimits builtIn;
+    EXPECT_EQ(shipped.fileLimits.chartBytes, builtIn.chartBytes);
+    EXPECT_EQ(shipped.fileLimits.catalogueBytes, builtIn.catalogueBytes);
+    EXPECT_EQ(shipped.fileLimits.pictureBytes, builtIn.pictureBytes);
+    EXPECT_EQ(shipped.fileLimits.audioBytes, builtIn.audioBytes);
+    writeUserFile(R"({"fileLimits": {"chartBytes": 4096, "audioBytes": 0, "pictureBytes": -1}})");
+    const Configuration c = load();
+    EXPECT_EQ(c.fileLimits.chartBytes, 4096);
+    EXPECT_EQ(c.fileLimits.audioBytes, builtIn.audioBytes);
+    EXPECT_EQ(c.fileLimits.pictureBytes, builtIn.pictureBytes);
+    EXPECT_TRUE(log.contains(userFile.string() + ": fileLimits.audioBytes: 0 is not above 0; 67108864 is used instead"));
+    EXPECT_TRUE(log.contains(userFile.string() + ": fileLimits.pictureBytes: -1 is not above 0; 8388608 is used instead"));
+}
+
 TEST_F(ConfigurationTest, AFileNamedOnTheCommandLineMustExist) {
     writeUserFile(R"({"APIData": {"SingularTime": 5}})");
     const fs::path given = folder / "given.json";
@@ -163,4 +184,50 @@ TEST_F(ConfigurationTest, TheRemoteSettingsSectionNamesTheSettingsAddressAndTheT
     EXPECT_EQ(refused.remoteSettings.url, "");
     EXPECT_TRUE(log.contains("Configuration: " + userFile.string() +
                              ": remoteSettings.url: \"ftp://example.org/ServerData.json\" is not an http or https address; \"\" is used instead"));
+}
+
+TEST_F(ConfigurationTest, EveryNumericSettingOfTheLocalAdServiceHasARange) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* rule;
+    };
+    const std::vector<Case> cases = {
+        {"showSeconds", "1e30", "is outside 0 to 120"},
+        {"showSeconds", "-1", "is outside 0 to 120"},
+        {"loadDelaySeconds", "121", "is outside 0 to 120"},
+        {"closableAfterSeconds", "1e9", "is outside 0 to 120"},
+        {"fillRate", "-0.5", "is outside 0 to 1"},
+        {"paidValueMicros", "2000000000", "is outside 0 to 1000000000"},
+        {"paidValueMicros", "-3", "is outside 0 to 1000000000"},
+        {"rewardAmount", "1e6", "is outside 0 to 1000"},
+    };
+    const Configuration defaults = load();
+    for (const Case& c : cases) {
+        log.startCapture();
+        writeUserFile(fmt::format(R"({{"localAdService": {{"{}": {}}}}})", c.key, c.value));
+        const Configuration read = load();
+        EXPECT_EQ(engine::writeJson(read.localAdService), engine::writeJson(defaults.localAdService))
+            << c.key << " " << c.value << ": the shipped value is kept";
+        const std::string said = fmt::format("localAdService.{}: ", c.key);
+        EXPECT_TRUE(log.contains(said) && log.contains(c.rule) && log.contains("is used instead"))
+            << c.key << " " << c.value << ": " << fmt::format("{}", fmt::join(log.captured(), " | "));
+    }
+}
+
+TEST_F(ConfigurationTest, ASecretShorterThanEightCharactersIsRefusedWithoutBeingShown) {
+    writeUserFile(R"({"APIData": {"SingularAPIKey": "k3y", "AdjustId": "file-token"}})");
+    ScopedEnv token{"QUARTET_ADJUST_APP_TOKEN", "a"};
+    ScopedEnv secret{"QUARTET_SINGULAR_SECRET_KEY", "1234567"};
+    const Configuration c = load();
+    EXPECT_EQ(c.apiData.SingularAPIKey, "") << "the shipped value stays";
+    EXPECT_EQ(c.apiData.AdjustId, "file-token") << "the file's value stays";
+    EXPECT_EQ(c.apiData.SingularSecretKey, "");
+    EXPECT_TRUE(log.contains(userFile.string() + ": APIData.SingularAPIKey: a secret must be at least 8 characters long"));
+    EXPECT_TRUE(log.contains("the environment variable QUARTET_ADJUST_APP_TOKEN: a secret must be at least 8 characters long"));
+    EXPECT_TRUE(log.contains("the environment variable QUARTET_SINGULAR_SECRET_KEY: a secret must be at least 8 characters long"));
+    EXPECT_FALSE(log.contains("k3y"));
+    EXPECT_FALSE(log.contains("1234567"));
+    log.write("a banana and file-token");
+    EXPECT_EQ(log.captured().back(), "a banana and [redacted]") << "the refused secrets redact nothing";
 }
