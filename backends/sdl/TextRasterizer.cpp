@@ -22,14 +22,15 @@ namespace {
 constexpr int MAIN = 0;
 constexpr int FALLBACK = 1;
 constexpr int FONT_COUNT = 2;
-// The face of the collection file that is opened: every face of Noto Sans CJK holds the same characters.
+// The collection's Japanese face: its faces share their characters, differing only in the
+// regional forms of some Han characters.
 constexpr long FALLBACK_FACE = 0;
 
 struct FontFile {
     const char* regular;
     const char* bold;
-    const char* lacking;       // what is left out while the file cannot be opened
-    engine::LogLevel level;    // how badly that is missed
+    const char* lacking;     // what is left out while the file cannot be opened
+    engine::LogLevel level;  // how badly that is missed
 };
 constexpr std::array<FontFile, FONT_COUNT> FONT_FILES{{
     {QUARTET_FONT, QUARTET_FONT_BOLD, "texts are not drawn", engine::LogLevel::Error},

@@ -1,6 +1,6 @@
 #pragma once
-// The game's configuration file: the settings of the advertising and attribution layer, of its
-// remote settings and of the local ad service. The user's file ($XDG_CONFIG_HOME/quartet/quartet.json, else
+// The game's configuration file: the settings of the advertising and attribution layer and of
+// the local ad service. The user's file ($XDG_CONFIG_HOME/quartet/quartet.json, else
 // ~/.config/quartet/quartet.json, or the file named on the command line) is read over the
 // defaults shipped with the game, key by key: a key it holds replaces the default, a key it
 // lacks keeps it, an array replaces the whole array. A file that cannot be read as such is

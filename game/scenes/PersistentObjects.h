@@ -1,8 +1,8 @@
 #pragma once
 // Builds the objects that survive scene loads: the constants, the ad controller, the milestone
-// reporting (registration, level counts, analytics start) and the remote settings fetch. Each sits on a root object
-// of its own that its awake marks to survive; built again by a later scene, each copy destroys
-// itself, so exactly one of each lives. Call it from a scene builder.
+// reporting (registration, level counts, analytics start) and the remote settings fetch. Each
+// sits on a root object of its own that its awake marks to survive; built again by a later
+// scene, each copy destroys itself, so exactly one of each lives. Call it from a scene builder.
 #include <memory>
 
 #include "game/integration/APIData.h"
