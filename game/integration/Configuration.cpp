@@ -78,6 +78,7 @@ struct ConfigurationProbe {
     Probe<IntegrationSettings, Second> integration;
     Probe<engine::LocalAdSettings, Second> localAdService;
     Probe<ApplicationSettings, Second> application;
+    Probe<RemoteSettings, Second> remoteSettings;
     Probe<SongDatabaseSettings, Second> songDatabase;
     std::string language = Second ? "?" : "";
     Probe<FileLimits, Second> fileLimits;
@@ -88,6 +89,7 @@ struct ConfigurationProbe {
                           engine::field(Configuration::INTEGRATION, &ConfigurationProbe::integration),
                           engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService),
                           engine::field(Configuration::APPLICATION, &ConfigurationProbe::application),
+                          engine::field(Configuration::REMOTE_SETTINGS, &ConfigurationProbe::remoteSettings),
                           engine::field(Configuration::FILE_LIMITS, &ConfigurationProbe::fileLimits),
                           engine::field(Configuration::SONG_DATABASE, &ConfigurationProbe::songDatabase),
                           engine::field(Configuration::LANGUAGE, &ConfigurationProbe::language)};
@@ -115,6 +117,7 @@ Result<Configuration> readOver(Configuration base, std::string_view text) {
     overlay<IntegrationSettings>(base.integration, first->integration, second.integration);
     overlay<engine::LocalAdSettings>(base.localAdService, first->localAdService, second.localAdService);
     overlay<ApplicationSettings>(base.application, first->application, second.application);
+    overlay<RemoteSettings>(base.remoteSettings, first->remoteSettings, second.remoteSettings);
     overlay<SongDatabaseSettings>(base.songDatabase, first->songDatabase, second.songDatabase);
     if (first->language == second.language) base.language = first->language;
     overlay<FileLimits>(base.fileLimits, first->fileLimits, second.fileLimits);
@@ -165,6 +168,10 @@ bool isTestDeviceId(const std::string& id) {
     for (char c : id)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
+}
+
+bool isWebAddressOrEmpty(const std::string& url) {
+    return url.empty() || url.starts_with("http://") || url.starts_with("https://");
 }
 
 // The secret travels in the database address's query, so plain http is only for this machine.
@@ -245,6 +252,8 @@ void checkRanges(Configuration& c, const Configuration& fallback, const fs::path
           "localAdService.rewardAmount", fmt::format("is outside 0 to {}", Limits::MAX_REWARD_AMOUNT), file, log);
     check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
           "is not 32 hexadecimal digits", file, log);
+    check(c.remoteSettings.url, fallback.remoteSettings.url, isWebAddressOrEmpty, "remoteSettings.url",
+          "is not an http or https address", file, log);
     checkSongDatabase(c, fallback, file, log);
     checkFileLimits(c.fileLimits, fallback.fileLimits, file, log);
 }

@@ -60,6 +60,16 @@ struct ApplicationSettings {
     }
 };
 
+/// Where the ads layer's remote settings document is fetched from at launch.
+struct RemoteSettings {
+    std::string url;        // the settings document's address; empty: nothing is fetched
+    bool testMode = false;  // the fetched test values replace every service's thresholds and ad counts
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("url", &RemoteSettings::url), engine::field("testMode", &RemoteSettings::testMode)};
+    }
+};
+
 /// Where the songs come from online: the song database. The secret is never part of the file
 /// itself: it is read from the file named here, or from QUARTET_DATABASE_SECRET over it.
 struct SongDatabaseSettings {
@@ -84,6 +94,7 @@ struct Configuration {
     static constexpr std::string_view INTEGRATION = "Integration";
     static constexpr std::string_view LOCAL_AD_SERVICE = "localAdService";
     static constexpr std::string_view APPLICATION = "application";
+    static constexpr std::string_view REMOTE_SETTINGS = "remoteSettings";
     static constexpr std::string_view SONG_DATABASE = "songDatabase";
     static constexpr std::string_view LANGUAGE = "language";
     static constexpr std::string_view FILE_LIMITS = "fileLimits";
@@ -93,6 +104,7 @@ struct Configuration {
     IntegrationSettings integration;
     engine::LocalAdSettings localAdService;
     ApplicationSettings application;
+    RemoteSettings remoteSettings;
     SongDatabaseSettings songDatabase;
     std::string language = "en";  // the songs listed online: "en", "ko" or "ja"
     FileLimits fileLimits;
@@ -102,6 +114,7 @@ struct Configuration {
                           engine::field(INTEGRATION, &Configuration::integration),
                           engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService),
                           engine::field(APPLICATION, &Configuration::application),
+                          engine::field(REMOTE_SETTINGS, &Configuration::remoteSettings),
                           engine::field(FILE_LIMITS, &Configuration::fileLimits),
                           engine::field(SONG_DATABASE, &Configuration::songDatabase), engine::field(LANGUAGE, &Configuration::language)};
     }

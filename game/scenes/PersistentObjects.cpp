@@ -6,11 +6,13 @@
 #include "game/integration/GoogleAdMobController.h"
 #include "game/integration/Integration.h"
 #include "game/integration/LevelStats.h"
+#include "game/integration/ServerReqData.h"
 
 namespace quartet {
 
 PersistentObjects::Settings PersistentObjects::from(const Configuration& configuration) {
-    Settings settings{std::make_shared<APIData>(configuration.apiData), configuration.adMob, configuration.integration};
+    Settings settings{std::make_shared<APIData>(configuration.apiData), configuration.adMob, configuration.integration,
+                      configuration.remoteSettings};
     settings.databaseUrl = configuration.songDatabase.url;
     settings.databaseSecret = configuration.songDatabase.secret;
     return settings;
@@ -36,6 +38,11 @@ void PersistentObjects::build(const Settings& settings) {
     levels.Session_Based_Game = SESSION_BASED_GAME;
 
     e.createObject("FirebaseManager").addComponent<FirebaseManager>();
+
+    auto& fetcher = e.createObject("ServerReqData").addComponent<ServerReqData>();
+    fetcher.apiData = settings.apiData;
+    fetcher.url = settings.remoteSettings.url;
+    fetcher.TestMode = settings.remoteSettings.testMode;
 }
 
 }  // namespace quartet

@@ -83,7 +83,7 @@ public:
         api->isAdEnabled = true;
         api->interstitialAndroidAdID = "interstitial-unit";
         api->rewardedAndroidAdID = "rewarded-unit";
-        settings.persistent = PersistentObjects::Settings{api, GoogleAdMobSettings{}, IntegrationSettings{}};
+        settings.persistent = PersistentObjects::Settings{api, GoogleAdMobSettings{}, IntegrationSettings{}, RemoteSettings{}};
         settings.catalogue = catalogue;
         settings.storeAddress = "https://store.example";
         if (configure) configure(settings);

@@ -168,6 +168,24 @@ TEST_F(ConfigurationTest, SecretsMayComeFromTheEnvironmentAndNeverReachTheLog) {
     EXPECT_EQ(log.captured().back(), "start with [redacted], [redacted] and [redacted]");
 }
 
+TEST_F(ConfigurationTest, TheRemoteSettingsSectionNamesTheSettingsAddressAndTheTestMode) {
+    const Configuration shipped = load();
+    EXPECT_EQ(shipped.remoteSettings.url, "") << "the shipped game fetches nothing until an address is configured";
+    EXPECT_FALSE(shipped.remoteSettings.testMode);
+
+    writeUserFile(R"({"remoteSettings": {"url": "http://127.0.0.1:8080/settings/ServerData.json", "testMode": true}})");
+    const Configuration set = load();
+    EXPECT_EQ(set.remoteSettings.url, "http://127.0.0.1:8080/settings/ServerData.json");
+    EXPECT_TRUE(set.remoteSettings.testMode);
+    EXPECT_TRUE(log.captured().empty());
+
+    writeUserFile(R"({"remoteSettings": {"url": "ftp://example.org/ServerData.json"}})");
+    const Configuration refused = load();
+    EXPECT_EQ(refused.remoteSettings.url, "");
+    EXPECT_TRUE(log.contains("Configuration: " + userFile.string() +
+                             ": remoteSettings.url: \"ftp://example.org/ServerData.json\" is not an http or https address; \"\" is used instead"));
+}
+
 TEST_F(ConfigurationTest, EveryNumericSettingOfTheLocalAdServiceHasARange) {
     struct Case {
         const char* key;
