@@ -13,6 +13,7 @@
 
 #include "app/sim/BoardSim.h"
 #include "app/sim/GameSim.h"
+#include "app/sim/OnlineSim.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sdl/AudioConnection.h"
 #include "backends/sdl/AudioDevice.h"
@@ -26,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogFile.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/net/HttpClient.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DataFolderLock.h"
@@ -45,6 +47,7 @@ namespace {
 
 constexpr int BAD_INPUT = 2;
 constexpr int FAILED = 1;
+constexpr int NO_SONG = 3;
 constexpr int HEADLESS_FRAMES = 120;
 constexpr const char* LOG_FILE = "quartet.log";
 
@@ -55,6 +58,8 @@ struct Options {
     std::optional<std::filesystem::path> audio;  // ... with this music
     std::filesystem::path content;               // the built-in songs and the shipped defaults
     bool verbose = false;                        // every log line on standard error, not only failures
+    bool online = false;                         // the songs come from the song database
+    std::optional<std::string> language;         // the songs' language over the configuration's
 };
 
 // How `play` runs: in a window, or headless for a picture.
@@ -95,8 +100,9 @@ std::optional<quartet::engine::DataFolderLock> lockDataFolder(const std::filesys
 }
 
 // Opens the settings store in the data folder (a broken file is set aside by the store itself),
-// reads the configuration, installs the local services and names the built-in content; none,
-// logged as an error, when a configuration file named on the command line cannot be read.
+// reads the configuration, installs the local services and the HTTP client (its trusted
+// authority, the database secret to redact), and names the built-in content; none, logged as an
+// error, when a configuration file named on the command line cannot be read.
 std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, const Options& options, const std::filesystem::path& folder) {
     engine.setSettings(std::make_unique<quartet::engine::SettingsStore>(
         quartet::engine::SettingsStore::open(folder / "settings.db", engine.log())));
@@ -106,6 +112,9 @@ std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, c
         return std::nullopt;
     }
     quartet::installLocalServices(engine, *configuration, folder);
+    engine.setHttp(std::make_unique<quartet::engine::HttpClient>(
+        engine.scheduler(), engine.log(),
+        quartet::engine::HttpSettings{configuration->network.trustedAuthorityFile, {configuration->songDatabase.secret}}));
     engine.setResources(quartet::engine::Resources(options.content));
     return *configuration;
 }
@@ -151,6 +160,9 @@ quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engi
     quartet::MenuScene::Settings settings;
     settings.persistent = quartet::PersistentObjects::from(configuration);
     settings.storeAddress = configuration.application.storeAddress;
+    settings.persistent.production = !options.online;
+    settings.language = quartet::languageIndex(options.language.value_or(configuration.language)).value_or(0);
+    settings.stallSeconds = configuration.songDatabase.stallSeconds;
     settings.fileLimits = configuration.fileLimits;
     if (options.chart) {
         auto catalogue = chartCatalogue(engine, options, configuration.fileLimits);
@@ -225,7 +237,16 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
     play.autoplay = simOptions.autoplay || simOptions.autoplayTiles.has_value();
     play.autoplayTiles = simOptions.autoplayTiles;
     play.seconds = simOptions.seconds;
-    std::cout << quartet::engine::writeJson(quartet::GameSim::run(driver, play)) << '\n';
+    if (!options.online) {
+        std::cout << quartet::engine::writeJson(quartet::GameSim::run(driver, play)) << '\n';
+        return progressSaved(engine) ? 0 : FAILED;
+    }
+    const auto report = quartet::OnlineSim::run(driver, play);
+    if (!report) {
+        std::cerr << "quartet: " << report.error().message << '\n';
+        return NO_SONG;
+    }
+    std::cout << quartet::engine::writeJson(*report) << '\n';
     return progressSaved(engine) ? 0 : FAILED;
 }
 
@@ -370,13 +391,24 @@ int main(int argc, char** argv) {
                              ->check(CLI::ExistingFile);
     playCommand->add_option("--audio", options.audio, "with --chart: the song's music, an Ogg Vorbis file")->check(CLI::ExistingFile)->needs(chart);
     playCommand->add_flag("--no-vsync", playOptions.noVsync, "present frames without waiting for the display");
+    playCommand->add_flag("--online", options.online, "download the songs from the song database (songDatabase in the configuration)")
+        ->excludes(chart);
+    playCommand->add_option("--lang", options.language, "the language of the songs listed online: en, ko or ja")
+        ->check(CLI::IsMember({"en", "ko", "ja"}));
     playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right, for this run (default: the keys set in the game, at first DFJK)");
 
     quartet::SimOptions simOptions;
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");
     simCommand->add_flag("--autoplay", simOptions.autoplay, "a player that touches every tile");
-    simCommand->add_option("--chart", options.chart, "play this chart through the whole game: menu, board, revive offer (declined), result")
-        ->check(CLI::ExistingFile);
+    CLI::Option* simChart =
+        simCommand
+            ->add_option("--chart", options.chart, "play this chart through the whole game: menu, board, revive offer (declined), result")
+            ->check(CLI::ExistingFile);
+    simCommand->add_flag("--online", options.online,
+                         "play the first song of the song database's list through the whole game; exit status 3 when no song is listed")
+        ->excludes(simChart);
+    simCommand->add_option("--lang", options.language, "the language of the songs listed online: en, ko or ja")
+        ->check(CLI::IsMember({"en", "ko", "ja"}));
     simCommand->add_option("--autoplay-tiles", simOptions.autoplayTiles, "the same player, touching only the first N tiles")
         ->check(CLI::NonNegativeNumber);
     simCommand->add_option("--seed", simOptions.seed, "seed of the random numbers");
@@ -391,6 +423,6 @@ int main(int argc, char** argv) {
         app.exit(e);
         return BAD_INPUT;
     }
-    if (simCommand->parsed()) return sim(options, simOptions, options.chart.has_value());
+    if (simCommand->parsed()) return sim(options, simOptions, options.chart.has_value() || options.online);
     return play(options, playOptions);
 }

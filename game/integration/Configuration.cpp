@@ -16,6 +16,7 @@
 #include "engine/services/LocalAdService.h"
 #include "engine/services/ReportLog.h"
 #include "engine/services/Services.h"
+#include "engine/storage/Files.h"
 
 namespace quartet {
 
@@ -29,6 +30,8 @@ namespace fs = std::filesystem;
 constexpr const char* SINGULAR_API_KEY_VARIABLE = "QUARTET_SINGULAR_API_KEY";
 constexpr const char* SINGULAR_SECRET_KEY_VARIABLE = "QUARTET_SINGULAR_SECRET_KEY";
 constexpr const char* ADJUST_APP_TOKEN_VARIABLE = "QUARTET_ADJUST_APP_TOKEN";
+constexpr const char* DATABASE_SECRET_VARIABLE = "QUARTET_DATABASE_SECRET";
+constexpr std::array<std::string_view, 3> LANGUAGE_CODES{"en", "ko", "ja"};
 constexpr std::size_t TEST_DEVICE_ID_DIGITS = 32;
 constexpr std::uintmax_t MAX_CONFIGURATION_BYTES = 1 << 20;  // the shipped defaults are some 3 kB
 // A shorter secret would be redacted out of ordinary words in every log line.
@@ -75,7 +78,11 @@ struct ConfigurationProbe {
     Probe<IntegrationSettings, Second> integration;
     Probe<engine::LocalAdSettings, Second> localAdService;
     Probe<ApplicationSettings, Second> application;
+    Probe<RemoteSettings, Second> remoteSettings;
+    Probe<SongDatabaseSettings, Second> songDatabase;
+    std::string language = Second ? "?" : "";
     Probe<FileLimits, Second> fileLimits;
+    Probe<NetworkSettings, Second> network;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(Configuration::API_DATA, &ConfigurationProbe::apiData),
@@ -83,7 +90,11 @@ struct ConfigurationProbe {
                           engine::field(Configuration::INTEGRATION, &ConfigurationProbe::integration),
                           engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService),
                           engine::field(Configuration::APPLICATION, &ConfigurationProbe::application),
-                          engine::field(Configuration::FILE_LIMITS, &ConfigurationProbe::fileLimits)};
+                          engine::field(Configuration::REMOTE_SETTINGS, &ConfigurationProbe::remoteSettings),
+                          engine::field(Configuration::FILE_LIMITS, &ConfigurationProbe::fileLimits),
+                          engine::field(Configuration::SONG_DATABASE, &ConfigurationProbe::songDatabase),
+                          engine::field(Configuration::LANGUAGE, &ConfigurationProbe::language),
+                          engine::field(Configuration::NETWORK, &ConfigurationProbe::network)};
     }
 };
 static_assert(std::tuple_size_v<decltype(ConfigurationProbe<false>::jsonFields())> ==
@@ -108,7 +119,11 @@ Result<Configuration> readOver(Configuration base, std::string_view text) {
     overlay<IntegrationSettings>(base.integration, first->integration, second.integration);
     overlay<engine::LocalAdSettings>(base.localAdService, first->localAdService, second.localAdService);
     overlay<ApplicationSettings>(base.application, first->application, second.application);
+    overlay<RemoteSettings>(base.remoteSettings, first->remoteSettings, second.remoteSettings);
+    overlay<SongDatabaseSettings>(base.songDatabase, first->songDatabase, second.songDatabase);
+    if (first->language == second.language) base.language = first->language;
     overlay<FileLimits>(base.fileLimits, first->fileLimits, second.fileLimits);
+    overlay<NetworkSettings>(base.network, first->network, second.network);
     return base;
 }
 
@@ -156,6 +171,32 @@ bool isTestDeviceId(const std::string& id) {
     for (char c : id)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
     return true;
+}
+
+bool isWebAddressOrEmpty(const std::string& url) {
+    return url.empty() || url.starts_with("http://") || url.starts_with("https://");
+}
+
+// The secret travels in the database address's query, so plain http is only for this machine.
+bool isDatabaseUrl(const std::string& url) {
+    if (url.empty() || url.starts_with("https://")) return true;
+    constexpr std::string_view plain = "http://";
+    if (!url.starts_with(plain)) return false;
+    const std::string rest = url.substr(plain.size());
+    std::string host = rest.substr(0, rest.find('/'));
+    if (host.starts_with("[")) host = host.substr(0, host.find(']') + 1);
+    else host = host.substr(0, host.find(':'));
+    const bool dottedNumbers = !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+    return host == "localhost" || host == "[::1]" || (dottedNumbers && host.starts_with("127."));
+}
+
+void checkSongDatabase(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
+    check(c.songDatabase.url, fallback.songDatabase.url, isDatabaseUrl, "songDatabase.url",
+          "is not an https address (plain http is refused but on a loopback host, since the secret would travel in the clear)", file, log);
+    check(c.songDatabase.stallSeconds, fallback.songDatabase.stallSeconds, [](int v) { return v > 0; }, "songDatabase.stallSeconds",
+          "is not positive", file, log);
+    check(c.language, fallback.language, [](const std::string& v) { return languageIndex(v).has_value(); }, "language",
+          "is not one of \"en\", \"ko\" or \"ja\"", file, log);
 }
 
 void checkFileLimits(FileLimits& limits, const FileLimits& was, const fs::path& file, Log& log) {
@@ -214,7 +255,22 @@ void checkRanges(Configuration& c, const Configuration& fallback, const fs::path
           "localAdService.rewardAmount", fmt::format("is outside 0 to {}", Limits::MAX_REWARD_AMOUNT), file, log);
     check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
           "is not 32 hexadecimal digits", file, log);
+    check(c.remoteSettings.url, fallback.remoteSettings.url, isWebAddressOrEmpty, "remoteSettings.url",
+          "is not an http or https address", file, log);
+    checkSongDatabase(c, fallback, file, log);
     checkFileLimits(c.fileLimits, fallback.fileLimits, file, log);
+}
+
+// A trusted authority file this layer names is taken from the layer's folder when relative, and
+// must be readable; one that is not is reported and the one before it kept.
+void checkTrustedAuthority(std::string& file, const std::string& fallback, const fs::path& layer, Log& log) {
+    if (file == fallback || file.empty()) return;
+    if (fs::path(file).is_relative()) file = (layer.parent_path() / file).string();
+    const auto readable = [](const std::string& path) {
+        std::error_code missing;
+        return fs::is_regular_file(path, missing) && std::ifstream(path).good();
+    };
+    check(file, fallback, readable, "network.trustedAuthorityFile", "cannot be read", layer, log);
 }
 
 // Reads one layer over the configuration so far; a layer that fails changes nothing.
@@ -227,6 +283,7 @@ void readLayer(Configuration& configuration, const fs::path& file, const std::st
     }
     checkRanges(*read, configuration, file, log);
     checkSecrets(read->apiData, configuration.apiData, file, log);
+    checkTrustedAuthority(read->network.trustedAuthorityFile, configuration.network.trustedAuthorityFile, file, log);
     configuration = std::move(*read);
 }
 
@@ -244,11 +301,33 @@ void readSecretsFromEnvironment(APIData& api, Log& log) {
     readSecretFromEnvironment(api.AdjustId, ADJUST_APP_TOKEN_VARIABLE, log);
 }
 
+// The environment's secret goes over the file's; a file that cannot be read, or holds a secret too
+// short to redact, is said, and the database is then asked without a secret (and refuses).
+void readDatabaseSecret(SongDatabaseSettings& database, Log& log) {
+    if (!database.secretFile.empty()) {
+        Result<std::string> text = engine::readTextFile(database.secretFile);
+        const std::size_t end = text ? text->find_last_not_of(" \t\r\n") : std::string::npos;
+        const std::string secret = end == std::string::npos ? std::string() : text->substr(0, end + 1);
+        if (!text)
+            log.warning("Configuration: songDatabase.secretFile: " + text.error().message +
+                        "; the song database is asked without a secret");
+        else if (!isUsableSecret(secret)) log.warning(shortSecretProblem("songDatabase.secretFile " + database.secretFile));
+        else database.secret = secret;
+    }
+    readSecretFromEnvironment(database.secret, DATABASE_SECRET_VARIABLE, log);
+}
+
 void registerSecrets(const APIData& api, Log& log) {
     for (const SecretSetting& s : SECRET_SETTINGS) log.addSecret(api.*s.member);
 }
 
 }  // namespace
+
+std::optional<int> languageIndex(std::string_view code) {
+    for (std::size_t i = 0; i < LANGUAGE_CODES.size(); ++i)
+        if (LANGUAGE_CODES[i] == code) return static_cast<int>(i);
+    return std::nullopt;
+}
 
 std::optional<fs::path> userConfigurationFile() {
     if (auto config = environment("XDG_CONFIG_HOME")) return fs::path(*config) / "quartet" / "quartet.json";
@@ -276,6 +355,8 @@ Result<Configuration> loadConfiguration(const fs::path& defaults, const std::opt
 
     readSecretsFromEnvironment(configuration.apiData, log);
     registerSecrets(configuration.apiData, log);
+    readDatabaseSecret(configuration.songDatabase, log);
+    log.addSecret(configuration.songDatabase.secret);
     return configuration;
 }
 

@@ -72,7 +72,7 @@ TEST_F(ConfigurationTest, WithoutAUserFileTheShippedDefaultsAreUsed) {
 TEST_F(ConfigurationTest, TheUserFileReplacesTheKeysItHoldsAndKeepsTheRest) {
     writeUserFile(R"({"APIData": {"isAdEnabled": false, "SingularTime": 12, "SingularAdCount": 0, "AdCount": [7], "Extra": 1},
                       "localAdService": {"fillRate": 0.5, "failToShow": true},
-                      "songDatabase": {"url": "later"}})");
+                      "songDatabase": {"url": "https://songs.example"}})");
     const Configuration defaults = [] {
         engine::Log quiet;
         quiet.setSink({});
@@ -144,6 +144,33 @@ TEST_F(ConfigurationTest, FileCapsAreSettingsAboveZeroAndTheShippedOnesAreTheBui
     EXPECT_TRUE(log.contains(userFile.string() + ": fileLimits.pictureBytes: -1 is not above 0; 8388608 is used instead"));
 }
 
+TEST_F(ConfigurationTest, ATrustedAuthorityFileIsTakenFromTheConfigurationFolderAndMustBeReadable) {
+    std::ofstream(userFile.parent_path() / "own-ca.pem") << "-----BEGIN CERTIFICATE-----\n";
+    struct Case {
+        std::string file;      // as the user's file names it; empty: not named
+        std::string expected;  // what the client is given
+        bool reported;
+    };
+    const Case cases[] = {
+        {"", "", false},
+        {"own-ca.pem", (userFile.parent_path() / "own-ca.pem").string(), false},
+        {(userFile.parent_path() / "own-ca.pem").string(), (userFile.parent_path() / "own-ca.pem").string(), false},
+        {"missing-ca.pem", "", true},
+        {folder.string(), "", true},  // a folder is not a file of authorities
+    };
+    EXPECT_EQ(load().network.trustedAuthorityFile, "") << "the shipped defaults trust no extra authority";
+    for (const Case& c : cases) {
+        log.startCapture();
+        writeUserFile(c.file.empty() ? "{}" : R"({"network": {"trustedAuthorityFile": ")" + c.file + R"("}})");
+        EXPECT_EQ(load().network.trustedAuthorityFile, c.expected) << c.file;
+        ASSERT_EQ(log.captured().size(), c.reported ? 1u : 0u) << c.file;
+        if (c.reported) {
+            EXPECT_NE(log.captured()[0].find(userFile.string() + ": network.trustedAuthorityFile: "), std::string::npos)
+                << log.captured()[0];
+        }
+    }
+}
+
 TEST_F(ConfigurationTest, AFileNamedOnTheCommandLineMustExist) {
     writeUserFile(R"({"APIData": {"SingularTime": 5}})");
     const fs::path given = folder / "given.json";
@@ -166,6 +193,24 @@ TEST_F(ConfigurationTest, SecretsMayComeFromTheEnvironmentAndNeverReachTheLog) {
     EXPECT_EQ(c.apiData.AdjustId, "file-token");
     log.write("start with env-singular-key, env-singular-secret and file-token");
     EXPECT_EQ(log.captured().back(), "start with [redacted], [redacted] and [redacted]");
+}
+
+TEST_F(ConfigurationTest, TheRemoteSettingsSectionNamesTheSettingsAddressAndTheTestMode) {
+    const Configuration shipped = load();
+    EXPECT_EQ(shipped.remoteSettings.url, "") << "the shipped game fetches nothing until an address is configured";
+    EXPECT_FALSE(shipped.remoteSettings.testMode);
+
+    writeUserFile(R"({"remoteSettings": {"url": "http://127.0.0.1:8080/settings/ServerData.json", "testMode": true}})");
+    const Configuration set = load();
+    EXPECT_EQ(set.remoteSettings.url, "http://127.0.0.1:8080/settings/ServerData.json");
+    EXPECT_TRUE(set.remoteSettings.testMode);
+    EXPECT_TRUE(log.captured().empty());
+
+    writeUserFile(R"({"remoteSettings": {"url": "ftp://example.org/ServerData.json"}})");
+    const Configuration refused = load();
+    EXPECT_EQ(refused.remoteSettings.url, "");
+    EXPECT_TRUE(log.contains("Configuration: " + userFile.string() +
+                             ": remoteSettings.url: \"ftp://example.org/ServerData.json\" is not an http or https address; \"\" is used instead"));
 }
 
 TEST_F(ConfigurationTest, EveryNumericSettingOfTheLocalAdServiceHasARange) {
@@ -212,4 +257,58 @@ TEST_F(ConfigurationTest, ASecretShorterThanEightCharactersIsRefusedWithoutBeing
     EXPECT_FALSE(log.contains("1234567"));
     log.write("a banana and file-token");
     EXPECT_EQ(log.captured().back(), "a banana and [redacted]") << "the refused secrets redact nothing";
+}
+
+namespace {
+
+struct SongDatabaseConfiguration : ConfigurationTest {
+    ScopedEnv databaseSecret{"QUARTET_DATABASE_SECRET", nullptr};
+};
+
+}  // namespace
+
+// The secret travels in the address's query: plain http would show it to the network.
+TEST_F(SongDatabaseConfiguration, AnAddressOverPlainHttpIsRefusedButOnALoopbackHost) {
+    struct Case {
+        const char* url;
+        bool accepted;
+    };
+    const Case cases[] = {{"https://songs.example", true},  {"http://127.0.0.1:8080", true},   {"http://localhost/db", true},
+                          {"http://[::1]:9000", true},      {"http://songs.example", false},   {"http://127.0.0.1.example", false},
+                          {"ftp://songs.example", false},   {"songs.example", false},          {"http://10.0.0.1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        writeUserFile(std::string(R"({"songDatabase": {"url": ")") + c.url + R"("}})");
+        const Configuration read = load();
+        EXPECT_EQ(read.songDatabase.url, c.accepted ? c.url : "");
+        EXPECT_EQ(log.contains("songDatabase.url"), !c.accepted);
+    }
+}
+
+TEST_F(SongDatabaseConfiguration, TheSecretComesFromItsFileOrTheEnvironmentAndNeverReachesTheLog) {
+    const fs::path secretFile = folder / "secret";
+    std::ofstream(secretFile) << "fileSecret0123456789\n";
+    writeUserFile(R"({"songDatabase": {"url": "https://songs.example", "secretFile": ")" + secretFile.string() + R"("}})");
+    EXPECT_EQ(load().songDatabase.secret, "fileSecret0123456789") << "the line end is not part of the secret";
+    {
+        ScopedEnv environment{"QUARTET_DATABASE_SECRET", "environmentSecret42"};
+        EXPECT_EQ(load().songDatabase.secret, "environmentSecret42") << "the environment goes over the file";
+    }
+    log.write("asked with fileSecret0123456789 and environmentSecret42");
+    EXPECT_EQ(log.captured().back(), "asked with [redacted] and [redacted]");
+
+    fs::remove(secretFile);
+    EXPECT_EQ(load().songDatabase.secret, "");
+    EXPECT_TRUE(log.contains("songDatabase.secretFile"));
+    EXPECT_TRUE(log.contains(secretFile.string())) << "the warning names the file";
+}
+
+TEST_F(SongDatabaseConfiguration, TheLanguageIsOneOfTheThreeAndAnotherKeepsTheDefault) {
+    writeUserFile(R"({"language": "ko"})");
+    EXPECT_EQ(languageIndex(load().language), 1);
+    writeUserFile(R"({"language": "fr"})");
+    EXPECT_EQ(load().language, "en");
+    EXPECT_TRUE(log.contains("language: \"fr\" is not one of"));
+    EXPECT_EQ(languageIndex("ja"), 2);
+    EXPECT_EQ(languageIndex("EN"), std::nullopt);
 }
