@@ -73,7 +73,8 @@ void BM_DrawnBoardFrame(benchmark::State& state) {
     g.moveSpeed = 0;  // a still board: every frame draws the same
     const float base = g.cameraHolder->transform().position().y;
     for (int row = 0; row < ROWS_OF_EXTRA_TILES; ++row)
-        for (int lane = 0; lane < 3; ++lane) g.SingleTile({BoardScene::LANE_X[lane], base + FIRST_ROW + ROW_STEP * static_cast<float>(row), 1});
+        for (int lane = 0; lane < 3; ++lane)
+            g.SingleTile({BoardScene::LANE_X[lane], base + FIRST_ROW + ROW_STEP * static_cast<float>(row), 1});
     g.MultiTile({BoardScene::LANE_X[3], base + FIRST_ROW, 1}, LONG_TILE_PIECES);
     // The effects of the tiles in view and of the board itself, as in a busy moment of a run.
     const engine::Camera& camera = *engine::Camera::main();

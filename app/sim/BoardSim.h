@@ -15,7 +15,7 @@ struct SimOptions {
     bool autoplay = false;
     std::optional<int> autoplayTiles;  // touch only the first N tiles
     std::uint64_t seed = 1;
-    double seconds = 600;              // game time after which the run ends as neither outcome
+    double seconds = 600;  // game time after which the run ends as neither outcome
     double frameTime = 1.0 / 60.0;
 };
 
@@ -34,11 +34,16 @@ struct SimReport {
     int frames = 0;
 
     static constexpr auto jsonFields() {
-        return std::tuple{engine::field("completed", &SimReport::completed), engine::field("failed", &SimReport::failed),
-                          engine::field("point", &SimReport::point), engine::field("tapCount", &SimReport::tapCount),
-                          engine::field("recievedTile", &SimReport::recievedTile), engine::field("maxTile", &SimReport::maxTile),
-                          engine::field("stars", &SimReport::stars), engine::field("perfectTap", &SimReport::perfectTap),
-                          engine::field("greatTap", &SimReport::greatTap), engine::field("goodTap", &SimReport::goodTap),
+        return std::tuple{engine::field("completed", &SimReport::completed),
+                          engine::field("failed", &SimReport::failed),
+                          engine::field("point", &SimReport::point),
+                          engine::field("tapCount", &SimReport::tapCount),
+                          engine::field("recievedTile", &SimReport::recievedTile),
+                          engine::field("maxTile", &SimReport::maxTile),
+                          engine::field("stars", &SimReport::stars),
+                          engine::field("perfectTap", &SimReport::perfectTap),
+                          engine::field("greatTap", &SimReport::greatTap),
+                          engine::field("goodTap", &SimReport::goodTap),
                           engine::field("frames", &SimReport::frames)};
     }
 };

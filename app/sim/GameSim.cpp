@@ -44,9 +44,7 @@ engine::GameObject* resultPanel() { return GFWUIManager::instance ? GFWUIManager
 }  // namespace
 
 GameSim::GameSim(headless::HeadlessDriver& driver, GameSimOptions options)
-    : driver_(driver),
-      options_(options),
-      player_(driver, options.autoplay ? options.autoplayTiles : std::optional<int>(0)),
+    : driver_(driver), options_(options), player_(driver, options.autoplay ? options.autoplayTiles : std::optional<int>(0)),
       startTime_(driver.engine().time().unscaledTime()) {}
 
 bool GameSim::finished() const { return shown(descendant(resultPanel(), ResultPanelLayout::BUTTONS.path)); }

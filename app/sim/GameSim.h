@@ -30,9 +30,9 @@ struct GameSimReport : SimReport {
     int resultStars = 0;
 
     static constexpr auto jsonFields() {
-        return std::tuple_cat(SimReport::jsonFields(),
-                              std::tuple{engine::field("gems", &GameSimReport::gems), engine::field("resultScore", &GameSimReport::resultScore),
-                                         engine::field("resultStars", &GameSimReport::resultStars)});
+        return std::tuple_cat(SimReport::jsonFields(), std::tuple{engine::field("gems", &GameSimReport::gems),
+                                                                  engine::field("resultScore", &GameSimReport::resultScore),
+                                                                  engine::field("resultStars", &GameSimReport::resultStars)});
     }
 };
 

@@ -526,7 +526,9 @@ struct StarSlot {
 std::array<StarSlot, 3> starSlots(const Bitmap& b) {
     const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
     const float u = std::min(h, w / 3);
-    return {{{{w / 2 - 0.95f * u, h / 2 + 0.1f * u}, 0.72f * u}, {{w / 2, h / 2 + 0.03f * u}, 0.9f * u}, {{w / 2 + 0.95f * u, h / 2 + 0.1f * u}, 0.72f * u}}};
+    return {{{{w / 2 - 0.95f * u, h / 2 + 0.1f * u}, 0.72f * u},
+             {{w / 2, h / 2 + 0.03f * u}, 0.9f * u},
+             {{w / 2 + 0.95f * u, h / 2 + 0.1f * u}, 0.72f * u}}};
 }
 
 // A slot not yet earned: a faint star with a clearer outline.
@@ -641,7 +643,8 @@ Shape checkGlyph(Square q) {
 Shape closeGlyph(Square q) {
     const float e = 0.13f * q.s, r = 0.05f * q.s;
     return [=](Point p) {
-        return std::min(capsule(p, {q.c.x - e, q.c.y - e}, {q.c.x + e, q.c.y + e}, r), capsule(p, {q.c.x - e, q.c.y + e}, {q.c.x + e, q.c.y - e}, r));
+        return std::min(capsule(p, {q.c.x - e, q.c.y - e}, {q.c.x + e, q.c.y + e}, r),
+                        capsule(p, {q.c.x - e, q.c.y + e}, {q.c.x + e, q.c.y - e}, r));
     };
 }
 
@@ -656,7 +659,8 @@ Shape playGlyph(Square q) { return playSign(q, 0.16f * q.s); }
 // A loudspeaker with two sound waves coming from it.
 Shape previewGlyph(Square q) {
     const Point backTop = within(q, -0.2f, -0.065f), backBottom = within(q, -0.12f, 0.065f), mouth = within(q, -0.03f, 0);
-    const std::vector<Point> cone{within(q, -0.14f, -0.065f), within(q, -0.03f, -0.16f), within(q, -0.03f, 0.16f), within(q, -0.14f, 0.065f)};
+    const std::vector<Point> cone{within(q, -0.14f, -0.065f), within(q, -0.03f, -0.16f), within(q, -0.03f, 0.16f),
+                                  within(q, -0.14f, 0.065f)};
     const float s = q.s, wave = 0.026f * q.s;
     return [=](Point p) {
         const float back = roundBox(p, {backTop.x, backTop.y, backBottom.x, backBottom.y}, 0.02f * s, 0.02f * s);
@@ -724,7 +728,8 @@ void lock(Bitmap& b) {
     const std::vector<Point> slot{within(q, -0.024f, 0.12f), within(q, 0.024f, 0.12f), within(q, 0.045f, 0.27f), within(q, -0.045f, 0.27f)};
     const auto keyhole = [&](Point p) { return std::min(circle(p, within(q, 0, 0.11f), 0.055f * q.s), polygon(p, slot) - 0.01f * q.s); };
     const auto body = [&](Point p) { return std::max(roundBox(p, box, 0.08f * q.s, 0.08f * q.s), -keyhole(p)); };
-    shadow(b, [&](Point p) { return std::min(shackle(p), body(p)); }, 0.03f * q.s, 0.04f * q.s, 0.35f);
+    shadow(
+        b, [&](Point p) { return std::min(shackle(p), body(p)); }, 0.03f * q.s, 0.04f * q.s, 0.35f);
     b.paint([&](float x, float y) {
         // Darker towards the sides of the bar, as a round bar of metal.
         const float across = std::fabs(std::fabs(x - hinge.x) - bow) / bar;
@@ -732,7 +737,8 @@ void lock(Bitmap& b) {
     });
     b.paint([&](float x, float y) {
         const float d = body({x, y});
-        return grey(1.0f - 0.2f * (y - box.y0) / (box.y1 - box.y0) - edgeShade(roundBox({x, y}, box, 0.08f * q.s, 0.08f * q.s), q.s), cover(d));
+        return grey(1.0f - 0.2f * (y - box.y0) / (box.y1 - box.y0) - edgeShade(roundBox({x, y}, box, 0.08f * q.s, 0.08f * q.s), q.s),
+                    cover(d));
     });
 }
 

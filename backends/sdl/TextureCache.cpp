@@ -5,7 +5,7 @@ namespace quartet::sdl {
 TextureCache::~TextureCache() { clear(); }
 
 const TextureCache::Entry* TextureCache::get(const std::string& key, Blend blend, const std::function<std::optional<Bitmap>()>& make,
-                                              bool scaled) {
+                                             bool scaled) {
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;

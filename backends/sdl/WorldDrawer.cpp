@@ -124,8 +124,8 @@ void WorldDrawer::drawSprite(const engine::SpriteRenderer& renderer) {
     const int w = std::clamp(static_cast<int>(std::lround(distance(c[0], c[1]))), 1, limit);
     const int h = std::clamp(static_cast<int>(std::lround(distance(c[0], c[3]))), 1, limit);
     if (const auto* body = cache_.art(sprite.name, w, h, text_))
-        painter_.drawQuad(body->texture, {Vertex{c[0], tint, {0, 0}}, Vertex{c[1], tint, {1, 0}}, Vertex{c[2], tint, {1, 1}},
-                                          Vertex{c[3], tint, {0, 1}}});
+        painter_.drawQuad(body->texture,
+                          {Vertex{c[0], tint, {0, 0}}, Vertex{c[1], tint, {1, 0}}, Vertex{c[2], tint, {1, 1}}, Vertex{c[3], tint, {0, 1}}});
     // The light is drawn only as far down as it reaches.
     if (const auto* light = cache_.shine(sprite.name, w, h)) {
         const float depth = SpriteArt::shineDepth(sprite.name);

@@ -22,8 +22,8 @@ public:
           frames_(samples.size() / static_cast<std::size_t>(channels_)), samples_(std::move(samples)) {}
     /// A clip decoded while it plays; frames is its length as the data declares it.
     AudioClip(std::string name, int frequency, int channels, std::size_t frames, StreamOpener open)
-        : name_(std::move(name)), frequency_(frequency > 0 ? frequency : 1), channels_(channels == 2 ? 2 : 1),
-          frames_(frames), open_(std::move(open)) {}
+        : name_(std::move(name)), frequency_(frequency > 0 ? frequency : 1), channels_(channels == 2 ? 2 : 1), frames_(frames),
+          open_(std::move(open)) {}
 
     /// The clip's name, for the log.
     const std::string& name() const { return name_; }

@@ -115,9 +115,9 @@ private:
     int channels_ = 2;
     double latency_ = 0;
     bool deviceOpen_ = false;
-    bool pulled_ = false;        // the device pulled since the frame side last looked
-    double quietSeconds_ = 0;    // wall seconds since the device last pulled
-    double silentFrames_ = 0;    // output frames due to be mixed silently, not yet whole
+    bool pulled_ = false;         // the device pulled since the frame side last looked
+    double quietSeconds_ = 0;     // wall seconds since the device last pulled
+    double silentFrames_ = 0;     // output frames due to be mixed silently, not yet whole
     std::vector<float> silence_;  // where silent mixing goes
 };
 

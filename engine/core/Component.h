@@ -26,7 +26,9 @@ public:
     Transform& transform() const { return object_->transform(); }
     /// A sibling component of type T, or nullptr.
     template <class T>
-    T* getComponent() const { return object_->getComponent<T>(); }
+    T* getComponent() const {
+        return object_->getComponent<T>();
+    }
 
     /// The component's own enabled flag.
     bool enabled() const { return enabled_; }
@@ -68,7 +70,9 @@ protected:
     void bindInstance(T*& slot) {
         slot = static_cast<T*>(this);
         T* self = slot;
-        instanceClearers_.push_back([&slot, self] { if (slot == self) slot = nullptr; });
+        instanceClearers_.push_back([&slot, self] {
+            if (slot == self) slot = nullptr;
+        });
     }
 
 private:

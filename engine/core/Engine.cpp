@@ -18,9 +18,7 @@
 namespace quartet::engine {
 
 Engine::Engine()
-    : outer_(current_),
-      physics_(std::make_unique<Physics2D>()),
-      audio_(std::make_unique<AudioMixer>()),
+    : outer_(current_), physics_(std::make_unique<Physics2D>()), audio_(std::make_unique<AudioMixer>()),
       musicClock_(std::make_unique<MusicClock>(*audio_)) {
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
@@ -308,7 +306,7 @@ void Engine::runFrame(double realSeconds) {
     runStart();
     runUpdate();
     services_->followClock(time_.unscaledTime());  // what the services deliver now is handed over in step 6
-    if (http_) http_->dropAbandoned();  // before the answers of this frame are handed over
+    if (http_) http_->dropAbandoned();             // before the answers of this frame are handed over
     scheduler_.runWaits();
     if (draw_) draw_();
     scheduler_.runEndOfFrame();

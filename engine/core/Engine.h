@@ -24,14 +24,14 @@
 #include "engine/core/Notices.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
-#include "engine/core/Scheduler.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/Haptics.h"
-#include "engine/services/SystemFunctions.h"
 #include "engine/services/Services.h"
+#include "engine/services/SystemFunctions.h"
 
 namespace quartet::engine {
 
@@ -238,10 +238,10 @@ private:
     Registry<EventSystem> eventSystems_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Component*> components_;               // creation order
-    std::vector<Component*> unstarted_;                // creation order: not started yet
-    std::vector<Component*> updaters_;                 // creation order: those that define update
-    std::vector<Component*> fixedUpdaters_;            // creation order: those that define fixedUpdate
+    std::vector<Component*> components_;                // creation order
+    std::vector<Component*> unstarted_;                 // creation order: not started yet
+    std::vector<Component*> updaters_;                  // creation order: those that define update
+    std::vector<Component*> fixedUpdaters_;             // creation order: those that define fixedUpdate
     std::vector<GameObject*> pendingDestroy_;
     std::vector<Component*> pendingComponentDestroy_;
     std::vector<Component*> pendingWake_;

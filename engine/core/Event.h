@@ -56,9 +56,7 @@ private:
         std::vector<unsigned char> operationBytes;
         std::function<void(Args...)> call;
 
-        bool sameAs(const Entry& o) const {
-            return ownerAddress == o.ownerAddress && type == o.type && operationBytes == o.operationBytes;
-        }
+        bool sameAs(const Entry& o) const { return ownerAddress == o.ownerAddress && type == o.type && operationBytes == o.operationBytes; }
     };
 
     template <class T>

@@ -45,13 +45,10 @@ struct Bounds {
     /// The upper right corner.
     Vec2 max() const { return center + extents; }
     /// True when the point lies inside or on the edge.
-    bool contains(Vec2 p) const {
-        return std::fabs(p.x - center.x) <= extents.x && std::fabs(p.y - center.y) <= extents.y;
-    }
+    bool contains(Vec2 p) const { return std::fabs(p.x - center.x) <= extents.x && std::fabs(p.y - center.y) <= extents.y; }
     /// True when the two boxes share an area (touching edges do not count).
     bool overlaps(const Bounds& o) const {
-        return std::fabs(center.x - o.center.x) < extents.x + o.extents.x &&
-               std::fabs(center.y - o.center.y) < extents.y + o.extents.y;
+        return std::fabs(center.x - o.center.x) < extents.x + o.extents.x && std::fabs(center.y - o.center.y) < extents.y + o.extents.y;
     }
 };
 

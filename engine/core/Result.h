@@ -28,11 +28,20 @@ public:
     explicit operator bool() const { return ok(); }
 
     /// The value; asking a failed Result for it is a programmer's mistake.
-    T& value() & { assert(ok() && "value() of a failed Result"); return std::get<0>(data_); }
+    T& value() & {
+        assert(ok() && "value() of a failed Result");
+        return std::get<0>(data_);
+    }
     /// The value; asking a failed Result for it is a programmer's mistake.
-    const T& value() const& { assert(ok() && "value() of a failed Result"); return std::get<0>(data_); }
+    const T& value() const& {
+        assert(ok() && "value() of a failed Result");
+        return std::get<0>(data_);
+    }
     /// The value, moved out; asking a failed Result for it is a programmer's mistake.
-    T&& value() && { assert(ok() && "value() of a failed Result"); return std::get<0>(std::move(data_)); }
+    T&& value() && {
+        assert(ok() && "value() of a failed Result");
+        return std::get<0>(std::move(data_));
+    }
     /// The value's members.
     T* operator->() { return &value(); }
     /// The value's members.
@@ -43,7 +52,10 @@ public:
     const T& operator*() const& { return value(); }
 
     /// The error; asking a successful Result for it is a programmer's mistake.
-    const Error& error() const { assert(!ok() && "error() of a successful Result"); return std::get<1>(data_); }
+    const Error& error() const {
+        assert(!ok() && "error() of a successful Result");
+        return std::get<1>(data_);
+    }
 
 private:
     std::variant<T, Error> data_;
@@ -63,7 +75,10 @@ public:
     /// True on success.
     explicit operator bool() const { return ok(); }
     /// The error; asking a successful Result for it is a programmer's mistake.
-    const Error& error() const { assert(failed_); return error_; }
+    const Error& error() const {
+        assert(failed_);
+        return error_;
+    }
 
 private:
     Error error_;

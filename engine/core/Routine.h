@@ -34,7 +34,9 @@ public:
     Routine(Routine&& other) noexcept : frame_(std::exchange(other.frame_, {})) {}
     Routine& operator=(Routine&&) = delete;
     /// Destroys the frame of a routine that was never started.
-    ~Routine() { if (frame_) frame_.destroy(); }
+    ~Routine() {
+        if (frame_) frame_.destroy();
+    }
 
 private:
     friend class Component;

@@ -54,13 +54,9 @@ void Scheduler::waitRealtime(const detail::StatePtr& state, double seconds) {
     sleepers_.push_back({state, Clock::Real, time_.unscaledTime() + seconds, time_.frameCount()});
 }
 
-void Scheduler::waitNextFrame(const detail::StatePtr& state) {
-    sleepers_.push_back({state, Clock::Frame, 0, time_.frameCount()});
-}
+void Scheduler::waitNextFrame(const detail::StatePtr& state) { sleepers_.push_back({state, Clock::Frame, 0, time_.frameCount()}); }
 
-void Scheduler::waitEndOfFrame(const detail::StatePtr& state) {
-    endOfFrame_.push_back({state, Clock::Frame, 0, time_.frameCount()});
-}
+void Scheduler::waitEndOfFrame(const detail::StatePtr& state) { endOfFrame_.push_back({state, Clock::Frame, 0, time_.frameCount()}); }
 
 void Scheduler::makeReady(const detail::StatePtr& state) { ready_.push_back(state); }
 

@@ -149,7 +149,9 @@ struct WaitScaled {
     bool await_ready() const noexcept { return false; }
     /// Queues the waiting coroutine on the scaled clock.
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) { h.promise().waitScaled(seconds); }
+    void await_suspend(std::coroutine_handle<P> h) {
+        h.promise().waitScaled(seconds);
+    }
     /// The wait gives back nothing.
     void await_resume() const noexcept {}
 };
@@ -162,7 +164,9 @@ struct WaitRealtime {
     bool await_ready() const noexcept { return false; }
     /// Queues the waiting coroutine on the unscaled clock.
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) { h.promise().waitRealtime(seconds); }
+    void await_suspend(std::coroutine_handle<P> h) {
+        h.promise().waitRealtime(seconds);
+    }
     /// The wait gives back nothing.
     void await_resume() const noexcept {}
 };
@@ -173,7 +177,9 @@ struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
     /// Queues the waiting coroutine for the next frame.
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) { h.promise().waitNextFrame(); }
+    void await_suspend(std::coroutine_handle<P> h) {
+        h.promise().waitNextFrame();
+    }
     /// The wait gives back nothing.
     void await_resume() const noexcept {}
 };
@@ -184,7 +190,9 @@ struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }
     /// Queues the waiting coroutine for the end of this frame.
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) { h.promise().waitEndOfFrame(); }
+    void await_suspend(std::coroutine_handle<P> h) {
+        h.promise().waitEndOfFrame();
+    }
     /// The wait gives back nothing.
     void await_resume() const noexcept {}
 };

@@ -81,7 +81,9 @@ public:
         }
         /// Keeps the operation's value.
         template <class V>
-        void return_value(V&& v) { this->outcome->value.emplace(std::forward<V>(v)); }
+        void return_value(V&& v) {
+            this->outcome->value.emplace(std::forward<V>(v));
+        }
     };
 
     /// A handle on an operation's outcome.
@@ -96,7 +98,9 @@ public:
     bool await_ready() const noexcept { return done(); }
     /// Has the awaiting coroutine resumed when the value comes.
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) { outcome_->continuation = h.promise().state; }
+    void await_suspend(std::coroutine_handle<P> h) {
+        outcome_->continuation = h.promise().state;
+    }
     /// The value, moved out.
     T await_resume() { return std::move(*outcome_->value); }
 
@@ -129,7 +133,9 @@ public:
     bool await_ready() const noexcept { return done(); }
     /// Has the awaiting coroutine resumed when the operation finishes.
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) { outcome_->continuation = h.promise().state; }
+    void await_suspend(std::coroutine_handle<P> h) {
+        outcome_->continuation = h.promise().state;
+    }
     /// The operation gives back nothing.
     void await_resume() const noexcept {}
 

@@ -29,7 +29,9 @@ constexpr JsonField<Record, Value> field(std::string_view name, Value Record::*m
 
 /// A type whose static constexpr jsonFields() returns a std::tuple of fields.
 template <class T>
-concept JsonRecord = requires { std::tuple_size<decltype(T::jsonFields())>::value; };
+concept JsonRecord = requires {
+    std::tuple_size<decltype(T::jsonFields())>::value;
+};
 
 namespace detail {
 

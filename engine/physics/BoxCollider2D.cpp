@@ -32,8 +32,6 @@ Bounds BoxCollider2D::worldBounds() const {
     return Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }
 
-bool BoxCollider2D::takesPart() const {
-    return isActiveAndEnabled() && !gameObject().isDestroyed();
-}
+bool BoxCollider2D::takesPart() const { return isActiveAndEnabled() && !gameObject().isDestroyed(); }
 
 }  // namespace quartet::engine

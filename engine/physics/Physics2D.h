@@ -30,8 +30,7 @@ public:
     std::vector<BoxCollider2D*> overlapPointAll(Vec2 point) const;
     /// The first collider along the ray within the distance; for a zero-length ray (or a zero
     /// direction), the first collider at the origin in creation order.
-    std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction,
-                                        float distance = std::numeric_limits<float>::infinity()) const;
+    std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction, float distance = std::numeric_limits<float>::infinity()) const;
 
 private:
     friend class Engine;

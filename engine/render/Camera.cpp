@@ -23,9 +23,7 @@ Camera* Camera::main() {
 
 float Camera::aspect() const { return Engine::current().screen().aspect(); }
 
-Bounds Camera::visibleBounds() const {
-    return Bounds{transform().position().xy(), {orthographicSize * aspect(), orthographicSize}};
-}
+Bounds Camera::visibleBounds() const { return Bounds{transform().position().xy(), {orthographicSize * aspect(), orthographicSize}}; }
 
 Vec3 Camera::screenToViewportPoint(Vec3 screen) const {
     const Vec2 size = screenSize();
@@ -40,15 +38,13 @@ Vec3 Camera::viewportToScreenPoint(Vec3 viewport) const {
 Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const {
     const Bounds view = visibleBounds();
     const Vec2 min = view.min();
-    return {min.x + viewport.x * 2 * view.extents.x, min.y + viewport.y * 2 * view.extents.y,
-            transform().position().z + viewport.z};
+    return {min.x + viewport.x * 2 * view.extents.x, min.y + viewport.y * 2 * view.extents.y, transform().position().z + viewport.z};
 }
 
 Vec3 Camera::worldToViewportPoint(Vec3 world) const {
     const Bounds view = visibleBounds();
     const Vec2 min = view.min();
-    return {(world.x - min.x) / (2 * view.extents.x), (world.y - min.y) / (2 * view.extents.y),
-            world.z - transform().position().z};
+    return {(world.x - min.x) / (2 * view.extents.x), (world.y - min.y) / (2 * view.extents.y), world.z - transform().position().z};
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const { return viewportToWorldPoint(screenToViewportPoint(screen)); }

@@ -17,8 +17,7 @@ struct Color {
 
     /// The colour a fraction t (clamped to 0..1) of the way from one colour to another, channel by channel.
     static Color lerp(Color from, Color to, float t) {
-        return {engine::lerp(from.r, to.r, t), engine::lerp(from.g, to.g, t), engine::lerp(from.b, to.b, t),
-                engine::lerp(from.a, to.a, t)};
+        return {engine::lerp(from.r, to.r, t), engine::lerp(from.g, to.g, t), engine::lerp(from.b, to.b, t), engine::lerp(from.a, to.a, t)};
     }
     /// True when every channel is equal.
     friend bool operator==(Color, Color) = default;

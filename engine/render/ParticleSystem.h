@@ -76,7 +76,6 @@ public:
     /// The number of live particles.
     int particleCount() const { return static_cast<int>(particles_.size()); }
 
-
     void onEnable() override;
     void onDisable() override;
     void update() override;

@@ -176,8 +176,8 @@ public:
     /// Starts the service; onComplete runs on the service's thread once it is ready.
     virtual void initialize(std::function<void()> onComplete) = 0;
     /// Loads an advertisement for an ad unit; done runs on the service's thread.
-    virtual void load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
-                      std::function<void(LoadResult)> done, ScreenOrientation orientation = ScreenOrientation::Portrait) = 0;
+    virtual void load(AdFormat format, const std::string& adUnitId, const AdRequest& request, std::function<void(LoadResult)> done,
+                      ScreenOrientation orientation = ScreenOrientation::Portrait) = 0;
     /// Makes a banner for an ad unit, not yet loaded.
     virtual BannerViewPtr createBanner(const std::string& adUnitId, AdSize size, AdPosition position) = 0;
     /// Opens the service's ad inspector; closed runs on the service's thread with the error, if any.

@@ -76,8 +76,8 @@ public:
     void setIOSAppPauseOnBackground(bool pause) override;
     void setRequestConfiguration(const RequestConfiguration& configuration) override;
     void initialize(std::function<void()> onComplete) override;
-    void load(AdFormat format, const std::string& adUnitId, const AdRequest& request,
-              std::function<void(LoadResult)> done, ScreenOrientation orientation = ScreenOrientation::Portrait) override;
+    void load(AdFormat format, const std::string& adUnitId, const AdRequest& request, std::function<void(LoadResult)> done,
+              ScreenOrientation orientation = ScreenOrientation::Portrait) override;
     BannerViewPtr createBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
     void openAdInspector(std::function<void(const std::optional<AdError>&)> closed) override;
     void runOnMainThread(std::function<void()> work) override;

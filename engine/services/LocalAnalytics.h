@@ -18,8 +18,7 @@ public:
     static constexpr std::string_view LOGIN_EVENT = "login";
 
     /// Reports to the report log; the dependency check ends on the main thread with the given status.
-    LocalAnalytics(std::shared_ptr<ReportLog> reports, Scheduler& mainThread,
-                   DependencyStatus status = DependencyStatus::Available);
+    LocalAnalytics(std::shared_ptr<ReportLog> reports, Scheduler& mainThread, DependencyStatus status = DependencyStatus::Available);
 
     void checkAndFixDependencies(std::function<void(DependencyStatus)> done) override;
     void logEvent(std::string_view name) override;

@@ -37,10 +37,9 @@ struct Report {
 
     /// The report's JSON names.
     static constexpr auto jsonFields() {
-        return std::tuple{field("time", &Report::time),         field("service", &Report::service),
-                          field("report", &Report::report),     field("name", &Report::name),
-                          field("revenue", &Report::revenue),   field("currency", &Report::currency),
-                          field("source", &Report::source),     field("network", &Report::network)};
+        return std::tuple{field("time", &Report::time),     field("service", &Report::service), field("report", &Report::report),
+                          field("name", &Report::name),     field("revenue", &Report::revenue), field("currency", &Report::currency),
+                          field("source", &Report::source), field("network", &Report::network)};
     }
 };
 

@@ -70,7 +70,7 @@ private:
     struct Database;  // the SQLite connection and its statements, kept out of this header
 
     using Changes = std::map<std::string, std::optional<Value>, std::less<>>;  // nothing: the key was deleted
-    struct Trouble;   // why the file could not be written, in words and in kind
+    struct Trouble;                                                            // why the file could not be written, in words and in kind
 
     explicit SettingsStore(Log& log);
     static std::optional<Trouble> makeFolder(const std::filesystem::path& file);
@@ -86,7 +86,7 @@ private:
     std::optional<std::filesystem::path> file_;  // none for a store in memory
     std::unique_ptr<Database> database_;         // none while the file cannot be written
     Values values_;
-    Changes unsaved_;                            // changes the file does not hold yet
+    Changes unsaved_;  // changes the file does not hold yet
     std::optional<std::string> problem_;
     std::function<void(const std::optional<std::string>&)> problemListener_;
 };

@@ -119,8 +119,8 @@ void EventSystem::press(const Touch& touch) {
     GameObject* hit = raycast(touch.position);
     Slider* pressedSlider = handlerOf<Slider>(hit);
     // A press on a slider stays the slider's.
-    const Pointer pointer{touch.fingerId, handlerOf<Button>(hit), pressedSlider,
-                          pressedSlider ? nullptr : handlerOf<ScrollRect>(hit), touch.position};
+    const Pointer pointer{touch.fingerId, handlerOf<Button>(hit), pressedSlider, pressedSlider ? nullptr : handlerOf<ScrollRect>(hit),
+                          touch.position};
     pointers_.push_back(pointer);
     if (Button* button = pointer.button.get()) button->pressed_ = true;
     if (Slider* slider = pointer.slider.get()) slider->setValueFromScreenPoint(touch.position);

@@ -19,16 +19,16 @@ public:
     static inline SingleTileGenerator* instance = nullptr;
 
     // Scene: prototypes, the lane table and the board's objects.
-    engine::ObjectRef singleTile;      // short tile: collider, tag "Tile Single", effects where TileLayout says
-    engine::ObjectRef multiTile;       // long tile head: collider; hold fill and marker where TileLayout says
-    engine::ObjectRef multiTrack;      // long tile middle piece
-    engine::ObjectRef multiEnd;        // long tile top piece; its TileLayout effect plays when a hold completes
-    std::vector<float> XPosition;      // x of a tile's origin in each lane
-    engine::ObjectRef cameraHolder;    // carries the board camera; climbs at moveSpeed
+    engine::ObjectRef singleTile;                           // short tile: collider, tag "Tile Single", effects where TileLayout says
+    engine::ObjectRef multiTile;                            // long tile head: collider; hold fill and marker where TileLayout says
+    engine::ObjectRef multiTrack;                           // long tile middle piece
+    engine::ObjectRef multiEnd;                             // long tile top piece; its TileLayout effect plays when a hold completes
+    std::vector<float> XPosition;                           // x of a tile's origin in each lane
+    engine::ObjectRef cameraHolder;                         // carries the board camera; climbs at moveSpeed
     engine::ComponentRef<engine::ParticleSystem> missPart;  // a tap on empty board
     engine::ComponentRef<engine::ParticleSystem> laneFX;    // flash in the lane of a newly touched tile
     engine::ComponentRef<engine::Text> finalScore;          // score on the standalone completion panel
-    engine::ObjectRef completePanel;                         // the standalone completion panel
+    engine::ObjectRef completePanel;                        // the standalone completion panel
 
     // The chart and the tiles placed from it.
     SongData songData;

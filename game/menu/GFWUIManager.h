@@ -38,41 +38,41 @@ public:
 
     engine::ObjectRef SplashPanel;
     engine::ObjectRef HomePanel;
-    engine::ObjectRef ShopPanel;      // the gem panel, with the not-enough-gems notice
+    engine::ObjectRef ShopPanel;  // the gem panel, with the not-enough-gems notice
     engine::ObjectRef InfoPanel;
     engine::ObjectRef GameOverPanel;  // the result panel, carrying the result screen's handler
     engine::ObjectRef songCompletedPanel;
-    engine::ObjectRef ReviewPanel;    // the revive offer
+    engine::ObjectRef ReviewPanel;  // the revive offer
     engine::ComponentRef<engine::Text> reviewGemsCount;
     engine::ObjectRef overCamera;
     engine::ObjectRef rightHeader;
     engine::ObjectRef leftHeader;
     engine::ObjectRef confetti;
-    std::string filepath;             // the local catalogue file (downloaded mode)
-    FileLimits fileLimits;            // caps on the catalogue file, icons and music read
+    std::string filepath;   // the local catalogue file (downloaded mode)
+    FileLimits fileLimits;  // caps on the catalogue file, icons and music read
     engine::ObjectRef canvasObject;
     engine::ObjectRef eventSystemObj;
     engine::ComponentRef<engine::AudioSource> songAudioSource;  // song previews
     engine::ComponentRef<engine::Text> gemsPopUp;               // the revive's not-enough-gems notice
-    bool isReviewed = false;          // a revive was offered in this run
-    int currentTab = 0;               // the list a run was started from: 0 all songs, 1 favourites
-    int currIndex = 0;                // listing index of the chosen song
-    int previewIndex = -1;            // listing index of the song last previewed; -1 when none
-    int editorIndex = 0;              // listing index whose chart and audio the board got
-    std::string jsonData;             // the chart text of the song being played
-    std::string songName;             // the song whose result is shown
+    bool isReviewed = false;                                    // a revive was offered in this run
+    int currentTab = 0;                                         // the list a run was started from: 0 all songs, 1 favourites
+    int currIndex = 0;                                          // listing index of the chosen song
+    int previewIndex = -1;                                      // listing index of the song last previewed; -1 when none
+    int editorIndex = 0;                                        // listing index whose chart and audio the board got
+    std::string jsonData;                                       // the chart text of the song being played
+    std::string songName;                                       // the song whose result is shown
     std::string artistName;
-    std::vector<std::string> prodJson;     // chart texts by listing index
-    std::vector<GameData> finalProdData;   // production: the records chosen by "SongsOrder"
-    engine::AudioClipPtr gameSongClip;     // the song audio the board plays in production mode
-    engine::Event<> OnReviewEvent;         // the revive was paid
-    engine::Event<> OnFailedToReviewEvent; // the run ends without a revive
-    engine::RoutineHandle reviewCountdown; // the running offer countdown
+    std::vector<std::string> prodJson;      // chart texts by listing index
+    std::vector<GameData> finalProdData;    // production: the records chosen by "SongsOrder"
+    engine::AudioClipPtr gameSongClip;      // the song audio the board plays in production mode
+    engine::Event<> OnReviewEvent;          // the revive was paid
+    engine::Event<> OnFailedToReviewEvent;  // the run ends without a revive
+    engine::RoutineHandle reviewCountdown;  // the running offer countdown
     std::vector<std::string> favSongList;
     std::vector<std::string> unlockedSongList;
     std::shared_ptr<const engine::Sprite> favouriteUnfilled, favouriteFilled, diffEasy, diffMedium, diffHard, unlockedPlayImage;
-    int idx = 0;                      // the language index in use
-    bool adCompleted = false;         // a result panel has shown its buttons
+    int idx = 0;                                             // the language index in use
+    bool adCompleted = false;                                // a result panel has shown its buttons
     engine::ComponentRef<engine::AudioSource> sound;         // interface sounds
     engine::ComponentRef<engine::AudioSource> transitionFx;  // the celebration sound
     engine::AudioClipPtr playClick, outOfGem, unlockAd, unlockGem, crowdCheer;

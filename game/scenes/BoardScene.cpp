@@ -48,8 +48,8 @@ using engine::Vec2;
 using engine::Vec3;
 using scenes::at;
 using scenes::bind;
-using scenes::object;
 using scenes::filling;
+using scenes::object;
 using scenes::Pictures;
 using namespace scenes::palette;
 
@@ -227,7 +227,8 @@ void addKeyLetters(Transform& canvas, const std::string& keys) {
     for (std::size_t lane = 0; lane < keys.size(); ++lane) {
         const std::string letter = keys.substr(lane, 1);
         const Vec2 anchor = onBoard({BoardScene::LANE_X[lane] + BoardScene::LANE_WIDTH / 2, BoardScene::HIT_LINE_Y});
-        engine::Text& text = scenes::text("Key " + letter, canvas, at(anchor, KEY_LETTER_BELOW, KEY_LETTER_BOX), letter, KEY_LETTER_SIZE, DIM_TEXT);
+        engine::Text& text =
+            scenes::text("Key " + letter, canvas, at(anchor, KEY_LETTER_BELOW, KEY_LETTER_BOX), letter, KEY_LETTER_SIZE, DIM_TEXT);
         text.raycastTarget = false;  // a letter never stands between a finger and the board
     }
 }
@@ -427,7 +428,8 @@ void addRunControls(Board& b, Transform& canvas) {
 
     GameObject& pausePanel = panel("Pause Panel", canvas);
     scenes::text("Paused", pausePanel.transform(), at({0.5f, 0.5f}, {0, 300}, {900, 160}), "Paused", 110, TEXT);
-    engine::Button& goOn = scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 60}, {560, 150}), "Resume", ACCENT, TEXT, 64);
+    engine::Button& goOn =
+        scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 60}, {560, 150}), "Resume", ACCENT, TEXT, 64);
     bind(goOn, &buttons, &GameButton::resumeGame);
     keys.resumeButton = engine::ComponentRef<engine::Button>(goOn);
     bind(scenes::button("Return", pausePanel.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Menu", FAINT, TEXT, 64), &buttons,

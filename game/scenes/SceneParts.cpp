@@ -55,16 +55,16 @@ GameObject& element(const std::string& name, engine::Transform& parent, const Pl
     return o;
 }
 
-engine::Image& image(const std::string& name, engine::Transform& parent, const Place& place,
-                     std::shared_ptr<const engine::Sprite> picture, engine::Color color) {
+engine::Image& image(const std::string& name, engine::Transform& parent, const Place& place, std::shared_ptr<const engine::Sprite> picture,
+                     engine::Color color) {
     auto& img = element(name, parent, place).addComponent<engine::Image>();
     img.sprite = std::move(picture);
     img.color = color;
     return img;
 }
 
-engine::Text& text(const std::string& name, engine::Transform& parent, const Place& place, const std::string& content,
-                   int fontSize, engine::Color color, engine::TextAlignment alignment) {
+engine::Text& text(const std::string& name, engine::Transform& parent, const Place& place, const std::string& content, int fontSize,
+                   engine::Color color, engine::TextAlignment alignment) {
     auto& t = element(name, parent, place).addComponent<engine::Text>();
     t.text = content;
     t.fontSize = fontSize;

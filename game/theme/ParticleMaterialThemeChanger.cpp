@@ -22,8 +22,7 @@ void ParticleMaterialThemeChanger::ChangeTheme() { startRoutine(StartColorChange
 void ParticleMaterialThemeChanger::SetColor() {
     const ThemeManager* manager = ThemeManager::instance;
     if (!manager) return;
-    for (std::size_t i = 0; i < materialCount(); ++i)
-        write(i, manager->GetColor(colorKeys[i]), manager->GetColor(emissionColorKeys[i]));
+    for (std::size_t i = 0; i < materialCount(); ++i) write(i, manager->GetColor(colorKeys[i]), manager->GetColor(emissionColorKeys[i]));
 }
 
 engine::Routine ParticleMaterialThemeChanger::StartColorChange() {
@@ -64,8 +63,7 @@ const std::string& ParticleMaterialThemeChanger::emissionProperty() const {
 void ParticleMaterialThemeChanger::write(std::size_t i, engine::Color color, engine::Color emission) {
     materials[i]->setColor(colorProperty(), color);
     const float intensity = emissionIntensity[i];
-    materials[i]->setColor(emissionProperty(),
-                           {emission.r * intensity, emission.g * intensity, emission.b * intensity, emission.a});
+    materials[i]->setColor(emissionProperty(), {emission.r * intensity, emission.g * intensity, emission.b * intensity, emission.a});
 }
 
 }  // namespace quartet

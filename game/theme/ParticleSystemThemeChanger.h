@@ -6,8 +6,7 @@
 namespace quartet {
 
 class ParticleSystemThemeChanger
-    : public SingleColorThemeFollower<ParticleSystemThemeChanger, engine::ParticleSystem,
-                                      &engine::ParticleSystem::startColor> {
+    : public SingleColorThemeFollower<ParticleSystemThemeChanger, engine::ParticleSystem, &engine::ParticleSystem::startColor> {
 public:
     engine::ComponentRef<engine::ParticleSystem> particleSystem;  // the particle system on the same object, found at start-up
 

@@ -5,8 +5,7 @@
 
 namespace quartet {
 
-class SpriteThemeChangable
-    : public SingleColorThemeFollower<SpriteThemeChangable, engine::SpriteRenderer, &engine::SpriteRenderer::color> {
+class SpriteThemeChangable : public SingleColorThemeFollower<SpriteThemeChangable, engine::SpriteRenderer, &engine::SpriteRenderer::color> {
 public:
     engine::ComponentRef<engine::SpriteRenderer> spriteRenderer;  // the sprite renderer on the same object, found at start-up
 

@@ -33,9 +33,8 @@ int main(int argc, char** argv) {
         const BuiltChart chart = ChartBuilder::build(melody);
         int held = 0;
         for (const auto& tile : chart.song.tileData) held += tile.tileCount > 1 ? 1 : 0;
-        std::cout << melody.UID << "  " << melody.songName << " (" << melody.artistName << "): "
-                  << chart.song.tileData.size() << " tiles, " << held << " long, speed " << chart.song.speed << ", "
-                  << melody.difficultyLevel << '\n';
+        std::cout << melody.UID << "  " << melody.songName << " (" << melody.artistName << "): " << chart.song.tileData.size() << " tiles, "
+                  << held << " long, speed " << chart.song.speed << ", " << melody.difficultyLevel << '\n';
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
     std::cout << "wrote " << written->songs.size() << " songs to " << folder.string() << " in " << took.count() << " s\n";

@@ -23,11 +23,11 @@ using quartet::headless::HeadlessDriver;
 namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
-constexpr int DEVICE_BLOCK = 512;   // frames per pull of the simulated device, as SDL asks for
-constexpr int DEVICE_QUEUE = 2;     // blocks it keeps queued ahead of the speaker
+constexpr int DEVICE_BLOCK = 512;  // frames per pull of the simulated device, as SDL asks for
+constexpr int DEVICE_QUEUE = 2;    // blocks it keeps queued ahead of the speaker
 constexpr double STALL = 0.5;
-constexpr int STALL_EVERY = 1800;   // frames: a stall every 30 s of the song
-constexpr int RECOVERY = 6;         // frames: 0.1 s
+constexpr int STALL_EVERY = 1800;           // frames: a stall every 30 s of the song
+constexpr int RECOVERY = 6;                 // frames: 0.1 s
 constexpr double ONE_FRAME = FRAME + 1e-4;  // one frame's climb, in seconds of song (float positions round)
 
 // Three minutes of a quiet low tone at 8 kHz: a song's length, cheap to encode.

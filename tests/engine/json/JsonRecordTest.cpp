@@ -34,18 +34,16 @@ struct Sample {
     std::vector<std::vector<int>> grid;
 
     static constexpr auto jsonFields() {
-        return std::tuple{field("Count", &Sample::count),   field("Ratio", &Sample::ratio),
-                          field("Flag", &Sample::flag),     field("Label", &Sample::label),
-                          field("Point", &Sample::point),   field("Numbers", &Sample::numbers),
-                          field("Words", &Sample::words),   field("Points", &Sample::points),
-                          field("Flags", &Sample::flags),   field("Grid", &Sample::grid)};
+        return std::tuple{field("Count", &Sample::count), field("Ratio", &Sample::ratio),   field("Flag", &Sample::flag),
+                          field("Label", &Sample::label), field("Point", &Sample::point),   field("Numbers", &Sample::numbers),
+                          field("Words", &Sample::words), field("Points", &Sample::points), field("Flags", &Sample::flags),
+                          field("Grid", &Sample::grid)};
     }
     bool operator==(const Sample&) const = default;
 };
 
 Sample fullSample() {
-    return Sample{-7, 0.1f, true, "text", {3, -2.5f}, {1, 2, 3}, {"a", ""}, {{1, 1.5f}, {2, 0}},
-                  {true, false}, {{1}, {}, {2, 3}}};
+    return Sample{-7, 0.1f, true, "text", {3, -2.5f}, {1, 2, 3}, {"a", ""}, {{1, 1.5f}, {2, 0}}, {true, false}, {{1}, {}, {2, 3}}};
 }
 
 // A default Sample with a few fields changed.
@@ -62,9 +60,8 @@ constexpr const char* FULL_SAMPLE_JSON =
 
 TEST(JsonRecordTest, WritesEveryFieldCompactlyInDeclarationOrder) {
     EXPECT_EQ(writeJson(fullSample()), FULL_SAMPLE_JSON);
-    EXPECT_EQ(writeJson(Sample{}),
-              R"({"Count":0,"Ratio":0,"Flag":false,"Label":"","Point":{"x":0,"y":0},"Numbers":[],"Words":[],)"
-              R"("Points":[],"Flags":[],"Grid":[]})");
+    EXPECT_EQ(writeJson(Sample{}), R"({"Count":0,"Ratio":0,"Flag":false,"Label":"","Point":{"x":0,"y":0},"Numbers":[],"Words":[],)"
+                                   R"("Points":[],"Flags":[],"Grid":[]})");
 }
 
 // A case's test name: its description with every character but letters and digits as '_'.
@@ -94,47 +91,43 @@ TEST_P(JsonReadRules, ReadsTheExpectedRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     JsonRecordTest, JsonReadRules,
-    testing::Values(
-        ReadCase{"every type", FULL_SAMPLE_JSON, fullSample()},
-        ReadCase{"any key order",
-                 R"({"Grid":[[1],[],[2,3]],"Flags":[true,false],"Points":[{"y":1.5,"x":1},{"x":2,"y":0}],)"
-                 R"("Words":["a",""],"Numbers":[1,2,3],"Point":{"y":-2.5,"x":3},"Label":"text","Flag":true,)"
-                 R"("Ratio":0.1,"Count":-7})",
-                 fullSample()},
-        ReadCase{"names match case-sensitively", R"({"count":5,"COUNT":6,"Count":7,"label":"no"})",
-                 sampleWith([](Sample& s) { s.count = 7; })},
-        ReadCase{"unknown keys of any shape are ignored",
-                 R"({"Extra":{"Count":9,"deep":[1,{"x":"a"}]},"Count":2,"more":[null,"s"],"Point":{"z":true,"x":4}})",
-                 sampleWith([](Sample& s) {
-                     s.count = 2;
-                     s.point = {4, 0};
-                 })},
-        ReadCase{"missing keys read as zero or empty", R"({})", Sample{}},
-        ReadCase{"null reads as zero or empty",
-                 R"({"Count":null,"Ratio":null,"Flag":null,"Label":null,"Point":null,"Numbers":null,)"
-                 R"("Words":[null,"w"],"Points":[null],"Flags":[null,true],"Grid":[null,[null]]})",
-                 sampleWith([](Sample& s) {
-                     s.words = {"", "w"};
-                     s.points = {{}};
-                     s.flags = {false, true};
-                     s.grid = {{}, {0}};
-                 })},
-        ReadCase{"a float takes integers and exponents", R"({"Ratio":3,"Point":{"y":-2.5e-3}})",
-                 sampleWith([](Sample& s) {
-                     s.ratio = 3;
-                     s.point = {0, -2.5e-3f};
-                 })},
-        ReadCase{"integers at the 32-bit limits", R"({"Count":-2147483648,"Numbers":[2147483647]})",
-                 sampleWith([](Sample& s) {
-                     s.count = std::numeric_limits<int>::min();
-                     s.numbers = {std::numeric_limits<int>::max()};
-                 })},
-        ReadCase{"a repeated key starts over",
-                 R"({"Point":{"x":1,"y":2},"Point":{"y":5},"Numbers":[1,2],"Numbers":[3]})",
-                 sampleWith([](Sample& s) {
-                     s.point = {0, 5};
-                     s.numbers = {3};
-                 })}),
+    testing::Values(ReadCase{"every type", FULL_SAMPLE_JSON, fullSample()},
+                    ReadCase{"any key order",
+                             R"({"Grid":[[1],[],[2,3]],"Flags":[true,false],"Points":[{"y":1.5,"x":1},{"x":2,"y":0}],)"
+                             R"("Words":["a",""],"Numbers":[1,2,3],"Point":{"y":-2.5,"x":3},"Label":"text","Flag":true,)"
+                             R"("Ratio":0.1,"Count":-7})",
+                             fullSample()},
+                    ReadCase{"names match case-sensitively", R"({"count":5,"COUNT":6,"Count":7,"label":"no"})",
+                             sampleWith([](Sample& s) { s.count = 7; })},
+                    ReadCase{"unknown keys of any shape are ignored",
+                             R"({"Extra":{"Count":9,"deep":[1,{"x":"a"}]},"Count":2,"more":[null,"s"],"Point":{"z":true,"x":4}})",
+                             sampleWith([](Sample& s) {
+                                 s.count = 2;
+                                 s.point = {4, 0};
+                             })},
+                    ReadCase{"missing keys read as zero or empty", R"({})", Sample{}},
+                    ReadCase{"null reads as zero or empty",
+                             R"({"Count":null,"Ratio":null,"Flag":null,"Label":null,"Point":null,"Numbers":null,)"
+                             R"("Words":[null,"w"],"Points":[null],"Flags":[null,true],"Grid":[null,[null]]})",
+                             sampleWith([](Sample& s) {
+                                 s.words = {"", "w"};
+                                 s.points = {{}};
+                                 s.flags = {false, true};
+                                 s.grid = {{}, {0}};
+                             })},
+                    ReadCase{"a float takes integers and exponents", R"({"Ratio":3,"Point":{"y":-2.5e-3}})", sampleWith([](Sample& s) {
+                                 s.ratio = 3;
+                                 s.point = {0, -2.5e-3f};
+                             })},
+                    ReadCase{"integers at the 32-bit limits", R"({"Count":-2147483648,"Numbers":[2147483647]})", sampleWith([](Sample& s) {
+                                 s.count = std::numeric_limits<int>::min();
+                                 s.numbers = {std::numeric_limits<int>::max()};
+                             })},
+                    ReadCase{"a repeated key starts over", R"({"Point":{"x":1,"y":2},"Point":{"y":5},"Numbers":[1,2],"Numbers":[3]})",
+                             sampleWith([](Sample& s) {
+                                 s.point = {0, 5};
+                                 s.numbers = {3};
+                             })}),
     caseName<ReadCase>);
 
 struct ErrorCase {
@@ -157,14 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
     JsonRecordTest, JsonReadErrors,
     testing::Values(
         ErrorCase{"integer as a string", R"({"Count":"5"})", "Count: expected an integer, found a string"},
-        ErrorCase{"integer with a fraction", R"({"Count":1.5})",
-                  "Count: expected an integer, found a number with a fraction or exponent"},
-        ErrorCase{"integer with an exponent", R"({"Count":1e2})",
-                  "Count: expected an integer, found a number with a fraction or exponent"},
-        ErrorCase{"integer above 32 bits", R"({"Count":2147483648})",
-                  "Count: 2147483648 does not fit a 32-bit integer"},
-        ErrorCase{"integer below 32 bits", R"({"Count":-2147483649})",
-                  "Count: -2147483649 does not fit a 32-bit integer"},
+        ErrorCase{"integer with a fraction", R"({"Count":1.5})", "Count: expected an integer, found a number with a fraction or exponent"},
+        ErrorCase{"integer with an exponent", R"({"Count":1e2})", "Count: expected an integer, found a number with a fraction or exponent"},
+        ErrorCase{"integer above 32 bits", R"({"Count":2147483648})", "Count: 2147483648 does not fit a 32-bit integer"},
+        ErrorCase{"integer below 32 bits", R"({"Count":-2147483649})", "Count: -2147483649 does not fit a 32-bit integer"},
         ErrorCase{"largest 64 bit integer", R"({"Count":18446744073709551615})",
                   "Count: 18446744073709551615 does not fit a 32-bit integer"},
         ErrorCase{"float as a string", R"({"Ratio":"0.5"})", "Ratio: expected a number, found a string"},
@@ -172,20 +161,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"boolean as an integer", R"({"Flag":1})", "Flag: expected a boolean, found an integer"},
         ErrorCase{"string as an object", R"({"Label":{}})", "Label: expected a string, found an object"},
         ErrorCase{"object as an array", R"({"Point":[]})", "Point: expected an object, found an array"},
-        ErrorCase{"field of a nested object", R"({"Point":{"y":false}})",
-                  "Point.y: expected a number, found a boolean"},
+        ErrorCase{"field of a nested object", R"({"Point":{"y":false}})", "Point.y: expected a number, found a boolean"},
         ErrorCase{"array as an object", R"({"Numbers":{"0":1}})", "Numbers: expected an array, found an object"},
         ErrorCase{"element of an array", R"({"Words":["a",7]})", "Words[1]: expected a string, found an integer"},
         ErrorCase{"field of an array element", R"({"Points":[{"x":1},{"x":2},{"y":1,"x":"3"}]})",
                   "Points[2].x: expected an integer, found a string"},
-        ErrorCase{"element of a nested array", R"({"Grid":[[1],[2,true]]})",
-                  "Grid[1][1]: expected an integer, found a boolean"},
+        ErrorCase{"element of a nested array", R"({"Grid":[[1],[2,true]]})", "Grid[1][1]: expected an integer, found a boolean"},
         ErrorCase{"root as an array", R"([1,2])", "the root: expected an object, found an array"},
         ErrorCase{"root as null", R"(null)", "the root: expected an object, found null"},
         ErrorCase{"empty text", "", "not JSON: the text is empty"},
         ErrorCase{"a bare word", "hello", "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
-        ErrorCase{"text after the end", R"({"Count":1}})",
-                  "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
+        ErrorCase{"text after the end", R"({"Count":1}})", "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
         ErrorCase{"misspelt word", R"({"Count":tru})", "not JSON: a word other than true, false or null"},
         ErrorCase{"leading zero", R"({"Count":01})", "not JSON: a number is malformed or out of range"},
         ErrorCase{"invalid UTF 8", "{\"Label\":\"\xC3\x28\"}", "not JSON: the text is not valid UTF-8"},
@@ -251,28 +237,39 @@ TEST_P(JsonStringEscapes, WriteEscapedAndReadBackEqual) {
     EXPECT_EQ(*read, sample);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    JsonRecordTest, JsonStringEscapes,
-    testing::Values(EscapeCase{"quotes", R"(say "hi")", R"(say \"hi\")"},
-                    EscapeCase{"backslashes", R"(C:\dir\)", R"(C:\\dir\\)"},
-                    EscapeCase{"short escapes", "a\nb\tc\rd\be\ff", R"(a\nb\tc\rd\be\ff)"},
-                    EscapeCase{"other controls", std::string("\x00\x01\x1f\x7f", 4), "\\u0000\\u0001\\u001f\x7f"},
-                    EscapeCase{"UTF 8 as it is", "é 日本 🎵", "é 日本 🎵"},
-                    EscapeCase{"JSON inside", R"({"tileData":[{"time":1.5}]})", R"({\"tileData\":[{\"time\":1.5}]})"}),
-    caseName<EscapeCase>);
+INSTANTIATE_TEST_SUITE_P(JsonRecordTest, JsonStringEscapes,
+                         testing::Values(EscapeCase{"quotes", R"(say "hi")", R"(say \"hi\")"},
+                                         EscapeCase{"backslashes", R"(C:\dir\)", R"(C:\\dir\\)"},
+                                         EscapeCase{"short escapes", "a\nb\tc\rd\be\ff", R"(a\nb\tc\rd\be\ff)"},
+                                         EscapeCase{"other controls", std::string("\x00\x01\x1f\x7f", 4), "\\u0000\\u0001\\u001f\x7f"},
+                                         EscapeCase{"UTF 8 as it is", "é 日本 🎵", "é 日本 🎵"},
+                                         EscapeCase{"JSON inside", R"({"tileData":[{"time":1.5}]})", R"({\"tileData\":[{\"time\":1.5}]})"}),
+                         caseName<EscapeCase>);
 
 TEST(JsonRecordTest, BytesThatAreNotUtf8AreWrittenAsReplacementCharacters) {
     // A lone continuation byte, an overlong '/', a surrogate and a sequence cut short.
-    Sample sample = sampleWith([](Sample& s) { s.label = "a\x80" "b\xC0\xAF" "c\xED\xA0\x80" "d\xE6\x97"; });
+    Sample sample = sampleWith([](Sample& s) {
+        s.label =
+            "a\x80"
+            "b\xC0\xAF"
+            "c\xED\xA0\x80"
+            "d\xE6\x97";
+    });
     Result<Sample> read = readJson<Sample>(writeJson(sample));
     ASSERT_TRUE(read.ok()) << read.error().message;
     EXPECT_EQ(read->label, "a\uFFFDb\uFFFD\uFFFDc\uFFFD\uFFFD\uFFFDd\uFFFD\uFFFD");
 }
 
 TEST(JsonRecordTest, FloatsReadBackToTheSameBits) {
-    const std::vector<float> values = {0.1f, -2.5f, 1e20f, 3.14159274f, 16777217.0f,
-                                       std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
-                                       std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min()};
+    const std::vector<float> values = {0.1f,
+                                       -2.5f,
+                                       1e20f,
+                                       3.14159274f,
+                                       16777217.0f,
+                                       std::numeric_limits<float>::max(),
+                                       -std::numeric_limits<float>::max(),
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::min()};
     for (float value : values) {
         Sample sample = sampleWith([&](Sample& s) { s.ratio = value; });
         Result<Sample> read = readJson<Sample>(writeJson(sample));

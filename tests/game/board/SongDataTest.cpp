@@ -24,8 +24,8 @@ TEST(SongDataTest, ReadsAChartAsTheEditorWroteIt) {
     ASSERT_TRUE(chart.ok()) << chart.error().message;
     EXPECT_EQ(chart->header, (SongDataHeader{12, 3, 7.5f, 3, "Medium", 5, 40}));
     EXPECT_EQ(chart->songName, "Morning Run");
-    EXPECT_EQ(chart->tileData, (std::vector<TileData>{{4.0f, 0, 1}, {6.25f, 2, 1}, {8.5f, 3, 3},
-                                                      {14.75f, 1, 1}, {17.0f, 0, 0}, {19.25f, 2, 2}}));
+    EXPECT_EQ(chart->tileData,
+              (std::vector<TileData>{{4.0f, 0, 1}, {6.25f, 2, 1}, {8.5f, 3, 3}, {14.75f, 1, 1}, {17.0f, 0, 0}, {19.25f, 2, 2}}));
     EXPECT_EQ(chart->colorChange, (std::vector<ColorChangeData>{{5.5f}, {12.0f}}));
     EXPECT_EQ(chart->speed, 9.0f);
 }
@@ -54,9 +54,7 @@ struct LaneCase {
     bool accepted;
 };
 
-void PrintTo(const LaneCase& lane, std::ostream* out) {
-    *out << "column " << lane.column << ", tileCount " << lane.tileCount;
-}
+void PrintTo(const LaneCase& lane, std::ostream* out) { *out << "column " << lane.column << ", tileCount " << lane.tileCount; }
 
 class SongDataLanes : public testing::TestWithParam<LaneCase> {};
 
@@ -72,8 +70,7 @@ TEST_P(SongDataLanes, OnlyEntriesThatCreateATileMustBeInALane) {
         EXPECT_EQ(chart->tileData[1], (TileData{2, lane.column, lane.tileCount}));
     } else {
         ASSERT_FALSE(chart.ok());
-        EXPECT_EQ(chart.error().message,
-                  fmt::format("tileData[1].column: {} is outside the lanes 0 to 3", lane.column));
+        EXPECT_EQ(chart.error().message, fmt::format("tileData[1].column: {} is outside the lanes 0 to 3", lane.column));
     }
 }
 
@@ -85,16 +82,16 @@ std::string laneCaseName(const testing::TestParamInfo<LaneCase>& testInfo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SongDataTest, SongDataLanes,
-                         testing::Values(LaneCase{0, 1, true}, LaneCase{LANE_COUNT - 1, 5, true},
-                                         LaneCase{LANE_COUNT, 1, false}, LaneCase{-1, 2, false},
-                                         LaneCase{5, 1, false}, LaneCase{9, 0, true}, LaneCase{-3, -1, true}),
+                         testing::Values(LaneCase{0, 1, true}, LaneCase{LANE_COUNT - 1, 5, true}, LaneCase{LANE_COUNT, 1, false},
+                                         LaneCase{-1, 2, false}, LaneCase{5, 1, false}, LaneCase{9, 0, true}, LaneCase{-3, -1, true}),
                          laneCaseName);
 
 // What a board holds is checked after the text is read; the largest counts still pass.
 TEST(SongDataTest, CountsBeyondWhatABoardHoldsAreRefusedAtTheirKeyPath) {
     auto chartWith = [](int entries, int tileCount, int gems) {
         std::string text = fmt::format(R"({{"header":{{"gemsToEarn":{}}},"tileData":[)", gems);
-        for (int i = 0; i < entries; ++i) text += fmt::format(R"({}{{"time":{},"column":{},"tileCount":{}}})", i ? "," : "", i, i % 4, i == entries - 1 ? tileCount : 1);
+        for (int i = 0; i < entries; ++i)
+            text += fmt::format(R"({}{{"time":{},"column":{},"tileCount":{}}})", i ? "," : "", i, i % 4, i == entries - 1 ? tileCount : 1);
         return text + "]}";
     };
     const struct {
@@ -151,19 +148,18 @@ TEST_P(SongDataBadCharts, AreRefusedWithWhatAndWhere) {
     EXPECT_EQ(chart.error().message, GetParam().message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SongDataTest, SongDataBadCharts,
-    testing::Values(
-        BadChartCase{"HtmlPage", "<html>503</html>",
-                     "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
-        BadChartCase{"ColumnAsString", R"({"tileData":[{"time":1,"column":"2","tileCount":1}]})",
-                     "tileData[0].column: expected an integer, found a string"},
-        BadChartCase{"GemsWithAFraction", R"({"header":{"gemsToEarn":2.5}})",
-                     "header.gemsToEarn: expected an integer, found a number with a fraction or exponent"},
-        BadChartCase{"TilesAsAnObject", R"({"tileData":{"time":1}})", "tileData: expected an array, found an object"},
-        BadChartCase{"CutShort", R"({"header":{"tap":1},"tileData":[{"time":1,"col)",
-                     "the text ends before the JSON is complete"}),
-    [](const testing::TestParamInfo<BadChartCase>& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(SongDataTest, SongDataBadCharts,
+                         testing::Values(BadChartCase{"HtmlPage", "<html>503</html>",
+                                                      "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
+                                         BadChartCase{"ColumnAsString", R"({"tileData":[{"time":1,"column":"2","tileCount":1}]})",
+                                                      "tileData[0].column: expected an integer, found a string"},
+                                         BadChartCase{"GemsWithAFraction", R"({"header":{"gemsToEarn":2.5}})",
+                                                      "header.gemsToEarn: expected an integer, found a number with a fraction or exponent"},
+                                         BadChartCase{"TilesAsAnObject", R"({"tileData":{"time":1}})",
+                                                      "tileData: expected an array, found an object"},
+                                         BadChartCase{"CutShort", R"({"header":{"tap":1},"tileData":[{"time":1,"col)",
+                                                      "the text ends before the JSON is complete"}),
+                         [](const testing::TestParamInfo<BadChartCase>& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace quartet

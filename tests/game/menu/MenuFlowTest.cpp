@@ -176,7 +176,7 @@ TEST_F(MenuFlow, TheReviveOfferCountsDownAndAGemRevivePlaysOnUnderImmunity) {
     EXPECT_EQ(text(review(ReviewPanelLayout::COUNTDOWN_NUMBER)), "4");
 
     g().tap(review(ReviewPanelLayout::REVIVE_WITH_GEMS));  // revive with gems
-    g().driver.step();        // the resume tile shows a frame later
+    g().driver.step();                                     // the resume tile shows a frame later
     EXPECT_EQ(g().gems(), 145);
     EXPECT_FALSE(engine::shown(ui().ReviewPanel));
     EXPECT_TRUE(engine::shown(GameButton::instance->resumeTile));

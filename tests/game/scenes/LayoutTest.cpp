@@ -7,9 +7,9 @@
 
 #include "engine/core/Hierarchy.h"
 #include "game/menu/Loading.h"
+#include "game/menu/MessagePanel.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/scenes/CalibrationPanelLayout.h"
-#include "game/menu/MessagePanel.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MessagePanelLayout.h"
 #include "game/scenes/ResultPanelLayout.h"

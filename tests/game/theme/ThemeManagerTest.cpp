@@ -61,11 +61,9 @@ TEST_P(ThemeManagerCycle, NoThemeTwiceWithinACycleAndEveryCallRaisesTheEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThemeCounts, ThemeManagerCycle,
-                         ::testing::Values(CycleCase{1, 1}, CycleCase{2, 1}, CycleCase{3, 1}, CycleCase{3, 99},
-                                           CycleCase{5, 7}),
+                         ::testing::Values(CycleCase{1, 1}, CycleCase{2, 1}, CycleCase{3, 1}, CycleCase{3, 99}, CycleCase{5, 7}),
                          [](const ::testing::TestParamInfo<CycleCase>& testInfo) {
-                             return "Themes" + std::to_string(testInfo.param.themes) + "Seed" +
-                                    std::to_string(testInfo.param.seed);
+                             return "Themes" + std::to_string(testInfo.param.themes) + "Seed" + std::to_string(testInfo.param.seed);
                          });
 
 TEST(ThemeManager, RestartReturnsToTheFirstThemeAndItsDuplicatesShortenTheCycle) {
@@ -116,8 +114,8 @@ TEST(ThemeManager, TimerCountsScaledTimeAndEachChangeRestartsIt) {
 TEST(ThemeManager, GetColorTakesTheFirstExactMatchOfTheCurrentThemeElseOpaqueBlack) {
     ThemeScene e;
     const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 0.5f};
-    ThemeManager& manager = addManager({theme("First", {{red, "Tile"}, {green, "Tile"}, {blue, "Glow"}}),
-                                        theme("Second", {{Color::WHITE, "Tile"}})});
+    ThemeManager& manager =
+        addManager({theme("First", {{red, "Tile"}, {green, "Tile"}, {blue, "Glow"}}), theme("Second", {{Color::WHITE, "Tile"}})});
     e.runFrame(FRAME);
     const struct {
         const char* key;

@@ -121,9 +121,8 @@ Melody sketch() {
     m.beatsPerMinute = 150;  // speed 6
     m.beatsPerBar = 4;
     m.barsPerColorChange = 1;
-    m.tune = {note("C4", 1),    note("D4", 0.25f), note("E4", 0.25f), note("F4", 0.5f), note("F4", 1),
-              note("G4", 3),    note("A4", 1),     note("B4", 1),     note("C5", 1),    note("D5", 1),
-              note("E5", 1),    note("R", 1),      note("C4", 2.5f)};
+    m.tune = {note("C4", 1), note("D4", 0.25f), note("E4", 0.25f), note("F4", 0.5f), note("F4", 1), note("G4", 3),   note("A4", 1),
+              note("B4", 1), note("C5", 1),     note("D5", 1),     note("E5", 1),    note("R", 1),  note("C4", 2.5f)};
     return m;
 }
 
