@@ -85,12 +85,14 @@ Task<HttpCache::Answer> HttpCache::fetch(std::string url, HttpOptions options) {
 }
 
 void HttpCache::keep(const std::string& url, const Answer& answer) {
+    if (settings_.folder.empty()) return;
     const std::string key = keyOf(url);
     if (answer.origin == Origin::Network) write(key, answer);
     else if (answer.hasBody()) touch(key);
 }
 
 void HttpCache::forget(const std::string& url) {
+    if (settings_.folder.empty()) return;
     const std::filesystem::path file = fileOf(keyOf(url));
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(file, error);
@@ -99,6 +101,7 @@ void HttpCache::forget(const std::string& url) {
 }
 
 std::uintmax_t HttpCache::heldBytes() {
+    if (settings_.folder.empty()) return 0;
     if (!heldBytes_) count();
     return *heldBytes_;
 }
@@ -111,6 +114,7 @@ std::filesystem::path HttpCache::fileOf(const std::string& key) const {
 
 // Only the header is read: the body is read once the server says it is still current.
 std::optional<std::string> HttpCache::heldTag(const std::string& key) const {
+    if (settings_.folder.empty()) return std::nullopt;
     std::ifstream in(fileOf(key), std::ios::binary);
     std::string header;
     for (int line = 0; line < 3 && in; ++line) {

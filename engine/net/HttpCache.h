@@ -5,6 +5,7 @@
 // answer only once it has decoded it (keep) and drops an entry that no longer decodes (forget).
 // Entries are keyed by the address with its "auth=" value redacted, so no secret reaches a file;
 // each is one file written whole, and the least recently used go when the folder outgrows its limit.
+// The cache must outlive the fetches it has started.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -24,7 +25,7 @@ class Log;
 
 /// Where a cache keeps its entries and how much room they may take.
 struct HttpCacheSettings {
-    /// The folder of the entries; made at the first entry kept.
+    /// The folder of the entries, made at the first entry kept; empty for a cache that keeps nothing.
     std::filesystem::path folder;
     /// The most bytes the entries may take together; the least recently used go above it.
     std::uintmax_t maxBytes = std::uintmax_t{1} << 30;
