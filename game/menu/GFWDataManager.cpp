@@ -16,6 +16,7 @@ namespace {
 constexpr const char* NO_DATABASE = "No song database is set up";
 constexpr const char* NOT_A_CATALOGUE = "The song database sent something that is not a song catalogue";
 constexpr const char* LOADING_SONGS = "Loading songs ";
+constexpr const char* LOADING_MUSIC = "Loading music ";
 constexpr const char* PLAYING_OFFLINE = ": playing offline with the songs kept on this device";
 
 template <class T>
@@ -282,7 +283,11 @@ engine::Task<engine::AudioClipPtr> GFWDataManager::LoadSong(int index) {
     }
     OverlayHold overlay;
     const std::string song = record->SongName;
-    engine::Task<Fetched<engine::AudioClipPtr>> request = pollAudio(record->SongURL, withStall(engine::HttpOptions::audio()));
+    engine::HttpOptions options = withStall(engine::HttpOptions::audio());
+    options.progress = [](std::size_t received, std::size_t expected) {
+        if (Loading::instance && expected > 0) Loading::instance->Tell(LOADING_MUSIC + std::to_string(received * 100 / expected) + "%");
+    };
+    engine::Task<Fetched<engine::AudioClipPtr>> request = pollAudio(record->SongURL, std::move(options));
     const Fetched<engine::AudioClipPtr> audio = co_await request;
     // Offline, the default clip would play a song without its music: say why it cannot be played instead.
     if (!audio.value && unreachable(audio.answer)) {
