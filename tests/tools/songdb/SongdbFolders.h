@@ -1,6 +1,7 @@
 #pragma once
 // Scratch folders for the song database tests, and copies of the demo songs to build from.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -11,11 +12,12 @@ namespace quartet::testing {
 
 inline const std::filesystem::path DEMO_SONGS = QUARTET_DEMO_SONGS_DIR;
 
-/// A fresh folder named after the running test (its suite and name), removed afterwards.
+/// A fresh folder named after the running test (its suite and name) and this process, so runs of
+/// the same test from other builds at the same time never share it; removed afterwards.
 struct SongdbScratch {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "quartet-songdb" /
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() /
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "quartet-songdb" / test.test_suite_name() /
+                                 (std::string(test.name()) + "-" + std::to_string(getpid()));
     SongdbScratch() {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
