@@ -50,6 +50,10 @@ constexpr int FAILED = 1;
 constexpr int NO_SONG = 3;
 constexpr int HEADLESS_FRAMES = 120;
 constexpr const char* LOG_FILE = "quartet.log";
+// In the data folder: the last song catalogue read, kept for a start without a network, and the
+// downloaded icons and song audio.
+constexpr const char* KEPT_CATALOGUE_FOLDER = "catalogue";
+constexpr const char* MEDIA_CACHE_FOLDER = "cache";
 
 struct Options {
     std::optional<std::filesystem::path> dataDir;
@@ -156,7 +160,8 @@ quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& eng
 // The menu's settings: the configuration's, and the catalogue to list (the built-in songs, or the
 // chart given on the command line).
 quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engine::Engine& engine, const Options& options,
-                                                                   const quartet::Configuration& configuration) {
+                                                                   const quartet::Configuration& configuration,
+                                                                   const std::filesystem::path& folder) {
     quartet::MenuScene::Settings settings;
     settings.persistent = quartet::PersistentObjects::from(configuration);
     settings.storeAddress = configuration.application.storeAddress;
@@ -164,6 +169,8 @@ quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engi
     settings.language = quartet::languageIndex(options.language.value_or(configuration.language)).value_or(0);
     settings.stallSeconds = configuration.songDatabase.stallSeconds;
     settings.fileLimits = configuration.fileLimits;
+    settings.keptCatalogue.folder = folder / KEPT_CATALOGUE_FOLDER;
+    settings.mediaCache = {folder / MEDIA_CACHE_FOLDER, std::uintmax_t(configuration.songDatabase.cacheMegabytes) << 20};
     if (options.chart) {
         auto catalogue = chartCatalogue(engine, options, configuration.fileLimits);
         if (!catalogue) return catalogue.error();
@@ -178,8 +185,9 @@ quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engi
 }
 
 // Registers the menu and the board; false, logged as an error, when what they need cannot be read.
-bool registerGame(quartet::engine::Engine& engine, const Options& options, const quartet::Configuration& configuration) {
-    auto settings = menuSettings(engine, options, configuration);
+bool registerGame(quartet::engine::Engine& engine, const Options& options, const quartet::Configuration& configuration,
+                  const std::filesystem::path& folder) {
+    auto settings = menuSettings(engine, options, configuration, folder);
     if (!settings) {
         engine.log().error(settings.error().message);
         return false;
@@ -229,7 +237,7 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
         std::cout << quartet::engine::writeJson(quartet::BoardSim::run(simOptions)) << '\n';
         return 0;
     }
-    if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
+    if (!registerGame(engine, options, *configuration, folder)) return BAD_INPUT;
     engine.random().setSeed(simOptions.seed);
     quartet::headless::HeadlessDriver driver(engine, simOptions.frameTime);
     driver.loadScene(quartet::MenuScene::NAME);
@@ -278,7 +286,7 @@ int playHeadless(const Options& options, const PlayOptions& play, const std::opt
     if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
     const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
-    if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
+    if (!registerGame(engine, options, *configuration, folder)) return BAD_INPUT;
     engine.input().setLaneKeys(keys ? *keys : quartet::PlayerSettings::laneKeys());
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false, .offscreen = true});
     if (!window) {
@@ -321,7 +329,7 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
     if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
     const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
-    if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
+    if (!registerGame(engine, options, *configuration, folder)) return BAD_INPUT;
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = !play.noVsync});
     if (!window) {

@@ -90,6 +90,7 @@ Task<T> HttpClient::request(std::string url, HttpOptions options, std::function<
 void HttpClient::begin(std::string url, HttpOptions options, std::shared_ptr<Pending> pending) {
     const std::uint64_t id = ++nextId_;
     pending_.emplace(id, pending);
+    if (options.progress) options.progress = progressOnMainThread(pending, std::move(options.progress));
     // The answer is handed over on the main thread; the work posted holds only what outlives this client.
     network_->start(id, std::move(url), std::move(options), [pending, &scheduler = mainThread_, &log = log_](HttpResult result) {
         scheduler.post([pending, &log, result = std::move(result)]() mutable {
@@ -99,6 +100,16 @@ void HttpClient::begin(std::string url, HttpOptions options, std::shared_ptr<Pen
             pending->deliver(std::move(result));
         });
     });
+}
+
+// Progress is handed over on the main thread like the answer, and dropped once nobody waits for it.
+std::function<void(std::size_t, std::size_t)> HttpClient::progressOnMainThread(std::shared_ptr<Pending> pending,
+                                                                               std::function<void(std::size_t, std::size_t)> report) {
+    return [pending, report = std::move(report), &scheduler = mainThread_](std::size_t received, std::size_t expected) {
+        scheduler.post([pending, report, received, expected] {
+            if (!pending->cancelled && !pending->answered && pending->wanted()) report(received, expected);
+        });
+    };
 }
 
 void HttpClient::dropAbandoned() {

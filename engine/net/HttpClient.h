@@ -73,6 +73,8 @@ private:
     template <class T>
     Task<T> request(std::string url, HttpOptions options, std::function<T(HttpResult)> finish);
     void begin(std::string url, HttpOptions options, std::shared_ptr<Pending> pending);
+    std::function<void(std::size_t, std::size_t)> progressOnMainThread(std::shared_ptr<Pending> pending,
+                                                                       std::function<void(std::size_t, std::size_t)> report);
 
     Scheduler& mainThread_;
     Log& log_;

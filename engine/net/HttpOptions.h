@@ -1,8 +1,9 @@
 #pragma once
 // How one GET is made: its limits (connect time-out, stall time-out, size cap) and an optional
-// entity tag for a conditional request. Each kind of download has its own defaults, sized for
+// entity tag for a conditional request, and who hears how far the body has come. Each kind of download has its own defaults, sized for
 // what it fetches: a catalogue of every chart, a song icon, a song's audio.
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace quartet::engine {
@@ -16,13 +17,15 @@ struct HttpOptions {
     std::size_t maxBytes = 16u << 20;
     /// An entity tag from an earlier answer: the server may answer "not modified" instead of the body.
     std::string ifNoneMatch;
+    /// Hears the body's bytes received and expected (0 when unannounced), on the main thread, only while the request is wanted.
+    std::function<void(std::size_t received, std::size_t expected)> progress;
 
     /// Defaults for text documents such as the catalogue, which carries every chart.
-    static HttpOptions text() { return {10'000, 15, 64u << 20, {}}; }
+    static HttpOptions text() { return {10'000, 15, 64u << 20, {}, {}}; }
     /// Defaults for pictures such as song icons.
-    static HttpOptions image() { return {10'000, 10, 8u << 20, {}}; }
+    static HttpOptions image() { return {10'000, 10, 8u << 20, {}, {}}; }
     /// Defaults for Ogg Vorbis song audio.
-    static HttpOptions audio() { return {10'000, 15, 32u << 20, {}}; }
+    static HttpOptions audio() { return {10'000, 15, 32u << 20, {}, {}}; }
 };
 
 }  // namespace quartet::engine

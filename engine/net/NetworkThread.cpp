@@ -35,6 +35,7 @@ struct Transfer {
     curl_slist* headers = nullptr;
     std::vector<unsigned char> body;
     bool tooLarge = false;
+    curl_off_t reported = 0;  // the bytes received at the last progress report
     char error[CURL_ERROR_SIZE] = {};
 
     Transfer() = default;
@@ -59,6 +60,15 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
     const auto* first = reinterpret_cast<const unsigned char*>(data);
     transfer.body.insert(transfer.body.end(), first, first + bytes);
     return bytes;
+}
+
+// libcurl calls this often, moving or not; only a change of the bytes received is reported.
+int reportProgress(void* user, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (received == transfer.reported) return 0;
+    transfer.reported = received;
+    transfer.options.progress(static_cast<std::size_t>(received), static_cast<std::size_t>(expected));
+    return 0;
 }
 
 bool isTlsFailure(CURLcode code) {
@@ -219,6 +229,11 @@ struct NetworkThread::Impl {
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, receive);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+        if (t.options.progress) {
+            curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, reportProgress);
+            curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+            curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        }
         if (!t.options.ifNoneMatch.empty()) {
             t.headers = curl_slist_append(t.headers, ("If-None-Match: " + t.options.ifNoneMatch).c_str());
             curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);

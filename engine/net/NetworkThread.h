@@ -26,7 +26,8 @@ public:
     NetworkThread(const NetworkThread&) = delete;
     NetworkThread& operator=(const NetworkThread&) = delete;
 
-    /// Starts a GET under an id of the caller's choosing; done runs once unless it is cancelled first.
+    /// Starts a GET under an id of the caller's choosing; done runs once unless it is cancelled first,
+    /// and the options' progress, if any, runs on this thread as the body arrives.
     void start(std::uint64_t id, std::string url, HttpOptions options, Done done);
     /// Ends a transfer; its done never runs afterwards. An unknown or finished id is ignored.
     void cancel(std::uint64_t id);

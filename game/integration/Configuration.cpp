@@ -195,6 +195,8 @@ void checkSongDatabase(Configuration& c, const Configuration& fallback, const fs
           "is not an https address (plain http is refused but on a loopback host, since the secret would travel in the clear)", file, log);
     check(c.songDatabase.stallSeconds, fallback.songDatabase.stallSeconds, [](int v) { return v > 0; }, "songDatabase.stallSeconds",
           "is not positive", file, log);
+    check(c.songDatabase.cacheMegabytes, fallback.songDatabase.cacheMegabytes, [](int v) { return v > 0; },
+          "songDatabase.cacheMegabytes", "is not positive", file, log);
     check(c.language, fallback.language, [](const std::string& v) { return languageIndex(v).has_value(); }, "language",
           "is not one of \"en\", \"ko\" or \"ja\"", file, log);
 }

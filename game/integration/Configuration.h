@@ -76,11 +76,13 @@ struct SongDatabaseSettings {
     std::string url;         // the base address, https (plain http only on a loopback host), no trailing slash
     std::string secretFile;  // the file holding the access secret
     int stallSeconds = 15;   // a download that stalls this long fails
+    int cacheMegabytes = 1024;  // the most the cached icons and song audio may take on the disk
     std::string secret;      // the access secret, as read from the file or the environment
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field("url", &SongDatabaseSettings::url), engine::field("secretFile", &SongDatabaseSettings::secretFile),
-                          engine::field("stallSeconds", &SongDatabaseSettings::stallSeconds)};
+                          engine::field("stallSeconds", &SongDatabaseSettings::stallSeconds),
+                          engine::field("cacheMegabytes", &SongDatabaseSettings::cacheMegabytes)};
     }
 };
 

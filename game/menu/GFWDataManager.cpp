@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "game/board/GFW_Variables.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr const char* NO_DATABASE = "No song database is set up";
 constexpr const char* NOT_A_CATALOGUE = "The song database sent something that is not a song catalogue";
 constexpr const char* LOADING_SONGS = "Loading songs ";
+constexpr const char* LOADING_MUSIC = "Loading music ";
+constexpr const char* PLAYING_OFFLINE = ": playing offline with the songs kept on this device";
 
 template <class T>
 const T* at(const std::vector<T>& list, int index) {
@@ -56,6 +59,35 @@ bool holdsNothing(const LEServerData& d) {
            d.JapVariables == GameVariable{};
 }
 
+const char* originName(engine::HttpCache::Origin origin) {
+    using Origin = engine::HttpCache::Origin;
+    switch (origin) {
+        case Origin::NotModified: return GFWDataManager::NOT_MODIFIED;
+        case Origin::Kept: return GFWDataManager::KEPT;
+        case Origin::Network:
+        case Origin::None: break;
+    }
+    return GFWDataManager::FROM_NETWORK;
+}
+
+// No body came and none is held, because the song database could not be reached.
+bool unreachable(const engine::HttpCache::Answer& answer) {
+    return !answer.hasBody() && answer.network.outcome == engine::HttpOutcome::ConnectionError;
+}
+
+std::optional<LEServerData> catalogueOf(const engine::HttpCache::Answer& answer) {
+    auto parsed = LEServerData::Parse(answer.text());
+    if (!parsed) {
+        engine::logWarning("the song catalogue cannot be read: " + parsed.error().message);
+        return std::nullopt;
+    }
+    if (holdsNothing(*parsed)) {
+        engine::logWarning("the song database's answer holds no part of a song catalogue");
+        return std::nullopt;
+    }
+    return std::move(*parsed);
+}
+
 }  // namespace
 
 void GFWDataManager::awake() {
@@ -66,6 +98,9 @@ void GFWDataManager::awake() {
     }
     bindInstance(instance);
     gameObject().dontDestroyOnLoad();
+    engine::Engine& e = engine::engine();
+    catalogueCache_ = std::make_shared<engine::HttpCache>(e.http(), e.log(), keptCatalogue);
+    mediaCache_ = std::make_shared<engine::HttpCache>(e.http(), e.log(), mediaCache);
 }
 
 void GFWDataManager::start() {
@@ -105,7 +140,7 @@ engine::Routine GFWDataManager::StartLoadServerData() {
         failDownload(NO_DATABASE);
         co_return;
     }
-    engine::Task<engine::HttpResult> request = fetchCatalogue();
+    engine::Task<Fetched<LEServerData>> request = fetchCatalogue();
     while (!request.done()) co_await engine::nextFrame();
     if (const auto problem = readCatalogue(request.result())) {
         failDownload(*problem);
@@ -114,27 +149,42 @@ engine::Routine GFWDataManager::StartLoadServerData() {
     LoadTextures(std::move(overlay));
 }
 
-engine::Task<engine::HttpResult> GFWDataManager::fetchCatalogue() const {
+engine::Task<GFWDataManager::Fetched<LEServerData>> GFWDataManager::fetchCatalogue() const {
     const GFW_Variables& variables = *GFW_Variables::instance;
-    return engine::engine().http().get(variables.databaseUrl() + CATALOGUE_PATH + variables.auth(), withStall(engine::HttpOptions::text()));
+    return fetchDecoded<LEServerData>(catalogueCache_, variables.databaseUrl() + CATALOGUE_PATH + variables.auth(),
+                                      withStall(engine::HttpOptions::text()), catalogueOf);
 }
 
-// Only a 2xx body that reads as a catalogue replaces the one held; anything else leaves it as it was.
-std::optional<std::string> GFWDataManager::readCatalogue(const engine::HttpResult& answer) {
-    if (auto why = whyNoAnswer(answer)) return why;
-    auto parsed = LEServerData::Parse(answer.text());
-    if (!parsed) {
-        engine::logWarning("the song catalogue cannot be read: " + parsed.error().message);
-        return std::string(NOT_A_CATALOGUE);
-    }
-    if (holdsNothing(*parsed)) {
-        engine::logWarning("the song database's answer holds no part of a song catalogue");
-        return std::string(NOT_A_CATALOGUE);
-    }
-    serverData = std::move(*parsed);
+// Only a body that reads as a catalogue replaces the one held, fresh or kept; anything else leaves
+// it as it was. The kept one, when the database cannot be reached, comes with a word that says so.
+std::optional<std::string> GFWDataManager::readCatalogue(Fetched<LEServerData> fetched) {
+    const engine::HttpCache::Answer& answer = fetched.answer;
+    if (!fetched.value) return answer.hasBody() ? std::string(NOT_A_CATALOGUE) : whyNoAnswer(answer.network);
+    serverData = std::move(*fetched.value);
     fillLanguageTables();
-    catalogueOrigin = FROM_NETWORK;
+    catalogueOrigin = originName(answer.origin);
+    if (answer.origin == engine::HttpCache::Origin::Kept && MessagePanel::instance)
+        MessagePanel::instance->Show(whyNoAnswer(answer.network).value_or(std::string()) + PLAYING_OFFLINE);
     return std::nullopt;
+}
+
+// A held entry that no longer decodes is dropped and fetched whole; only what decodes is kept.
+template <class T, class Decode>
+engine::Task<GFWDataManager::Fetched<T>> GFWDataManager::fetchDecoded(std::shared_ptr<engine::HttpCache> cache, std::string url,
+                                                                      engine::HttpOptions options, Decode decode) {
+    Fetched<T> fetched;
+    engine::Task<engine::HttpCache::Answer> first = cache->fetch(url, options);
+    fetched.answer = co_await first;
+    if (fetched.answer.hasBody()) fetched.value = decode(fetched.answer);
+    if (!fetched.value && fetched.answer.hasBody() && fetched.answer.origin != engine::HttpCache::Origin::Network) {
+        cache->forget(url);
+        engine::Task<engine::HttpCache::Answer> again = cache->fetch(url, options);
+        fetched.answer = co_await again;
+        if (fetched.answer.hasBody()) fetched.value = decode(fetched.answer);
+    }
+    if (fetched.value) cache->keep(url, fetched.answer);
+    else if (fetched.answer.hasBody()) cache->forget(url);
+    co_return fetched;
 }
 
 void GFWDataManager::fillLanguageTables() {
@@ -166,15 +216,21 @@ engine::Task<> GFWDataManager::LoadTextures(OverlayHold overlay) {
     overlay.release();
 }
 
-engine::Task<engine::Result<std::shared_ptr<const engine::Texture>>> GFWDataManager::fetchIcon(std::string url) const {
-    return engine::engine().http().getImage(std::move(url), withStall(engine::HttpOptions::image()));
+engine::Task<GFWDataManager::Fetched<std::shared_ptr<const engine::Texture>>> GFWDataManager::fetchIcon(std::string url) const {
+    using Picture = std::shared_ptr<const engine::Texture>;
+    const std::string name = engine::HttpCache::keyOf(url);
+    return fetchDecoded<Picture>(mediaCache_, std::move(url), withStall(engine::HttpOptions::image()),
+                                 [name](const engine::HttpCache::Answer& answer) -> std::optional<Picture> {
+                                     auto picture = engine::decodeImage(answer.body, name);
+                                     if (!picture) engine::logWarning(picture.error().message);
+                                     return picture ? std::optional<Picture>(*picture) : std::nullopt;
+                                 });
 }
 
 engine::Task<std::shared_ptr<const engine::Texture>> GFWDataManager::GetRemoteTexture(std::string url) {
-    engine::Task<engine::Result<std::shared_ptr<const engine::Texture>>> request = fetchIcon(std::move(url));
+    engine::Task<Fetched<std::shared_ptr<const engine::Texture>>> request = fetchIcon(std::move(url));
     while (!request.done()) co_await engine::waitRealtime(POLL_SECONDS);
-    const auto& picture = request.result();
-    co_return picture ? *picture : nullptr;
+    co_return request.result().value.value_or(nullptr);
 }
 
 void GFWDataManager::appendListing(const GameData& record, std::shared_ptr<const engine::Texture> icon) {
@@ -186,8 +242,27 @@ void GFWDataManager::appendListing(const GameData& record, std::shared_ptr<const
 
 // ---- song audio ----
 
-engine::Task<engine::Result<engine::AudioClipPtr>> GFWDataManager::fetchAudio(std::string url, engine::HttpOptions options) {
-    return engine::engine().http().getAudio(std::move(url), std::move(options));
+engine::Task<GFWDataManager::Fetched<engine::AudioClipPtr>> GFWDataManager::fetchAudio(std::string url, engine::HttpOptions options) {
+    const std::string name = engine::HttpCache::keyOf(url);
+    return fetchDecoded<engine::AudioClipPtr>(mediaCacheInUse(), std::move(url), std::move(options),
+                                              [name](const engine::HttpCache::Answer& answer) -> std::optional<engine::AudioClipPtr> {
+                                                  auto clip = engine::loadOggVorbis(answer.body, name);
+                                                  if (!clip) engine::logWarning(clip.error().message);
+                                                  return clip ? std::optional<engine::AudioClipPtr>(*clip) : std::nullopt;
+                                              });
+}
+
+// Audio may be fetched with no data manager about; then nothing is kept.
+std::shared_ptr<engine::HttpCache> GFWDataManager::mediaCacheInUse() {
+    if (instance && instance->mediaCache_) return instance->mediaCache_;
+    engine::Engine& e = engine::engine();
+    return std::make_shared<engine::HttpCache>(e.http(), e.log(), engine::HttpCacheSettings{});
+}
+
+engine::Task<GFWDataManager::Fetched<engine::AudioClipPtr>> GFWDataManager::pollAudio(std::string url, engine::HttpOptions options) {
+    engine::Task<Fetched<engine::AudioClipPtr>> request = fetchAudio(std::move(url), std::move(options));
+    while (!request.done()) co_await engine::waitRealtime(POLL_SECONDS);
+    co_return request.result();
 }
 
 engine::Task<engine::AudioClipPtr> GFWDataManager::GetAudioClip(std::string url) {
@@ -195,10 +270,9 @@ engine::Task<engine::AudioClipPtr> GFWDataManager::GetAudioClip(std::string url)
 }
 
 engine::Task<engine::AudioClipPtr> GFWDataManager::GetAudioClip(std::string url, engine::HttpOptions options) {
-    engine::Task<engine::Result<engine::AudioClipPtr>> request = fetchAudio(std::move(url), std::move(options));
-    while (!request.done()) co_await engine::waitRealtime(POLL_SECONDS);
-    const auto& clip = request.result();
-    co_return clip ? *clip : nullptr;
+    engine::Task<Fetched<engine::AudioClipPtr>> request = pollAudio(std::move(url), std::move(options));
+    const Fetched<engine::AudioClipPtr> audio = co_await request;
+    co_return audio.value.value_or(nullptr);
 }
 
 engine::Task<engine::AudioClipPtr> GFWDataManager::LoadSong(int index) {
@@ -208,11 +282,28 @@ engine::Task<engine::AudioClipPtr> GFWDataManager::LoadSong(int index) {
         co_return nullptr;
     }
     OverlayHold overlay;
-    engine::AudioClipPtr clip = co_await GetAudioClip(record->SongURL, withStall(engine::HttpOptions::audio()));
-    if (!clip) clip = defaultClip;
+    const std::string song = record->SongName;
+    engine::HttpOptions options = withStall(engine::HttpOptions::audio());
+    options.progress = [](std::size_t received, std::size_t expected) {
+        if (Loading::instance && expected > 0) Loading::instance->Tell(LOADING_MUSIC + std::to_string(received * 100 / expected) + "%");
+    };
+    engine::Task<Fetched<engine::AudioClipPtr>> request = pollAudio(record->SongURL, std::move(options));
+    const Fetched<engine::AudioClipPtr> audio = co_await request;
+    // Offline, the default clip would play a song without its music: say why it cannot be played instead.
+    if (!audio.value && unreachable(audio.answer)) {
+        tellNotHeld(song);
+        co_return nullptr;
+    }
+    engine::AudioClipPtr clip = audio.value.value_or(defaultClip);
     if (static_cast<std::size_t>(index) < songClip.size()) songClip[static_cast<std::size_t>(index)] = clip;
     onSongDataLoaded.invoke(index, clip);
     co_return clip;
+}
+
+void GFWDataManager::tellNotHeld(const std::string& song) const {
+    const std::string message = "The music of " + song + " is not on this device, and there is no connection to the song database";
+    engine::logWarning(message);
+    if (MessagePanel::instance) MessagePanel::instance->Show(message);
 }
 
 engine::AudioClipPtr GFWDataManager::GetAudioClip() const {

@@ -3,7 +3,9 @@
 // production mode the songs are built into the game and the screen flow's list code fills the
 // lists; online, the catalogue comes from the song database in one GET, then every icon of the
 // language one after the other, and a song's audio when it is previewed or played. Each kind of
-// download goes through one fetch function, the one place a cache may stand in front of it.
+// download goes through one fetch function, where a cache stands in front of it: the last
+// catalogue read is kept in the data folder, icons and audio in a cache folder, each asked for
+// again conditionally, so the game also starts without a network from what it kept.
 #include <array>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
+#include "engine/net/HttpCache.h"
 #include "engine/net/HttpOptions.h"
 #include "engine/net/HttpResult.h"
 #include "engine/render/Sprite.h"
@@ -32,7 +35,9 @@ public:
     static constexpr int LANGUAGES = 3;
     static constexpr double POLL_SECONDS = 0.033;  // how often an icon or audio download is looked at
     static constexpr const char* CATALOGUE_PATH = "/.json?auth=";
-    static constexpr const char* FROM_NETWORK = "network";  // catalogueOrigin of a downloaded catalogue
+    static constexpr const char* FROM_NETWORK = "network";       // catalogueOrigin of a downloaded catalogue
+    static constexpr const char* NOT_MODIFIED = "notModified";   // catalogueOrigin of the kept one, confirmed current
+    static constexpr const char* KEPT = "kept";                  // catalogueOrigin of the kept one, the database unreachable
 
     std::optional<LEServerData> serverData;                             // the last catalogue downloaded
     std::vector<std::shared_ptr<const engine::Sprite>> songIconSprite;  // icon by listing index
@@ -49,6 +54,8 @@ public:
     long stallSeconds = engine::HttpOptions{}.stallSeconds;             // scene: a download that stalls this long fails
     std::string catalogueOrigin;                                        // where the catalogue in use came from; empty before one
     std::string failure;                                                // why the last catalogue download failed; empty when it did not
+    engine::HttpCacheSettings keptCatalogue;                            // scene: where the last catalogue read is kept
+    engine::HttpCacheSettings mediaCache;                               // scene: where downloaded icons and audio are kept
 
     void awake() override;
     void start() override;
@@ -72,12 +79,25 @@ private:
     engine::Routine StartLoadServerData();
     engine::Task<> LoadTextures(OverlayHold overlay);
 
-    // The one request of each kind.
-    engine::Task<engine::HttpResult> fetchCatalogue() const;
-    engine::Task<engine::Result<std::shared_ptr<const engine::Texture>>> fetchIcon(std::string url) const;
-    static engine::Task<engine::Result<engine::AudioClipPtr>> fetchAudio(std::string url, engine::HttpOptions options);
+    // A download's answer and what its body decoded to; no value when there was no body or it did not decode.
+    template <class T>
+    struct Fetched {
+        engine::HttpCache::Answer answer;
+        std::optional<T> value;
+    };
 
-    std::optional<std::string> readCatalogue(const engine::HttpResult& answer);
+    // The one request of each kind.
+    engine::Task<Fetched<LEServerData>> fetchCatalogue() const;
+    engine::Task<Fetched<std::shared_ptr<const engine::Texture>>> fetchIcon(std::string url) const;
+    static engine::Task<Fetched<engine::AudioClipPtr>> fetchAudio(std::string url, engine::HttpOptions options);
+    template <class T, class Decode>
+    static engine::Task<Fetched<T>> fetchDecoded(std::shared_ptr<engine::HttpCache> cache, std::string url, engine::HttpOptions options,
+                                                 Decode decode);
+    static std::shared_ptr<engine::HttpCache> mediaCacheInUse();
+    static engine::Task<Fetched<engine::AudioClipPtr>> pollAudio(std::string url, engine::HttpOptions options);
+
+    std::optional<std::string> readCatalogue(Fetched<LEServerData> fetched);
+    void tellNotHeld(const std::string& song) const;
     void fillLanguageTables();
     void appendListing(const GameData& record, std::shared_ptr<const engine::Texture> icon);
     void clearListing();
@@ -86,6 +106,8 @@ private:
     const std::vector<GameData>& languageList() const;
 
     int download_ = 0;  // counts the downloads started, so a stale icon routine knows to stop
+    std::shared_ptr<engine::HttpCache> catalogueCache_;  // shared with the fetches under way
+    std::shared_ptr<engine::HttpCache> mediaCache_;
 };
 
 }  // namespace quartet

@@ -210,6 +210,8 @@ engine::Task<> GFWUIManager::Play(int index) {
         jsonData = data->JsonData(index);
         // The board takes the clip from the data manager's list.
         if (!holdsSong(index)) co_await data->LoadSong(index);
+        // No clip at all: the music is not on this device and the data manager has said so.
+        if (!holdsSong(index)) co_return;
     }
     setMenuShown(false);
     engine::engine().scenes().loadScene(BOARD_SCENE, true);

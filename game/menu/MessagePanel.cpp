@@ -11,6 +11,10 @@ void MessagePanel::Show(const std::string& message) {
     if (panel) panel->setActive(true);
 }
 
+void MessagePanel::Close() {
+    if (panel) panel->setActive(false);
+}
+
 void MessagePanel::Retry() {
     if (panel) panel->setActive(false);
     if (GFWDataManager::instance) GFWDataManager::instance->LoadServerData();

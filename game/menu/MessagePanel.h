@@ -1,6 +1,7 @@
 #pragma once
-// The menu's message panel: says in plain words why the songs could not be brought in, with a
-// Retry button that asks the data manager for the catalogue again.
+// The menu's message panel: says in plain words why the songs could not be brought in (or that
+// the game plays offline from what it kept), with a Retry button that asks the data manager for
+// the catalogue again and a Close button that leaves the list as it is.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,8 @@ public:
     void Show(const std::string& message);
     /// Hides the panel and downloads the catalogue again.
     void Retry();
+    /// Hides the panel.
+    void Close();
 };
 
 }  // namespace quartet

@@ -87,7 +87,8 @@ constexpr int DEFAULT_CLIP_BEATS = 8;
 
 constexpr const char* TITLE = "quartet";
 constexpr const char* TAGLINE = "four lanes, one song";
-constexpr const char* MESSAGE_TITLE = "No songs";
+// Over a failure and over the word that the game plays offline alike.
+constexpr const char* MESSAGE_TITLE = "Song database";
 constexpr const char* FAVOURITES_HINT = "Tap the heart of an unlocked song to keep it here";
 constexpr const char* INFO_TEXT =
     "Tap the short tiles and hold the long ones as they reach the bottom of the board. "
@@ -446,8 +447,10 @@ void addMessage(Menu& m, Transform& canvas) {
     GameObject& panel = overlayPanel("Message Panel", canvas);
     Transform& c = card(panel, {900, 620}, MESSAGE_TITLE);
     m.message->messageText = scenes::text(MessagePanelLayout::MESSAGE.name, c, at({0.5f, 0.5f}, {0, 10}, {760, 200}), "", 42, DIM_TEXT);
-    bind(pill(MessagePanelLayout::RETRY.name, c, at({0.5f, 0}, {0, 110}, {400, 110}), "Retry", ACCENT, 50), m.message,
+    bind(pill(MessagePanelLayout::RETRY.name, c, at({0.5f, 0}, {-210, 110}, {380, 110}), "Retry", ACCENT, 50), m.message,
          &MessagePanel::Retry);
+    bind(pill(MessagePanelLayout::CLOSE.name, c, at({0.5f, 0}, {210, 110}, {380, 110}), "Close", DIM_TEXT, 50), m.message,
+         &MessagePanel::Close);
     m.message->panel = engine::ObjectRef(panel);
 }
 
@@ -506,6 +509,8 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     auto& data = object("GFWDataManager").addComponent<GFWDataManager>();
     data.version = settings.language;
     data.stallSeconds = settings.stallSeconds;
+    data.keptCatalogue = settings.keptCatalogue;
+    data.mediaCache = settings.mediaCache;
     data.defaultTxt = defaultIcon();
     data.defaultClip = engine::ToneGenerator::clickTrack(DEFAULT_CLIP_BEATS_PER_MINUTE, DEFAULT_CLIP_BEATS);
     GameObject& ui = object("GFWUIManager");

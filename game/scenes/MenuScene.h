@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/SceneManager.h"
+#include "engine/net/HttpCache.h"
 #include "game/integration/FileLimits.h"
 #include "game/scenes/PersistentObjects.h"
 
@@ -25,6 +26,8 @@ public:
         int language = 0;          // the language index of the songs listed online
         long stallSeconds = 15;    // a download that stalls this long fails
         FileLimits fileLimits;     // caps on the catalogue, icons and music the menu reads
+        engine::HttpCacheSettings keptCatalogue;  // where the last catalogue read is kept; empty: nowhere
+        engine::HttpCacheSettings mediaCache;     // where downloaded icons and audio are kept; empty: nowhere
     };
 
     /// Registers the menu's builder under NAME; the settings are copied.

@@ -11,9 +11,10 @@ namespace quartet {
 struct MessagePanelLayout {
     static constexpr LayoutElement MESSAGE{"Message", {0, 1}};
     static constexpr LayoutElement RETRY{"Retry", {0, 2}};
+    static constexpr LayoutElement CLOSE{"Close", {0, 3}};
 
     /// Every element above.
-    static constexpr std::array ALL{MESSAGE, RETRY};
+    static constexpr std::array ALL{MESSAGE, RETRY, CLOSE};
 };
 
 }  // namespace quartet

@@ -56,6 +56,8 @@ struct OnlineMode : quartet::testing::GameWorld {
             s.persistent.databaseSecret = secret;
             s.language = language;
             s.stallSeconds = stallSeconds;
+            s.keptCatalogue.folder = folder / "catalogue";
+            s.mediaCache.folder = folder / "cache";
         };
     }
     void SetUp() override {
@@ -215,6 +217,68 @@ TEST_F(OnlineMode, ThePreviewDownloadsOnEveryStartAndPlayUsesTheHeldAudio) {
     g.tap(engine::descendant(g.row(0), MenuRowLayout::PLAY_AREA.path));
     ASSERT_TRUE(runUntil(g, [] { return Home::instance != nullptr; }));
     EXPECT_EQ(database().requestsFor("/media/1001/music.ogg"), 2u) << "the held audio is played without a download";
+}
+
+TEST_F(OnlineMode, ARestartWithTheServerStoppedListsTheKeptCatalogueAndPlaysACachedSong) {
+    database().serve();
+    {
+        GameLaunch& first = start();
+        ASSERT_TRUE(listed(first, ServedSongDatabase::ENGLISH_SONGS));
+        first.tap(engine::descendant(first.row(0), MenuRowLayout::PREVIEW.path));
+        ASSERT_TRUE(runUntil(first, [&] { return first.ui().songAudioSource->isPlaying(); })) << "the first song's audio is downloaded";
+    }
+    database().stop();
+    GameLaunch& g = start();
+    ASSERT_TRUE(runUntil(g, [&] { return messageShown() && g.rows().size() == ServedSongDatabase::ENGLISH_SONGS && !loadingShown(); }));
+    const GFWDataManager& data = *GFWDataManager::instance;
+    EXPECT_EQ(data.catalogueOrigin, GFWDataManager::KEPT);
+    EXPECT_EQ(message(), "No connection to the song database: playing offline with the songs kept on this device");
+    for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nameOf(g, i), ENGLISH_NAMES[i]);
+        EXPECT_NE(iconOf(g, i), data.defaultTxt) << "the kept icon";
+    }
+    g.waitForHome();
+    engine::GameObject* close = engine::descendant(MessagePanel::instance->panel.get(), MessagePanelLayout::CLOSE.path);
+    g.tap(close);
+    EXPECT_FALSE(messageShown());
+
+    g.tap(engine::descendant(g.row(1), MenuRowLayout::PLAY_AREA.path));
+    ASSERT_TRUE(runUntil(g, [] { return messageShown(); })) << "a song whose music was never downloaded says so";
+    EXPECT_EQ(message(), "The music of Ode to Joy is not on this device, and there is no connection to the song database");
+    EXPECT_EQ(Home::instance, nullptr) << "the song is not played with the default clip";
+    EXPECT_FALSE(loadingShown());
+    g.tap(close);
+
+    const GameSimReport report = GameSim::run(g.driver, GameSimOptions{});
+    EXPECT_TRUE(report.completed);
+    ASSERT_NE(data.songClip[0], nullptr);
+    EXPECT_GT(data.songClip[0]->length(), 10) << "the cached music, not the short default";
+}
+
+TEST_F(OnlineMode, ASecondStartWithTheServerUpIsAnsweredNotModifiedAndReadsNothingTwice) {
+    database().serve();
+    const auto previewFirstSong = [this](GameLaunch& g) {
+        g.tap(engine::descendant(g.row(0), MenuRowLayout::PREVIEW.path));
+        return runUntil(g, [&] { return g.ui().songAudioSource->isPlaying(); });
+    };
+    {
+        GameLaunch& first = start();
+        ASSERT_TRUE(listed(first, ServedSongDatabase::ENGLISH_SONGS));
+        ASSERT_TRUE(previewFirstSong(first));
+    }
+    const std::size_t before = database().requests().size();
+    GameLaunch& g = start();
+    ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
+    EXPECT_EQ(GFWDataManager::instance->catalogueOrigin, GFWDataManager::NOT_MODIFIED);
+    EXPECT_FALSE(messageShown());
+    for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) EXPECT_NE(iconOf(g, i), GFWDataManager::instance->defaultTxt) << i;
+    ASSERT_TRUE(previewFirstSong(g));
+    EXPECT_GT(GFWDataManager::instance->songClip[0]->length(), 10);
+
+    const std::vector<std::string> requests = database().requests();
+    ASSERT_EQ(requests.size() - before, 1u + ServedSongDatabase::ENGLISH_SONGS + 1u) << "the catalogue, each icon and the audio, asked again";
+    for (std::size_t i = before; i < requests.size(); ++i) EXPECT_THAT(requests[i], ::testing::EndsWith(" 304"));
 }
 
 // `quartet sim --online` reads the database's address from the configuration and its secret from the environment.

@@ -437,3 +437,38 @@ TEST_F(HttpClientTest, SecretsAppearInNoMessageAndNoLogLine) {
     for (const auto& message : messages) EXPECT_NE(message.find("[redacted]"), std::string::npos) << message;
     expectNowhere({secret, configured}, messages);
 }
+
+namespace {
+
+TEST_F(HttpClientTest, ProgressReachesTheMainThreadAsTheBodyArrivesAndNeverOnceNobodyWaits) {
+    const std::string body(2 << 20, 'x');
+    server.routes().Get("/big", [&](const httplib::Request&, httplib::Response& res) { res.set_content(body, "application/octet-stream"); });
+    server.start();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<std::pair<std::size_t, std::size_t>> reports;
+    bool elsewhere = false;
+    HttpOptions options;
+    options.progress = [&](std::size_t received, std::size_t expected) {
+        elsewhere |= std::this_thread::get_id() != mainThread;
+        reports.emplace_back(received, expected);
+    };
+    const HttpResult result = fetch(server.url("/big"), options);
+    ASSERT_TRUE(result.ok()) << result.message;
+    ASSERT_FALSE(reports.empty());
+    EXPECT_FALSE(elsewhere);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    for (const auto& [received, expected] : reports) {
+        EXPECT_LE(received, body.size());
+        EXPECT_EQ(expected, body.size());
+    }
+
+    reports.clear();
+    e.http().get(server.url("/big"), options);  // dropped at once: nobody hears of it
+    for (int frame = 0; frame < 30; ++frame) {
+        driver.step();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
