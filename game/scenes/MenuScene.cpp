@@ -449,7 +449,7 @@ void addMessage(Menu& m, Transform& canvas) {
     m.message->messageText = scenes::text(MessagePanelLayout::MESSAGE.name, c, at({0.5f, 0.5f}, {0, 10}, {760, 200}), "", 42, DIM_TEXT);
     bind(pill(MessagePanelLayout::RETRY.name, c, at({0.5f, 0}, {-210, 110}, {380, 110}), "Retry", ACCENT, 50), m.message,
          &MessagePanel::Retry);
-    bind(pill(MessagePanelLayout::CLOSE.name, c, at({0.5f, 0}, {210, 110}, {380, 110}), "Close", DIM_TEXT, 50), m.message,
+    bind(pill(MessagePanelLayout::CLOSE.name, c, at({0.5f, 0}, {210, 110}, {380, 110}), "Close", PLATE, 50), m.message,
          &MessagePanel::Close);
     m.message->panel = engine::ObjectRef(panel);
 }
