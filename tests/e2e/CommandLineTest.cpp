@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
 #include "app/sim/GameSim.h"
+#include "e2e/ProgramRun.h"
 #include "engine/json/JsonReader.h"
 #include "engine/storage/Files.h"
 #include "game/board/SongData.h"
-#include "support/Shell.h"
 
 using namespace quartet;
 
@@ -18,30 +16,8 @@ namespace {
 const std::filesystem::path CONTENT = QUARTET_CONTENT_DIR;
 
 using Outcome = quartet::testing::ShellOutcome;
-
-// The program's data folder (its log, and saved games where no --data-dir is given) for this
-// test process, so no run writes into the user's own folder; removed when the process ends.
-const std::filesystem::path& dataFolder() {
-    struct Folder {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / ("quartet-cli-data-" + std::to_string(getpid()));
-        ~Folder() { std::filesystem::remove_all(path); }
-    };
-    static const Folder folder;
-    return folder.path;
-}
-
-// Runs the program with arguments (no shell words), both outputs captured.
-Outcome runProgram(const std::string& arguments) {
-    return quartet::testing::runShell("QUARTET_DATA_DIR='" + dataFolder().string() + "' " + std::string(QUARTET_PROGRAM) + " " + arguments);
-}
-
-struct Scratch {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("quartet-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                    std::to_string(getpid()));
-    Scratch() { std::filesystem::create_directories(folder); }
-    ~Scratch() { std::filesystem::remove_all(folder); }
-};
+using quartet::testing::runProgram;
+using Scratch = quartet::testing::ScratchFolder;
 
 TEST(CommandLine, SimPlaysADemoChartThroughTheWholeGameAndCreditsItsGems) {
     const auto chart = SongData::Parse(engine::readTextFile(CONTENT / "Chart" / "1002.json").value());
@@ -79,7 +55,7 @@ TEST(CommandLine, ABadChartEndsWithStatus2AndSaysWhatIsWrong) {
     };
     for (const Case& c : {Case{"notjson.json", "{\"header\": ", "ends before the JSON is complete"},
                           Case{"lanes.json", R"({"tileData":[{"time":1,"column":7,"tileCount":1}],"speed":6})", "tileData[0].column"}}) {
-        const auto file = scratch.folder / c.name;
+        const auto file = scratch.path() / c.name;
         ASSERT_TRUE(engine::replaceTextFile(file, c.text).ok());
         const Outcome run = runProgram("sim --autoplay --chart " + file.string());
         EXPECT_EQ(run.status, 2) << c.name;
@@ -90,7 +66,7 @@ TEST(CommandLine, ABadChartEndsWithStatus2AndSaysWhatIsWrong) {
 
 TEST(CommandLine, HeadlessPlayDrawsTheHomeList) {
     Scratch scratch;
-    const auto picture = scratch.folder / "home.png";
+    const auto picture = scratch.path() / "home.png";
     const Outcome run = runProgram("play --headless --frames 70 --screenshot " + picture.string());
     if (run.status != 0 && run.out.find("cannot draw headless") != std::string::npos) GTEST_SKIP() << run.out;
     ASSERT_EQ(run.status, 0) << run.out;
@@ -104,7 +80,7 @@ TEST(CommandLine, PlayTriesAChartWithItsMusicAndRefusesMusicThatIsNotOggVorbis) 
     if (good.status != 0 && good.out.find("cannot draw headless") != std::string::npos) GTEST_SKIP() << good.out;
     EXPECT_EQ(good.status, 0) << good.out;
 
-    const auto notOgg = scratch.folder / "song.ogg";
+    const auto notOgg = scratch.path() / "song.ogg";
     ASSERT_TRUE(engine::replaceTextFile(notOgg, "RIFF....WAVE").ok());
     const Outcome bad = runProgram("play --headless --frames 5 --chart " + chart + " --audio " + notOgg.string());
     EXPECT_EQ(bad.status, 2) << bad.out;
@@ -113,9 +89,9 @@ TEST(CommandLine, PlayTriesAChartWithItsMusicAndRefusesMusicThatIsNotOggVorbis) 
 
 TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminalUnlessVerbose) {
     Scratch scratch;
-    const auto config = scratch.folder / "broken.json";
+    const auto config = scratch.path() / "broken.json";
     ASSERT_TRUE(engine::replaceTextFile(config, "{").ok());
-    const std::string simWithoutPlayer = "sim --data-dir " + scratch.folder.string() + " --config " + config.string();
+    const std::string simWithoutPlayer = "sim --data-dir " + scratch.path().string() + " --config " + config.string();
     const std::string warning = "quartet: warning: Configuration: " + config.string();
     const std::string info = "quartet: gfwui absent";  // the board's own line when its first tile is missed
 
@@ -128,7 +104,7 @@ TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminal
     EXPECT_NE(verbose.out.find(warning), std::string::npos) << verbose.out;
     EXPECT_NE(verbose.out.find(info), std::string::npos) << verbose.out;
 
-    const auto log = engine::readTextFile(scratch.folder / "quartet.log");
+    const auto log = engine::readTextFile(scratch.path() / "quartet.log");
     ASSERT_TRUE(log.ok()) << log.error().message;
     EXPECT_NE(log->find(" warning Configuration: " + config.string()), std::string::npos) << *log;
     EXPECT_NE(log->find(" info    gfwui absent"), std::string::npos) << "both runs wrote every line to the file: " << *log;

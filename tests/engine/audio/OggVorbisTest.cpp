@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
+#include "support/ScratchFolder.h"
 #include "tests/engine/audio/EncodedTone.h"
 
 using namespace quartet::engine;
@@ -236,8 +237,8 @@ TEST(OggVorbis, ADamagedAudioPagePlaysOnToTheEnd) {
 }
 
 TEST(OggVorbis, FilesLoadByPathAndAMissingFileIsNamed) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quartet-ogg-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const quartet::testing::ScratchFolder scratch{"ogg"};
+    const std::filesystem::path& dir = scratch.path();
     const std::filesystem::path path = dir / "Clip 7.ogg";
     {
         std::ofstream out(path, std::ios::binary);
@@ -249,5 +250,4 @@ TEST(OggVorbis, FilesLoadByPathAndAMissingFileIsNamed) {
     Result<AudioClipPtr> missing = loadOggVorbisFile(dir / "absent.ogg");
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error().message.find((dir / "absent.ogg").string()), std::string::npos) << missing.error().message;
-    std::filesystem::remove_all(dir);
 }

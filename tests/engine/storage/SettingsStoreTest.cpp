@@ -19,31 +19,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "support/ScratchFolder.h"
 
 namespace quartet::engine {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test, named after the test and the process so parallel runs never meet.
-class TempFolder {
-public:
-    TempFolder()
-        : path_(fs::temp_directory_path() /
-                ("quartet-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                 std::to_string(getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = quartet::testing::ScratchFolder;
 
 // A log that keeps its lines for the test and prints nothing.
 struct QuietLog : Log {

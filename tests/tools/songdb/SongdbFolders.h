@@ -6,21 +6,16 @@
 #include <string>
 
 #include "engine/storage/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace quartet::testing {
 
 inline const std::filesystem::path DEMO_SONGS = QUARTET_DEMO_SONGS_DIR;
 
-/// A fresh folder named after the running test (its suite and name), removed afterwards.
+/// A fresh folder of the running test's own, removed afterwards.
 struct SongdbScratch {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "quartet-songdb" /
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() /
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    SongdbScratch() {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~SongdbScratch() { std::filesystem::remove_all(path); }
+    const ScratchFolder scratch{"songdb"};
+    const std::filesystem::path path = scratch.path();
 };
 
 /// Copies a demo song's folder to folder/name.
