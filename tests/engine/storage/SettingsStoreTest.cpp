@@ -1,6 +1,7 @@
 #include "engine/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <variant>
@@ -201,6 +203,65 @@ TEST(SettingsStore, SetsABrokenFileAsideAndStartsFresh) {
         EXPECT_EQ(reopened.getInt("after"), 1);
         EXPECT_TRUE(reopened.integrityOk());
         EXPECT_EQ(log.captured().size(), 1u);
+    }
+}
+
+// Every file a broken database was set aside as, by contents.
+std::multiset<std::string> setAsideContents(const fs::path& folder) {
+    std::multiset<std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("settings.db.broken-")) contents.insert(readBytes(entry.path()));
+    return contents;
+}
+
+TEST(SettingsStore, BrokenFilesSetAsideInOneSecondAllSurvive) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "settings.db";
+    // Files set aside earlier in this second and the next two, so these sets-aside meet them
+    // however the clock ticks meanwhile.
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::multiset<std::string> expected;
+    for (long long second = now; second <= now + 2; ++second) {
+        const std::string earlier = "set aside earlier, at " + std::to_string(second);
+        writeBytes(folder.path() / ("settings.db.broken-" + std::to_string(second)), earlier);
+        expected.insert(earlier);
+    }
+    for (const char* name : {"first", "second"}) {
+        const std::string broken = std::string(8192, '?') + name + " broken database";
+        writeBytes(file, broken);
+        expected.insert(broken);
+        {
+            QuietLog log;
+            SettingsStore::open(file, log).setInt("after", 1);
+            ASSERT_EQ(log.captured().size(), 1u) << name;
+        }
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(fs::path(file) += side);  // the fresh file makes way
+    }
+    EXPECT_EQ(setAsideContents(folder.path()), expected);
+}
+
+TEST(SettingsStore, RefusesAStoredIntegerOutsideThirtyTwoBits) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "settings.db";
+    {
+        QuietLog log;
+        SettingsStore::open(file, log).setInt("Gems", 150);
+    }
+    // Values no version of the store writes, as another program could leave them.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const char* insert = "INSERT INTO settings (key, value) VALUES ('above', 4294967446), ('below', -2147483649), ('real', 1.5)";
+    EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    expectHolds(store, "Gems", 150);
+    for (const char* key : {"above", "below", "real"}) {
+        expectHolds(store, key, std::monostate{});
+        const auto& lines = log.captured();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(std::string("'") + key + "'") != std::string::npos; }))
+            << "the log names the key " << key;
     }
 }
 
