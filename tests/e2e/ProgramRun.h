@@ -1,5 +1,8 @@
 #pragma once
 // Runs the built program for a command-line test, with a data folder of the test process's own.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/ScratchFolder.h"
@@ -14,10 +17,31 @@ inline const std::filesystem::path& programDataFolder() {
     return folder.path();
 }
 
-// Runs the program with arguments (no shell words), both outputs captured.
+// The command line that runs the program with arguments, after settings of the environment.
+inline std::string programCommand(const std::string& arguments, const std::string& environment = {}) {
+    return "QUARTET_DATA_DIR='" + programDataFolder().string() + "' " + environment + " " + std::string(QUARTET_PROGRAM) + " " + arguments;
+}
+
+// Runs the program with arguments (no shell words), both outputs captured together.
 inline ShellOutcome runProgram(const std::string& arguments, const std::string& environment = {}) {
-    return runShell("QUARTET_DATA_DIR='" + programDataFolder().string() + "' " + environment + " " + std::string(QUARTET_PROGRAM) + " " +
-                    arguments);
+    return runShell(programCommand(arguments, environment));
+}
+
+struct SeparateOutcome {
+    int status = -1;  // as ShellOutcome's
+    std::string out;  // standard output alone
+    std::string err;  // standard error alone
+};
+
+// Runs the program with its standard output and standard error kept apart.
+inline SeparateOutcome runProgramApart(const std::string& arguments, const std::string& environment = {}) {
+    const ScratchFolder scratch{"cli-stderr"};
+    const std::filesystem::path errors = scratch / "stderr";
+    const ShellOutcome run = runShell("{ " + programCommand(arguments, environment) + " 2>'" + errors.string() + "'; }");
+    SeparateOutcome result{run.status, run.out, {}};
+    std::ifstream in(errors);
+    result.err.assign(std::istreambuf_iterator<char>(in), {});
+    return result;
 }
 
 }  // namespace quartet::testing

@@ -231,8 +231,7 @@ TEST_F(BoardStandalone, AMissShowsTheGameOverPanelAFifthOfASecondLaterAndThenHal
     const float halted = holderY();
     driver.run(10);
     EXPECT_EQ(holderY(), halted);
-    EXPECT_EQ(logCount("gfwui absent"), 1);
-    EXPECT_EQ(logCount("if hiitc >= 1"), 1);
+    EXPECT_EQ(Missed::instance->hitC, 0) << "the miss was dealt with once";
 }
 
 TEST_F(BoardStandalone, TheLargestFramesAtAHighSpeedStillCatchEveryMissedTile) {
@@ -260,7 +259,7 @@ TEST_F(BoardStandalone, ButtonRestartReturnsToAFreshBoard) {
     EXPECT_EQ(engine.time().timeScale(), 1);
     driver.run(BoardScene::STANDALONE_TILES + 1);
     EXPECT_EQ(generator().tileCount, BoardScene::STANDALONE_TILES);
-    EXPECT_EQ(logCount("Game resumedSingleTileGenerator.instance.gamePaused = false"), 1);
+    EXPECT_FALSE(generator().gamePaused);
 
     AutoPlayer player(driver, std::nullopt);
     player.releaseStartTile();
