@@ -101,15 +101,19 @@ std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, c
 constexpr const char* CHART_UID = "chart";
 
 // A catalogue of one song: the chart given on the command line, unlocked, with its music when
-// one is given. An error names the file and what is wrong with it.
-quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& engine, const Options& options) {
-    const auto read = quartet::engine::readTextFile(*options.chart);
+// one is given. An error names the file and what is wrong with it; a chart with nothing to play
+// is refused.
+quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& engine, const Options& options,
+                                                    const quartet::FileLimits& limits) {
+    const auto read = quartet::engine::readTextFile(*options.chart, static_cast<std::uintmax_t>(limits.chartBytes));
     if (!read) return quartet::engine::Error{"cannot read the chart: " + read.error().message};
     const std::string& text = *read;
     const auto chart = quartet::SongData::Parse(text);
     if (!chart) return quartet::engine::Error{options.chart->string() + ": " + chart.error().message};
+    if (const auto playable = chart->checkPlayable(); !playable)
+        return quartet::engine::Error{options.chart->string() + ": " + playable.error().message};
     if (options.audio) {
-        const auto clip = quartet::engine::loadOggVorbisFile(*options.audio);
+        const auto clip = quartet::engine::loadOggVorbisFile(*options.audio, static_cast<std::uintmax_t>(limits.audioBytes));
         if (!clip) return quartet::engine::Error{clip.error().message};
         quartet::engine::Resources resources = engine.resources();
         resources.add(std::string("Clip/") + CHART_UID, *options.audio);
@@ -124,7 +128,7 @@ quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& eng
     catalogue.data.push_back(std::move(song));
     catalogue.variable.SongsOrder = CHART_UID;
     catalogue.variable.SongsUnlocked = CHART_UID;
-    return catalogue.Write();
+    return quartet::engine::tryWriteJson(catalogue);
 }
 
 // The menu's settings: the configuration's, and the catalogue to list (the built-in songs, or the
@@ -134,13 +138,15 @@ quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engi
     quartet::MenuScene::Settings settings;
     settings.persistent = quartet::PersistentObjects::from(configuration);
     settings.storeAddress = configuration.application.storeAddress;
+    settings.fileLimits = configuration.fileLimits;
     if (options.chart) {
-        auto catalogue = chartCatalogue(engine, options);
+        auto catalogue = chartCatalogue(engine, options, configuration.fileLimits);
         if (!catalogue) return catalogue.error();
         settings.catalogue = std::move(*catalogue);
     } else {
-        auto catalogue = engine.resources().text("catalogue");
-        if (!catalogue) return quartet::engine::Error{"no built-in song catalogue in " + options.content.string()};
+        auto catalogue = engine.resources().text("catalogue", static_cast<std::uintmax_t>(configuration.fileLimits.catalogueBytes));
+        if (!catalogue)
+            return quartet::engine::Error{"no built-in song catalogue in " + options.content.string() + ": " + catalogue.error().message};
         settings.catalogue = std::move(*catalogue);
     }
     return settings;
@@ -175,6 +181,14 @@ private:
     std::filesystem::path path_;
 };
 
+// Whether the settings store holds every change of the run; what it could not save is said as an error.
+bool progressSaved(quartet::engine::Engine& engine) {
+    quartet::engine::SettingsStore& settings = engine.settings();
+    if (settings.save()) return true;
+    engine.log().error("progress of this run could not be saved: " + *settings.saveProblem());
+    return false;
+}
+
 // Plays headless and prints the run's values as JSON: the standalone board, or (whole) the whole
 // game from its song list, whose one song is the chart given with --chart.
 int sim(const Options& options, const quartet::SimOptions& simOptions, bool whole) {
@@ -196,7 +210,7 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
     play.autoplayTiles = simOptions.autoplayTiles;
     play.seconds = simOptions.seconds;
     std::cout << quartet::engine::writeJson(quartet::GameSim::run(driver, play)) << '\n';
-    return 0;
+    return progressSaved(engine) ? 0 : FAILED;
 }
 
 // Lane keys touch the centre of their lane on the board's hit line.

@@ -1,11 +1,15 @@
-// The board's logic per frame with a full board and two fingers down, and a whole headless run.
+// The board's logic per frame with a full board and two fingers down, a whole headless run, and
+// laying out many gems or one very long tile (beyond what a chart may ask, to show how it grows).
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "app/sim/AutoPlayer.h"
 #include "app/sim/BoardSim.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "game/board/Gems.h"
 #include "game/board/Home.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/scenes/BoardScene.h"
@@ -51,7 +55,50 @@ void BM_SimAutoplayRun(benchmark::State& state) {
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
+// The standalone board, its first tiles placed; laying out more is the measured work.
+struct LaidOutBoard {
+    engine::Engine engine;
+    headless::HeadlessDriver driver{engine};
+    LaidOutBoard() {
+        engine.log().setSink({});
+        BoardScene::registerIn(engine.scenes());
+        driver.loadScene(BoardScene::NAME);
+        driver.step();
+    }
+};
+
+// Time per gem stays flat as the count grows when handing out a pooled gem does not walk the others.
+void BM_GemLayout(benchmark::State& state) {
+    const auto gems = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<LaidOutBoard>();
+        state.ResumeTiming();
+        Gems::instance->Create(gems, static_cast<float>(gems));
+        state.PauseTiming();
+        board.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(gems);
+}
+
+void BM_LongTile(benchmark::State& state) {
+    const auto pieces = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto board = std::make_unique<LaidOutBoard>();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SingleTileGenerator::instance->MultiTile({BoardScene::LANE_X[0], 10, 1}, pieces));
+        state.PauseTiming();
+        board.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(pieces);
+}
+
 }  // namespace
 
+BENCHMARK(BM_GemLayout)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongTile)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimAutoplayRun)->Unit(benchmark::kMillisecond);

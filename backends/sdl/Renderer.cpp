@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backends/sdl/AdCard.h"
+#include "backends/sdl/NoticeBar.h"
 #include "engine/services/Services.h"
 
 namespace quartet::sdl {
@@ -44,6 +45,7 @@ void Renderer::draw() {
     }
     if (!cleared) painter_.clearBoard(ground);
     drawCanvases(nullptr);
+    NoticeBar::draw(engine_.notices(), engine_.screen(), canvases_);
     AdCard::draw(engine_.services().ads(), engine_.screen(), canvases_);
     cache_.endFrame();
 }

@@ -2,8 +2,8 @@
 // Draws the engine's model in the window at each frame's drawing step: every active camera in
 // depth order (the first clears the board to its background colour) draws its scene's sprites and
 // particles and then the camera canvases that name it, in canvas sorting order; overlay canvases
-// come last, over everything, and the card of an advertisement on screen over them. Pictures are
-// drawn by code once per size and kept as textures.
+// come last, over everything, then the engine's notices and the card of an advertisement on
+// screen over them. Pictures are drawn by code once per size and kept as textures.
 #include <filesystem>
 #include <functional>
 #include <optional>

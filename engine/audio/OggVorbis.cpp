@@ -155,8 +155,8 @@ Result<AudioClipPtr> loadOggVorbis(std::vector<unsigned char> bytes, std::string
                                                     static_cast<std::size_t>(frames), std::move(open)));
 }
 
-Result<AudioClipPtr> loadOggVorbisFile(const std::filesystem::path& path) {
-    auto bytes = readFileBytes(path);
+Result<AudioClipPtr> loadOggVorbisFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    auto bytes = readFileBytes(path, maxBytes);
     if (!bytes) return Error{fmt::format("Ogg Vorbis file '{}': {}", path.string(), bytes.error().message)};
     Result<AudioClipPtr> clip = loadOggVorbis(std::move(*bytes), path.stem().string());
     if (!clip) return Error{fmt::format("{} (file '{}')", clip.error().message, path.string())};

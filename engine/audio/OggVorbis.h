@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Result.h"
+#include "engine/storage/Files.h"
 
 namespace quartet::engine {
 
@@ -14,7 +15,8 @@ namespace quartet::engine {
 /// is empty, truncated, damaged or not Vorbis is an error naming the clip and the problem.
 Result<AudioClipPtr> loadOggVorbis(std::vector<unsigned char> bytes, std::string name);
 
-/// Reads an Ogg Vorbis file and loads it as above, named after the file; a file that cannot be read is an error naming it.
-Result<AudioClipPtr> loadOggVorbisFile(const std::filesystem::path& path);
+/// Reads an Ogg Vorbis file and loads it as above, named after the file; a file that cannot be read,
+/// is not a regular file or is over maxBytes is an error naming it.
+Result<AudioClipPtr> loadOggVorbisFile(const std::filesystem::path& path, std::uintmax_t maxBytes = DEFAULT_MAX_FILE_BYTES);
 
 }  // namespace quartet::engine

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cassert>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/MusicClock.h"
 #include "engine/core/Component.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
@@ -44,9 +47,23 @@ Engine::CurrentScope::CurrentScope(Engine& engine) : outer_(std::exchange(curren
 
 Engine::CurrentScope::~CurrentScope() { current_ = outer_; }
 
-void Engine::setSettings(std::unique_ptr<SettingsStore> settings) { settings_ = std::move(settings); }
+void Engine::setSettings(std::unique_ptr<SettingsStore> settings) {
+    static constexpr std::string_view SOURCE = "settings";
+    settings_ = std::move(settings);
+    settings_->onSaveProblem([this](const std::optional<std::string>& problem) {
+        if (problem) notices_.show(SOURCE, "Progress cannot be saved: " + *problem);
+        else notices_.clear(SOURCE);
+    });
+}
 
 void Engine::setResources(Resources resources) { *resources_ = std::move(resources); }
+
+HttpClient& Engine::http() {
+    if (!http_) http_ = std::make_unique<HttpClient>(scheduler_, log_);
+    return *http_;
+}
+
+void Engine::setHttp(std::unique_ptr<HttpClient> http) { http_ = std::move(http); }
 
 // ---- objects ----
 
@@ -291,6 +308,7 @@ void Engine::runFrame(double realSeconds) {
     runStart();
     runUpdate();
     services_->followClock(time_.unscaledTime());  // what the services deliver now is handed over in step 6
+    if (http_) http_->dropAbandoned();  // before the answers of this frame are handed over
     scheduler_.runWaits();
     if (draw_) draw_();
     scheduler_.runEndOfFrame();

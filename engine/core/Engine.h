@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Notices.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scheduler.h"
@@ -42,6 +43,7 @@ class ParticleSystem;
 class Canvas;
 class EventSystem;
 class AudioMixer;
+class HttpClient;
 class MusicClock;
 class SettingsStore;
 class Resources;
@@ -104,6 +106,10 @@ public:
     Registry<Canvas>& canvases() { return canvases_; }
     /// The event systems made in this engine, in creation order.
     Registry<EventSystem>& eventSystems() { return eventSystems_; }
+    /// The HTTP(S) client; made with default settings at first use unless the program set one.
+    HttpClient& http();
+    /// Puts the program's configured HTTP client in place of the default one.
+    void setHttp(std::unique_ptr<HttpClient> http);
     /// Locks frame time to the song of a run while it plays (the wall clock otherwise).
     MusicClock& musicClock() { return *musicClock_; }
     /// The haptics front; a counting one unless a backend sets a real one.
@@ -118,8 +124,11 @@ public:
     Services& services() { return *services_; }
     /// The settings store; an in-memory one until the program opens its file.
     SettingsStore& settings() { return *settings_; }
-    /// Puts the program's settings store (its file) in place of the in-memory one.
+    /// Puts the program's settings store (its file) in place of the in-memory one; while it cannot
+    /// save, the notices say so.
     void setSettings(std::unique_ptr<SettingsStore> settings);
+    /// The messages for the player that a backend shows over the game.
+    Notices& notices() { return notices_; }
     /// The files packaged with the program, by name; none are found until the program names their folder.
     const Resources& resources() const { return *resources_; }
     /// Names the packaged files the program found.
@@ -204,6 +213,7 @@ private:
 
     Engine* outer_;  // the engine current before this one was made
     Log log_;
+    Notices notices_;
     Time time_;
     Scheduler scheduler_{time_, log_};
     Input input_;
@@ -218,6 +228,7 @@ private:
     std::unique_ptr<Haptics> haptics_ = std::make_unique<CountingHaptics>();
     std::unique_ptr<SystemFunctions> systemFunctions_ = std::make_unique<RecordingSystemFunctions>();
     std::unique_ptr<Services> services_ = std::make_unique<Services>(scheduler_, log_);
+    std::unique_ptr<HttpClient> http_;  // made at first use: most engines never download
     SceneManager scenes_{*this};
     // Before the objects, so every component can still leave its registry when it is destroyed.
     Registry<Camera> cameras_;

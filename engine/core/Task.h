@@ -153,6 +153,13 @@ public:
         outcome_->value.emplace(std::move(value));
         if (outcome_->continuation) scheduler.makeReady(std::exchange(outcome_->continuation, {}));
     }
+    /// True while the value can still reach someone: a Task handle is held and whoever awaits it
+    /// (if anyone does yet) is neither ended nor owned by a destroyed component. Main thread only.
+    bool wanted() const {
+        if (outcome_.use_count() <= 1) return false;
+        const detail::StatePtr& waiter = outcome_->continuation;
+        return !waiter || (waiter->frame && (!waiter->hasOwner || waiter->owner));
+    }
 
 private:
     std::shared_ptr<detail::TaskState<T>> outcome_;

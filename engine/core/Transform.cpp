@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -83,7 +84,8 @@ void Transform::setParentKeepLocal(Transform* parent) {
 void Transform::detach() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    // Searched from the newest child: a pool's fresh instance leaves its parent for a tile at once.
+    siblings.erase(std::prev(std::find(siblings.rbegin(), siblings.rend(), this).base()));
     parent_ = nullptr;
 }
 

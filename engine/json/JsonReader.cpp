@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 namespace quartet::engine::detail {
 
@@ -127,6 +128,7 @@ bool endsEarly(std::string_view text) {
 std::string parseProblem(simdjson::error_code code, std::string_view text) {
     if (code == simdjson::EMPTY) return "not JSON: the text is empty";
     if (code == simdjson::CAPACITY) return "the text is too large to read";
+    if (code == simdjson::MEMALLOC) return "not enough memory to read the text";
     // Checked first: a text cut inside a character also fails the UTF-8 check.
     if (endsEarly(text)) return "the text ends before the JSON is complete";
     switch (code) {
@@ -247,7 +249,23 @@ bool readArray(const JsonValue& value, void* vector, const ArrayReader& reader, 
     return true;
 }
 
-Result<void> readRoot(std::string_view text, void* record, const RecordReader& reader) {
+namespace {
+
+constexpr std::string_view UTF8_BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// UTF-16 shows by its byte-order mark, or without one by a zero byte beside the first character.
+const char* utf16Order(std::string_view text) {
+    if (text.size() < 2) return nullptr;
+    const auto first = static_cast<unsigned char>(text[0]), second = static_cast<unsigned char>(text[1]);
+    if ((first == 0xFE && second == 0xFF) || (first == 0 && second != 0)) return "big-endian";
+    if ((first == 0xFF && second == 0xFE) || (first != 0 && second == 0)) return "little-endian";
+    return nullptr;
+}
+
+Result<void> parseRoot(std::string_view text, void* record, const RecordReader& reader) {
+    if (text.starts_with(UTF8_BYTE_ORDER_MARK)) text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
+    if (const char* order = utf16Order(text))
+        return Error{std::string("not JSON: the text is UTF-16 (") + order + "); it must be saved as UTF-8"};
     thread_local simdjson::dom::parser parser;
     simdjson::dom::element root;
     simdjson::error_code code = parser.parse(padded(text), text.size(), false).get(root);
@@ -260,6 +278,16 @@ Result<void> readRoot(std::string_view text, void* record, const RecordReader& r
     }
     if (!readRecord(value, record, reader, state)) return state.error();
     return {};
+}
+
+}  // namespace
+
+Result<void> readRoot(std::string_view text, void* record, const RecordReader& reader) {
+    try {
+        return parseRoot(text, record, reader);
+    } catch (const std::bad_alloc&) {
+        return Error{"not enough memory to read the text (" + std::to_string(text.size()) + " bytes)"};
+    }
 }
 
 }  // namespace quartet::engine::detail

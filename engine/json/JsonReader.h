@@ -4,7 +4,8 @@
 // a missing key or null leaves the field zero or empty; an integer is a number without fraction
 // or exponent that fits 32 bits; a float is any number within float range. Every failure is an
 // Error naming the key path and what was wrong ("tileData[3].column: expected an integer, found
-// a string"); nothing throws.
+// a string"); nothing throws, and a failure to allocate is an Error too. A UTF-8 byte-order mark
+// is skipped; UTF-16 text is refused as such.
 #include "engine/core/Result.h"
 #include "engine/json/JsonRecord.h"
 

@@ -2,9 +2,11 @@
 // The generic writer: a record to compact JSON, every field in declaration order. Strings are
 // escaped (quotes, backslash, control characters) and bytes that are not UTF-8 become U+FFFD,
 // so the output is always JSON; a float is written in the shortest form that reads back equal.
+#include "engine/core/Result.h"
 #include "engine/json/JsonRecord.h"
 
 #include <cstddef>
+#include <new>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -70,6 +72,16 @@ std::string writeJson(const T& record) {
     std::string out;
     detail::writeRecord(out, record);
     return out;
+}
+
+/// Writes a record as writeJson does; a failure to allocate is an error, not an exception.
+template <JsonRecord T>
+Result<std::string> tryWriteJson(const T& record) {
+    try {
+        return writeJson(record);
+    } catch (const std::bad_alloc&) {
+        return Error{"not enough memory to write the document"};
+    }
 }
 
 }  // namespace quartet::engine

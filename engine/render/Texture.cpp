@@ -184,8 +184,8 @@ Result<std::shared_ptr<const Texture>> decodeImage(Bytes bytes, std::string_view
     return toTexture(loaded, name);
 }
 
-Result<std::shared_ptr<const Texture>> decodeImageFile(const std::filesystem::path& path) {
-    const auto bytes = readFileBytes(path);
+Result<std::shared_ptr<const Texture>> decodeImageFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    const auto bytes = readFileBytes(path, maxBytes);
     if (!bytes) return Error{fmt::format("picture file '{}': {}", path.string(), bytes.error().message)};
     Result<std::shared_ptr<const Texture>> picture = decodeImage(*bytes, path.stem().string());
     if (!picture) return Error{fmt::format("{} (file '{}')", picture.error().message, path.string())};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/storage/Files.h"
 
 namespace quartet::engine {
 
@@ -39,7 +40,8 @@ private:
 /// larger than MAX_SIDE on a side is an error naming the picture and the problem.
 Result<std::shared_ptr<const Texture>> decodeImage(std::span<const unsigned char> bytes, std::string_view name);
 
-/// Reads a picture file and decodes it as above, named after the file; a file that cannot be read is an error naming it.
-Result<std::shared_ptr<const Texture>> decodeImageFile(const std::filesystem::path& path);
+/// Reads a picture file and decodes it as above, named after the file; a file that cannot be read,
+/// is not a regular file or is over maxBytes is an error naming it.
+Result<std::shared_ptr<const Texture>> decodeImageFile(const std::filesystem::path& path, std::uintmax_t maxBytes = DEFAULT_MAX_FILE_BYTES);
 
 }  // namespace quartet::engine

@@ -35,16 +35,16 @@ Result<std::filesystem::path> Resources::locate(std::string_view name) const {
     return matches.front();
 }
 
-Result<std::vector<unsigned char>> Resources::bytes(std::string_view name) const {
+Result<std::vector<unsigned char>> Resources::bytes(std::string_view name, std::uintmax_t maxBytes) const {
     auto file = locate(name);
     if (!file) return file.error();
-    return readFileBytes(*file);
+    return readFileBytes(*file, maxBytes);
 }
 
-Result<std::string> Resources::text(std::string_view name) const {
+Result<std::string> Resources::text(std::string_view name, std::uintmax_t maxBytes) const {
     auto file = locate(name);
     if (!file) return file.error();
-    return readTextFile(*file);
+    return readTextFile(*file, maxBytes);
 }
 
 }  // namespace quartet::engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "engine/storage/Files.h"
 
 namespace quartet::engine {
 
@@ -21,10 +22,10 @@ public:
     void add(std::string name, std::filesystem::path file) { added_[std::move(name)] = std::move(file); }
     /// The file a name stands for, if there is one.
     Result<std::filesystem::path> locate(std::string_view name) const;
-    /// The whole file as bytes.
-    Result<std::vector<unsigned char>> bytes(std::string_view name) const;
-    /// The whole file as text.
-    Result<std::string> text(std::string_view name) const;
+    /// The whole file as bytes; a file over maxBytes is refused with its size.
+    Result<std::vector<unsigned char>> bytes(std::string_view name, std::uintmax_t maxBytes = DEFAULT_MAX_FILE_BYTES) const;
+    /// The whole file as text; a file over maxBytes is refused with its size.
+    Result<std::string> text(std::string_view name, std::uintmax_t maxBytes = DEFAULT_MAX_FILE_BYTES) const;
     /// The folder the resources are found under.
     const std::filesystem::path& root() const { return root_; }
 

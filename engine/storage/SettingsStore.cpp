@@ -1,8 +1,11 @@
 #include "engine/storage/SettingsStore.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <optional>
@@ -28,6 +31,11 @@ constexpr const char* REMOVE = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* SELECT_ALL = "SELECT key, value FROM settings";
 
 constexpr int LOCK_WAIT_MS = 1000;
+
+// How a connection opens the file: to write it, or only to read a file that cannot be written.
+// Reading a WAL file needs its shared-memory side file; where that cannot be made either (a
+// read-only folder), only the main file is read, as a file nothing else changes.
+enum class Access { Write, Read, ReadMainFileOnly };
 
 // Side files SQLite may keep next to a database; a stale one beside a fresh file would be replayed into it.
 constexpr const char* SIDE_FILES[] = {"-wal", "-shm", "-journal"};
@@ -79,7 +87,42 @@ Result<fs::path> setAside(const fs::path& file) {
     return aside;
 }
 
+// The words the window shows for why saving fails, from the system's error where SQLite passes one
+// on, else from the folder's disk when one is given (SQLite keeps no error number for a side file it
+// could not make).
+std::string reasonOf(int code, int systemError, const fs::path& folder) {
+    struct statvfs disk {};
+    const bool measured = !folder.empty() && statvfs(folder.c_str(), &disk) == 0;
+    if (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG || code == SQLITE_FULL) return "the disk is full";
+    if (systemError == EROFS || systemError == EACCES || systemError == EPERM || code == SQLITE_READONLY || code == SQLITE_PERM ||
+        (measured && ((disk.f_flag & ST_RDONLY) || access(folder.c_str(), W_OK) != 0)))
+        return "the data folder is read-only";
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return "another program holds the settings file";
+    if (measured && disk.f_bavail == 0) return "the disk is full";
+    return "the settings file cannot be written";
+}
+
+// SQLite reads a URI's path with percent escapes, so the characters that end or escape a path are escaped.
+std::string uriPath(const fs::path& file) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') uri += c == '%' ? "%25" : c == '?' ? "%3f" : "%23";
+        else uri += c;
+    }
+    return uri;
+}
+
+constexpr const char* IN_MEMORY = "; settings are kept in memory and saved when the file can be written";
+
+std::string changes(std::size_t count) { return count == 1 ? "1 change" : std::to_string(count) + " changes"; }
+
 }  // namespace
+
+struct SettingsStore::Trouble {
+    std::string message;  // what failed, in SQLite's or the system's words
+    std::string reason;   // the short words the window shows
+    bool damage = false;  // SQLite found the file itself broken, not the disk or folder
+};
 
 struct SettingsStore::Database {
     struct Close {
@@ -90,16 +133,28 @@ struct SettingsStore::Database {
     };
     using Statement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
+    explicit Database(fs::path path) : file(std::move(path)) {}
+
     fs::path file;
+    int lastCode = SQLITE_OK;  // the primary result code of the last failure
+    int lastSystemError = 0;   // the system's errno behind it, when SQLite kept one
     // Declared before the statements so that they are finalized before the connection closes.
     std::unique_ptr<sqlite3, Close> handle;
     Statement upsert;
     Statement remove;
 
-    // Opens file as a checked WAL database and reads every value into values; the reason on failure.
-    static Result<std::unique_ptr<Database>> open(const fs::path& file, Values& values, Log& log);
+    // Opens the file as access says, checks it and reads every value into values; the reason on failure.
+    Result<void> open(Access access, Values& values, Log& log);
 
-    Error failure(const std::string& step) const { return Error{step + ": " + sqlite3_errmsg(handle.get())}; }
+    Error failure(const std::string& step) {
+        lastCode = sqlite3_errcode(handle.get()) & 0xff;
+        lastSystemError = sqlite3_system_errno(handle.get());
+        return Error{step + ": " + sqlite3_errmsg(handle.get())};
+    }
+
+    Trouble trouble(const Error& error) const {
+        return {error.message, reasonOf(lastCode, lastSystemError, file.parent_path()), lastCode == SQLITE_NOTADB || lastCode == SQLITE_CORRUPT};
+    }
 
     Result<Statement> prepare(const char* sql, const std::string& step, unsigned flags = 0) {
         sqlite3_stmt* statement = nullptr;
@@ -124,7 +179,7 @@ struct SettingsStore::Database {
         return failure(step);
     }
 
-    // Runs a bound statement as its own transaction, committed and synced before step returns.
+    // Runs a bound statement; on its own it is a transaction, committed and synced before step returns.
     Result<void> run(sqlite3_stmt* statement, const std::string& step) {
         const bool done = sqlite3_step(statement) == SQLITE_DONE;
         Result<void> result = done ? Result<void>() : Result<void>(failure(step));
@@ -146,6 +201,21 @@ struct SettingsStore::Database {
     Result<void> erase(std::string_view key) {
         if (bindText(remove.get(), 1, key) != SQLITE_OK) return failure("binding the key");
         return run(remove.get(), "deleting");
+    }
+
+    Result<void> change(std::string_view key, const std::optional<Value>& value) { return value ? write(key, *value) : erase(key); }
+
+    // Writes every change, a single one as its own transaction, several as one.
+    Result<void> writeAll(const Changes& changes) {
+        if (changes.size() == 1) return change(changes.begin()->first, changes.begin()->second);
+        if (auto begun = exec("BEGIN IMMEDIATE", "starting to write"); !begun) return begun;
+        for (const auto& [key, value] : changes) {
+            if (auto changed = change(key, value); !changed) {
+                if (!sqlite3_get_autocommit(handle.get())) sqlite3_exec(handle.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+                return changed;
+            }
+        }
+        return exec("COMMIT", "writing");
     }
 
     // A stored value as the store holds it; nothing for a value the store would never have written.
@@ -173,86 +243,203 @@ struct SettingsStore::Database {
         if (stepped != SQLITE_DONE) return failure("reading");
         return {};
     }
+
+    Result<void> connect(Access access) {
+        // NOMUTEX: the store belongs to the main thread, so SQLite's own locking would only cost time.
+        int flags = SQLITE_OPEN_NOMUTEX;
+        std::string name = file.string();
+        if (access == Access::Write) flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        else flags |= SQLITE_OPEN_READONLY;
+        if (access == Access::ReadMainFileOnly) {
+            flags |= SQLITE_OPEN_URI;
+            name = uriPath(file) + "?immutable=1";
+        }
+        sqlite3* raw = nullptr;
+        const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        handle.reset(raw);
+        if (opened != SQLITE_OK) return failure("opening");
+        // Another process (a second copy of the game, a tool) may hold the lock for a moment; waiting for
+        // it beats setting a healthy file aside or dropping a write.
+        sqlite3_busy_timeout(raw, LOCK_WAIT_MS);
+        // Until the file has passed its checks, closing must neither checkpoint nor delete its log, so a
+        // broken database is set aside whole.
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+        return {};
+    }
+
+    Result<void> prepareWriting() {
+        const auto mode = firstText("PRAGMA journal_mode = WAL", "reading the file");
+        if (!mode) return mode.error();
+        if (mode.value() != "wal") return Error{"switching to WAL: the journal mode stayed '" + mode.value() + "'"};
+        // FULL syncs the log at every commit, so a returned setter survives a power cut, not only a crash.
+        if (auto synced = exec("PRAGMA synchronous = FULL", "setting synchronous writes"); !synced) return synced.error();
+        return {};
+    }
+
+    Result<void> check() {
+        const auto checked = firstText("PRAGMA quick_check", "checking");
+        if (!checked) return checked.error();
+        if (checked.value() == "ok") return {};
+        lastCode = SQLITE_CORRUPT;
+        return Error{"check failed: " + oneLine(checked.value())};
+    }
+
+    Result<void> prepareStatements() {
+        if (auto created = exec(CREATE_TABLE, "creating the table"); !created) return created.error();
+        auto prepared = prepare(UPSERT, "preparing writes", SQLITE_PREPARE_PERSISTENT);
+        if (!prepared) return prepared.error();
+        upsert = std::move(prepared).value();
+        prepared = prepare(REMOVE, "preparing deletes", SQLITE_PREPARE_PERSISTENT);
+        if (!prepared) return prepared.error();
+        remove = std::move(prepared).value();
+        return {};
+    }
+
+    // A file that was never written (or is empty) has no table yet, and holds no values.
+    Result<bool> hasTable() {
+        const auto found = firstText("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'settings'", "reading");
+        if (!found) return found.error();
+        return !found.value().empty();
+    }
 };
 
-Result<std::unique_ptr<SettingsStore::Database>> SettingsStore::Database::open(const fs::path& file, Values& values,
-                                                                               Log& log) {
-    auto database = std::make_unique<Database>();
-    database->file = file;
-    // NOMUTEX: the store belongs to the main thread, so SQLite's own locking would only cost time.
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    sqlite3* handle = nullptr;
-    const int opened = sqlite3_open_v2(file.c_str(), &handle, flags, nullptr);
-    database->handle.reset(handle);
-    if (opened != SQLITE_OK) return database->failure("opening");
-    // Another process (a second copy of the game, a tool) may hold the lock for a moment; waiting for
-    // it beats setting a healthy file aside or dropping a write.
-    sqlite3_busy_timeout(handle, LOCK_WAIT_MS);
-    // Until the file has passed its checks, closing must neither checkpoint nor delete its log, so a
-    // broken database is set aside whole.
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
-
-    const auto mode = database->firstText("PRAGMA journal_mode = WAL", "reading the file");
-    if (!mode) return mode.error();
-    if (mode.value() != "wal") return Error{"switching to WAL: the journal mode stayed '" + mode.value() + "'"};
-    // FULL syncs the log at every commit, so a returned setter survives a power cut, not only a crash.
-    if (auto synced = database->exec("PRAGMA synchronous = FULL", "setting synchronous writes"); !synced)
-        return synced.error();
-    const auto check = database->firstText("PRAGMA quick_check", "checking");
-    if (!check) return check.error();
-    if (check.value() != "ok") return Error{"check failed: " + oneLine(check.value())};
-    if (auto created = database->exec(CREATE_TABLE, "creating the table"); !created) return created.error();
-
-    auto upsert = database->prepare(UPSERT, "preparing writes", SQLITE_PREPARE_PERSISTENT);
-    if (!upsert) return upsert.error();
-    database->upsert = std::move(upsert).value();
-    auto remove = database->prepare(REMOVE, "preparing deletes", SQLITE_PREPARE_PERSISTENT);
-    if (!remove) return remove.error();
-    database->remove = std::move(remove).value();
-
+Result<void> SettingsStore::Database::open(Access access, Values& values, Log& log) {
+    if (auto connected = connect(access); !connected) return connected;
+    const bool writing = access == Access::Write;
+    if (writing) {
+        if (auto prepared = prepareWriting(); !prepared) return prepared;
+    }
+    if (auto checked = check(); !checked) return checked;
+    if (writing) {
+        if (auto prepared = prepareStatements(); !prepared) return prepared;
+    } else {
+        const auto table = hasTable();
+        if (!table) return table.error();
+        if (!table.value()) return {};
+    }
     Values loaded;
-    if (auto read = database->load(loaded, log); !read) return read.error();
+    if (auto read = load(loaded, log); !read) return read;
     values = std::move(loaded);
-    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
-    return database;
+    if (writing) sqlite3_db_config(handle.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
+    return {};
 }
 
 SettingsStore::SettingsStore(Log& log) : log_(&log) {}
 SettingsStore::SettingsStore(SettingsStore&&) noexcept = default;
 SettingsStore& SettingsStore::operator=(SettingsStore&&) noexcept = default;
-SettingsStore::~SettingsStore() = default;
+
+SettingsStore::~SettingsStore() {
+    if (unsaved_.empty() || save()) return;
+    log_->error("settings: " + changes(unsaved_.size()) + " could not be saved to " + quoted(*file_) + " (" + problem_.value_or("") +
+                ") and are lost");
+}
 
 SettingsStore SettingsStore::inMemory(Log& log) { return SettingsStore(log); }
 
 SettingsStore SettingsStore::open(const fs::path& file, Log& log) {
     SettingsStore store(log);
-    const std::string memoryOnly = "; settings are kept in memory only until the game closes";
+    store.file_ = file;
+    store.openFile(file);
+    return store;
+}
+
+// Creates the folder when missing; a trouble when it cannot be.
+std::optional<SettingsStore::Trouble> SettingsStore::makeFolder(const fs::path& file) {
     std::error_code failed;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), failed);
-    if (failed) {
-        log.error("settings: cannot create the folder " + quoted(file.parent_path()) + ": " + failed.message() +
-                  memoryOnly);
-        return store;
-    }
+    if (!failed) return std::nullopt;
+    return Trouble{"cannot create the folder " + quoted(file.parent_path()) + ": " + failed.message(), reasonOf(SQLITE_OK, failed.value(), fs::path())};
+}
 
-    auto opened = Database::open(file, store.values_, log);
-    if (!opened && present(file)) {
-        const auto aside = setAside(file);
-        if (!aside) {
-            log.error("settings: cannot open " + quoted(file) + " (" + opened.error().message +
-                      ") nor set it aside (" + aside.error().message + ")" + memoryOnly);
-            return store;
+void SettingsStore::openFile(const fs::path& file) {
+    if (auto folder = makeFolder(file)) {
+        report(*folder, "settings: " + folder->message + IN_MEMORY);
+        return;
+    }
+    auto database = std::make_unique<Database>(file);
+    const auto opened = database->open(Access::Write, values_, *log_);
+    if (opened) {
+        database_ = std::move(database);
+        return;
+    }
+    const Trouble writing = database->trouble(opened.error());
+    database.reset();  // closed before another connection looks at the file
+    const std::optional<Trouble> reading = readOnly(file, writing);
+    if (!reading) return;
+    if (!reading->damage || !present(file)) {
+        report(writing, "settings: cannot open " + quoted(file) + " (" + writing.message + ")" + IN_MEMORY);
+        return;
+    }
+    startFresh(file, *reading);
+}
+
+// Reads a file that cannot be written; nothing when that worked, else why reading failed too.
+std::optional<SettingsStore::Trouble> SettingsStore::readOnly(const fs::path& file, const Trouble& writing) {
+    Trouble reading;
+    for (Access access : {Access::Read, Access::ReadMainFileOnly}) {
+        Database database(file);
+        if (const auto read = database.open(access, values_, *log_)) {
+            report(writing, "settings: cannot write " + quoted(file) + " (" + writing.message + "); read " +
+                                std::to_string(values_.size()) + " values from it, changes are kept in memory and saved when it can be written");
+            return std::nullopt;
+        } else {
+            const Trouble failed = database.trouble(read.error());
+            reading = {failed.message, failed.reason, reading.damage || failed.damage};
         }
-        log.warning("settings: database " + quoted(file) + " is broken (" + opened.error().message +
-                    "); set aside as " + quoted(aside.value()) + ", starting with fresh settings");
-        opened = Database::open(file, store.values_, log);
     }
-    if (!opened) {
-        log.error("settings: cannot create " + quoted(file) + " (" + opened.error().message + ")" + memoryOnly);
-        return store;
+    return reading;
+}
+
+// Sets a damaged file aside and starts a fresh one in its place.
+void SettingsStore::startFresh(const fs::path& file, const Trouble& damage) {
+    const auto aside = setAside(file);
+    if (!aside) {
+        report(Trouble{aside.error().message, "the settings file cannot be replaced"},
+               "settings: cannot open " + quoted(file) + " (" + damage.message + ") nor set it aside (" + aside.error().message + ")" +
+                   IN_MEMORY);
+        return;
     }
-    store.database_ = std::move(opened).value();
-    return store;
+    log_->warning("settings: database " + quoted(file) + " is broken (" + damage.message + "); set aside as " + quoted(aside.value()) +
+                  ", starting with fresh settings");
+    auto database = std::make_unique<Database>(file);
+    if (const auto opened = database->open(Access::Write, values_, *log_); !opened) {
+        report(database->trouble(opened.error()), "settings: cannot create " + quoted(file) + " (" + opened.error().message + ")" + IN_MEMORY);
+        return;
+    }
+    database_ = std::move(database);
+}
+
+// Opens the file for writing again after it could not be; memory keeps its newer values.
+bool SettingsStore::reopen() {
+    if (auto folder = makeFolder(*file_)) {
+        report(*folder, "settings: " + folder->message + IN_MEMORY);
+        return false;
+    }
+    auto database = std::make_unique<Database>(*file_);
+    Values ignored;
+    if (const auto opened = database->open(Access::Write, ignored, *log_); !opened) {
+        report(database->trouble(opened.error()), "settings: cannot open " + quoted(*file_) + " (" + opened.error().message + ")" + IN_MEMORY);
+        return false;
+    }
+    database_ = std::move(database);
+    return true;
+}
+
+// Says a trouble once, when it starts or its reason changes, and tells the listener.
+void SettingsStore::report(const Trouble& trouble, const std::string& line) {
+    if (problem_ != trouble.reason) log_->error(line);
+    setProblem(trouble.reason);
+}
+
+void SettingsStore::setProblem(std::optional<std::string> problem) {
+    if (problem_ == problem) return;
+    problem_ = std::move(problem);
+    if (problemListener_) problemListener_(problem_);
+}
+
+void SettingsStore::onSaveProblem(std::function<void(const std::optional<std::string>&)> listener) {
+    problemListener_ = std::move(listener);
+    if (problemListener_) problemListener_(problem_);
 }
 
 bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -275,14 +462,7 @@ void SettingsStore::setInt(std::string_view key, int value) { store(key, value);
 
 void SettingsStore::setString(std::string_view key, std::string_view value) { store(key, std::string(value)); }
 
-void SettingsStore::deleteKey(std::string_view key) {
-    if (database_) {
-        if (auto erased = database_->erase(key); !erased)
-            log_->error("settings: could not delete key '" + std::string(key) + "' from " + quoted(database_->file) +
-                        " (" + erased.error().message + "); it stays deleted until the game closes");
-    }
-    if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
-}
+void SettingsStore::deleteKey(std::string_view key) { store(key, std::nullopt); }
 
 bool SettingsStore::integrityOk() {
     if (!database_) return true;
@@ -293,15 +473,32 @@ bool SettingsStore::integrityOk() {
     return false;
 }
 
-// The value goes to memory even when the file write fails, so the game keeps running on it.
-void SettingsStore::store(std::string_view key, Value value) {
-    if (database_) {
-        if (auto written = database_->write(key, value); !written)
-            log_->error("settings: could not save key '" + std::string(key) + "' to " + quoted(database_->file) +
-                        " (" + written.error().message + "); the value is kept until the game closes");
+// Memory takes the change at once, so the game keeps running on it whatever the file does.
+void SettingsStore::store(std::string_view key, std::optional<Value> value) {
+    if (file_) unsaved_.insert_or_assign(std::string(key), value);
+    if (!value) {
+        if (const auto found = values_.find(key); found != values_.end()) values_.erase(found);
+    } else if (const auto found = values_.find(key); found != values_.end()) {
+        found->second = std::move(*value);
+    } else {
+        values_.emplace(key, std::move(*value));
     }
-    if (const auto found = values_.find(key); found != values_.end()) found->second = std::move(value);
-    else values_.emplace(key, std::move(value));
+    save();
+}
+
+bool SettingsStore::save() {
+    if (unsaved_.empty()) return true;
+    if (!database_ && !reopen()) return false;
+    if (const auto written = database_->writeAll(unsaved_); !written) {
+        const std::string what = unsaved_.size() == 1 ? "key '" + unsaved_.begin()->first + "'" : changes(unsaved_.size());
+        report(database_->trouble(written.error()), "settings: could not save " + what + " to " + quoted(*file_) + " (" +
+                                                        written.error().message + "); kept in memory and saved when the file can be written");
+        return false;
+    }
+    if (problem_) log_->write("settings: " + changes(unsaved_.size()) + " kept in memory saved to " + quoted(*file_) + " at last");
+    unsaved_.clear();
+    setProblem(std::nullopt);
+    return true;
 }
 
 }  // namespace quartet::engine

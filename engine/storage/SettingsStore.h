@@ -1,12 +1,16 @@
 #pragma once
 // The engine's key-value settings store: 32-bit integers and strings by key, one value per key.
 // Every change is its own durable SQLite transaction, committed before the setter returns; reads
-// come from memory. A file that cannot be opened or fails its check is set aside (renamed, never
-// deleted) and a fresh store is used, so the game always starts. Main thread only.
+// come from memory. Only a file SQLite finds damaged (not a database, corrupt, failing its quick
+// check) is set aside (renamed, never deleted) for a fresh store. Trouble (a full disk, a read-only
+// file or folder, a lock, an I/O error) keeps the file: the store reads what it can, keeps changes
+// it cannot write in memory and writes them at the next change or at closing. Main thread only.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +31,7 @@ public:
     SettingsStore(SettingsStore&&) noexcept;
     /// Takes over the other store's file and values.
     SettingsStore& operator=(SettingsStore&&) noexcept;
-    /// Closes the file; every change is already committed.
+    /// Tries once more to write unsaved changes, then closes the file; what still fails is logged as lost.
     ~SettingsStore();
 
     /// True when the key holds a value of either type.
@@ -44,6 +48,14 @@ public:
     void deleteKey(std::string_view key);
     /// Runs SQLite's full integrity check on the file; a store without a file has nothing to fail.
     bool integrityOk();
+    /// Tries now to write the changes kept in memory; true when the file holds every change.
+    bool save();
+    /// Changes kept in memory that the file does not hold yet.
+    std::size_t unsavedChanges() const { return unsaved_.size(); }
+    /// Why changes cannot be written now ("the disk is full"); nothing while writing works.
+    const std::optional<std::string>& saveProblem() const { return problem_; }
+    /// Called with the save problem at once and whenever it starts, changes or ends (nothing).
+    void onSaveProblem(std::function<void(const std::optional<std::string>&)> listener);
 
 private:
     using Value = std::variant<int, std::string>;
@@ -57,12 +69,26 @@ private:
     using Values = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
     struct Database;  // the SQLite connection and its statements, kept out of this header
 
+    using Changes = std::map<std::string, std::optional<Value>, std::less<>>;  // nothing: the key was deleted
+    struct Trouble;   // why the file could not be written, in words and in kind
+
     explicit SettingsStore(Log& log);
-    void store(std::string_view key, Value value);
+    static std::optional<Trouble> makeFolder(const std::filesystem::path& file);
+    void openFile(const std::filesystem::path& file);
+    std::optional<Trouble> readOnly(const std::filesystem::path& file, const Trouble& writing);
+    void startFresh(const std::filesystem::path& file, const Trouble& damage);
+    bool reopen();
+    void report(const Trouble& trouble, const std::string& line);
+    void setProblem(std::optional<std::string> problem);
+    void store(std::string_view key, std::optional<Value> value);
 
     Log* log_;
-    std::unique_ptr<Database> database_;
+    std::optional<std::filesystem::path> file_;  // none for a store in memory
+    std::unique_ptr<Database> database_;         // none while the file cannot be written
     Values values_;
+    Changes unsaved_;                            // changes the file does not hold yet
+    std::optional<std::string> problem_;
+    std::function<void(const std::optional<std::string>&)> problemListener_;
 };
 
 }  // namespace quartet::engine

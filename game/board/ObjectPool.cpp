@@ -3,24 +3,35 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "game/board/PooledObject.h"
 
 namespace quartet {
 
 void ObjectPool::awake() { bindInstance(instance); }
 
 engine::GameObject& ObjectPool::GetPooledObjects(engine::GameObject& game) {
-    for (auto& bucket : pooledObjects) {
-        if (bucket.prototype.get() != &game) continue;
-        if (engine::GameObject* free = bucket.getObject()) return *free;
-        engine::GameObject& created = CreateObject(game);
-        bucket.objects.emplace_back(created);
-        return created;
+    if (ObjectPoolData* bucket = bucketOf(game)) {
+        if (engine::GameObject* free = bucket->getObject()) return *free;
+        return addTo(*bucket, game);
     }
     ObjectPoolData bucket;
     bucket.prototype = engine::ObjectRef(game);
-    engine::GameObject& created = CreateObject(game);
-    bucket.objects.emplace_back(created);
     pooledObjects.push_back(std::move(bucket));
+    return addTo(pooledObjects.back(), game);
+}
+
+ObjectPoolData* ObjectPool::bucketOf(const engine::GameObject& prototype) {
+    for (auto& bucket : pooledObjects)
+        if (bucket.prototype.get() == &prototype) return &bucket;
+    return nullptr;
+}
+
+engine::GameObject& ObjectPool::addTo(ObjectPoolData& bucket, engine::GameObject& prototype) {
+    engine::GameObject& created = CreateObject(prototype);
+    auto& member = created.addComponent<PooledObject>();
+    member.pool = engine::ComponentRef<ObjectPool>(this);
+    member.prototype = engine::ObjectRef(prototype);
+    member.made = bucket.add(created);
     return created;
 }
 

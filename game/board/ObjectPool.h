@@ -1,7 +1,8 @@
 #pragma once
 // Hands out board objects made from prototypes, reusing deactivated instances and making new
 // ones when none is free. Instances are children of the pool; whoever takes one places and
-// activates it. Instances leave only by being destroyed.
+// activates it. Instances leave only by being destroyed. Each instance carries a PooledObject
+// that reports it free, so handing one out is a heap step, never a walk over those in use.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,6 +25,11 @@ public:
     engine::GameObject& CreateObject(engine::GameObject& objToCeate);
     /// Destroys every pooled instance and removes every bucket; the counter keeps running.
     void ClearPool();
+    /// The bucket of the prototype; nullptr when none has been asked for.
+    ObjectPoolData* bucketOf(const engine::GameObject& prototype);
+
+private:
+    engine::GameObject& addTo(ObjectPoolData& bucket, engine::GameObject& prototype);
 };
 
 }  // namespace quartet

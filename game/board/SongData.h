@@ -36,6 +36,12 @@ struct SongDataHeader {
 
 /// The chart root: tiles in the order the board creates them, theme cues in ascending changeTime.
 struct SongData {
+    // What a board holds; a real song stays far below (the demo songs have at most 128 entries,
+    // holds of 8 pieces and 30 gems; a long real song some 3,000 tiles).
+    static constexpr int MAX_ENTRIES = 10000;            // tileData entries
+    static constexpr int MAX_LONG_TILE_PIECES = 64;      // tileCount of one long tile
+    static constexpr int MAX_GEMS = 1000;                // header.gemsToEarn, all laid out at the start
+
     SongDataHeader header;
     std::string songName;
     std::vector<TileData> tileData;
@@ -50,8 +56,13 @@ struct SongData {
     }
     bool operator==(const SongData&) const = default;
 
-    /// Reads a chart text; refuses text that is not a chart and a tile outside the lanes.
+    /// Reads a chart text; refuses text that is not a chart, a tile outside the lanes and a count
+    /// beyond what a board holds, naming the key path.
     static engine::Result<SongData> Parse(std::string_view text);
+    /// Every count beyond what a board holds, each with its key path; empty when all fit.
+    std::vector<std::string> limitProblems() const;
+    /// Refuses a chart with no tile to play (no entries, or every tileCount 0 or less).
+    engine::Result<void> checkPlayable() const;
 };
 
 }  // namespace quartet

@@ -29,6 +29,7 @@ constexpr const char* SINGULAR_API_KEY_VARIABLE = "QUARTET_SINGULAR_API_KEY";
 constexpr const char* SINGULAR_SECRET_KEY_VARIABLE = "QUARTET_SINGULAR_SECRET_KEY";
 constexpr const char* ADJUST_APP_TOKEN_VARIABLE = "QUARTET_ADJUST_APP_TOKEN";
 constexpr std::size_t TEST_DEVICE_ID_DIGITS = 32;
+constexpr std::uintmax_t MAX_CONFIGURATION_BYTES = 1 << 20;  // the shipped defaults are some 3 kB
 
 // ---- reading one file over another, key by key ----
 // The generic reader leaves absent keys as it found them, so the user's file is read twice into
@@ -71,13 +72,15 @@ struct ConfigurationProbe {
     Probe<IntegrationSettings, Second> integration;
     Probe<engine::LocalAdSettings, Second> localAdService;
     Probe<ApplicationSettings, Second> application;
+    Probe<FileLimits, Second> fileLimits;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(Configuration::API_DATA, &ConfigurationProbe::apiData),
                           engine::field(Configuration::AD_MOB, &ConfigurationProbe::adMob),
                           engine::field(Configuration::INTEGRATION, &ConfigurationProbe::integration),
                           engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService),
-                          engine::field(Configuration::APPLICATION, &ConfigurationProbe::application)};
+                          engine::field(Configuration::APPLICATION, &ConfigurationProbe::application),
+                          engine::field(Configuration::FILE_LIMITS, &ConfigurationProbe::fileLimits)};
     }
 };
 static_assert(std::tuple_size_v<decltype(ConfigurationProbe<false>::jsonFields())> ==
@@ -102,6 +105,7 @@ Result<Configuration> readOver(Configuration base, std::string_view text) {
     overlay<IntegrationSettings>(base.integration, first->integration, second.integration);
     overlay<engine::LocalAdSettings>(base.localAdService, first->localAdService, second.localAdService);
     overlay<ApplicationSettings>(base.application, first->application, second.application);
+    overlay<FileLimits>(base.fileLimits, first->fileLimits, second.fileLimits);
     return base;
 }
 
@@ -117,6 +121,9 @@ Result<std::string> readText(const fs::path& file) {
     std::error_code error;
     if (!fs::exists(file, error)) return Error{file.string() + ": no such file"};
     if (!fs::is_regular_file(file, error)) return Error{file.string() + ": not a regular file"};
+    if (const std::uintmax_t size = fs::file_size(file, error); !error && size > MAX_CONFIGURATION_BYTES)
+        return Error{fmt::format("{}: {} bytes, more than the {} bytes a configuration file may have", file.string(), size,
+                                 MAX_CONFIGURATION_BYTES)};
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -148,6 +155,14 @@ bool isTestDeviceId(const std::string& id) {
     return true;
 }
 
+void checkFileLimits(FileLimits& limits, const FileLimits& was, const fs::path& file, Log& log) {
+    auto positive = [](int v) { return v > 0; };
+    check(limits.chartBytes, was.chartBytes, positive, "fileLimits.chartBytes", "is not above 0", file, log);
+    check(limits.catalogueBytes, was.catalogueBytes, positive, "fileLimits.catalogueBytes", "is not above 0", file, log);
+    check(limits.pictureBytes, was.pictureBytes, positive, "fileLimits.pictureBytes", "is not above 0", file, log);
+    check(limits.audioBytes, was.audioBytes, positive, "fileLimits.audioBytes", "is not above 0", file, log);
+}
+
 void checkRanges(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
     auto& ads = c.localAdService;
     const auto& was = fallback.localAdService;
@@ -161,6 +176,7 @@ void checkRanges(Configuration& c, const Configuration& fallback, const fs::path
           log);
     check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
           "is not 32 hexadecimal digits", file, log);
+    checkFileLimits(c.fileLimits, fallback.fileLimits, file, log);
 }
 
 // Reads one layer over the configuration so far; a layer that fails changes nothing.
@@ -206,8 +222,10 @@ Result<Configuration> loadConfiguration(const fs::path& defaults, const std::opt
     std::optional<fs::path> user = configFile ? configFile : userConfigurationFile();
     if (user) {
         Result<std::string> text = readText(*user);
+        std::error_code unknown;
         if (text) readLayer(configuration, *user, *text, "the defaults are used", log);
         else if (configFile) return Error{"--config: " + text.error().message};
+        else if (fs::exists(*user, unknown)) log.warning("Configuration: " + text.error().message + "; the defaults are used");
     }
 
     readSecretsFromEnvironment(configuration.apiData);

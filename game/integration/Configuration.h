@@ -17,6 +17,7 @@
 #include "engine/json/JsonRecord.h"
 #include "engine/services/LocalAdService.h"
 #include "game/integration/APIData.h"
+#include "game/integration/FileLimits.h"
 
 namespace quartet {
 
@@ -65,18 +66,21 @@ struct Configuration {
     static constexpr std::string_view INTEGRATION = "Integration";
     static constexpr std::string_view LOCAL_AD_SERVICE = "localAdService";
     static constexpr std::string_view APPLICATION = "application";
+    static constexpr std::string_view FILE_LIMITS = "fileLimits";
 
     APIData apiData;
     GoogleAdMobSettings adMob;
     IntegrationSettings integration;
     engine::LocalAdSettings localAdService;
     ApplicationSettings application;
+    FileLimits fileLimits;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(API_DATA, &Configuration::apiData), engine::field(AD_MOB, &Configuration::adMob),
                           engine::field(INTEGRATION, &Configuration::integration),
                           engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService),
-                          engine::field(APPLICATION, &Configuration::application)};
+                          engine::field(APPLICATION, &Configuration::application),
+                          engine::field(FILE_LIMITS, &Configuration::fileLimits)};
     }
 };
 

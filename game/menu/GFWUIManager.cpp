@@ -500,7 +500,7 @@ void GFWUIManager::writeLocalCatalogue() const {
         engine::logError("File not found: " + filepath);
         return;
     }
-    const auto old = engine::readTextFile(filepath);
+    const auto old = engine::readTextFile(filepath, static_cast<std::uintmax_t>(fileLimits.catalogueBytes));
     if (!old) {
         engine::logError(old.error().message);
         return;
@@ -632,7 +632,7 @@ std::shared_ptr<const engine::Sprite> GFWUIManager::GetIcon(const GameData& data
     const std::string name = "Icon/" + data.UID;
     if (const auto found = icons_.find(name); found != icons_.end()) return found->second;
     std::shared_ptr<const engine::Sprite> icon;
-    const auto bytes = engine::engine().resources().bytes(name);
+    const auto bytes = engine::engine().resources().bytes(name, static_cast<std::uintmax_t>(fileLimits.pictureBytes));
     if (bytes) {
         auto texture = engine::decodeImage(*bytes, name);
         if (texture) icon = engine::spriteOf(*texture, name);
@@ -647,7 +647,7 @@ engine::AudioClipPtr GFWUIManager::GetClip(const GameData& data) {
     if (const auto found = clips_.find(name); found != clips_.end()) return found->second;
     engine::AudioClipPtr clip;
     if (const auto path = engine::engine().resources().locate(name)) {
-        auto loaded = engine::loadOggVorbisFile(*path);
+        auto loaded = engine::loadOggVorbisFile(*path, static_cast<std::uintmax_t>(fileLimits.audioBytes));
         if (loaded) clip = *loaded;
         else engine::logWarning(loaded.error().message);
     }

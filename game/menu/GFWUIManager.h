@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/board/SongData.h"
+#include "game/integration/FileLimits.h"
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
 #include "game/scenes/LayoutElement.h"
@@ -47,6 +48,7 @@ public:
     engine::ObjectRef leftHeader;
     engine::ObjectRef confetti;
     std::string filepath;             // the local catalogue file (downloaded mode)
+    FileLimits fileLimits;            // caps on the catalogue file, icons and music read
     engine::ObjectRef canvasObject;
     engine::ObjectRef eventSystemObj;
     engine::ComponentRef<engine::AudioSource> songAudioSource;  // song previews

@@ -8,6 +8,7 @@
 #include "engine/core/Hierarchy.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/menu/PlayerSettings.h"
 #include "game/scenes/Palette.h"
@@ -162,8 +163,18 @@ void SettingsScreen::refresh() {
     setText(descendant(p, Layout::KEYS_MESSAGE.path), message_);
     showToggle(p, Layout::STRICT_TAPS, Layout::STRICT_TAPS_TEXT, PlayerSettings::strictTaps());
     showToggle(p, Layout::VIBRATION, Layout::VIBRATION_TEXT, PlayerSettings::vibration());
-    // Only phones vibrate.
-    setShown(descendant(p, Layout::VIBRATION_ROW.path), engine::engine().application().platform() == engine::Platform::Android);
+    // Only phones vibrate; elsewhere the card ends above where that row would be.
+    const bool vibrates = engine::engine().application().platform() == engine::Platform::Android;
+    setShown(descendant(p, Layout::VIBRATION_ROW.path), vibrates);
+    fitCard(vibrates);
+}
+
+void SettingsScreen::fitCard(bool withVibration) {
+    engine::GameObject* cardObject = descendant(panel.get(), Layout::CARD.path);
+    auto* card = cardObject ? cardObject->getComponent<engine::RectTransform>() : nullptr;
+    if (!card) return;
+    if (fullCardHeight_ < 0) fullCardHeight_ = card->sizeDelta.y;
+    card->sizeDelta.y = fullCardHeight_ - (withVibration ? 0 : vibrationRowHeight);
 }
 
 }  // namespace quartet

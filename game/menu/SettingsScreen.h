@@ -19,6 +19,7 @@ public:
 
     engine::ObjectRef panel;             // the settings panel, laid out as SettingsPanelLayout says
     engine::ObjectRef calibrationPanel;  // the calibration screen, opened over the panel
+    float vibrationRowHeight = 0;        // scene: how much of the card's height the vibration row takes
 
     void awake() override;
     void update() override;
@@ -57,8 +58,11 @@ private:
     void bindKey(char key);
     void showMessage(const std::string& message);
 
+    void fitCard(bool withVibration);
+
     int bindingLane_ = -1;
     std::string message_;
+    float fullCardHeight_ = -1;  // the card's height as built, with every row
 };
 
 }  // namespace quartet

@@ -462,6 +462,7 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     GameObject& ui = object("GFWUIManager");
     m.ui = &ui.addComponent<GFWUIManager>();
     m.ui->jsonFile = settings.catalogue;
+    m.ui->fileLimits = settings.fileLimits;
     m.ui->songAudioSource = ui.addComponent<engine::AudioSource>();
     m.ui->songAudioSource->bus = engine::AudioBus::Music;
     m.ui->sound = ui.addComponent<engine::AudioSource>();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/SceneManager.h"
+#include "game/integration/FileLimits.h"
 #include "game/scenes/PersistentObjects.h"
 
 namespace quartet {
@@ -21,6 +22,7 @@ public:
         PersistentObjects::Settings persistent;
         std::string catalogue;     // the built-in catalogue document (a Jsondata text)
         std::string storeAddress;  // the store's web address, for the rate button
+        FileLimits fileLimits;     // caps on the catalogue, icons and music the menu reads
     };
 
     /// Registers the menu's builder under NAME; the settings are copied.

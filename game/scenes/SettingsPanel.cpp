@@ -162,6 +162,7 @@ GameObject& addCalibrationCard(Transform& canvas) {
 SettingsScreen& SettingsPanel::build(Transform& canvas) {
     auto& screen = scenes::object("Settings").addComponent<SettingsScreen>();
     screen.panel = engine::ObjectRef(addSettingsCard(canvas, screen));
+    screen.vibrationRowHeight = SETTINGS_CARD.y - VIBRATION_Y;  // without it the card ends where the row's centre would be
     screen.calibrationPanel = engine::ObjectRef(addCalibrationCard(canvas));
     return screen;
 }

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
 #include "app/sim/GameSim.h"
 #include "e2e/ProgramRun.h"
 #include "engine/json/JsonReader.h"
+#include "engine/json/JsonWriter.h"
 #include "engine/storage/Files.h"
 #include "game/board/SongData.h"
+#include "support/SmallDisk.h"
 
 using namespace quartet;
 
@@ -64,6 +68,84 @@ TEST(CommandLine, ABadChartEndsWithStatus2AndSaysWhatIsWrong) {
     }
 }
 
+// A chart of n short tiles with gems, in the editor's format.
+std::string shortTiles(int n, int gemsToEarn, int lastTileCount = 1) {
+    SongData chart;
+    chart.speed = 6;
+    chart.header.gemsToEarn = gemsToEarn;
+    for (int i = 0; i < n; ++i) chart.tileData.push_back({10 + 3.0f * static_cast<float>(i), i % 4, i == n - 1 ? lastTileCount : 1});
+    return engine::writeJson(chart);
+}
+
+// The counts that once took seconds (30,000 gems) or never ended (a long tile of a million
+// pieces) are refused before the board is built, as is a chart that has nothing to play.
+TEST(CommandLine, AChartBeyondWhatABoardHoldsOrWithNothingToPlayEndsWithStatus2) {
+    Scratch scratch;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"gems.json", shortTiles(100, 30000), "header.gemsToEarn: 30000 gems are more than a board lays out (at most 1000)"},
+        {"long.json", shortTiles(5, 0, 1000000), "tileData[4].tileCount: 1000000 pieces are more than a long tile may have (at most 64)"},
+        {"many.json", shortTiles(SongData::MAX_ENTRIES + 1, 0), "tileData: 10001 entries are more than a chart may hold"},
+        {"empty.json", shortTiles(0, 0), "tileData: the chart has no entries, so there is nothing to play"},
+        {"none.json", R"({"speed":6,"tileData":[{"time":1,"column":0,"tileCount":0},{"time":2,"column":1,"tileCount":-1}]})",
+         "tileData: every entry's tileCount is 0 or less, so there is nothing to play"},
+        {"utf16.json", std::string("\xFF\xFE{\0}\0", 6), "not JSON: the text is UTF-16 (little-endian)"},
+    };
+    for (const Case& c : cases) {
+        const auto file = scratch.path() / c.name;
+        ASSERT_TRUE(engine::replaceTextFile(file, c.text).ok());
+        for (const std::string mode : {"sim --autoplay", "play --headless --frames 5"}) {
+            const Outcome run = runProgram(mode + " --chart " + file.string());
+            EXPECT_EQ(run.status, 2) << mode << " " << c.name << ": " << run.out;
+            EXPECT_NE(run.out.find(file.string() + ": " + c.said), std::string::npos) << run.out;
+        }
+    }
+}
+
+// Runs the program as runProgram does, stopped after a minute if it blocks (as opening a FIFO did).
+Outcome runProgramOrStop(const std::string& arguments) {
+    return quartet::testing::runShell(quartet::testing::programCommand(arguments, "timeout 60"));
+}
+
+// A FIFO or a device as the chart or the music is refused at once by its type, and a chart over
+// its cap (a setting) by its size, each with the file's name.
+TEST(CommandLine, OnlyRegularChartAndMusicFilesUnderTheirCapsAreRead) {
+    Scratch scratch;
+    const auto fifo = scratch.path() / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = scratch.path() / "huge.json";
+    ASSERT_TRUE(engine::replaceTextFile(huge, "").ok());
+    std::filesystem::resize_file(huge, 100u << 20);  // sparse: no 100 MB are written
+    const auto config = scratch.path() / "small.json";
+    ASSERT_TRUE(engine::replaceTextFile(config, R"({"fileLimits":{"chartBytes":100}})").ok());
+    const std::string chart = (CONTENT / "Chart" / "1004.json").string();
+    struct Case {
+        std::string arguments;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"sim --autoplay --chart " + fifo.string(), fifo.string() + " is a FIFO (named pipe), not a regular file"},
+        {"play --headless --frames 5 --chart " + chart + " --audio " + fifo.string(),
+         fifo.string() + " is a FIFO (named pipe), not a regular file"},
+        {"sim --autoplay --chart /dev/zero", "/dev/zero is a character device, not a regular file"},
+        {"sim --autoplay --chart " + huge.string(), huge.string() + " is 104857600 bytes, more than the 8388608 bytes a file of its kind may have"},
+        {"sim --autoplay --config " + config.string() + " --chart " + chart, "more than the 100 bytes a file of its kind may have"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = runProgramOrStop(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << ": " << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    }
+    const auto marked = scratch.path() / "marked.json";
+    ASSERT_TRUE(engine::replaceTextFile(marked, "\xEF\xBB\xBF" + engine::readTextFile(chart).value()).ok());
+    const Outcome played = runProgram("sim --autoplay --chart " + marked.string());
+    EXPECT_EQ(played.status, 0) << "a byte-order mark is skipped: " << played.out;
+}
+
 TEST(CommandLine, HeadlessPlayDrawsTheHomeList) {
     Scratch scratch;
     const auto picture = scratch.path() / "home.png";
@@ -108,6 +190,76 @@ TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminal
     ASSERT_TRUE(log.ok()) << log.error().message;
     EXPECT_NE(log->find(" warning Configuration: " + config.string()), std::string::npos) << *log;
     EXPECT_NE(log->find(" info    gfwui absent"), std::string::npos) << "both runs wrote every line to the file: " << *log;
+}
+
+// The gems a whole-game run reports, or -1 when its report does not read.
+int gemsOf(const Outcome& run) {
+    const std::size_t start = run.out.find("{\"completed\"");
+    if (start == std::string::npos) return -1;
+    const auto report = engine::readJson<GameSimReport>(run.out.substr(start, run.out.find('\n', start) - start));
+    return report ? report->gems : -1;
+}
+
+TEST(CommandLine, AFullOrReadOnlyDiskKeepsTheSavedGameSaysSoAndTheNextRunReadsIt) {
+    const Scratch scratch{"cli-disk"};
+    quartet::testing::SmallDisk disk(scratch / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.whyNot() << "); SettingsStore's faulty-disk tests stand in";
+    const std::filesystem::path chart = CONTENT / "Chart" / "1002.json";
+    const int earned = SongData::Parse(engine::readTextFile(chart).value())->header.gemsToEarn;
+    const std::string sim = "sim --autoplay --data-dir " + disk.path().string() + " --chart " + chart.string();
+
+    const Outcome first = runProgram(sim);
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_EQ(gemsOf(first), 150 + earned) << first.out;
+
+    disk.fill();
+    const Outcome full = runProgram(sim);
+    EXPECT_EQ(full.status, 1) << "progress could not be saved: " << full.out;
+    EXPECT_EQ(gemsOf(full), 150 + 2 * earned) << "the saved game was read: " << full.out;
+    EXPECT_NE(full.out.find("error: progress of this run could not be saved: the disk is full"), std::string::npos) << full.out;
+    disk.makeRoom();
+
+    ASSERT_TRUE(disk.setReadOnly(true));
+    const Outcome readOnly = runProgram(sim);
+    EXPECT_EQ(readOnly.status, 1) << readOnly.out;
+    EXPECT_EQ(gemsOf(readOnly), 150 + 2 * earned) << "a read-only store is read: " << readOnly.out;
+    EXPECT_NE(readOnly.out.find("the data folder is read-only"), std::string::npos) << readOnly.out;
+    ASSERT_TRUE(disk.setReadOnly(false));
+
+    const Outcome next = runProgram(sim);
+    EXPECT_EQ(next.status, 0) << next.out;
+    EXPECT_EQ(gemsOf(next), 150 + 2 * earned) << "the first run's saved game is still there: " << next.out;
+    for (const auto& entry : std::filesystem::directory_iterator(disk.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".broken-"), std::string::npos) << entry.path();
+}
+
+TEST(CommandLine, EveryModeReportsABrokenConfigurationWithItsPathAndKeyPath) {
+    Scratch scratch;
+    struct Case {
+        const char* mode;
+        const char* file;
+        const char* text;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"sim", "type.json", R"({"localAdService":{"showSeconds":"long"}})", "localAdService.showSeconds: expected a number"},
+        {"sim", "range.json", R"({"localAdService":{"fillRate":7}})", "localAdService.fillRate: 7 is outside 0 to 1"},
+        {"play --headless --frames 2", "utf8.json", "{\"application\":{\"identifier\":\"\xff\"}}", "not valid UTF-8"},
+        {"play --headless --frames 2", "notjson.json", "{", "ends before the JSON is complete"},
+        {"play", "nested.json", R"({"GoogleAdMobController":{"bannerAdUnitId":5}})", "GoogleAdMobController.bannerAdUnitId: expected a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " with " + c.file);
+        const auto config = scratch.path() / c.file;
+        ASSERT_TRUE(engine::replaceTextFile(config, c.text).ok());
+        // Without a display, play runs headless with the autoplay player.
+        const Outcome run = quartet::testing::runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(QUARTET_PROGRAM) + " " + c.mode +
+                                                       " --data-dir " + scratch.path().string() + " --config " + config.string());
+        if (run.status != 0 && run.out.find("cannot draw headless") != std::string::npos) continue;
+        EXPECT_EQ(run.status, 0) << "the defaults are used: " << run.out;
+        EXPECT_NE(run.out.find("warning: Configuration: " + config.string() + ": "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    }
 }
 
 }  // namespace

@@ -17,9 +17,10 @@ inline const std::filesystem::path& programDataFolder() {
     return folder.path();
 }
 
-// The command line that runs the program with arguments, after settings of the environment.
-inline std::string programCommand(const std::string& arguments, const std::string& environment = {}) {
-    return "QUARTET_DATA_DIR='" + programDataFolder().string() + "' " + environment + " " + std::string(QUARTET_PROGRAM) + " " + arguments;
+// The command line that runs the program with arguments; `before` comes just ahead of the
+// program: settings of the environment, or a command that runs it ("timeout 60").
+inline std::string programCommand(const std::string& arguments, const std::string& before = {}) {
+    return "QUARTET_DATA_DIR='" + programDataFolder().string() + "' " + before + " " + std::string(QUARTET_PROGRAM) + " " + arguments;
 }
 
 // Runs the program with arguments (no shell words), both outputs captured together.

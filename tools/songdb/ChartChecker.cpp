@@ -20,6 +20,7 @@ double heightOf(const TileData& tile) { return std::max(tile.tileCount, 1) * sta
 
 void checkEntries(const SongData& chart, Problems& problems) {
     if (chart.tileData.empty()) problems.push_back("tileData: the chart has no entries, so the song can never complete");
+    else if (const engine::Result<void> playable = chart.checkPlayable(); !playable) problems.push_back(playable.error().message);
     for (std::size_t i = 0; i < chart.tileData.size(); ++i) {
         const TileData& tile = chart.tileData[i];
         if (tile.column < 0 || tile.column >= LANE_COUNT)
@@ -106,6 +107,7 @@ ChartReport ChartChecker::check(std::string_view chartText, std::optional<double
         report.problems.push_back(chart.error().message);
         return report;
     }
+    report.problems = chart->limitProblems();
     checkEntries(*chart, report.problems);
     checkOverlaps(*chart, report.problems);
     if (chart->speed <= 0)

@@ -195,6 +195,31 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"end inside an array", R"({"Points":[{"x":1},{"x":)", "the text ends before the JSON is complete"}),
     caseName<ErrorCase>);
 
+// Editors on some systems save with a byte-order mark, or as UTF-16; the second is named, not
+// blamed on commas or control characters.
+TEST(JsonRecordTest, AByteOrderMarkIsSkippedAndUtf16IsNamedAsSuch) {
+    const Result<Sample> marked = readJson<Sample>("\xEF\xBB\xBF{\"Count\":3}");
+    ASSERT_TRUE(marked.ok()) << marked.error().message;
+    EXPECT_EQ(marked->count, 3);
+    auto utf16 = [](std::string_view ascii, bool littleEndian, bool withMark) {
+        std::string out = withMark ? (littleEndian ? std::string("\xFF\xFE") : std::string("\xFE\xFF")) : std::string();
+        for (char c : ascii) out += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+        return out;
+    };
+    const struct {
+        bool littleEndian, marked;
+        const char* message;
+    } cases[] = {{true, true, "not JSON: the text is UTF-16 (little-endian); it must be saved as UTF-8"},
+                 {true, false, "not JSON: the text is UTF-16 (little-endian); it must be saved as UTF-8"},
+                 {false, true, "not JSON: the text is UTF-16 (big-endian); it must be saved as UTF-8"},
+                 {false, false, "not JSON: the text is UTF-16 (big-endian); it must be saved as UTF-8"}};
+    for (const auto& c : cases) {
+        const Result<Sample> read = readJson<Sample>(utf16(R"({"Count":3})", c.littleEndian, c.marked));
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().message, c.message) << "little-endian " << c.littleEndian << ", marked " << c.marked;
+    }
+}
+
 TEST(JsonRecordTest, ReadingAgainUsesNothingOfTheLongerTextBefore) {
     std::string longer = R"({"Label":")" + std::string(5000, 'x') + R"("})";
     ASSERT_TRUE(readJson<Sample>(longer).ok());

@@ -1,8 +1,8 @@
 #include "engine/storage/SettingsStore.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -20,8 +21,11 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "support/FaultyDisk.h"
 #include "support/ScratchFolder.h"
+#include "support/SmallDisk.h"
 
 namespace quartet::engine {
 namespace {
@@ -302,15 +306,178 @@ TEST(SettingsStore, KeepsTheValueInMemoryWhenAWriteFails) {
         EXPECT_NE(log.captured()[0].find("could not save key 'big' to '" + file.string() + "'"), std::string::npos)
             << log.captured()[0];
         EXPECT_EQ(store.getString("big"), big);
+        EXPECT_EQ(store.unsavedChanges(), 1u);
         store.setInt("after", 1);
-        EXPECT_EQ(log.captured().size(), 1u);
+        EXPECT_EQ(store.unsavedChanges(), 0u) << "the next change writes the one kept in memory too";
+        ASSERT_EQ(log.captured().size(), 2u);
+        EXPECT_NE(log.captured()[1].find("2 changes kept in memory saved"), std::string::npos) << log.captured()[1];
     }
     auto reopened = SettingsStore::open(file, log);
     EXPECT_EQ(reopened.getString("before"), "kept");
     EXPECT_EQ(reopened.getInt("after"), 1);
-    EXPECT_FALSE(reopened.hasKey("big"));
+    EXPECT_EQ(reopened.getString("big"), big);
     EXPECT_TRUE(reopened.integrityOk());
-    EXPECT_EQ(log.captured().size(), 1u);
+    EXPECT_EQ(log.captured().size(), 2u);
+}
+
+// The files of a folder whose names show a database set aside.
+std::vector<std::string> setAsideFiles(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".broken-") != std::string::npos) found.push_back(entry.path().filename());
+    return found;
+}
+
+int errorsIn(const QuietLog& log) {
+    int errors = 0;
+    for (const LogLine& line : log.capturedLines()) errors += line.level == LogLevel::Error;
+    return errors;
+}
+
+// A saved game of 155 gems and one favourite, closed as the game closes it.
+void saveAGame(const fs::path& file) {
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    store.setInt("Gems", 155);
+    store.setString("Favourites", "1001");
+}
+
+// The same game left by an older program in SQLite's rollback-journal mode, so opening it must
+// write the file's header to switch to WAL.
+void saveAGameInRollbackMode(const fs::path& file) {
+    saveAGame(file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+// Earns gems and drops the favourite while the disk fails; both are kept in memory.
+void playWhileTheDiskFails(SettingsStore& store, const std::string& reason) {
+    EXPECT_EQ(store.getInt("Gems"), 155) << "the saved game is read";
+    store.setInt("Gems", 160);
+    store.deleteKey("Favourites");
+    EXPECT_EQ(store.getInt("Gems"), 160);
+    EXPECT_FALSE(store.hasKey("Favourites"));
+    EXPECT_EQ(store.unsavedChanges(), 2u);
+    EXPECT_EQ(store.saveProblem(), reason);
+}
+
+void expectTheGameEarnedLater(const fs::path& file) {
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    EXPECT_EQ(store.getInt("Gems"), 160);
+    EXPECT_FALSE(store.hasKey("Favourites"));
+    EXPECT_TRUE(store.integrityOk());
+    EXPECT_EQ(log.captured(), std::vector<std::string>());
+}
+
+TEST(SettingsStore, KeepsAndReadsAFileItCannotWriteAndSavesTheChangesOnceItCan) {
+    struct Case {
+        const char* name;
+        void (*save)(const fs::path&);
+        bool full, readOnly;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full disk when a write fails", saveAGame, true, false, "the disk is full"},
+        {"a full disk when switching to WAL", saveAGameInRollbackMode, true, false, "the disk is full"},
+        {"a read-only file", saveAGame, false, true, "the data folder is read-only"},
+        {"a read-only file not yet in WAL mode", saveAGameInRollbackMode, false, true, "the data folder is read-only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const fs::path file = folder.path() / "settings.db";
+        c.save(file);
+        testing::FaultyDisk disk;
+        disk.full = c.full;
+        disk.readOnly = c.readOnly;
+        QuietLog log;
+        {
+            auto store = SettingsStore::open(file, log);
+            std::vector<std::optional<std::string>> heard;
+            store.onSaveProblem([&](const std::optional<std::string>& problem) { heard.push_back(problem); });
+            playWhileTheDiskFails(store, c.reason);
+            EXPECT_EQ(errorsIn(log), 1) << "the trouble is said once: " << ::testing::PrintToString(log.captured());
+            EXPECT_FALSE(store.save());
+
+            disk.full = disk.readOnly = false;
+            EXPECT_TRUE(store.save());
+            EXPECT_EQ(store.unsavedChanges(), 0u);
+            EXPECT_EQ(store.saveProblem(), std::nullopt);
+            EXPECT_EQ(heard.back(), std::nullopt) << "the listener hears that saving works again";
+            EXPECT_GE(heard.size(), 2u);
+        }
+        EXPECT_EQ(errorsIn(log), 1);
+        EXPECT_EQ(setAsideFiles(folder.path()), std::vector<std::string>());
+        expectTheGameEarnedLater(file);
+    }
+}
+
+TEST(SettingsStore, SaysWhatIsLostWhenItClosesBeforeTheDiskHasRoom) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "settings.db";
+    saveAGame(file);
+    QuietLog log;
+    {
+        testing::FaultyDisk disk;
+        disk.full = true;
+        auto store = SettingsStore::open(file, log);
+        playWhileTheDiskFails(store, "the disk is full");
+    }
+    ASSERT_EQ(errorsIn(log), 2);
+    EXPECT_NE(log.captured().back().find("2 changes could not be saved to '" + file.string() + "' (the disk is full)"), std::string::npos)
+        << log.captured().back();
+    auto reopened = SettingsStore::open(file, log);
+    EXPECT_EQ(reopened.getInt("Gems"), 155) << "the saved game stays as it was";
+    EXPECT_EQ(reopened.getString("Favourites"), "1001");
+}
+
+TEST(SettingsStore, OnARealDiskThatFillsOrTurnsReadOnlyKeepsTheSavedGame) {
+    const TempFolder scratch{"small-disk"};
+    testing::SmallDisk disk(scratch / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.whyNot() << "); the faulty-disk tests stand in for it";
+    const fs::path file = disk.path() / "settings.db";
+    saveAGame(file);
+    {
+        disk.fill();
+        QuietLog log;
+        auto store = SettingsStore::open(file, log);
+        playWhileTheDiskFails(store, "the disk is full");
+        disk.makeRoom();
+        store.setInt("Gems", 160);
+        EXPECT_EQ(store.unsavedChanges(), 0u);
+    }
+    EXPECT_EQ(setAsideFiles(disk.path()), std::vector<std::string>());
+    expectTheGameEarnedLater(file);
+
+    ASSERT_TRUE(disk.setReadOnly(true));
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    EXPECT_EQ(store.getInt("Gems"), 160) << "a read-only store is read";
+    store.setInt("Gems", 170);
+    EXPECT_EQ(store.saveProblem(), "the data folder is read-only");
+    EXPECT_EQ(store.unsavedChanges(), 1u);
+    ASSERT_TRUE(disk.setReadOnly(false));
+    EXPECT_TRUE(store.save());
+}
+
+TEST(SettingsStore, TheEngineNoticesSayProgressCannotBeSavedWhileItCannot) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "settings.db";
+    saveAGame(file);
+    testing::FaultyDisk disk;  // outlives the engine's connection through it
+    disk.full = true;
+    Engine engine;
+    engine.log().setSink({});
+    engine.setSettings(std::make_unique<SettingsStore>(SettingsStore::open(file, engine.log())));
+    EXPECT_EQ(engine.notices().texts(), std::vector<std::string>());
+    engine.settings().setInt("Gems", 160);
+    EXPECT_EQ(engine.notices().texts(), std::vector<std::string>{"Progress cannot be saved: the disk is full"});
+    disk.full = false;
+    engine.settings().setInt("Gems", 161);
+    EXPECT_EQ(engine.notices().texts(), std::vector<std::string>());
 }
 
 // The child's side: writes k<i> = i from first on, reporting each i once its setter has returned.

@@ -90,6 +90,51 @@ INSTANTIATE_TEST_SUITE_P(SongDataTest, SongDataLanes,
                                          LaneCase{5, 1, false}, LaneCase{9, 0, true}, LaneCase{-3, -1, true}),
                          laneCaseName);
 
+// What a board holds is checked after the text is read; the largest counts still pass.
+TEST(SongDataTest, CountsBeyondWhatABoardHoldsAreRefusedAtTheirKeyPath) {
+    auto chartWith = [](int entries, int tileCount, int gems) {
+        std::string text = fmt::format(R"({{"header":{{"gemsToEarn":{}}},"tileData":[)", gems);
+        for (int i = 0; i < entries; ++i) text += fmt::format(R"({}{{"time":{},"column":{},"tileCount":{}}})", i ? "," : "", i, i % 4, i == entries - 1 ? tileCount : 1);
+        return text + "]}";
+    };
+    const struct {
+        int entries, tileCount, gems;
+        const char* message;  // empty when the chart is read
+    } cases[] = {
+        {SongData::MAX_ENTRIES, SongData::MAX_LONG_TILE_PIECES, SongData::MAX_GEMS, ""},
+        {SongData::MAX_ENTRIES + 1, 1, 0, "tileData: 10001 entries are more than a chart may hold (at most 10000)"},
+        {3, 30000, 0, "tileData[2].tileCount: 30000 pieces are more than a long tile may have (at most 64)"},
+        {3, 1, 30000, "header.gemsToEarn: 30000 gems are more than a board lays out (at most 1000)"},
+    };
+    for (const auto& c : cases) {
+        const engine::Result<SongData> chart = SongData::Parse(chartWith(c.entries, c.tileCount, c.gems));
+        if (*c.message == 0) {
+            EXPECT_TRUE(chart.ok()) << chart.error().message;
+            continue;
+        }
+        ASSERT_FALSE(chart.ok()) << c.message;
+        EXPECT_EQ(chart.error().message, c.message);
+    }
+}
+
+TEST(SongDataTest, AChartWithNothingToPlayIsRefusedByThePlayableCheck) {
+    const struct {
+        const char* text;
+        const char* message;  // empty when there is something to play
+    } cases[] = {
+        {R"({"tileData":[]})", "tileData: the chart has no entries, so there is nothing to play"},
+        {R"({"tileData":[{"time":1,"column":0,"tileCount":0},{"time":2,"column":1,"tileCount":-2}]})",
+         "tileData: every entry's tileCount is 0 or less, so there is nothing to play"},
+        {R"({"tileData":[{"time":1,"column":0,"tileCount":0},{"time":2,"column":1,"tileCount":1}]})", ""},
+    };
+    for (const auto& c : cases) {
+        const engine::Result<SongData> chart = SongData::Parse(c.text);
+        ASSERT_TRUE(chart.ok()) << chart.error().message << " (the board itself starts such a chart)";
+        const engine::Result<void> playable = chart->checkPlayable();
+        EXPECT_EQ(playable.ok() ? std::string() : playable.error().message, c.message) << c.text;
+    }
+}
+
 struct BadChartCase {
     const char* name;  // the test name
     const char* text;

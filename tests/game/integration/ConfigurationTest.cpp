@@ -116,6 +116,22 @@ TEST_F(ConfigurationTest, AValueOutsideItsRangeIsReportedAndTheDefaultKept) {
     EXPECT_TRUE(log.contains("GoogleAdMobController.testDeviceId: \"XYZ\" is not 32 hexadecimal digits"));
 }
 
+TEST_F(ConfigurationTest, FileCapsAreSettingsAboveZeroAndTheShippedOnesAreTheBuiltInOnes) {
+    const Configuration shipped = load();
+    const FileLimits builtIn;
+    EXPECT_EQ(shipped.fileLimits.chartBytes, builtIn.chartBytes);
+    EXPECT_EQ(shipped.fileLimits.catalogueBytes, builtIn.catalogueBytes);
+    EXPECT_EQ(shipped.fileLimits.pictureBytes, builtIn.pictureBytes);
+    EXPECT_EQ(shipped.fileLimits.audioBytes, builtIn.audioBytes);
+    writeUserFile(R"({"fileLimits": {"chartBytes": 4096, "audioBytes": 0, "pictureBytes": -1}})");
+    const Configuration c = load();
+    EXPECT_EQ(c.fileLimits.chartBytes, 4096);
+    EXPECT_EQ(c.fileLimits.audioBytes, builtIn.audioBytes);
+    EXPECT_EQ(c.fileLimits.pictureBytes, builtIn.pictureBytes);
+    EXPECT_TRUE(log.contains(userFile.string() + ": fileLimits.audioBytes: 0 is not above 0; 67108864 is used instead"));
+    EXPECT_TRUE(log.contains(userFile.string() + ": fileLimits.pictureBytes: -1 is not above 0; 8388608 is used instead"));
+}
+
 TEST_F(ConfigurationTest, AFileNamedOnTheCommandLineMustExist) {
     writeUserFile(R"({"APIData": {"SingularTime": 5}})");
     const fs::path given = folder / "given.json";

@@ -84,7 +84,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadChart{"NegativePrice", chartWith([](SongData& c) { c.header.gemsToUnlock = -10; }), {},
                  "header.gemsToUnlock: -10 is below 0"},
         BadChart{"NoSpeed", chartWith([](SongData& c) { c.speed = 0; }), 10.0,
-                 "speed: 0 does not scroll the board; it must be above 0"}),
+                 "speed: 0 does not scroll the board; it must be above 0"},
+        BadChart{"LongTileTooLong", chartWith([](SongData& c) { c.tileData.back().tileCount = 30000; }), {},
+                 "tileData[3].tileCount: 30000 pieces are more than a long tile may have (at most 64)"},
+        BadChart{"TooManyEntries",
+                 chartWith([](SongData& c) {
+                     c.tileData.clear();
+                     for (int i = 0; i <= SongData::MAX_ENTRIES; ++i) c.tileData.push_back({2.4f * static_cast<float>(i), i % LANE_COUNT, 1});
+                 }),
+                 {}, "tileData: 10001 entries are more than a chart may hold (at most 10000)"},
+        BadChart{"TooManyGems",
+                 chartWith([](SongData& c) {
+                     c.tileData.clear();
+                     for (int i = 0; i < 2000; ++i) c.tileData.push_back({2.4f * static_cast<float>(i), i % LANE_COUNT, 1});
+                     c.header.gemsToEarn = 1001;
+                 }),
+                 {}, "header.gemsToEarn: 1001 gems are more than a board lays out (at most 1000)"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ChartChecker, ReportsEveryProblemOfAChart) {
@@ -101,6 +116,18 @@ TEST(ChartChecker, ReportsEveryProblemOfAChart) {
                                    "colorChange[1].changeTime: 0 comes before the previous cue's 2",
                                    "header.gemsToEarn: 9 gems to earn, but the chart has only 4 entries to hold them",
                                }));
+}
+
+TEST(ChartChecker, FlagsAChartWithNothingToPlay) {
+    const std::string text = chartWith([](SongData& c) {
+        c.tileData = {{0, 0, 0}, {2.4f, 1, -1}};
+        c.header.gemsToEarn = 0;
+    });
+    EXPECT_EQ(ChartChecker::check(text).problems, (std::vector<std::string>{
+                                                      "tileData: every entry's tileCount is 0 or less, so there is nothing to play",
+                                                      "tileData[0].tileCount: 0 makes no tile, so the song can never complete",
+                                                      "tileData[1].tileCount: -1 makes no tile, so the song can never complete",
+                                                  }));
 }
 
 // Tiles side by side at one height, and tiles that meet edge to edge in one lane, are fine.
