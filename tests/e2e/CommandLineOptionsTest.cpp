@@ -23,9 +23,9 @@ namespace {
 const std::filesystem::path CONTENT = QUARTET_CONTENT_DIR;
 
 // A chart file that exists but cannot be read: one without read permission, or, for root (whom
-// permissions do not stop), the kernel's view of the program's own memory, which cannot be read whole.
+// file permissions do not stop), a kernel setting that can only be written.
 std::string unreadableChart(const ScratchFolder& scratch) {
-    if (geteuid() == 0) return "/proc/self/mem";
+    if (geteuid() == 0) return "/proc/sys/vm/drop_caches";
     const std::filesystem::path file = scratch / "locked.json";
     std::ofstream(file) << R"({"tileData":[]})";
     chmod(file.c_str(), 0);
@@ -57,8 +57,8 @@ TEST(CommandLineOptions, EachBadInputEndsWithItsStatusAndSaysWhatIsWrongOnStanda
         {"play --headless --frames 2 --keys abc", "", 2, {"--keys", "\"abc\"", "one key per lane, 4 in all"}},
         {"play --headless --frames 2 --keys aabb", "", 2, {"--keys", "\"aabb\"", "A is given for two lanes"}},
         {"play --headless --frames 2 --screenshot " + unwritable, "", 1, {"cannot write the screenshot", unwritable}},
-        {"play --headless --frames 2 --chart " + unreadable, "", 2, {"cannot read the chart", unreadable}},
-        {"sim --chart " + unreadable, "", 2, {"cannot read the chart", unreadable}},
+        {"play --headless --frames 2 --chart " + unreadable, "", 2, {"cannot read the chart", unreadable, "Permission denied"}},
+        {"sim --chart " + unreadable, "", 2, {"cannot read the chart", unreadable, "Permission denied"}},
         {"sim --chart " + (scratch / "absent-chart.json").string(), "", 2, {"--chart", "does not exist", "absent-chart.json"}},
         {"play --headless --frames 2", noCatalogue, 2, {"no built-in song catalogue in", "content"}},
         {"play --frames 5", "", 2, {"--frames requires --headless"}},
