@@ -13,6 +13,7 @@
 
 #include "app/sim/BoardSim.h"
 #include "app/sim/GameSim.h"
+#include "app/sim/OnlineSim.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sdl/AudioConnection.h"
 #include "backends/sdl/AudioDevice.h"
@@ -28,6 +29,7 @@
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
@@ -44,6 +46,7 @@ namespace {
 
 constexpr int BAD_INPUT = 2;
 constexpr int FAILED = 1;
+constexpr int NO_SONG = 3;
 constexpr int HEADLESS_FRAMES = 120;
 constexpr const char* LOG_FILE = "quartet.log";
 
@@ -54,6 +57,8 @@ struct Options {
     std::optional<std::filesystem::path> audio;  // ... with this music
     std::filesystem::path content;               // the built-in songs and the shipped defaults
     bool verbose = false;                        // every log line on standard error, not only failures
+    bool online = false;                         // the songs come from the song database
+    std::optional<std::string> language;         // the songs' language over the configuration's
 };
 
 // How `play` runs: in a window, or headless for a picture.
@@ -79,6 +84,18 @@ void routeLog(quartet::engine::Log& log, const Options& options) {
         return;
     }
     log.setFile(std::move(file.value()));
+}
+
+// Holds the folder of the run's settings store for as long as the lock lives; empty, said as an
+// error, when another program holds it. A folder that cannot hold a lock file is only a warning.
+std::optional<quartet::engine::DataFolderLock> lockDataFolder(const std::filesystem::path& folder, quartet::engine::Log& log) {
+    auto lock = quartet::engine::DataFolderLock::take(folder);
+    if (!lock) {
+        log.error(lock.error().message + "; one quartet at a time may use a data folder");
+        return std::nullopt;
+    }
+    if (!lock->held()) log.warning(lock->problem() + "; a second quartet on this data folder would not be noticed");
+    return std::move(*lock);
 }
 
 // Opens the settings store in the data folder (a broken file is set aside by the store itself),
@@ -138,6 +155,9 @@ quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engi
     quartet::MenuScene::Settings settings;
     settings.persistent = quartet::PersistentObjects::from(configuration);
     settings.storeAddress = configuration.application.storeAddress;
+    settings.persistent.production = !options.online;
+    settings.language = quartet::languageIndex(options.language.value_or(configuration.language)).value_or(0);
+    settings.stallSeconds = configuration.songDatabase.stallSeconds;
     settings.fileLimits = configuration.fileLimits;
     if (options.chart) {
         auto catalogue = chartCatalogue(engine, options, configuration.fileLimits);
@@ -192,10 +212,13 @@ bool progressSaved(quartet::engine::Engine& engine) {
 // Plays headless and prints the run's values as JSON: the standalone board, or (whole) the whole
 // game from its song list, whose one song is the chart given with --chart.
 int sim(const Options& options, const quartet::SimOptions& simOptions, bool whole) {
+    std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);  // the report alone goes to standard output
     TemporaryFolder scratch;
-    const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
+    const std::filesystem::path folder = options.dataDir ? *options.dataDir : scratch.path();
+    if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
+    const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
     if (!whole) {
         std::cout << quartet::engine::writeJson(quartet::BoardSim::run(simOptions)) << '\n';
@@ -209,7 +232,16 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
     play.autoplay = simOptions.autoplay || simOptions.autoplayTiles.has_value();
     play.autoplayTiles = simOptions.autoplayTiles;
     play.seconds = simOptions.seconds;
-    std::cout << quartet::engine::writeJson(quartet::GameSim::run(driver, play)) << '\n';
+    if (!options.online) {
+        std::cout << quartet::engine::writeJson(quartet::GameSim::run(driver, play)) << '\n';
+        return progressSaved(engine) ? 0 : FAILED;
+    }
+    const auto report = quartet::OnlineSim::run(driver, play);
+    if (!report) {
+        std::cerr << "quartet: " << report.error().message << '\n';
+        return NO_SONG;
+    }
+    std::cout << quartet::engine::writeJson(*report) << '\n';
     return progressSaved(engine) ? 0 : FAILED;
 }
 
@@ -233,10 +265,13 @@ void followTheme(quartet::sdl::Renderer& renderer) {
 // Renders the game offscreen for a number of frames and writes the last one as a picture; with
 // --autoplay the first song is played from the list. The board shows the lane keys as bound.
 int playHeadless(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
+    std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);
     TemporaryFolder scratch;
-    const auto configuration = prepare(engine, options, options.dataDir ? *options.dataDir : scratch.path());
+    const std::filesystem::path folder = options.dataDir ? *options.dataDir : scratch.path();
+    if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
+    const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
     if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
     engine.input().setLaneKeys(keys ? *keys : quartet::PlayerSettings::laneKeys());
@@ -274,9 +309,12 @@ quartet::engine::Result<std::unique_ptr<quartet::sdl::AudioOutput>> openSoundCar
 
 // Plays the game in a window until it closes; empty when no window can be opened (logged as a warning).
 std::optional<int> playInWindow(const Options& options, const PlayOptions& play, const std::optional<quartet::sdl::LaneKeys>& keys) {
+    std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
     routeLog(engine.log(), options);
-    const auto configuration = prepare(engine, options, quartet::engine::dataFolder(options.dataDir));
+    const std::filesystem::path folder = quartet::engine::dataFolder(options.dataDir);
+    if (!(lock = lockDataFolder(folder, engine.log()))) return FAILED;
+    const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
     if (!registerGame(engine, options, *configuration)) return BAD_INPUT;
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -348,13 +386,24 @@ int main(int argc, char** argv) {
                              ->check(CLI::ExistingFile);
     playCommand->add_option("--audio", options.audio, "with --chart: the song's music, an Ogg Vorbis file")->check(CLI::ExistingFile)->needs(chart);
     playCommand->add_flag("--no-vsync", playOptions.noVsync, "present frames without waiting for the display");
+    playCommand->add_flag("--online", options.online, "download the songs from the song database (songDatabase in the configuration)")
+        ->excludes(chart);
+    playCommand->add_option("--lang", options.language, "the language of the songs listed online: en, ko or ja")
+        ->check(CLI::IsMember({"en", "ko", "ja"}));
     playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right, for this run (default: the keys set in the game, at first DFJK)");
 
     quartet::SimOptions simOptions;
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");
     simCommand->add_flag("--autoplay", simOptions.autoplay, "a player that touches every tile");
-    simCommand->add_option("--chart", options.chart, "play this chart through the whole game: menu, board, revive offer (declined), result")
-        ->check(CLI::ExistingFile);
+    CLI::Option* simChart =
+        simCommand
+            ->add_option("--chart", options.chart, "play this chart through the whole game: menu, board, revive offer (declined), result")
+            ->check(CLI::ExistingFile);
+    simCommand->add_flag("--online", options.online,
+                         "play the first song of the song database's list through the whole game; exit status 3 when no song is listed")
+        ->excludes(simChart);
+    simCommand->add_option("--lang", options.language, "the language of the songs listed online: en, ko or ja")
+        ->check(CLI::IsMember({"en", "ko", "ja"}));
     simCommand->add_option("--autoplay-tiles", simOptions.autoplayTiles, "the same player, touching only the first N tiles")
         ->check(CLI::NonNegativeNumber);
     simCommand->add_option("--seed", simOptions.seed, "seed of the random numbers");
@@ -369,6 +418,6 @@ int main(int argc, char** argv) {
         app.exit(e);
         return BAD_INPUT;
     }
-    if (simCommand->parsed()) return sim(options, simOptions, options.chart.has_value());
+    if (simCommand->parsed()) return sim(options, simOptions, options.chart.has_value() || options.online);
     return play(options, playOptions);
 }

@@ -1,7 +1,10 @@
 #pragma once
-// Sets text in DejaVu Sans with SDL_ttf into white-on-transparent bitmaps. Fonts are opened on
-// first use, one per pixel size and weight, and kept; a font that cannot be opened is reported
-// once to the log and its texts are left out.
+// Sets text in DejaVu Sans with SDL_ttf into white-on-transparent bitmaps. A text with characters
+// DejaVu Sans lacks (Korean, Japanese, Chinese) is set glyph run by glyph run, each run in the
+// first font that has its characters, the fallback being Noto Sans CJK; a character no font has
+// is left out and named once in the log, never drawn as a box. Fonts are opened on first use,
+// one per font, pixel size and weight, and kept; a font that cannot be opened is reported once to
+// the log and what it would set is left out.
 #include <memory>
 #include <optional>
 #include <string_view>

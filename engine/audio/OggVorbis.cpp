@@ -6,6 +6,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fmt/format.h>
 
@@ -15,10 +16,18 @@ namespace {
 
 using Bytes = std::shared_ptr<const std::vector<unsigned char>>;
 
-constexpr std::size_t PAGE_HEADER = 27;          // bytes before an Ogg page's segment table
-constexpr unsigned char LAST_PAGE_FLAG = 0x04;  // header type bit of a stream's final page
+constexpr std::size_t PAGE_HEADER = 27;           // bytes before an Ogg page's segment table
+constexpr std::size_t GRANULE_AT = 6;             // where a page's granule position starts, 8 bytes little-endian
+constexpr unsigned char FIRST_PAGE_FLAG = 0x02;  // header type bit of a stream's first page
+constexpr unsigned char LAST_PAGE_FLAG = 0x04;   // header type bit of a stream's final page
+constexpr int HEADER_PACKETS = 3;                 // identification, comments, setup
+constexpr long MIN_RATE = 8000;                   // the lowest rate songs are made at (telephone sound)
+constexpr long MAX_RATE = 192000;                 // the highest rate sound cards play
+constexpr int FIRST_BLOCK_FRAMES = 1024;          // decoded at load to prove the decoder can be set up
 
-// One voice's decoder: libvorbisfile reading the clip's bytes through an offset of its own.
+// One voice's decoder: libvorbisfile reading the clip's bytes through an offset of its own. A
+// decoder that has failed once is never used again: libvorbis 1.3.7, asked to set up again over a
+// setup that failed (as a seek does), can divide by zero and kill the process.
 class OggVorbisStream final : public AudioStream {
 public:
     // Opens the stream; on failure returns nullptr and sets code to libvorbisfile's error.
@@ -28,6 +37,7 @@ public:
         if (code != 0) return nullptr;
         s->opened_ = true;
         s->channels_ = ov_info(&s->file_, -1)->channels;
+        s->frames_ = ov_pcm_total(&s->file_, -1);
         return s;
     }
 
@@ -36,14 +46,17 @@ public:
     }
 
     OggVorbis_File& file() { return file_; }
+    // The decoder's error that stopped this stream, or 0 while it works.
+    long failure() const { return failure_; }
 
     int read(float* out, int frames) override {
         int done = 0;
-        while (done < frames) {
+        while (done < frames && failure_ == 0) {
             float** pcm = nullptr;
             int link = 0;
             const long n = ov_read_float(&file_, &pcm, frames - done, &link);
             if (n == OV_HOLE) continue;  // a damaged page is skipped; the audio goes on after it
+            if (n < 0) failure_ = n;
             if (n <= 0) break;
             for (long f = 0; f < n; ++f)
                 for (int c = 0; c < channels_; ++c) out[(done + f) * channels_ + c] = pcm[c][f];
@@ -52,7 +65,13 @@ public:
         return done;
     }
 
-    bool seek(std::size_t frame) override { return ov_pcm_seek(&file_, static_cast<ogg_int64_t>(frame)) == 0; }
+    // The one way this engine seeks Ogg Vorbis: never on a failed decoder, never past the end.
+    bool seek(std::size_t frame) override {
+        if (failure_ != 0 || static_cast<ogg_int64_t>(frame) > frames_) return false;
+        const int result = ov_pcm_seek(&file_, static_cast<ogg_int64_t>(frame));
+        if (result != 0) failure_ = result;
+        return result == 0;
+    }
 
 private:
     explicit OggVorbisStream(Bytes bytes) : bytes_(std::move(bytes)) {}
@@ -85,6 +104,8 @@ private:
     OggVorbis_File file_{};
     bool opened_ = false;
     int channels_ = 1;
+    ogg_int64_t frames_ = 0;
+    long failure_ = 0;
 };
 
 Error failure(const std::string& name, const std::string& problem) {
@@ -116,6 +137,89 @@ Result<void> checkPages(const std::vector<unsigned char>& b, const std::string& 
     return {};
 }
 
+// Mono or stereo at a rate sound cards play, the same in every stream of a chain.
+Result<void> checkFormat(OggVorbis_File& file, const std::string& name) {
+    const vorbis_info* info = ov_info(&file, 0);
+    if (info->channels != 1 && info->channels != 2)
+        return failure(name, fmt::format("has {} channels; only mono and stereo clips play", info->channels));
+    if (info->rate < MIN_RATE || info->rate > MAX_RATE)
+        return failure(name, fmt::format("declares a sample rate of {} Hz; clips play at {} to {} Hz", info->rate, MIN_RATE, MAX_RATE));
+    for (int link = 1; link < ov_streams(&file); ++link) {
+        const vorbis_info* other = ov_info(&file, link);
+        if (other->channels != info->channels || other->rate != info->rate)
+            return failure(name, fmt::format("changes format in its chained stream {}", link + 1));
+    }
+    return {};
+}
+
+// One logical stream of a chain as its pages tell it.
+struct Link {
+    ogg_int64_t lastGranule = -1;  // the granule position of its last page that ends a packet
+    ogg_int64_t packets = 0;       // packets that end in it, headers included
+};
+
+ogg_int64_t granuleAt(const std::vector<unsigned char>& b, std::size_t page) {
+    std::uint64_t granule = 0;
+    for (std::size_t i = 8; i-- > 0;) granule = granule << 8 | b[page + GRANULE_AT + i];
+    return static_cast<ogg_int64_t>(granule);
+}
+
+// Walks the pages (already known to be whole) once more: within each stream of the chain the
+// granule positions never go back, and the packets are counted to weigh the stream's length.
+Result<std::vector<Link>> readLinks(const std::vector<unsigned char>& b, const std::string& name) {
+    std::vector<Link> links;
+    for (std::size_t at = 0; at < b.size();) {
+        if (links.empty() || (b[at + 5] & FIRST_PAGE_FLAG) != 0) links.emplace_back();
+        Link& link = links.back();
+        const std::size_t segments = b[at + PAGE_HEADER - 1];
+        std::size_t size = PAGE_HEADER + segments;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const unsigned char lacing = b[at + PAGE_HEADER + i];
+            size += lacing;
+            if (lacing < 255) ++link.packets;
+        }
+        const ogg_int64_t granule = granuleAt(b, at);
+        if (granule < -1)
+            return failure(name, fmt::format("is damaged: the page at byte {} has the negative granule position {}", at, granule));
+        if (granule != -1 && granule < link.lastGranule)
+            return failure(name, fmt::format("is damaged: the granule position {} at byte {} goes back from {}", granule, at,
+                                             link.lastGranule));
+        if (granule != -1) link.lastGranule = granule;
+        at += size;
+    }
+    return links;
+}
+
+// Each stream's length, by libvorbisfile's count, must be one its packets can hold: no packet
+// brings more than half of the long block's frames.
+Result<void> checkLengths(OggVorbis_File& file, const std::vector<Link>& links, const std::string& name) {
+    if (static_cast<long>(links.size()) != ov_streams(&file))
+        return failure(name, fmt::format("holds {} streams of which {} are Vorbis; only a plain chain of Vorbis streams plays",
+                                         links.size(), ov_streams(&file)));
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const int link = static_cast<int>(i);
+        const ogg_int64_t frames = ov_pcm_total(&file, link);
+        if (frames < 0) return failure(name, fmt::format("does not say how long its stream {} is", link + 1));
+        const ogg_int64_t audioPackets = std::max<ogg_int64_t>(links[i].packets - HEADER_PACKETS, 0);
+        const ogg_int64_t most = audioPackets * (vorbis_info_blocksize(ov_info(&file, link), 1) / 2);
+        if (frames > most)
+            return failure(name, fmt::format("is damaged: its stream {} claims {} frames, more than its {} audio packets hold ({})",
+                                             link + 1, frames, audioPackets, most));
+    }
+    return {};
+}
+
+// Decodes the first block, which sets the decoder up from the stream's setup header: a setup the
+// header checks let through but the decoder cannot use shows here, before anything seeks.
+Result<void> checkFirstBlock(OggVorbisStream& probe, int channels, ogg_int64_t frames, const std::string& name) {
+    std::vector<float> block(static_cast<std::size_t>(FIRST_BLOCK_FRAMES * channels));
+    const int decoded = probe.read(block.data(), FIRST_BLOCK_FRAMES);
+    if (probe.failure() != 0)
+        return failure(name, fmt::format("cannot be decoded: its first block fails (decoder error {})", probe.failure()));
+    if (decoded == 0 && frames > 0) return failure(name, "cannot be decoded: its first block holds no audio");
+    return {};
+}
+
 std::string openProblem(int code) {
     switch (code) {
         case OV_ENOTVORBIS: return "holds no Vorbis audio";
@@ -131,22 +235,18 @@ std::string openProblem(int code) {
 Result<AudioClipPtr> loadOggVorbis(std::vector<unsigned char> bytes, std::string name) {
     if (bytes.empty()) return failure(name, "is empty");
     if (Result<void> pages = checkPages(bytes, name); !pages) return pages.error();
+    Result<std::vector<Link>> links = readLinks(bytes, name);
+    if (!links) return links.error();
     auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
     int code = 0;
     std::unique_ptr<OggVorbisStream> probe = OggVorbisStream::open(shared, code);
     if (!probe) return failure(name, openProblem(code));
     OggVorbis_File& file = probe->file();
     const vorbis_info* info = ov_info(&file, 0);
-    if (info->channels != 1 && info->channels != 2)
-        return failure(name, fmt::format("has {} channels; only mono and stereo clips play", info->channels));
-    if (info->rate <= 0) return failure(name, fmt::format("declares a sample rate of {}", info->rate));
-    for (int link = 1; link < ov_streams(&file); ++link) {
-        const vorbis_info* other = ov_info(&file, link);
-        if (other->channels != info->channels || other->rate != info->rate)
-            return failure(name, fmt::format("changes format in its chained stream {}", link + 1));
-    }
+    if (Result<void> format = checkFormat(file, name); !format) return format.error();
+    if (Result<void> lengths = checkLengths(file, *links, name); !lengths) return lengths.error();
     const ogg_int64_t frames = ov_pcm_total(&file, -1);
-    if (frames < 0) return failure(name, "does not say how long it is");
+    if (Result<void> first = checkFirstBlock(*probe, info->channels, frames, name); !first) return first.error();
     AudioClip::StreamOpener open = [shared]() -> std::unique_ptr<AudioStream> {
         int ignored = 0;
         return OggVorbisStream::open(shared, ignored);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -128,11 +129,25 @@ void Log::addSecret(std::string secret) {
     secrets_.push_back(std::move(secret));
 }
 
+// One pass over the text: every stretch covered by some secret, overlapping or not, becomes one
+// "[redacted]", and the search never looks inside what it put in.
 std::string Log::redact(std::string_view text) const {
-    std::string line(text);
-    for (const auto& secret : secrets_) {
-        for (auto at = line.find(secret); at != std::string::npos; at = line.find(secret, at))
-            line.replace(at, secret.size(), "[redacted]");
+    if (secrets_.empty()) return std::string(text);
+    std::vector<std::size_t> coveredUntil(text.size(), 0);
+    for (const auto& secret : secrets_)
+        for (auto at = text.find(secret); at != std::string_view::npos; at = text.find(secret, at + 1))
+            coveredUntil[at] = std::max(coveredUntil[at], at + secret.size());
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        if (coveredUntil[at] == 0) {
+            line += text[at++];
+            continue;
+        }
+        std::size_t end = coveredUntil[at];
+        for (std::size_t inside = at; inside < end; ++inside) end = std::max(end, coveredUntil[inside]);
+        line += "[redacted]";
+        at = end;
     }
     return line;
 }

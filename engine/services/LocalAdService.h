@@ -16,8 +16,16 @@ namespace quartet::engine {
 
 class Scheduler;
 
-/// How the local service behaves; read from the game's configuration.
+/// How the local service behaves; read from the game's configuration, which keeps every number
+/// within the ranges below (the seed may be any integer).
 struct LocalAdSettings {
+    /// Longest load delay, advertisement or wait to close, in seconds: longer would stall the run.
+    static constexpr float MAX_SECONDS = 120;
+    /// Most a shown advertisement may earn, in millionths: a thousand units of the currency.
+    static constexpr int MAX_PAID_VALUE_MICROS = 1'000'000'000;
+    /// Most a rewarded advertisement may grant.
+    static constexpr float MAX_REWARD_AMOUNT = 1000;
+
     /// Seconds from a load request to its result.
     float loadDelaySeconds = 1;
     /// Share of loads that get an advertisement, 0..1.

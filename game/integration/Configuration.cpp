@@ -1,5 +1,6 @@
 #include "game/integration/Configuration.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "engine/services/LocalAdService.h"
 #include "engine/services/ReportLog.h"
 #include "engine/services/Services.h"
+#include "engine/storage/Files.h"
 
 namespace quartet {
 
@@ -28,8 +30,12 @@ namespace fs = std::filesystem;
 constexpr const char* SINGULAR_API_KEY_VARIABLE = "QUARTET_SINGULAR_API_KEY";
 constexpr const char* SINGULAR_SECRET_KEY_VARIABLE = "QUARTET_SINGULAR_SECRET_KEY";
 constexpr const char* ADJUST_APP_TOKEN_VARIABLE = "QUARTET_ADJUST_APP_TOKEN";
+constexpr const char* DATABASE_SECRET_VARIABLE = "QUARTET_DATABASE_SECRET";
+constexpr std::array<std::string_view, 3> LANGUAGE_CODES{"en", "ko", "ja"};
 constexpr std::size_t TEST_DEVICE_ID_DIGITS = 32;
 constexpr std::uintmax_t MAX_CONFIGURATION_BYTES = 1 << 20;  // the shipped defaults are some 3 kB
+// A shorter secret would be redacted out of ordinary words in every log line.
+constexpr std::size_t MIN_SECRET_LENGTH = 8;
 
 // ---- reading one file over another, key by key ----
 // The generic reader leaves absent keys as it found them, so the user's file is read twice into
@@ -72,6 +78,9 @@ struct ConfigurationProbe {
     Probe<IntegrationSettings, Second> integration;
     Probe<engine::LocalAdSettings, Second> localAdService;
     Probe<ApplicationSettings, Second> application;
+    Probe<RemoteSettings, Second> remoteSettings;
+    Probe<SongDatabaseSettings, Second> songDatabase;
+    std::string language = Second ? "?" : "";
     Probe<FileLimits, Second> fileLimits;
 
     static constexpr auto jsonFields() {
@@ -80,7 +89,10 @@ struct ConfigurationProbe {
                           engine::field(Configuration::INTEGRATION, &ConfigurationProbe::integration),
                           engine::field(Configuration::LOCAL_AD_SERVICE, &ConfigurationProbe::localAdService),
                           engine::field(Configuration::APPLICATION, &ConfigurationProbe::application),
-                          engine::field(Configuration::FILE_LIMITS, &ConfigurationProbe::fileLimits)};
+                          engine::field(Configuration::REMOTE_SETTINGS, &ConfigurationProbe::remoteSettings),
+                          engine::field(Configuration::FILE_LIMITS, &ConfigurationProbe::fileLimits),
+                          engine::field(Configuration::SONG_DATABASE, &ConfigurationProbe::songDatabase),
+                          engine::field(Configuration::LANGUAGE, &ConfigurationProbe::language)};
     }
 };
 static_assert(std::tuple_size_v<decltype(ConfigurationProbe<false>::jsonFields())> ==
@@ -105,6 +117,9 @@ Result<Configuration> readOver(Configuration base, std::string_view text) {
     overlay<IntegrationSettings>(base.integration, first->integration, second.integration);
     overlay<engine::LocalAdSettings>(base.localAdService, first->localAdService, second.localAdService);
     overlay<ApplicationSettings>(base.application, first->application, second.application);
+    overlay<RemoteSettings>(base.remoteSettings, first->remoteSettings, second.remoteSettings);
+    overlay<SongDatabaseSettings>(base.songDatabase, first->songDatabase, second.songDatabase);
+    if (first->language == second.language) base.language = first->language;
     overlay<FileLimits>(base.fileLimits, first->fileLimits, second.fileLimits);
     return base;
 }
@@ -155,6 +170,32 @@ bool isTestDeviceId(const std::string& id) {
     return true;
 }
 
+bool isWebAddressOrEmpty(const std::string& url) {
+    return url.empty() || url.starts_with("http://") || url.starts_with("https://");
+}
+
+// The secret travels in the database address's query, so plain http is only for this machine.
+bool isDatabaseUrl(const std::string& url) {
+    if (url.empty() || url.starts_with("https://")) return true;
+    constexpr std::string_view plain = "http://";
+    if (!url.starts_with(plain)) return false;
+    const std::string rest = url.substr(plain.size());
+    std::string host = rest.substr(0, rest.find('/'));
+    if (host.starts_with("[")) host = host.substr(0, host.find(']') + 1);
+    else host = host.substr(0, host.find(':'));
+    const bool dottedNumbers = !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+    return host == "localhost" || host == "[::1]" || (dottedNumbers && host.starts_with("127."));
+}
+
+void checkSongDatabase(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
+    check(c.songDatabase.url, fallback.songDatabase.url, isDatabaseUrl, "songDatabase.url",
+          "is not an https address (plain http is refused but on a loopback host, since the secret would travel in the clear)", file, log);
+    check(c.songDatabase.stallSeconds, fallback.songDatabase.stallSeconds, [](int v) { return v > 0; }, "songDatabase.stallSeconds",
+          "is not positive", file, log);
+    check(c.language, fallback.language, [](const std::string& v) { return languageIndex(v).has_value(); }, "language",
+          "is not one of \"en\", \"ko\" or \"ja\"", file, log);
+}
+
 void checkFileLimits(FileLimits& limits, const FileLimits& was, const fs::path& file, Log& log) {
     auto positive = [](int v) { return v > 0; };
     check(limits.chartBytes, was.chartBytes, positive, "fileLimits.chartBytes", "is not above 0", file, log);
@@ -163,19 +204,57 @@ void checkFileLimits(FileLimits& limits, const FileLimits& was, const fs::path& 
     check(limits.audioBytes, was.audioBytes, positive, "fileLimits.audioBytes", "is not above 0", file, log);
 }
 
+bool isUsableSecret(const std::string& secret) { return secret.empty() || secret.size() >= MIN_SECRET_LENGTH; }
+
+std::string shortSecretProblem(std::string_view source) {
+    return fmt::format("Configuration: {}: a secret must be at least {} characters long (a shorter one would hide ordinary words "
+                       "in the log); this one is not used",
+                       source, MIN_SECRET_LENGTH);
+}
+
+// Like check, but the refused value is never written out.
+void checkSecret(std::string& secret, const std::string& fallback, std::string_view keyPath, const fs::path& file, Log& log) {
+    if (isUsableSecret(secret)) return;
+    log.warning(shortSecretProblem(file.string() + ": " + std::string(keyPath)));
+    secret = fallback;
+}
+
+// The settings that hold secrets, with their key paths.
+struct SecretSetting {
+    std::string APIData::*member;
+    const char* keyPath;
+};
+constexpr std::array<SecretSetting, 5> SECRET_SETTINGS{{{&APIData::SingularAPIKey, "APIData.SingularAPIKey"},
+                                                        {&APIData::SingularSecretKey, "APIData.SingularSecretKey"},
+                                                        {&APIData::AdjustId, "APIData.AdjustId"},
+                                                        {&APIData::TenjinId, "APIData.TenjinId"},
+                                                        {&APIData::KochavaId, "APIData.KochavaId"}}};
+
+void checkSecrets(APIData& api, const APIData& fallback, const fs::path& file, Log& log) {
+    for (const SecretSetting& s : SECRET_SETTINGS) checkSecret(api.*s.member, fallback.*s.member, s.keyPath, file, log);
+}
+
 void checkRanges(Configuration& c, const Configuration& fallback, const fs::path& file, Log& log) {
     auto& ads = c.localAdService;
     const auto& was = fallback.localAdService;
-    auto notNegative = [](auto v) { return v >= 0; };
-    check(ads.loadDelaySeconds, was.loadDelaySeconds, notNegative, "localAdService.loadDelaySeconds", "is negative", file, log);
+    using Limits = engine::LocalAdSettings;
+    const auto seconds = [](float v) { return v >= 0 && v <= Limits::MAX_SECONDS; };
+    const std::string secondsRule = fmt::format("is outside 0 to {}", Limits::MAX_SECONDS);
+    check(ads.loadDelaySeconds, was.loadDelaySeconds, seconds, "localAdService.loadDelaySeconds", secondsRule, file, log);
     check(ads.fillRate, was.fillRate, [](float v) { return v >= 0 && v <= 1; }, "localAdService.fillRate",
           "is outside 0 to 1", file, log);
-    check(ads.paidValueMicros, was.paidValueMicros, notNegative, "localAdService.paidValueMicros", "is negative", file, log);
-    check(ads.showSeconds, was.showSeconds, notNegative, "localAdService.showSeconds", "is negative", file, log);
-    check(ads.closableAfterSeconds, was.closableAfterSeconds, notNegative, "localAdService.closableAfterSeconds", "is negative", file,
+    check(ads.paidValueMicros, was.paidValueMicros, [](int v) { return v >= 0 && v <= Limits::MAX_PAID_VALUE_MICROS; },
+          "localAdService.paidValueMicros", fmt::format("is outside 0 to {}", Limits::MAX_PAID_VALUE_MICROS), file, log);
+    check(ads.showSeconds, was.showSeconds, seconds, "localAdService.showSeconds", secondsRule, file, log);
+    check(ads.closableAfterSeconds, was.closableAfterSeconds, seconds, "localAdService.closableAfterSeconds", secondsRule, file,
           log);
+    check(ads.rewardAmount, was.rewardAmount, [](float v) { return v >= 0 && v <= Limits::MAX_REWARD_AMOUNT; },
+          "localAdService.rewardAmount", fmt::format("is outside 0 to {}", Limits::MAX_REWARD_AMOUNT), file, log);
     check(c.adMob.testDeviceId, fallback.adMob.testDeviceId, isTestDeviceId, "GoogleAdMobController.testDeviceId",
           "is not 32 hexadecimal digits", file, log);
+    check(c.remoteSettings.url, fallback.remoteSettings.url, isWebAddressOrEmpty, "remoteSettings.url",
+          "is not an http or https address", file, log);
+    checkSongDatabase(c, fallback, file, log);
     checkFileLimits(c.fileLimits, fallback.fileLimits, file, log);
 }
 
@@ -188,21 +267,51 @@ void readLayer(Configuration& configuration, const fs::path& file, const std::st
         return;
     }
     checkRanges(*read, configuration, file, log);
+    checkSecrets(read->apiData, configuration.apiData, file, log);
     configuration = std::move(*read);
 }
 
-void readSecretsFromEnvironment(APIData& api) {
-    if (auto key = environment(SINGULAR_API_KEY_VARIABLE)) api.SingularAPIKey = *key;
-    if (auto secret = environment(SINGULAR_SECRET_KEY_VARIABLE)) api.SingularSecretKey = *secret;
-    if (auto token = environment(ADJUST_APP_TOKEN_VARIABLE)) api.AdjustId = *token;
+// A variable holding a secret too short to redact safely is reported by name and leaves the setting as it was.
+void readSecretFromEnvironment(std::string& secret, const char* variable, Log& log) {
+    std::optional<std::string> value = environment(variable);
+    if (!value) return;
+    if (isUsableSecret(*value)) secret = std::move(*value);
+    else log.warning(shortSecretProblem(std::string("the environment variable ") + variable));
+}
+
+void readSecretsFromEnvironment(APIData& api, Log& log) {
+    readSecretFromEnvironment(api.SingularAPIKey, SINGULAR_API_KEY_VARIABLE, log);
+    readSecretFromEnvironment(api.SingularSecretKey, SINGULAR_SECRET_KEY_VARIABLE, log);
+    readSecretFromEnvironment(api.AdjustId, ADJUST_APP_TOKEN_VARIABLE, log);
+}
+
+// The environment's secret goes over the file's; a file that cannot be read, or holds a secret too
+// short to redact, is said, and the database is then asked without a secret (and refuses).
+void readDatabaseSecret(SongDatabaseSettings& database, Log& log) {
+    if (!database.secretFile.empty()) {
+        Result<std::string> text = engine::readTextFile(database.secretFile);
+        const std::size_t end = text ? text->find_last_not_of(" \t\r\n") : std::string::npos;
+        const std::string secret = end == std::string::npos ? std::string() : text->substr(0, end + 1);
+        if (!text)
+            log.warning("Configuration: songDatabase.secretFile: " + text.error().message +
+                        "; the song database is asked without a secret");
+        else if (!isUsableSecret(secret)) log.warning(shortSecretProblem("songDatabase.secretFile " + database.secretFile));
+        else database.secret = secret;
+    }
+    readSecretFromEnvironment(database.secret, DATABASE_SECRET_VARIABLE, log);
 }
 
 void registerSecrets(const APIData& api, Log& log) {
-    for (const std::string* secret : {&api.SingularAPIKey, &api.SingularSecretKey, &api.AdjustId, &api.TenjinId, &api.KochavaId})
-        log.addSecret(*secret);
+    for (const SecretSetting& s : SECRET_SETTINGS) log.addSecret(api.*s.member);
 }
 
 }  // namespace
+
+std::optional<int> languageIndex(std::string_view code) {
+    for (std::size_t i = 0; i < LANGUAGE_CODES.size(); ++i)
+        if (LANGUAGE_CODES[i] == code) return static_cast<int>(i);
+    return std::nullopt;
+}
 
 std::optional<fs::path> userConfigurationFile() {
     if (auto config = environment("XDG_CONFIG_HOME")) return fs::path(*config) / "quartet" / "quartet.json";
@@ -228,8 +337,10 @@ Result<Configuration> loadConfiguration(const fs::path& defaults, const std::opt
         else if (fs::exists(*user, unknown)) log.warning("Configuration: " + text.error().message + "; the defaults are used");
     }
 
-    readSecretsFromEnvironment(configuration.apiData);
+    readSecretsFromEnvironment(configuration.apiData, log);
     registerSecrets(configuration.apiData, log);
+    readDatabaseSecret(configuration.songDatabase, log);
+    log.addSecret(configuration.songDatabase.secret);
     return configuration;
 }
 

@@ -6,7 +6,8 @@
 // lacks keeps it, an array replaces the whole array. A file that cannot be read as such is
 // reported with its path and key path, and the defaults are used. Secrets may come from the
 // environment instead (QUARTET_SINGULAR_API_KEY, QUARTET_SINGULAR_SECRET_KEY,
-// QUARTET_ADJUST_APP_TOKEN); every secret is registered with the log so it is never written.
+// QUARTET_ADJUST_APP_TOKEN, QUARTET_DATABASE_SECRET); every secret is registered with the log so it
+// is never written, and one shorter than 8 characters is refused with a message that names where it came from.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -59,6 +60,33 @@ struct ApplicationSettings {
     }
 };
 
+/// Where the ads layer's remote settings document is fetched from at launch.
+struct RemoteSettings {
+    std::string url;        // the settings document's address; empty: nothing is fetched
+    bool testMode = false;  // the fetched test values replace every service's thresholds and ad counts
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("url", &RemoteSettings::url), engine::field("testMode", &RemoteSettings::testMode)};
+    }
+};
+
+/// Where the songs come from online: the song database. The secret is never part of the file
+/// itself: it is read from the file named here, or from QUARTET_DATABASE_SECRET over it.
+struct SongDatabaseSettings {
+    std::string url;         // the base address, https (plain http only on a loopback host), no trailing slash
+    std::string secretFile;  // the file holding the access secret
+    int stallSeconds = 15;   // a download that stalls this long fails
+    std::string secret;      // the access secret, as read from the file or the environment
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("url", &SongDatabaseSettings::url), engine::field("secretFile", &SongDatabaseSettings::secretFile),
+                          engine::field("stallSeconds", &SongDatabaseSettings::stallSeconds)};
+    }
+};
+
+/// The language index of a language code: 0 for "en", 1 for "ko", 2 for "ja"; none for another code.
+std::optional<int> languageIndex(std::string_view code);
+
 /// The whole file: one object per section.
 struct Configuration {
     static constexpr std::string_view API_DATA = "APIData";
@@ -66,6 +94,9 @@ struct Configuration {
     static constexpr std::string_view INTEGRATION = "Integration";
     static constexpr std::string_view LOCAL_AD_SERVICE = "localAdService";
     static constexpr std::string_view APPLICATION = "application";
+    static constexpr std::string_view REMOTE_SETTINGS = "remoteSettings";
+    static constexpr std::string_view SONG_DATABASE = "songDatabase";
+    static constexpr std::string_view LANGUAGE = "language";
     static constexpr std::string_view FILE_LIMITS = "fileLimits";
 
     APIData apiData;
@@ -73,6 +104,9 @@ struct Configuration {
     IntegrationSettings integration;
     engine::LocalAdSettings localAdService;
     ApplicationSettings application;
+    RemoteSettings remoteSettings;
+    SongDatabaseSettings songDatabase;
+    std::string language = "en";  // the songs listed online: "en", "ko" or "ja"
     FileLimits fileLimits;
 
     static constexpr auto jsonFields() {
@@ -80,7 +114,9 @@ struct Configuration {
                           engine::field(INTEGRATION, &Configuration::integration),
                           engine::field(LOCAL_AD_SERVICE, &Configuration::localAdService),
                           engine::field(APPLICATION, &Configuration::application),
-                          engine::field(FILE_LIMITS, &Configuration::fileLimits)};
+                          engine::field(REMOTE_SETTINGS, &Configuration::remoteSettings),
+                          engine::field(FILE_LIMITS, &Configuration::fileLimits),
+                          engine::field(SONG_DATABASE, &Configuration::songDatabase), engine::field(LANGUAGE, &Configuration::language)};
     }
 };
 

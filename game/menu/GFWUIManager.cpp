@@ -158,32 +158,44 @@ void GFWUIManager::playSound(const engine::AudioClipPtr& clip) const {
 
 // ---- previews and runs ----
 
-void GFWUIManager::PlaySong(int index) {
-    if (!songAudioSource) return;
+engine::Task<> GFWUIManager::PlaySong(int index) {
+    if (!songAudioSource) co_return;
     if (songAudioSource->isPlaying()) {
         songAudioSource->stop();
-        return;
+        co_return;
     }
-    const GFWDataManager* data = GFWDataManager::instance;
-    const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
+    GFWDataManager* data = GFWDataManager::instance;
+    if (!data) co_return;
+    if (!production()) {
+        // Online every preview downloads the song afresh.
+        engine::AudioClipPtr downloaded = co_await data->LoadSong(index);
+        if (downloaded) startPreview(index, std::move(downloaded));
+        co_return;
+    }
+    const engine::AudioClipPtr* clip = entry(data->songClip, index);
     if (!clip || !*clip) {
         engine::logWarning("song " + std::to_string(index) + " has no audio to preview");
-        return;
+        co_return;
     }
     engine::log(std::to_string(index));
+    startPreview(index, *clip);
+}
+
+void GFWUIManager::startPreview(int index, engine::AudioClipPtr clip) {
+    if (!songAudioSource) return;
     previewIndex = index;
-    songAudioSource->clip = *clip;
+    songAudioSource->clip = std::move(clip);
     songAudioSource->play();
 }
 
-void GFWUIManager::Play(int index) {
+engine::Task<> GFWUIManager::Play(int index) {
     if (songAudioSource && songAudioSource->isPlaying()) songAudioSource->stop();
-    const GFWDataManager* data = GFWDataManager::instance;
+    GFWDataManager* data = GFWDataManager::instance;
     if (production()) {
         const std::string* chart = entry(prodJson, index);
         if (!chart) {
             engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
-            return;
+            co_return;
         }
         editorIndex = index;
         jsonData = *chart;
@@ -192,13 +204,21 @@ void GFWUIManager::Play(int index) {
     } else {
         if (!data || index < 0 || static_cast<std::size_t>(index) >= data->songName.size()) {
             engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
-            return;
+            co_return;
         }
         editorIndex = index;
         jsonData = data->JsonData(index);
+        // The board takes the clip from the data manager's list.
+        if (!holdsSong(index)) co_await data->LoadSong(index);
     }
     setMenuShown(false);
     engine::engine().scenes().loadScene(BOARD_SCENE, true);
+}
+
+bool GFWUIManager::holdsSong(int index) const {
+    const GFWDataManager* data = GFWDataManager::instance;
+    const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
+    return clip && *clip;
 }
 
 void GFWUIManager::setMenuShown(bool active) {

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Task.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/board/SongData.h"
@@ -90,8 +91,8 @@ public:
     void update() override;
 
     // Screens and runs.
-    void PlaySong(int index);
-    void Play(int editorIndex);
+    engine::Task<> PlaySong(int index);
+    engine::Task<> Play(int editorIndex);
     void Replay();
     void GameToHome();
     void OnGameOver(bool gameCompleted, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems);
@@ -146,6 +147,9 @@ private:
     engine::Routine PopUpDelay();
     engine::Routine InsufDelay();
     engine::Routine PlayAfterAdDelay(int index);
+
+    void startPreview(int index, engine::AudioClipPtr clip);
+    bool holdsSong(int index) const;
 
     void showResultFailed();
     void fillResult(int perfectScore, int greatscore, int goodscore, int gems);

@@ -11,11 +11,19 @@ namespace {
 constexpr double TOAST_SECONDS = 1.0;
 }
 
-void Loading::awake() { bindInstance(instance); }
+void Loading::awake() {
+    bindInstance(instance);
+    if (loadingText) idleText_ = loadingText->text;
+}
 
 void Loading::Load(int load) {
     loadCount += load;
     if (loadingPanel) loadingPanel->setActive(loadCount > 0);
+    if (loadCount <= 0) Tell(idleText_);
+}
+
+void Loading::Tell(const std::string& text) {
+    if (loadingText) loadingText->text = text;
 }
 
 void Loading::Pop(int, const std::string& text) {

@@ -1,8 +1,10 @@
 #include "game/scenes/MenuScene.h"
 
 #include <cassert>
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ToneGenerator.h"
@@ -27,9 +29,11 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/LoadingCircle.h"
+#include "game/menu/MessagePanel.h"
 #include "game/menu/PreviewGlyph.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/scenes/MenuRowLayout.h"
+#include "game/scenes/MessagePanelLayout.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/ResultPanel.h"
@@ -77,9 +81,13 @@ constexpr float RESULT_ENTER_SECONDS = 0.45f;
 constexpr float CELEBRATION_LEAVE_SECONDS = 0.8f;
 constexpr float CELEBRATION_LEAVE_RISE = 900;
 constexpr float CELEBRATION_LEAVE_GROWTH = 1.35f;
+constexpr int DEFAULT_ICON_SIDE = 128;
+constexpr double DEFAULT_CLIP_BEATS_PER_MINUTE = 120;
+constexpr int DEFAULT_CLIP_BEATS = 8;
 
 constexpr const char* TITLE = "quartet";
 constexpr const char* TAGLINE = "four lanes, one song";
+constexpr const char* MESSAGE_TITLE = "No songs";
 constexpr const char* FAVOURITES_HINT = "Tap the heart of an unlocked song to keep it here";
 constexpr const char* INFO_TEXT =
     "Tap the short tiles and hold the long ones as they reach the bottom of the board. "
@@ -92,6 +100,31 @@ std::shared_ptr<const engine::Sprite> art(const char* name) {
     auto found = made.find(name);
     if (found == made.end()) found = made.emplace(name, scenes::sprite(name, {1, 1})).first;
     return found->second;
+}
+
+// The icon of a song whose own icon cannot be downloaded: a note on the accent colour, drawn here.
+std::shared_ptr<const engine::Texture> defaultIcon() {
+    constexpr int side = DEFAULT_ICON_SIDE;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(side * side * 4));
+    const auto inside = [](float x, float y) {
+        const float headX = x - 52, headY = y - 88;
+        const bool head = headX * headX / 400 + headY * headY / 196 <= 1;  // an upright ellipse, bottom left
+        const bool stem = x >= 66 && x <= 74 && y >= 30 && y <= 88;
+        const bool flag = x >= 66 && x <= 96 && y >= 30 && y <= 42;
+        return head || stem || flag;
+    };
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float shade = 1 - 0.35f * static_cast<float>(y) / side;
+            const Color ground{ACCENT.r * shade, ACCENT.g * shade, ACCENT.b * shade, 1};
+            const Color c = inside(static_cast<float>(x), static_cast<float>(y)) ? TEXT : ground;
+            std::uint8_t* p = &rgba[static_cast<std::size_t>((y * side + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(c.r * 255);
+            p[1] = static_cast<std::uint8_t>(c.g * 255);
+            p[2] = static_cast<std::uint8_t>(c.b * 255);
+            p[3] = 255;
+        }
+    return std::make_shared<const engine::Texture>(side, side, std::move(rgba));
 }
 
 GameObject& hidden(GameObject& o) {
@@ -131,6 +164,7 @@ struct Menu {
     share* sharing = nullptr;
     ExitHandler* exit = nullptr;
     SettingsScreen* settings = nullptr;
+    MessagePanel* message = nullptr;
     engine::Camera* camera = nullptr;
 };
 
@@ -398,12 +432,23 @@ void addLoading(Menu& m, Transform& canvas) {
     engine::Image& spinner =
         scenes::image("Spinner", overlay.transform(), at({0.5f, 0.5f}, {0, 0}, {160, 160}), art(Pictures::SPINNER), ACCENT);
     spinner.gameObject().addComponent<LoadingCircle>().speed = -SPINNER_SPEED;
-    scenes::text("Loading Text", overlay.transform(), at({0.5f, 0.5f}, {0, -150}, {600, 70}), "Loading", 44, DIM_TEXT);
+    m.loading->loadingText =
+        scenes::text("Loading Text", overlay.transform(), at({0.5f, 0.5f}, {0, -150}, {800, 70}), "Loading", 44, DIM_TEXT);
     GameObject& toast = hidden(
         scenes::image("Toast", canvas, at({0.5f, 0}, {0, 260}, {640, 110}), art(Pictures::PILL), {0.15f, 0.17f, 0.3f, 0.96f}).gameObject());
     scenes::text(ToastLayout::TEXT.name, toast.transform(), filling(), "", 44, TEXT);
     m.loading->loadingPanel = engine::ObjectRef(overlay);
     m.loading->popup = engine::ObjectRef(toast);
+}
+
+// Why the songs could not be brought in, with a Retry; the words and the button sit where MessagePanelLayout says.
+void addMessage(Menu& m, Transform& canvas) {
+    GameObject& panel = overlayPanel("Message Panel", canvas);
+    Transform& c = card(panel, {900, 620}, MESSAGE_TITLE);
+    m.message->messageText = scenes::text(MessagePanelLayout::MESSAGE.name, c, at({0.5f, 0.5f}, {0, 10}, {760, 200}), "", 42, DIM_TEXT);
+    bind(pill(MessagePanelLayout::RETRY.name, c, at({0.5f, 0}, {0, 110}, {400, 110}), "Retry", ACCENT, 50), m.message,
+         &MessagePanel::Retry);
+    m.message->panel = engine::ObjectRef(panel);
 }
 
 void addExitPrompt(Menu& m, Transform& canvas) {
@@ -458,7 +503,11 @@ Transform& addCanvas(Menu& m) {
 }
 
 void addManagers(Menu& m, const MenuScene::Settings& settings) {
-    object("GFWDataManager").addComponent<GFWDataManager>();
+    auto& data = object("GFWDataManager").addComponent<GFWDataManager>();
+    data.version = settings.language;
+    data.stallSeconds = settings.stallSeconds;
+    data.defaultTxt = defaultIcon();
+    data.defaultClip = engine::ToneGenerator::clickTrack(DEFAULT_CLIP_BEATS_PER_MINUTE, DEFAULT_CLIP_BEATS);
     GameObject& ui = object("GFWUIManager");
     m.ui = &ui.addComponent<GFWUIManager>();
     m.ui->jsonFile = settings.catalogue;
@@ -480,6 +529,7 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     m.ui->unlockedPlayImage = art(Pictures::PLAY);
     m.wallet = &object("CurrencyManager").addComponent<CurrencyManager>();
     m.loading = &object("Loading").addComponent<Loading>();
+    m.message = &object("MessagePanel").addComponent<MessagePanel>();
     m.sharing = &object("Share").addComponent<share>();
     m.sharing->apiData = settings.persistent.apiData;
     m.sharing->storeAddress = settings.storeAddress;
@@ -504,6 +554,7 @@ void build(engine::Scene& scene, const MenuScene::Settings& settings) {
     addReview(m, canvas);
     addNoAd(m, canvas);  // over the revive offer, which opens it
     addExitPrompt(m, canvas);
+    addMessage(m, canvas);
     addLoading(m, canvas);
     addSplash(m, canvas);
 }

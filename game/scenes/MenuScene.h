@@ -22,6 +22,8 @@ public:
         PersistentObjects::Settings persistent;
         std::string catalogue;     // the built-in catalogue document (a Jsondata text)
         std::string storeAddress;  // the store's web address, for the rate button
+        int language = 0;          // the language index of the songs listed online
+        long stallSeconds = 15;    // a download that stalls this long fails
         FileLimits fileLimits;     // caps on the catalogue, icons and music the menu reads
     };
 

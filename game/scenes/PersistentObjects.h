@@ -1,9 +1,10 @@
 #pragma once
-// Builds the objects that survive scene loads: the constants, the ad controller and the
-// milestone reporting (registration, level counts, analytics start). Each sits on a root object
-// of its own that its awake marks to survive; built again by a later scene, each copy destroys
-// itself, so exactly one of each lives. Call it from a scene builder.
+// Builds the objects that survive scene loads: the constants, the ad controller, the milestone
+// reporting (registration, level counts, analytics start) and the remote settings fetch. Each
+// sits on a root object of its own that its awake marks to survive; built again by a later
+// scene, each copy destroys itself, so exactly one of each lives. Call it from a scene builder.
 #include <memory>
+#include <string>
 
 #include "game/integration/APIData.h"
 #include "game/integration/Configuration.h"
@@ -21,6 +22,10 @@ public:
         std::shared_ptr<APIData> apiData;  // the one shared asset
         GoogleAdMobSettings adMob;
         IntegrationSettings integration;
+        RemoteSettings remoteSettings;
+        bool production = true;      // the songs are built in; false downloads them from the song database
+        std::string databaseUrl{};     // the song database's base address
+        std::string databaseSecret{};  // its access secret
     };
 
     /// The settings of a configuration, its APIData becoming the shared asset.

@@ -9,6 +9,7 @@
 #include "e2e/ProgramRun.h"
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Files.h"
 #include "game/board/SongData.h"
 #include "support/SmallDisk.h"
@@ -190,6 +191,46 @@ TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminal
     ASSERT_TRUE(log.ok()) << log.error().message;
     EXPECT_NE(log->find(" warning Configuration: " + config.string()), std::string::npos) << *log;
     EXPECT_NE(log->find(" info    gfwui absent"), std::string::npos) << "both runs wrote every line to the file: " << *log;
+}
+
+TEST(CommandLine, ASecondProgramOnADataFolderInUseSaysSoAndEndsWithAFailure) {
+    Scratch scratch;
+    const std::string sim = "sim --autoplay-tiles 2 --chart " + (CONTENT / "Chart" / "1001.json").string() + " --data-dir " + scratch.folder.string();
+    {
+        const auto held = engine::DataFolderLock::take(scratch.folder);
+        ASSERT_TRUE(held.ok() && held->held());
+        const Outcome refused = runProgram(sim);
+        EXPECT_EQ(refused.status, 1) << refused.out;
+        EXPECT_NE(refused.out.find("quartet: error: the data folder " + scratch.folder.string() + " is in use by another quartet (process " +
+                                   std::to_string(getpid()) + ")"),
+                  std::string::npos)
+            << refused.out;
+        EXPECT_FALSE(std::filesystem::exists(scratch.folder / "settings.db")) << "the refused program opened no store";
+    }
+    const Outcome free = runProgram(sim);
+    EXPECT_EQ(free.status, 0) << "once the first lets go, the folder is free: " << free.out;
+}
+
+TEST(CommandLine, ASecretOfOneLetterIsRefusedAndTheRunEnds) {
+    const Outcome run = quartet::testing::runShell("QUARTET_ADJUST_APP_TOKEN=a QUARTET_DATA_DIR='" + dataFolder().string() + "' timeout 60 " +
+                                                   std::string(QUARTET_PROGRAM) + " sim --autoplay");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("quartet: warning: Configuration: the environment variable QUARTET_ADJUST_APP_TOKEN: a secret must be at least 8 "
+                           "characters long"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"completed\":true"), std::string::npos) << "the report is written out, its letters whole: " << run.out;
+}
+
+TEST(CommandLine, AnAdvertisementThatWouldNeverCloseIsRefusedAndTheRunEnds) {
+    Scratch scratch;
+    const auto config = scratch.folder / "ads.json";
+    ASSERT_TRUE(engine::replaceTextFile(config, R"({"localAdService": {"showSeconds": 1e30}})").ok());
+    const Outcome run = runProgram("sim --autoplay --chart " + (CONTENT / "Chart" / "1001.json").string() + " --config " + config.string());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("quartet: warning: Configuration: " + config.string() + ": localAdService.showSeconds: 1e+30 is outside 0 to 120"),
+              std::string::npos)
+        << run.out;
 }
 
 // The gems a whole-game run reports, or -1 when its report does not read.

@@ -65,8 +65,11 @@ inline GameData song(const std::string& uid, const std::string& name, std::strin
 /// One run of the program.
 class GameLaunch {
 public:
+    /// How a test changes the menu's settings before the menu is built (an online launch, for one).
+    using Configure = std::function<void(MenuScene::Settings&)>;
+
     GameLaunch(const std::filesystem::path& folder, const engine::LocalAdSettings& ads, const std::string& catalogue,
-               engine::Platform platform) {
+               engine::Platform platform, const Configure& configure = {}) {
         engine.log().setSink({});
         engine.log().startCapture();
         engine.setSettings(std::make_unique<engine::SettingsStore>(engine::SettingsStore::open(folder / "settings.db", engine.log())));
@@ -79,9 +82,10 @@ public:
         api->isAdEnabled = true;
         api->interstitialAndroidAdID = "interstitial-unit";
         api->rewardedAndroidAdID = "rewarded-unit";
-        settings.persistent = PersistentObjects::Settings{api, GoogleAdMobSettings{}, IntegrationSettings{}};
+        settings.persistent = PersistentObjects::Settings{api, GoogleAdMobSettings{}, IntegrationSettings{}, RemoteSettings{}};
         settings.catalogue = catalogue;
         settings.storeAddress = "https://store.example";
+        if (configure) configure(settings);
         MenuScene::registerIn(engine.scenes(), settings);
         BoardScene::registerIn(engine.scenes());
         driver.loadScene(MenuScene::NAME);
@@ -136,6 +140,7 @@ struct GameWorld : ::testing::Test {
     engine::LocalAdSettings ads;
     engine::Platform platform = engine::Platform::Headless;
     std::string catalogue;
+    GameLaunch::Configure configure;
     std::unique_ptr<GameLaunch> launch;
 
     GameWorld() {
@@ -146,7 +151,7 @@ struct GameWorld : ::testing::Test {
     /// Ends the running launch, if any, and starts the program again over the same folder.
     GameLaunch& start() {
         launch.reset();
-        launch = std::make_unique<GameLaunch>(folder, ads, catalogue, platform);
+        launch = std::make_unique<GameLaunch>(folder, ads, catalogue, platform, configure);
         return *launch;
     }
 };

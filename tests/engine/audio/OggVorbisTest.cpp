@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -217,6 +218,70 @@ TEST(OggVorbis, BadDataIsAnErrorNamingTheProblem) {
         EXPECT_NE(clip.error().message.find("'broken song'"), std::string::npos) << c.label << ": " << clip.error().message;
         EXPECT_NE(clip.error().message.find(c.problem), std::string::npos) << c.label << ": " << clip.error().message;
     }
+}
+
+// Recomputes the checksum of the page at a byte offset after an edit, as a writer that meant the
+// edit would: Ogg's CRC-32 (polynomial 0x04c11db7, not reflected) over the page, its own field zeroed.
+void resealPage(std::vector<unsigned char>& b, std::size_t page) {
+    const std::size_t end = pageOffset(std::vector<unsigned char>(b.begin() + static_cast<std::ptrdiff_t>(page), b.end()), 1) + page;
+    std::fill_n(b.begin() + static_cast<std::ptrdiff_t>(page + 22), 4, 0);
+    std::uint32_t crc = 0;
+    for (std::size_t i = page; i < end; ++i) {
+        crc ^= static_cast<std::uint32_t>(b[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i) b[page + 22 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(crc >> (8 * i));
+}
+
+void setGranule(std::vector<unsigned char>& b, int page, std::int64_t granule) {
+    const std::size_t at = pageOffset(b, page);
+    for (std::size_t i = 0; i < 8; ++i) b[at + 6 + i] = static_cast<unsigned char>(static_cast<std::uint64_t>(granule) >> (8 * i));
+    resealPage(b, at);
+}
+
+TEST(OggVorbis, StreamsThatCannotBeSoughtSafelyAreRefusedAtLoad) {
+    const std::vector<unsigned char> song = encodedTone(1.2, 44100, 2, 441, 0.3f, 0.2);
+    int pages = 0;
+    while (pageOffset(song, pages) < song.size()) ++pages;
+    ASSERT_GE(pages, 5) << "the hiss spreads the audio over several pages";
+    const std::vector<BadOgg> cases = {
+        {"a granule position that goes back", [pages](auto b) { setGranule(b, pages - 1, 10); return b; }, "goes back"},
+        {"a negative granule position", [](auto b) { setGranule(b, 3, -7); return b; }, "negative granule position -7"},
+        {"a length its packets cannot hold", [pages](auto b) { setGranule(b, pages - 1, std::int64_t{1} << 40); return b; },
+         "claims 1099511627776 frames, more than its"},
+        {"a rate no sound card plays", [](auto b) {
+             b[40] = 0xa0, b[41] = 0x0f, b[42] = 0, b[43] = 0;  // the identification header's rate: 4000 Hz
+             resealPage(b, 0);
+             return b;
+         }, "declares a sample rate of 4000 Hz"},
+    };
+    for (const BadOgg& c : cases) {
+        Result<AudioClipPtr> clip = loadOggVorbis(c.damage(song), "odd song");
+        ASSERT_FALSE(clip.ok()) << c.label;
+        EXPECT_NE(clip.error().message.find(c.problem), std::string::npos) << c.label << ": " << clip.error().message;
+    }
+    EXPECT_TRUE(loadOggVorbis(song, "odd song").ok()) << "the song itself loads";
+}
+
+// Made with the engine's encoder (2400 frames of a tone, 8000 Hz mono, quality 0.4) and one bit
+// cleared in its setup header at byte 482, the page's checksum made good again. Every header check
+// passes, and libvorbisfile opens it ("8000 Hz, 1 ch, 2400 frames"), but the decoder cannot be set
+// up from that header; libvorbis 1.3.7 then divides by zero (SIGFPE) when a seek sets it up again.
+TEST(OggVorbis, AStreamWhoseDecoderCannotBeSetUpIsRefusedBeforeAnythingSeeksIt) {
+    Result<AudioClipPtr> clip = loadOggVorbisFile(std::filesystem::path(QUARTET_FIXTURES) / "decoder_setup_fails.ogg");
+    ASSERT_FALSE(clip.ok()) << "the clip would be sought on a loop or a preview start";
+    EXPECT_NE(clip.error().message.find("'decoder_setup_fails' cannot be decoded: its first block fails"), std::string::npos)
+        << clip.error().message;
+}
+
+TEST(OggVorbis, AStreamSeeksOnlyWithinTheClip) {
+    const AudioClipPtr clip = toneClip();
+    ASSERT_TRUE(clip);
+    std::unique_ptr<AudioStream> stream = clip->openStream();
+    EXPECT_FALSE(stream->seek(clip->frames() + 1));
+    EXPECT_TRUE(stream->seek(clip->frames() / 2));
+    std::vector<float> block(2 * 256);
+    EXPECT_EQ(stream->read(block.data(), 256), 256) << "a refused seek leaves a sound stream that plays";
 }
 
 TEST(OggVorbis, ADamagedAudioPagePlaysOnToTheEnd) {

@@ -89,6 +89,31 @@ TEST(Log, SecretsStayOutOfTheFileTheSinkAndTheCapture) {
     EXPECT_FALSE(s.log.contains("hunter2"));
 }
 
+TEST(Log, RedactionEndsAndHidesEveryStretchAnySecretCoversOnce) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> secrets;
+        std::string line;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"a secret inside the word put in its place", {"redact"}, "redact me", "[redacted] me"},
+        {"a one-letter secret", {"a"}, "a banana", "[redacted] b[redacted]n[redacted]n[redacted]"},
+        {"overlapping secrets", {"token-1234", "1234-tail"}, "id=token-1234-tail!", "id=[redacted]!"},
+        {"a secret that overlaps itself", {"abab"}, "xababababx", "x[redacted]x"},
+        {"one secret inside another", {"inner", "the-inner-part"}, "see the-inner-part and inner", "see [redacted] and [redacted]"},
+        {"secrets side by side", {"left-key", "right-key"}, "left-keyright-key.", "[redacted][redacted]."},
+        {"no secret in the line", {"hunter2-secret"}, "nothing to hide", "nothing to hide"},
+    };
+    for (const Case& c : cases) {
+        SinkLog s;
+        for (const std::string& secret : c.secrets) s.log.addSecret(secret);
+        s.log.warning(c.line);
+        ASSERT_EQ(s.sunk.size(), 1u) << c.label;
+        EXPECT_EQ(s.sunk[0].second, c.written) << c.label;
+    }
+}
+
 TEST(Log, AFileThatCannotBeWrittenIsReportedOnceAndTheLogGoesOnWithoutIt) {
     SinkLog s;
     auto full = LogFile::open("/dev/full");  // every write fails: no space left

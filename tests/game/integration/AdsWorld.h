@@ -97,6 +97,7 @@ struct AdsWorld : ::testing::Test {
     APIData api;  // what each launch's shared asset starts from
     GoogleAdMobSettings adMob{"0123456789ABCDEF0123456789ABCDEF", "music", "banner-unit"};
     IntegrationSettings integration{"start1"};
+    RemoteSettings remoteSettings;  // no address: nothing is fetched unless a test serves settings
     engine::LocalAdSettings adBehaviour;
     std::unique_ptr<Launch> launch;
     const std::thread::id mainThread = std::this_thread::get_id();
@@ -118,7 +119,7 @@ struct AdsWorld : ::testing::Test {
     /// Ends the running launch, if any, and starts the next over the same settings file.
     Launch& start(const std::function<void(engine::Engine&)>& beforeBuild = {}) {
         launch.reset();
-        PersistentObjects::Settings settings{std::make_shared<APIData>(api), adMob, integration};
+        PersistentObjects::Settings settings{std::make_shared<APIData>(api), adMob, integration, remoteSettings};
         launch = std::make_unique<Launch>(folder / "settings.db", adBehaviour, settings, beforeBuild);
         return *launch;
     }

@@ -5,8 +5,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "engine/core/Log.h"
+#include "engine/json/JsonWriter.h"
 #include "game/integration/Configuration.h"
 #include "support/ScopedEnv.h"
 #include "support/ScratchFolder.h"
@@ -60,7 +65,7 @@ TEST_F(ConfigurationTest, WithoutAUserFileTheShippedDefaultsAreUsed) {
 TEST_F(ConfigurationTest, TheUserFileReplacesTheKeysItHoldsAndKeepsTheRest) {
     writeUserFile(R"({"APIData": {"isAdEnabled": false, "SingularTime": 12, "SingularAdCount": 0, "AdCount": [7], "Extra": 1},
                       "localAdService": {"fillRate": 0.5, "failToShow": true},
-                      "songDatabase": {"url": "later"}})");
+                      "songDatabase": {"url": "https://songs.example"}})");
     const Configuration defaults = [] {
         engine::Log quiet;
         quiet.setSink({});
@@ -154,4 +159,122 @@ TEST_F(ConfigurationTest, SecretsMayComeFromTheEnvironmentAndNeverReachTheLog) {
     EXPECT_EQ(c.apiData.AdjustId, "file-token");
     log.write("start with env-singular-key, env-singular-secret and file-token");
     EXPECT_EQ(log.captured().back(), "start with [redacted], [redacted] and [redacted]");
+}
+
+TEST_F(ConfigurationTest, TheRemoteSettingsSectionNamesTheSettingsAddressAndTheTestMode) {
+    const Configuration shipped = load();
+    EXPECT_EQ(shipped.remoteSettings.url, "") << "the shipped game fetches nothing until an address is configured";
+    EXPECT_FALSE(shipped.remoteSettings.testMode);
+
+    writeUserFile(R"({"remoteSettings": {"url": "http://127.0.0.1:8080/settings/ServerData.json", "testMode": true}})");
+    const Configuration set = load();
+    EXPECT_EQ(set.remoteSettings.url, "http://127.0.0.1:8080/settings/ServerData.json");
+    EXPECT_TRUE(set.remoteSettings.testMode);
+    EXPECT_TRUE(log.captured().empty());
+
+    writeUserFile(R"({"remoteSettings": {"url": "ftp://example.org/ServerData.json"}})");
+    const Configuration refused = load();
+    EXPECT_EQ(refused.remoteSettings.url, "");
+    EXPECT_TRUE(log.contains("Configuration: " + userFile.string() +
+                             ": remoteSettings.url: \"ftp://example.org/ServerData.json\" is not an http or https address; \"\" is used instead"));
+}
+
+TEST_F(ConfigurationTest, EveryNumericSettingOfTheLocalAdServiceHasARange) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* rule;
+    };
+    const std::vector<Case> cases = {
+        {"showSeconds", "1e30", "is outside 0 to 120"},
+        {"showSeconds", "-1", "is outside 0 to 120"},
+        {"loadDelaySeconds", "121", "is outside 0 to 120"},
+        {"closableAfterSeconds", "1e9", "is outside 0 to 120"},
+        {"fillRate", "-0.5", "is outside 0 to 1"},
+        {"paidValueMicros", "2000000000", "is outside 0 to 1000000000"},
+        {"paidValueMicros", "-3", "is outside 0 to 1000000000"},
+        {"rewardAmount", "1e6", "is outside 0 to 1000"},
+    };
+    const Configuration defaults = load();
+    for (const Case& c : cases) {
+        log.startCapture();
+        writeUserFile(fmt::format(R"({{"localAdService": {{"{}": {}}}}})", c.key, c.value));
+        const Configuration read = load();
+        EXPECT_EQ(engine::writeJson(read.localAdService), engine::writeJson(defaults.localAdService))
+            << c.key << " " << c.value << ": the shipped value is kept";
+        const std::string said = fmt::format("localAdService.{}: ", c.key);
+        EXPECT_TRUE(log.contains(said) && log.contains(c.rule) && log.contains("is used instead"))
+            << c.key << " " << c.value << ": " << fmt::format("{}", fmt::join(log.captured(), " | "));
+    }
+}
+
+TEST_F(ConfigurationTest, ASecretShorterThanEightCharactersIsRefusedWithoutBeingShown) {
+    writeUserFile(R"({"APIData": {"SingularAPIKey": "k3y", "AdjustId": "file-token"}})");
+    ScopedEnv token{"QUARTET_ADJUST_APP_TOKEN", "a"};
+    ScopedEnv secret{"QUARTET_SINGULAR_SECRET_KEY", "1234567"};
+    const Configuration c = load();
+    EXPECT_EQ(c.apiData.SingularAPIKey, "") << "the shipped value stays";
+    EXPECT_EQ(c.apiData.AdjustId, "file-token") << "the file's value stays";
+    EXPECT_EQ(c.apiData.SingularSecretKey, "");
+    EXPECT_TRUE(log.contains(userFile.string() + ": APIData.SingularAPIKey: a secret must be at least 8 characters long"));
+    EXPECT_TRUE(log.contains("the environment variable QUARTET_ADJUST_APP_TOKEN: a secret must be at least 8 characters long"));
+    EXPECT_TRUE(log.contains("the environment variable QUARTET_SINGULAR_SECRET_KEY: a secret must be at least 8 characters long"));
+    EXPECT_FALSE(log.contains("k3y"));
+    EXPECT_FALSE(log.contains("1234567"));
+    log.write("a banana and file-token");
+    EXPECT_EQ(log.captured().back(), "a banana and [redacted]") << "the refused secrets redact nothing";
+}
+
+namespace {
+
+struct SongDatabaseConfiguration : ConfigurationTest {
+    ScopedEnv databaseSecret{"QUARTET_DATABASE_SECRET", nullptr};
+};
+
+}  // namespace
+
+// The secret travels in the address's query: plain http would show it to the network.
+TEST_F(SongDatabaseConfiguration, AnAddressOverPlainHttpIsRefusedButOnALoopbackHost) {
+    struct Case {
+        const char* url;
+        bool accepted;
+    };
+    const Case cases[] = {{"https://songs.example", true},  {"http://127.0.0.1:8080", true},   {"http://localhost/db", true},
+                          {"http://[::1]:9000", true},      {"http://songs.example", false},   {"http://127.0.0.1.example", false},
+                          {"ftp://songs.example", false},   {"songs.example", false},          {"http://10.0.0.1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        writeUserFile(std::string(R"({"songDatabase": {"url": ")") + c.url + R"("}})");
+        const Configuration read = load();
+        EXPECT_EQ(read.songDatabase.url, c.accepted ? c.url : "");
+        EXPECT_EQ(log.contains("songDatabase.url"), !c.accepted);
+    }
+}
+
+TEST_F(SongDatabaseConfiguration, TheSecretComesFromItsFileOrTheEnvironmentAndNeverReachesTheLog) {
+    const fs::path secretFile = folder / "secret";
+    std::ofstream(secretFile) << "fileSecret0123456789\n";
+    writeUserFile(R"({"songDatabase": {"url": "https://songs.example", "secretFile": ")" + secretFile.string() + R"("}})");
+    EXPECT_EQ(load().songDatabase.secret, "fileSecret0123456789") << "the line end is not part of the secret";
+    {
+        ScopedEnv environment{"QUARTET_DATABASE_SECRET", "environmentSecret42"};
+        EXPECT_EQ(load().songDatabase.secret, "environmentSecret42") << "the environment goes over the file";
+    }
+    log.write("asked with fileSecret0123456789 and environmentSecret42");
+    EXPECT_EQ(log.captured().back(), "asked with [redacted] and [redacted]");
+
+    fs::remove(secretFile);
+    EXPECT_EQ(load().songDatabase.secret, "");
+    EXPECT_TRUE(log.contains("songDatabase.secretFile"));
+    EXPECT_TRUE(log.contains(secretFile.string())) << "the warning names the file";
+}
+
+TEST_F(SongDatabaseConfiguration, TheLanguageIsOneOfTheThreeAndAnotherKeepsTheDefault) {
+    writeUserFile(R"({"language": "ko"})");
+    EXPECT_EQ(languageIndex(load().language), 1);
+    writeUserFile(R"({"language": "fr"})");
+    EXPECT_EQ(load().language, "en");
+    EXPECT_TRUE(log.contains("language: \"fr\" is not one of"));
+    EXPECT_EQ(languageIndex("ja"), 2);
+    EXPECT_EQ(languageIndex("EN"), std::nullopt);
 }

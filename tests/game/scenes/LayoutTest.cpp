@@ -9,7 +9,9 @@
 #include "game/menu/Loading.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/scenes/CalibrationPanelLayout.h"
+#include "game/menu/MessagePanel.h"
 #include "game/scenes/MenuRowLayout.h"
+#include "game/scenes/MessagePanelLayout.h"
 #include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/ReviewPanelLayout.h"
 #include "game/scenes/SettingsPanelLayout.h"
@@ -83,6 +85,7 @@ TEST_F(MenuLayouts, EveryNamedElementOfTheMenuSitsAtItsPath) {
         {"ShopPanelLayout", ui.ShopPanel.get(), ShopPanelLayout::ALL},
         {"SongCompletedPanelLayout", ui.songCompletedPanel.get(), SongCompletedPanelLayout::ALL},
         {"ToastLayout", Loading::instance->popup.get(), ToastLayout::ALL},
+        {"MessagePanelLayout", MessagePanel::instance->panel.get(), MessagePanelLayout::ALL},
         {"SettingsPanelLayout", SettingsScreen::instance->panel.get(), SettingsPanelLayout::ALL},
         {"CalibrationPanelLayout", SettingsScreen::instance->calibrationPanel.get(), CalibrationPanelLayout::ALL},
     });

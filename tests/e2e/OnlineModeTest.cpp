@@ -1,0 +1,253 @@
+// The online mode end to end: the menu scene in online mode against the song database served on
+// a loopback port, driven through its touches, frames running while the network answers.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/sim/GameSim.h"
+#include "app/sim/OnlineSim.h"
+#include "engine/core/Hierarchy.h"
+#include "engine/json/JsonReader.h"
+#include "engine/net/LoopbackServer.h"
+#include "engine/storage/Files.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/GFW_Variables.h"
+#include "game/board/Home.h"
+#include "game/menu/GFWDataManager.h"
+#include "game/menu/Loading.h"
+#include "game/menu/MessagePanel.h"
+#include "game/scenes/MenuRowLayout.h"
+#include "game/scenes/MessagePanelLayout.h"
+#include "support/GameWorld.h"
+#include "support/ServedSongDatabase.h"
+#include "support/Shell.h"
+
+using namespace quartet;
+using quartet::testing::GameLaunch;
+using quartet::testing::ServedSongDatabase;
+using ::testing::HasSubstr;
+
+namespace {
+
+constexpr double NETWORK_SECONDS = 20;  // wall-clock bound on any wait for the network
+
+const char* const ENGLISH_NAMES[] = {
+    "Twinkle, Twinkle, Little Star", "Ode to Joy", "Frère Jacques", "Canon in D", "Greensleeves", "Für Elise"};
+
+struct OnlineMode : quartet::testing::GameWorld {
+    std::optional<ServedSongDatabase> served;
+    std::string databaseUrl;
+    std::string secret = ServedSongDatabase::SECRET;
+    int language = 0;
+    long stallSeconds = 15;
+
+    OnlineMode() {
+        configure = [this](MenuScene::Settings& s) {
+            s.persistent.production = false;
+            s.persistent.databaseUrl = databaseUrl;
+            s.persistent.databaseSecret = secret;
+            s.language = language;
+            s.stallSeconds = stallSeconds;
+        };
+    }
+    void SetUp() override {
+        GameWorld::SetUp();
+        served.emplace(folder / "served");
+        databaseUrl = served->url();
+    }
+    void TearDown() override {
+        launch.reset();
+        served.reset();
+        GameWorld::TearDown();
+    }
+    ServedSongDatabase& database() { return *served; }
+
+    // Runs frames until the condition holds, giving the network a moment each frame; false after the wall-clock bound.
+    static bool runUntil(GameLaunch& g, const std::function<bool()>& condition, double seconds = NETWORK_SECONDS) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end || !g.driver.step()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    static bool listed(GameLaunch& g, std::size_t rows) {
+        return runUntil(g, [&] { return engine::shown(g.ui().HomePanel) && g.rows().size() == rows && !loadingShown(); });
+    }
+    static bool loadingShown() { return Loading::instance && engine::shown(Loading::instance->loadingPanel); }
+    static bool messageShown() { return MessagePanel::instance && engine::shown(MessagePanel::instance->panel); }
+    static std::string message() { return MessagePanel::instance->messageText->text; }
+    static std::shared_ptr<const engine::Texture> iconOf(GameLaunch& g, int index) {
+        const auto& image = g.row(index)->getComponent<GFWContentData>()->songImage;
+        return image->sprite ? image->sprite->texture : nullptr;
+    }
+    static std::string nameOf(GameLaunch& g, int index) {
+        return engine::descendant(g.row(index), MenuRowLayout::NAME.path)->getComponent<engine::Text>()->text;
+    }
+};
+
+TEST_F(OnlineMode, ListsEverySongOfTheLanguageWithItsIconAndPlaysOneWithItsDownloadedAudio) {
+    database().serve();
+    GameLaunch& g = start();
+    ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
+    const GFWDataManager& data = *GFWDataManager::instance;
+    for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(nameOf(g, i), ENGLISH_NAMES[i]);
+        ASSERT_NE(iconOf(g, i), nullptr);
+        EXPECT_NE(iconOf(g, i), data.defaultTxt) << "the downloaded icon";
+    }
+    EXPECT_EQ(data.catalogueOrigin, GFWDataManager::FROM_NETWORK);
+    EXPECT_EQ(database().requestsFor("/media/1001/music.ogg"), 0u) << "audio waits until a song is played";
+
+    const int gemsBefore = g.gems();
+    const GameSimReport report = GameSim::run(g.driver, GameSimOptions{});
+    EXPECT_TRUE(report.completed);
+    EXPECT_EQ(report.stars, 3);
+    EXPECT_EQ(report.resultStars, 3);
+    EXPECT_GT(g.gems(), gemsBefore) << "the completed song paid its gems";
+    EXPECT_EQ(database().requestsFor("/media/1001/music.ogg"), 1u);
+    ASSERT_NE(data.songClip[0], nullptr);
+    EXPECT_NE(data.songClip[0], data.defaultClip);
+    EXPECT_GT(data.songClip[0]->length(), 10) << "the song's own music, not the short default";
+}
+
+TEST_F(OnlineMode, TheKoreanLanguageListsTheKoreanSongs) {
+    language = 1;
+    database().serve();
+    GameLaunch& g = start();
+    ASSERT_TRUE(listed(g, std::size(quartet::testing::KOREAN_SONGS)));
+    for (std::size_t i = 0; i < std::size(quartet::testing::KOREAN_SONGS); ++i)
+        EXPECT_EQ(nameOf(g, static_cast<int>(i)), quartet::testing::KOREAN_SONGS[i].name);
+    EXPECT_EQ(GFWDataManager::instance->artistName[0], quartet::testing::KOREAN_SONGS[0].artist);
+}
+
+TEST_F(OnlineMode, AnIconThatIsNotThereGetsTheDefaultIconAndTheListIsStillBuilt) {
+    std::filesystem::remove(database().database() / "media" / "1002" / "icon.png");
+    database().serve();
+    GameLaunch& g = start();
+    ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
+    EXPECT_EQ(iconOf(g, 1), GFWDataManager::instance->defaultTxt);
+    EXPECT_NE(iconOf(g, 2), GFWDataManager::instance->defaultTxt);
+}
+
+TEST_F(OnlineMode, AudioThatDoesNotDecodeGetsTheDefaultClipAndTheSongStillPlays) {
+    ASSERT_TRUE(engine::replaceTextFile(database().database() / "media" / "1001" / "music.ogg", "not a song").ok());
+    database().serve();
+    GameLaunch& g = start();
+    ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
+    g.tap(engine::descendant(g.row(0), MenuRowLayout::PLAY_AREA.path));
+    ASSERT_TRUE(runUntil(g, [] { return Home::instance != nullptr; })) << "the board loads";
+    EXPECT_EQ(GFWDataManager::instance->songClip[0], GFWDataManager::instance->defaultClip);
+    EXPECT_FALSE(loadingShown());
+}
+
+TEST_F(OnlineMode, AWrongSecretShowsTheStatusAndLeaksNoSecretAndRetryWithTheRightOneListsTheSongs) {
+    secret = "Wrong7secret7of7forty7letters7and7digit5";
+    database().serve();
+    GameLaunch& g = start();
+    ASSERT_TRUE(runUntil(g, [] { return messageShown(); }));
+    EXPECT_EQ(message(), "The song database refused the request (401)");
+    EXPECT_FALSE(loadingShown()) << "the overlay goes when the message comes";
+    EXPECT_TRUE(g.rows().empty());
+
+    g.waitForHome();
+    GFW_Variables::instance->AUTH_KEY = ServedSongDatabase::SECRET;
+    g.engine.log().addSecret(ServedSongDatabase::SECRET);
+    g.tap(engine::descendant(MessagePanel::instance->panel.get(), MessagePanelLayout::RETRY.path));
+    EXPECT_FALSE(messageShown());
+    ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
+    EXPECT_EQ(GFWDataManager::instance->songName.size(), static_cast<std::size_t>(ServedSongDatabase::ENGLISH_SONGS))
+        << "the lists were emptied before the second download";
+    for (const std::string& line : g.engine.log().captured()) {
+        EXPECT_THAT(line, ::testing::Not(HasSubstr(secret)));
+        EXPECT_THAT(line, ::testing::Not(HasSubstr(ServedSongDatabase::SECRET)));
+    }
+    for (const std::string& line : database().requests()) EXPECT_THAT(line, ::testing::Not(HasSubstr(secret)));
+    EXPECT_TRUE(g.logged("HTTP 401")) << "the failure is logged, its secret redacted";
+}
+
+TEST_F(OnlineMode, AServerThatStallsShowsTheMessageAfterTheTimeOutWhileFramesKeepRunning) {
+    quartet::testing::LoopbackServer stalling;
+    std::atomic<bool> released = false;
+    stalling.routes().Get("/.json", [&](const httplib::Request&, httplib::Response& response) {
+        while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        response.set_content("{}", "application/json");
+    });
+    stalling.start();
+    databaseUrl = stalling.url("");
+    stallSeconds = 1;
+    GameLaunch& g = start();
+    const auto began = std::chrono::steady_clock::now();
+    const std::int64_t firstFrame = g.engine.time().frameCount();
+    const bool shownInTime = runUntil(
+        g, [] { return messageShown(); }, 10);
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    released = true;
+    ASSERT_TRUE(shownInTime);
+    EXPECT_EQ(message(), "The song database did not answer in time");
+    EXPECT_GE(waited, 0.9);
+    EXPECT_GT(g.engine.time().frameCount() - firstFrame, 100) << "frames ran while the server stalled";
+    EXPECT_FALSE(loadingShown());
+}
+
+TEST_F(OnlineMode, ThePreviewDownloadsOnEveryStartAndPlayUsesTheHeldAudio) {
+    database().serve();
+    GameLaunch& g = start();
+    ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
+    engine::GameObject* preview = engine::descendant(g.row(0), MenuRowLayout::PREVIEW.path);
+    const auto previewPlays = [&] { return g.ui().songAudioSource->isPlaying(); };
+    for (std::size_t start = 1; start <= 2; ++start) {
+        g.tap(preview);
+        ASSERT_TRUE(runUntil(g, previewPlays));
+        EXPECT_EQ(database().requestsFor("/media/1001/music.ogg"), start);
+        g.tap(preview);
+        EXPECT_FALSE(previewPlays()) << "a second press stops the preview";
+    }
+    g.tap(engine::descendant(g.row(0), MenuRowLayout::PLAY_AREA.path));
+    ASSERT_TRUE(runUntil(g, [] { return Home::instance != nullptr; }));
+    EXPECT_EQ(database().requestsFor("/media/1001/music.ogg"), 2u) << "the held audio is played without a download";
+}
+
+// `quartet sim --online` reads the database's address from the configuration and its secret from the environment.
+// The report is the one JSON line among the log's lines.
+std::string reportOf(const std::string& out) { return out.substr(std::min(out.find('{'), out.size())); }
+
+quartet::testing::ShellOutcome simOnline(const std::filesystem::path& folder, const std::string& url, const std::string& arguments) {
+    const std::filesystem::path config = folder / "online.json";
+    EXPECT_TRUE(engine::replaceTextFile(config, R"({"songDatabase": {"url": ")" + url + R"("}})").ok());
+    return quartet::testing::runShell("QUARTET_DATA_DIR='" + (folder / "data").string() +
+                                      "' QUARTET_DATABASE_SECRET=" + ServedSongDatabase::SECRET + " " + QUARTET_PROGRAM + " --config " +
+                                      config.string() + " sim --online " + arguments);
+}
+
+TEST_F(OnlineMode, SimOnlinePlaysTheFirstListedSongAndReportsTheListOrEndsWithStatus3AndTheReason) {
+    database().serve();
+    const auto played = simOnline(folder, databaseUrl, "--autoplay");
+    ASSERT_EQ(played.status, 0) << played.out;
+    const auto report = engine::readJson<OnlineSimReport>(reportOf(played.out));
+    ASSERT_TRUE(report.ok()) << played.out;
+    EXPECT_TRUE(report->completed);
+    EXPECT_EQ(report->songs, ServedSongDatabase::ENGLISH_SONGS);
+    EXPECT_EQ(report->catalogue, "network");
+
+    const auto korean = simOnline(folder, databaseUrl, "--autoplay --lang ko");
+    ASSERT_EQ(korean.status, 0) << korean.out;
+    EXPECT_EQ(engine::readJson<OnlineSimReport>(reportOf(korean.out))->songs, static_cast<int>(std::size(quartet::testing::KOREAN_SONGS)));
+
+    database().stop();
+    const auto unreachable = simOnline(folder, databaseUrl, "--autoplay");
+    EXPECT_EQ(unreachable.status, 3);
+    EXPECT_THAT(unreachable.out, HasSubstr("no song is listed: No connection to the song database"));
+    EXPECT_THAT(unreachable.out, ::testing::Not(HasSubstr(ServedSongDatabase::SECRET)));
+}
+
+}  // namespace
