@@ -195,25 +195,24 @@ TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminal
 
 TEST(CommandLine, ASecondProgramOnADataFolderInUseSaysSoAndEndsWithAFailure) {
     Scratch scratch;
-    const std::string sim = "sim --autoplay-tiles 2 --chart " + (CONTENT / "Chart" / "1001.json").string() + " --data-dir " + scratch.folder.string();
+    const std::string sim = "sim --autoplay-tiles 2 --chart " + (CONTENT / "Chart" / "1001.json").string() + " --data-dir " + scratch.path().string();
     {
-        const auto held = engine::DataFolderLock::take(scratch.folder);
+        const auto held = engine::DataFolderLock::take(scratch.path());
         ASSERT_TRUE(held.ok() && held->held());
         const Outcome refused = runProgram(sim);
         EXPECT_EQ(refused.status, 1) << refused.out;
-        EXPECT_NE(refused.out.find("quartet: error: the data folder " + scratch.folder.string() + " is in use by another quartet (process " +
+        EXPECT_NE(refused.out.find("quartet: error: the data folder " + scratch.path().string() + " is in use by another quartet (process " +
                                    std::to_string(getpid()) + ")"),
                   std::string::npos)
             << refused.out;
-        EXPECT_FALSE(std::filesystem::exists(scratch.folder / "settings.db")) << "the refused program opened no store";
+        EXPECT_FALSE(std::filesystem::exists(scratch.path() / "settings.db")) << "the refused program opened no store";
     }
     const Outcome free = runProgram(sim);
     EXPECT_EQ(free.status, 0) << "once the first lets go, the folder is free: " << free.out;
 }
 
 TEST(CommandLine, ASecretOfOneLetterIsRefusedAndTheRunEnds) {
-    const Outcome run = quartet::testing::runShell("QUARTET_ADJUST_APP_TOKEN=a QUARTET_DATA_DIR='" + dataFolder().string() + "' timeout 60 " +
-                                                   std::string(QUARTET_PROGRAM) + " sim --autoplay");
+    const Outcome run = quartet::testing::runShell(quartet::testing::programCommand("sim --autoplay", "QUARTET_ADJUST_APP_TOKEN=a timeout 60"));
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("quartet: warning: Configuration: the environment variable QUARTET_ADJUST_APP_TOKEN: a secret must be at least 8 "
                            "characters long"),
@@ -224,7 +223,7 @@ TEST(CommandLine, ASecretOfOneLetterIsRefusedAndTheRunEnds) {
 
 TEST(CommandLine, AnAdvertisementThatWouldNeverCloseIsRefusedAndTheRunEnds) {
     Scratch scratch;
-    const auto config = scratch.folder / "ads.json";
+    const auto config = scratch.path() / "ads.json";
     ASSERT_TRUE(engine::replaceTextFile(config, R"({"localAdService": {"showSeconds": 1e30}})").ok());
     const Outcome run = runProgram("sim --autoplay --chart " + (CONTENT / "Chart" / "1001.json").string() + " --config " + config.string());
     EXPECT_EQ(run.status, 0) << run.out;

@@ -92,8 +92,8 @@ public:
 };
 
 struct AdsWorld : ::testing::Test {
-    const ScratchFolder scratch{"ads"};
-    const std::filesystem::path folder = scratch.path();
+    const ScratchFolder settingsScratch{"ads"};
+    const std::filesystem::path folder = settingsScratch.path();
     APIData api;  // what each launch's shared asset starts from
     GoogleAdMobSettings adMob{"0123456789ABCDEF0123456789ABCDEF", "music", "banner-unit"};
     IntegrationSettings integration{"start1"};
