@@ -27,6 +27,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogFile.h"
 #include "engine/json/JsonWriter.h"
+#include "engine/net/HttpClient.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DataFolderLock.h"
@@ -99,8 +100,9 @@ std::optional<quartet::engine::DataFolderLock> lockDataFolder(const std::filesys
 }
 
 // Opens the settings store in the data folder (a broken file is set aside by the store itself),
-// reads the configuration, installs the local services and names the built-in content; none,
-// logged as an error, when a configuration file named on the command line cannot be read.
+// reads the configuration, installs the local services and the HTTP client (its trusted
+// authority, the database secret to redact), and names the built-in content; none, logged as an
+// error, when a configuration file named on the command line cannot be read.
 std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, const Options& options, const std::filesystem::path& folder) {
     engine.setSettings(std::make_unique<quartet::engine::SettingsStore>(
         quartet::engine::SettingsStore::open(folder / "settings.db", engine.log())));
@@ -110,6 +112,9 @@ std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, c
         return std::nullopt;
     }
     quartet::installLocalServices(engine, *configuration, folder);
+    engine.setHttp(std::make_unique<quartet::engine::HttpClient>(
+        engine.scheduler(), engine.log(),
+        quartet::engine::HttpSettings{configuration->network.trustedAuthorityFile, {configuration->songDatabase.secret}}));
     engine.setResources(quartet::engine::Resources(options.content));
     return *configuration;
 }

@@ -1,17 +1,20 @@
-// The engine's HTTP client over loopback against a bare libcurl loop in the same run: 200 song
-// icons fetched one after another (the goal: within 1.2× of bare, "vs_bare" ≤ 1.2), the longest
-// frame while 200 icons download (bytes only, then decoded on the main thread as the game does)
-// beside the longest quiet frame (the goal: "extra_ms" within 1 ms), and the whole catalogue of
-// 200 songs, charts inside, fetched and parsed. The server is cpp-httplib on a free loopback
-// port, serving the demo songs' icons and charts.
+// The engine's HTTP client against a real `quartet-songdb serve` process over loopback, beside a
+// bare libcurl loop in the same run: 200 song icons fetched one after another (the goal: within
+// 1.2× of bare, "vs_bare" ≤ 1.2), the longest frame while 200 icons download (bytes only, then
+// decoded on the main thread as the game does) beside the longest quiet frame (the goal:
+// "extra_ms" within 1 ms), and the whole catalogue of 200 songs, charts inside, fetched and
+// parsed. The served folder is built by `quartet-songdb build` from 200 copies of the demo songs,
+// each under a UID of its own. Frames run back to back, each told the wall-clock time the one
+// before it took, as the game's loop tells them; between frames the main thread yields the
+// processor (the game's loop sleeps there), and the icons also run with it spinning instead.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <httplib.h>
-#include <zlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +25,10 @@
 #include "engine/render/Texture.h"
 #include "engine/storage/Files.h"
 #include "game/menu/LEServerData.h"
+#include "tests/support/ServeProcess.h"
+#include "tests/support/Shell.h"
+#include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/SongInfo.h"
 
 namespace quartet {
 namespace {
@@ -32,123 +39,156 @@ using engine::HttpResult;
 using engine::Task;
 
 constexpr int SONGS = 200;
-constexpr int DEMO_SONGS = 6;
+constexpr int FIRST_UID = 100000;
+constexpr const char* SECRET = "bench-secret-0123456789abcdef";
+const char* const LANGUAGES[] = {"en", "ko", "ja"};
 
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-std::string demoFile(const std::string& folder, int song, const char* extension) {
-    const auto path = std::filesystem::path(QUARTET_CONTENT_DIR) / folder / (std::to_string(1001 + song % DEMO_SONGS) + extension);
-    auto text = engine::readTextFile(path);
-    return text ? *text : std::string();
-}
+std::string uidOf(int song) { return std::to_string(FIRST_UID + song); }
 
-// The catalogue of SONGS songs, every language listing them all, each carrying a demo chart.
-std::string catalogueOf(const std::string& base) {
-    LEServerData catalogue;
+// A song maker's folder of SONGS songs, each a demo song's chart, music and icon under its own
+// UID, name and place, spread over the three languages.
+void writeSongs(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> demos;
+    for (const auto& entry : std::filesystem::directory_iterator(QUARTET_DEMO_SONGS_DIR)) demos.push_back(entry.path());
+    std::sort(demos.begin(), demos.end());
+    std::filesystem::create_directories(folder);
     for (int i = 0; i < SONGS; ++i) {
-        const std::string uid = std::to_string(100000 + i);
-        GameData song{base + "/media/icons/" + std::to_string(i) + ".png", "Song " + uid, base + "/media/" + uid + ".ogg",
-                      "Artist " + uid, {"editor", demoFile("Chart", i, ".json")}, uid};
-        for (auto* list : {&catalogue.EngGameData, &catalogue.KorGameData, &catalogue.JapGameData}) list->push_back(song);
+        const std::filesystem::path song = folder / uidOf(i);
+        std::filesystem::copy(demos[static_cast<std::size_t>(i) % demos.size()], song, std::filesystem::copy_options::recursive);
+        const songdb::SongInfo info{uidOf(i), "Song " + uidOf(i), "Artist " + uidOf(i), LANGUAGES[i % 3], i % 2 == 0, i};
+        (void)engine::replaceTextFile(song / "song.json", engine::writeJson(info));
     }
-    return engine::writeJson(catalogue);
 }
 
-// The catalogue gzipped once, as a static host serves a compressed file. It goes out as bytes of
-// no particular type, or cpp-httplib would compress it again for every request with brotli at
-// full quality, which would time the server rather than the client.
-std::string gzipped(const std::string& text) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, text.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
-// Serves the icons and the catalogue until the benchmark ends.
-class IconServer {
+// The database folder built from those songs and served by `quartet-songdb serve` until the
+// benchmarks end; every benchmark shares it.
+class ServedCatalogue {
 public:
-    IconServer() {
-        server_.set_tcp_nodelay(true);
-        server_.set_keep_alive_max_count(100000);
-        for (int i = 0; i < DEMO_SONGS; ++i) icons_.push_back(demoFile("Icon", i, ".png"));
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        catalogue_ = catalogueOf(url(""));
-        compressed_ = gzipped(catalogue_);
-        server_.Get(R"(/media/icons/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(icons_[static_cast<std::size_t>(std::stoi(req.matches[1])) % icons_.size()], "image/png");
-        });
-        server_.Get("/.json", [this](const httplib::Request&, httplib::Response& res) {
-            res.set_header("Content-Encoding", "gzip");
-            res.set_content(compressed_, "application/octet-stream");
-        });
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
+    ServedCatalogue() {
+        std::filesystem::remove_all(scratch_);
+        writeSongs(scratch_ / "songs");
+        const auto built = testing::runShell(std::string(QUARTET_SONGDB_PROGRAM) + " build '" + (scratch_ / "songs").string() +
+                                             "' --out '" + database().string() + "' --base-url http://127.0.0.1");
+        buildOutput_ = built.out;
+        if (built.status != 0) return;
+        (void)engine::replaceTextFile(scratch_ / "secret", SECRET);
+        server_ = std::make_unique<testing::ServeProcess>(database(), scratch_ / "secret", scratch_ / "access.log");
+        const auto document = engine::readTextFile(database() / songdb::DatabaseFolder::DOCUMENT_FILE);
+        if (document) catalogueBytes_ = document->size();
     }
-    ~IconServer() {
-        server_.stop();
-        thread_.join();
+    ~ServedCatalogue() {
+        server_.reset();
+        std::filesystem::remove_all(scratch_);
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-    std::string icon(int i) const { return url("/media/icons/" + std::to_string(i) + ".png"); }
-    std::size_t catalogueBytes() const { return catalogue_.size(); }
+
+    /// Empty when serving; else why not.
+    std::string failure() const {
+        if (!server_) return "quartet-songdb build failed: " + buildOutput_;
+        return server_->port() > 0 ? std::string() : "quartet-songdb serve did not start";
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server_->port()) + path; }
+    std::string icon(int song) const { return url("/media/" + uidOf(song % SONGS) + "/icon.png"); }
+    std::string catalogue() const { return url(std::string("/.json?auth=") + SECRET); }
+    std::size_t catalogueBytes() const { return catalogueBytes_; }
 
 private:
-    httplib::Server server_;
-    std::vector<std::string> icons_;
-    std::string catalogue_;
-    std::string compressed_;
-    int port_ = 0;
-    std::thread thread_;
+    std::filesystem::path database() const { return scratch_ / "db"; }
+
+    std::filesystem::path scratch_ = std::filesystem::temp_directory_path() / ("quartet-netbench-" + std::to_string(getpid()));
+    std::string buildOutput_;
+    std::unique_ptr<testing::ServeProcess> server_;
+    std::size_t catalogueBytes_ = 0;
+};
+
+const ServedCatalogue& served() {
+    static const ServedCatalogue catalogue;
+    return catalogue;
+}
+
+// How the main thread spends the moment between two frames.
+enum class BetweenFrames {
+    Spin,   // straight on to the next frame, holding the processor
+    Yield,  // gives the processor to any thread waiting for it, as the game's loop does while it waits for its next frame
+};
+
+// Runs frames back to back, each told the wall-clock time since the one before it began.
+class FrameLoop {
+public:
+    explicit FrameLoop(Engine& engine, BetweenFrames between = BetweenFrames::Yield) : engine_(engine), between_(between) {}
+    void frame() {
+        const auto now = Clock::now();
+        engine_.runFrame(std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+    }
+    void pause() const {
+        if (between_ == BetweenFrames::Yield) std::this_thread::yield();
+    }
+    template <class T>
+    void await(const Task<T>& task) {
+        while (!task.done()) {
+            frame();
+            pause();
+        }
+    }
+
+private:
+    Engine& engine_;
+    BetweenFrames between_;
+    Clock::time_point last_ = Clock::now();
 };
 
 std::size_t collect(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
 // The baseline: one easy handle, its connection reused, the same requests one after another; 0 when one fails.
-double bareSecondsFor200(const IconServer& server, CURL* easy) {
+double bareSecondsFor200(CURL* easy) {
     const auto start = Clock::now();
     for (int i = 0; i < SONGS; ++i) {
-        curl_easy_setopt(easy, CURLOPT_URL, server.icon(i).c_str());
+        curl_easy_setopt(easy, CURLOPT_URL, served().icon(i).c_str());
         if (curl_easy_perform(easy) != CURLE_OK) return 0;
     }
     return secondsSince(start);
 }
 
-// Runs frames back to back until the task is done, as a game busy with nothing else would.
-template <class T>
-void awaitFrames(Engine& engine, const Task<T>& task) {
-    while (!task.done()) engine.runFrame(1.0 / 60);
+// The icons one after another as the game fetches: each awaited in turn by one operation; the failures.
+Task<int> fetchInTurn(Engine& engine) {
+    int failures = 0;
+    for (int i = 0; i < SONGS; ++i) {
+        const HttpResult result = co_await engine.http().get(served().icon(i));
+        failures += !result.ok();
+    }
+    co_return failures;
 }
 
 // The engine's client making the same requests; 0 when one fails.
-double clientSecondsFor200(const IconServer& server, Engine& engine) {
+double clientSecondsFor200(Engine& engine, BetweenFrames between) {
+    FrameLoop frames(engine, between);
     const auto start = Clock::now();
-    for (int i = 0; i < SONGS; ++i) {
-        const Task<HttpResult> task = engine.http().get(server.icon(i));
-        awaitFrames(engine, task);
-        if (!task.result().ok()) return 0;
-    }
-    return secondsSince(start);
+    const Task<int> fetching = fetchInTurn(engine);
+    frames.await(fetching);
+    return fetching.result() == 0 ? secondsSince(start) : 0;
+}
+
+bool skippedWithoutServer(benchmark::State& state) {
+    const std::string failure = served().failure();
+    if (!failure.empty()) state.SkipWithError(failure.c_str());
+    return !failure.empty();
 }
 
 void BM_Icons200Sequential(benchmark::State& state) {
-    IconServer server;
+    if (skippedWithoutServer(state)) return;
     Engine engine;
     engine.log().setSink({});
     CURL* easy = curl_easy_init();
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");  // as the client asks
-    bareSecondsFor200(server, easy);
-    clientSecondsFor200(server, engine);
+    bareSecondsFor200(easy);
+    const auto between = static_cast<BetweenFrames>(state.range(0));
+    clientSecondsFor200(engine, between);
     double bare = 0, client = 0;
     for (auto _ : state) {
-        const double bareRun = bareSecondsFor200(server, easy), clientRun = clientSecondsFor200(server, engine);
+        const double bareRun = bareSecondsFor200(easy), clientRun = clientSecondsFor200(engine, between);
         if (bareRun == 0 || clientRun == 0) state.SkipWithError("an icon download failed");
         bare += bareRun;
         client += clientRun;
@@ -163,11 +203,13 @@ void BM_Icons200Sequential(benchmark::State& state) {
 // The longest of frames run back to back while the condition holds, in milliseconds.
 template <class Condition>
 double longestFrameMs(Engine& engine, Condition running) {
+    FrameLoop frames(engine);
     Clock::duration longest{};
     while (running()) {
         const auto start = Clock::now();
-        engine.runFrame(1.0 / 60);
+        frames.frame();
         longest = std::max(longest, Clock::now() - start);
+        frames.pause();
     }
     return std::chrono::duration<double, std::milli>(longest).count();
 }
@@ -175,56 +217,65 @@ double longestFrameMs(Engine& engine, Condition running) {
 // The longest frame while SONGS icons download one after another, each started in the frame the
 // one before it came back in; fetch(url) starts one download.
 template <class Fetch>
-double longestFrameDownloadingMs(Engine& engine, const IconServer& server, Fetch fetch) {
+double longestFrameDownloadingMs(Engine& engine, Fetch fetch) {
     int downloads = 0;
-    auto icon = fetch(server.icon(0));
+    auto icon = fetch(served().icon(0));
     return longestFrameMs(engine, [&] {
-        if (icon.done() && ++downloads < SONGS) icon = fetch(server.icon(downloads));
+        if (icon.done() && ++downloads < SONGS) icon = fetch(served().icon(downloads));
         return downloads < SONGS;
     });
 }
 
-// Argument 0: the icons' bytes only; 1: each icon decoded on the main thread as it arrives.
+// Argument 0: the icons' bytes only; 1: each icon decoded on the main thread as it arrives. The
+// quiet frames run for as long as the downloads took, so both see the same share of the
+// machine's other work.
 void BM_LongestFrameDuring200Downloads(benchmark::State& state) {
-    IconServer server;
+    if (skippedWithoutServer(state)) return;
     Engine engine;
     engine.log().setSink({});
     double quiet = 0, loaded = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         loaded = std::max(loaded, state.range(0) == 0
-                                      ? longestFrameDownloadingMs(engine, server, [&](std::string url) { return engine.http().get(std::move(url)); })
-                                      : longestFrameDownloadingMs(engine, server, [&](std::string url) { return engine.http().getImage(std::move(url)); }));
-        int frames = 0;
-        quiet = std::max(quiet, longestFrameMs(engine, [&] { return ++frames <= 2000; }));
+                                      ? longestFrameDownloadingMs(engine, [&](std::string url) { return engine.http().get(std::move(url)); })
+                                      : longestFrameDownloadingMs(engine, [&](std::string url) { return engine.http().getImage(std::move(url)); }));
+        const auto quietUntil = Clock::now() + (Clock::now() - start);
+        quiet = std::max(quiet, longestFrameMs(engine, [&] { return Clock::now() < quietUntil; }));
     }
     state.counters["downloading_ms"] = loaded;
     state.counters["quiet_ms"] = quiet;
     state.counters["extra_ms"] = loaded - quiet;
 }
 
+std::size_t songCount(const LEServerData& catalogue) {
+    return catalogue.EngGameData.size() + catalogue.KorGameData.size() + catalogue.JapGameData.size();
+}
+
 void BM_Catalogue200FetchedAndParsed(benchmark::State& state) {
-    IconServer server;
+    if (skippedWithoutServer(state)) return;
     Engine engine;
     engine.log().setSink({});
+    FrameLoop frames(engine);
     double fetching = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        const auto text = engine.http().getText(server.url("/.json"));
-        awaitFrames(engine, text);
+        const auto text = engine.http().getText(served().catalogue());
+        frames.await(text);
         fetching += secondsSince(start);
         if (!text.result()) state.SkipWithError(text.result().error().message.c_str());
         auto catalogue = LEServerData::Parse(*text.result());
-        if (!catalogue || catalogue->EngGameData.size() != SONGS) state.SkipWithError("the catalogue did not parse");
+        if (!catalogue || songCount(*catalogue) != SONGS) state.SkipWithError("the catalogue did not parse");
         benchmark::DoNotOptimize(catalogue);
     }
     state.counters["fetch_ms"] = fetching / static_cast<double>(state.iterations()) * 1000;
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(server.catalogueBytes()));
-    state.counters["catalogue_kb"] = static_cast<double>(server.catalogueBytes()) / 1024;
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(served().catalogueBytes()));
+    state.counters["catalogue_kb"] = static_cast<double>(served().catalogueBytes()) / 1024;
 }
 
 }  // namespace
 
-BENCHMARK(BM_Icons200Sequential)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Argument 0: the main thread spins from frame to frame; 1: it yields between frames.
+BENCHMARK(BM_Icons200Sequential)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_LongestFrameDuring200Downloads)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Catalogue200FetchedAndParsed)->Unit(benchmark::kMillisecond);
 

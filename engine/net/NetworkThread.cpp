@@ -55,7 +55,9 @@ std::size_t receive(char* data, std::size_t size, std::size_t count, void* user)
         transfer.tooLarge = true;
         return 0;
     }
-    transfer.body.insert(transfer.body.end(), data, data + bytes);
+    // As unsigned bytes, so the copy is one block move rather than a conversion byte by byte.
+    const auto* first = reinterpret_cast<const unsigned char*>(data);
+    transfer.body.insert(transfer.body.end(), first, first + bytes);
     return bytes;
 }
 

@@ -82,6 +82,7 @@ struct ConfigurationProbe {
     Probe<SongDatabaseSettings, Second> songDatabase;
     std::string language = Second ? "?" : "";
     Probe<FileLimits, Second> fileLimits;
+    Probe<NetworkSettings, Second> network;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(Configuration::API_DATA, &ConfigurationProbe::apiData),
@@ -92,7 +93,8 @@ struct ConfigurationProbe {
                           engine::field(Configuration::REMOTE_SETTINGS, &ConfigurationProbe::remoteSettings),
                           engine::field(Configuration::FILE_LIMITS, &ConfigurationProbe::fileLimits),
                           engine::field(Configuration::SONG_DATABASE, &ConfigurationProbe::songDatabase),
-                          engine::field(Configuration::LANGUAGE, &ConfigurationProbe::language)};
+                          engine::field(Configuration::LANGUAGE, &ConfigurationProbe::language),
+                          engine::field(Configuration::NETWORK, &ConfigurationProbe::network)};
     }
 };
 static_assert(std::tuple_size_v<decltype(ConfigurationProbe<false>::jsonFields())> ==
@@ -121,6 +123,7 @@ Result<Configuration> readOver(Configuration base, std::string_view text) {
     overlay<SongDatabaseSettings>(base.songDatabase, first->songDatabase, second.songDatabase);
     if (first->language == second.language) base.language = first->language;
     overlay<FileLimits>(base.fileLimits, first->fileLimits, second.fileLimits);
+    overlay<NetworkSettings>(base.network, first->network, second.network);
     return base;
 }
 
@@ -258,6 +261,18 @@ void checkRanges(Configuration& c, const Configuration& fallback, const fs::path
     checkFileLimits(c.fileLimits, fallback.fileLimits, file, log);
 }
 
+// A trusted authority file this layer names is taken from the layer's folder when relative, and
+// must be readable; one that is not is reported and the one before it kept.
+void checkTrustedAuthority(std::string& file, const std::string& fallback, const fs::path& layer, Log& log) {
+    if (file == fallback || file.empty()) return;
+    if (fs::path(file).is_relative()) file = (layer.parent_path() / file).string();
+    const auto readable = [](const std::string& path) {
+        std::error_code missing;
+        return fs::is_regular_file(path, missing) && std::ifstream(path).good();
+    };
+    check(file, fallback, readable, "network.trustedAuthorityFile", "cannot be read", layer, log);
+}
+
 // Reads one layer over the configuration so far; a layer that fails changes nothing.
 void readLayer(Configuration& configuration, const fs::path& file, const std::string& text, std::string_view fallbackNote,
                Log& log) {
@@ -268,6 +283,7 @@ void readLayer(Configuration& configuration, const fs::path& file, const std::st
     }
     checkRanges(*read, configuration, file, log);
     checkSecrets(read->apiData, configuration.apiData, file, log);
+    checkTrustedAuthority(read->network.trustedAuthorityFile, configuration.network.trustedAuthorityFile, file, log);
     configuration = std::move(*read);
 }
 

@@ -87,6 +87,17 @@ struct SongDatabaseSettings {
 /// The language index of a language code: 0 for "en", 1 for "ko", 2 for "ja"; none for another code.
 std::optional<int> languageIndex(std::string_view code);
 
+/// Settings of the HTTP client.
+struct NetworkSettings {
+    // A PEM file of certificate authorities trusted besides the system's, for a self-hosted server
+    // with its own certificate; empty for none. A relative path is taken from its file's folder.
+    std::string trustedAuthorityFile;
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("trustedAuthorityFile", &NetworkSettings::trustedAuthorityFile)};
+    }
+};
+
 /// The whole file: one object per section.
 struct Configuration {
     static constexpr std::string_view API_DATA = "APIData";
@@ -98,6 +109,7 @@ struct Configuration {
     static constexpr std::string_view SONG_DATABASE = "songDatabase";
     static constexpr std::string_view LANGUAGE = "language";
     static constexpr std::string_view FILE_LIMITS = "fileLimits";
+    static constexpr std::string_view NETWORK = "network";
 
     APIData apiData;
     GoogleAdMobSettings adMob;
@@ -108,6 +120,7 @@ struct Configuration {
     SongDatabaseSettings songDatabase;
     std::string language = "en";  // the songs listed online: "en", "ko" or "ja"
     FileLimits fileLimits;
+    NetworkSettings network;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field(API_DATA, &Configuration::apiData), engine::field(AD_MOB, &Configuration::adMob),
@@ -116,7 +129,8 @@ struct Configuration {
                           engine::field(APPLICATION, &Configuration::application),
                           engine::field(REMOTE_SETTINGS, &Configuration::remoteSettings),
                           engine::field(FILE_LIMITS, &Configuration::fileLimits),
-                          engine::field(SONG_DATABASE, &Configuration::songDatabase), engine::field(LANGUAGE, &Configuration::language)};
+                          engine::field(SONG_DATABASE, &Configuration::songDatabase), engine::field(LANGUAGE, &Configuration::language),
+                          engine::field(NETWORK, &Configuration::network)};
     }
 };
 

@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 #include <fmt/format.h>
+#include <zlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "engine/storage/Files.h"
 #include "tools/songdb/DatabaseFolder.h"
@@ -16,6 +18,8 @@ namespace {
 
 constexpr const char* JSON_TYPE = "application/json";  // exactly this, so the server compresses it
 constexpr std::string_view JSON_SUFFIX = ".json";
+constexpr int GZIP_WINDOW_BITS = 15 + 16;  // the largest window, with a gzip header
+constexpr int GZIP_MEMORY_LEVEL = 8;
 
 // A strong validator from the content itself: FNV-1a over the bytes.
 std::string entityTagOf(std::string_view body) {
@@ -38,15 +42,58 @@ bool matchesAny(const std::string& ifNoneMatch, const std::string& tag) {
     return false;
 }
 
+// The document gzipped once at start, so no request pays for compressing it again; none when
+// zlib cannot (then every client gets the plain document).
+std::optional<std::string> gzipped(std::string_view text) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, GZIP_MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (!finished) return std::nullopt;
+    return out;
+}
+
+std::string trimmed(std::string text) {
+    text.erase(0, text.find_first_not_of(' '));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// True when the Accept-Encoding header lists gzip (or *) with a weight above zero.
+bool acceptsGzip(const std::string& acceptEncoding) {
+    std::size_t start = 0;
+    while (start < acceptEncoding.size()) {
+        const std::size_t end = std::min(acceptEncoding.find(',', start), acceptEncoding.size());
+        const std::string entry = acceptEncoding.substr(start, end - start);
+        const std::size_t parameters = std::min(entry.find(';'), entry.size());
+        const std::string coding = trimmed(entry.substr(0, parameters));
+        const std::size_t weight = entry.find("q=", parameters);
+        const bool wanted = weight == std::string::npos || std::strtod(entry.c_str() + weight + 2, nullptr) > 0;
+        if ((coding == "gzip" || coding == "*") && wanted) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Tags the answer; true (and 304) when the client already holds what carries that tag.
+bool notModified(const httplib::Request& request, httplib::Response& response, const std::string& tag) {
+    response.set_header("ETag", tag);
+    if (!request.has_header("If-None-Match") || !matchesAny(request.get_header_value("If-None-Match"), tag)) return false;
+    response.status = 304;
+    return true;
+}
+
 // Leaves the status unset on success, so the server answers a Range request with 206 and the range.
 void answer(const httplib::Request& request, httplib::Response& response, const std::string& body, const std::string& tag,
             const std::string& contentType) {
-    response.set_header("ETag", tag);
-    if (request.has_header("If-None-Match") && matchesAny(request.get_header_value("If-None-Match"), tag)) {
-        response.status = 304;
-        return;
-    }
-    response.set_content(body, contentType);
+    if (!notModified(request, response, tag)) response.set_content(body, contentType);
 }
 
 void answerError(httplib::Response& response, int status, std::string_view message) {
@@ -74,16 +121,33 @@ class SongDatabaseServer::State {
 public:
     State(ServerSecret secret_, engine::Log& log_, std::string document_, JsonTree tree_, std::filesystem::path folder)
         : secret(std::move(secret_)), log(log_), document(std::move(document_)), documentTag(entityTagOf(document)),
-          tree(std::move(tree_)), media(folder / DatabaseFolder::MEDIA_FOLDER) {}
+          gzippedDocument(gzipped(document)), gzippedDocumentTag(entityTagOf(gzippedDocument.value_or(""))), tree(std::move(tree_)),
+          media(folder / DatabaseFolder::MEDIA_FOLDER) {}
 
     ServerSecret secret;
     engine::Log& log;
     std::string document;
     std::string documentTag;
+    std::optional<std::string> gzippedDocument;  // its own entity tag: another representation of the same document
+    std::string gzippedDocumentTag;
     JsonTree tree;
     MediaFolder media;
     std::optional<std::string> settings;
     std::string settingsTag;
+
+    // The whole document, as stored gzip bytes for a client that accepts them. Both go out as
+    // providers of known length, which the server sends as they stand: a body given with
+    // set_content would be compressed again for every request.
+    void answerDocument(const httplib::Request& request, httplib::Response& response) const {
+        response.set_header("Vary", "Accept-Encoding");
+        const bool gzip = gzippedDocument && acceptsGzip(request.get_header_value("Accept-Encoding"));
+        if (notModified(request, response, gzip ? gzippedDocumentTag : documentTag)) return;
+        if (gzip) response.set_header("Content-Encoding", "gzip");
+        const std::string& body = gzip ? *gzippedDocument : document;
+        response.set_content_provider(body.size(), JSON_TYPE, [&body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(body.data() + offset, length);
+        });
+    }
 };
 
 SongDatabaseServer::SongDatabaseServer(std::unique_ptr<State> state, std::unique_ptr<httplib::Server> server, std::string address)
@@ -114,6 +178,7 @@ engine::Result<std::unique_ptr<SongDatabaseServer>> SongDatabaseServer::open(con
     } else {
         server = std::make_unique<httplib::Server>();
     }
+    server->set_tcp_nodelay(true);  // or each answer's last segment waits for the client's delayed acknowledgement
     const int port = options.port == 0 ? server->bind_to_any_port(options.bind)
                                        : (server->bind_to_port(options.bind, options.port) ? options.port : -1);
     if (port < 0) return engine::Error{fmt::format("cannot listen on {} port {}", options.bind, options.port)};
@@ -151,7 +216,7 @@ void SongDatabaseServer::route() {
         if (!std::string_view(request.path).ends_with(JSON_SUFFIX))
             return answerError(response, 404, "Not found: a database path ends in .json");
         const std::vector<std::string> keys = keysOf(request.path);
-        if (keys.empty()) return answer(request, response, state.document, state.documentTag, JSON_TYPE);
+        if (keys.empty()) return state.answerDocument(request, response);
         const std::string body = state.tree.subtree(keys).value_or("null");
         answer(request, response, body, entityTagOf(body), JSON_TYPE);
     });

@@ -4,8 +4,9 @@
 //   GET /<key>/<key>.json?auth=SECRET  a subtree (array elements by index), null when absent
 //   GET /media/...                     media files, without the secret, with byte ranges
 //   GET /settings/ServerData.json      the remote settings document, without the secret
-// Every answer carries an ETag and a matching If-None-Match gets 304; JSON is compressed when the
-// client accepts it. Other methods get 405. The access log never shows a query, nor the secret.
+// Every answer carries an ETag and a matching If-None-Match gets 304. The whole document is gzipped
+// once at start and those bytes go to every client that accepts gzip; other JSON is compressed per
+// answer. Other methods get 405. The access log never shows a query, nor the secret.
 #include <filesystem>
 #include <memory>
 #include <optional>

@@ -137,6 +137,33 @@ TEST_F(ConfigurationTest, FileCapsAreSettingsAboveZeroAndTheShippedOnesAreTheBui
     EXPECT_TRUE(log.contains(userFile.string() + ": fileLimits.pictureBytes: -1 is not above 0; 8388608 is used instead"));
 }
 
+TEST_F(ConfigurationTest, ATrustedAuthorityFileIsTakenFromTheConfigurationFolderAndMustBeReadable) {
+    std::ofstream(userFile.parent_path() / "own-ca.pem") << "-----BEGIN CERTIFICATE-----\n";
+    struct Case {
+        std::string file;      // as the user's file names it; empty: not named
+        std::string expected;  // what the client is given
+        bool reported;
+    };
+    const Case cases[] = {
+        {"", "", false},
+        {"own-ca.pem", (userFile.parent_path() / "own-ca.pem").string(), false},
+        {(userFile.parent_path() / "own-ca.pem").string(), (userFile.parent_path() / "own-ca.pem").string(), false},
+        {"missing-ca.pem", "", true},
+        {folder.string(), "", true},  // a folder is not a file of authorities
+    };
+    EXPECT_EQ(load().network.trustedAuthorityFile, "") << "the shipped defaults trust no extra authority";
+    for (const Case& c : cases) {
+        log.startCapture();
+        writeUserFile(c.file.empty() ? "{}" : R"({"network": {"trustedAuthorityFile": ")" + c.file + R"("}})");
+        EXPECT_EQ(load().network.trustedAuthorityFile, c.expected) << c.file;
+        ASSERT_EQ(log.captured().size(), c.reported ? 1u : 0u) << c.file;
+        if (c.reported) {
+            EXPECT_NE(log.captured()[0].find(userFile.string() + ": network.trustedAuthorityFile: "), std::string::npos)
+                << log.captured()[0];
+        }
+    }
+}
+
 TEST_F(ConfigurationTest, AFileNamedOnTheCommandLineMustExist) {
     writeUserFile(R"({"APIData": {"SingularTime": 5}})");
     const fs::path given = folder / "given.json";

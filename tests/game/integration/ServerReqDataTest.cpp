@@ -11,7 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/services/LocalAttribution.h"
 #include "tests/engine/net/LoopbackServer.h"
-#include "tests/tools/songdb/ServeProcess.h"
+#include "tests/support/ServeProcess.h"
 #include "tests/tools/songdb/SongdbFolders.h"
 #include "tools/songdb/CatalogueBuilder.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/storage/Files.h"
 #include "game/menu/LEServerData.h"
-#include "ServeProcess.h"
+#include "support/ServeProcess.h"
 #include "SongdbFolders.h"
 #include "tools/songdb/CatalogueBuilder.h"
 #include "tools/songdb/DatabaseFolder.h"
@@ -145,6 +145,23 @@ TEST_F(ServedDemoSongs, CompressesForAClientThatAcceptsGzip) {
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->has_header("Content-Encoding"));
     EXPECT_EQ(plain->body, document);
+}
+
+TEST_F(ServedDemoSongs, StoredGzipOfTheDocumentReadsBackAsTheDocumentAndHasItsOwnTag) {
+    const auto plain = client().Get("/.json" + AUTH, {{"Accept-Encoding", "identity"}});
+    const auto zipped = client().Get("/.json" + AUTH, {{"Accept-Encoding", "br;q=0, gzip;q=0.5"}});
+    ASSERT_TRUE(plain && zipped);
+    EXPECT_EQ(zipped->body, document);  // the client unpacks it
+    EXPECT_NE(zipped->get_header_value("ETag"), plain->get_header_value("ETag"));
+    EXPECT_EQ(zipped->get_header_value("Content-Type"), "application/json");
+    httplib::Client raw = client();
+    raw.set_decompress(false);
+    for (const char* refusing : {"gzip;q=0", "identity", "deflate"}) {
+        const auto answer = raw.Get("/.json" + AUTH, {{"Accept-Encoding", refusing}});
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(answer->has_header("Content-Encoding")) << refusing;
+        EXPECT_EQ(answer->body, document) << refusing;
+    }
 }
 
 TEST_F(ServedDemoSongs, ServesByteRangesOfMedia) {

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backends/headless/HeadlessDriver.h"
+#include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/Texture.h"
+#include "engine/storage/Files.h"
+#include "game/board/SongData.h"
+#include "game/menu/LEServerData.h"
+#include "support/ServeProcess.h"
+#include "support/Shell.h"
+#include "tests/tools/songdb/SongdbFolders.h"
+
+using namespace quartet;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::string SECRET = "e2eVq3Lm8Tz1Rk6Wp0Ys4Nd9Hx2Jc7Bf5Ga";
+// The address the catalogue is built for; the test finds the same paths on the served port.
+const std::string BASE_URL = "http://songs.example.test";
+constexpr auto PATIENCE = 20s;
+constexpr std::size_t DEMO_SONG_COUNT = 6;
+
+// The media address the catalogue names, on the server the test started.
+std::string served(const std::string& address, int port) {
+    EXPECT_TRUE(address.starts_with(BASE_URL + "/media/")) << address;
+    return "http://127.0.0.1:" + std::to_string(port) + address.substr(BASE_URL.size());
+}
+
+std::vector<GameData> everySong(const LEServerData& catalogue) {
+    std::vector<GameData> songs = catalogue.EngGameData;
+    songs.insert(songs.end(), catalogue.KorGameData.begin(), catalogue.KorGameData.end());
+    songs.insert(songs.end(), catalogue.JapGameData.begin(), catalogue.JapGameData.end());
+    return songs;
+}
+
+class SongDatabaseEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        e.log().setSink({});
+        e.scenes().registerScene("Main", [](engine::Scene&) {});
+        driver.loadScene("Main");
+    }
+
+    // Runs frames in real time until the condition holds or the patience runs out.
+    bool runUntil(const std::function<bool()>& condition) {
+        const auto deadline = Clock::now() + PATIENCE;
+        while (!condition() && Clock::now() < deadline) {
+            driver.step();
+            std::this_thread::sleep_for(1ms);
+        }
+        return condition();
+    }
+
+    quartet::testing::SongdbScratch scratch;
+    engine::Engine e;
+    headless::HeadlessDriver driver{e};
+};
+
+TEST_F(SongDatabaseEndToEnd, TheClientFetchesTheBuiltDemoCatalogueAndDecodesEveryIconAndClip) {
+    const std::filesystem::path database = scratch.path / "db";
+    const quartet::testing::ShellOutcome built =
+        quartet::testing::runShell(std::string(QUARTET_SONGDB_PROGRAM) + " build '" + quartet::testing::DEMO_SONGS.string() +
+                                   "' --out '" + database.string() + "' --base-url " + BASE_URL);
+    ASSERT_EQ(built.status, 0) << built.out;
+    quartet::testing::writeFile(scratch.path / "secret", SECRET + "\n");
+    quartet::testing::ServeProcess server(database, scratch.path / "secret", scratch.path / "access.log");
+    ASSERT_GT(server.port(), 0) << *engine::readTextFile(scratch.path / "access.log");
+
+    const auto document = e.http().getText("http://127.0.0.1:" + std::to_string(server.port()) + "/.json?auth=" + SECRET);
+    ASSERT_TRUE(runUntil([&] { return document.done(); }));
+    ASSERT_TRUE(document.result().ok()) << document.result().error().message;
+    const auto catalogue = LEServerData::Parse(*document.result());
+    ASSERT_TRUE(catalogue.ok()) << catalogue.error().message;
+    const std::vector<GameData> songs = everySong(*catalogue);
+    ASSERT_EQ(songs.size(), DEMO_SONG_COUNT);
+
+    std::vector<engine::Task<engine::Result<std::shared_ptr<const engine::Texture>>>> icons;
+    std::vector<engine::Task<engine::Result<engine::AudioClipPtr>>> clips;
+    for (const GameData& song : songs) {
+        EXPECT_TRUE(SongData::Parse(song.EditData.Json).ok()) << song.UID;
+        icons.push_back(e.http().getImage(served(song.SongIconURL, server.port())));
+        clips.push_back(e.http().getAudio(served(song.SongURL, server.port())));
+    }
+    ASSERT_TRUE(runUntil([&] { return e.http().inFlight() == 0; }));
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        SCOPED_TRACE(songs[i].UID);
+        ASSERT_TRUE(icons[i].done() && clips[i].done());
+        ASSERT_TRUE(icons[i].result().ok()) << icons[i].result().error().message;
+        EXPECT_GT((*icons[i].result())->width(), 0);
+        ASSERT_TRUE(clips[i].result().ok()) << clips[i].result().error().message;
+        EXPECT_GT((*clips[i].result())->length(), 1.0);
+    }
+}
+
+}  // namespace
