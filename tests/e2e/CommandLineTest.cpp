@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/sim/GameSim.h"
+#include "e2e/ProgramRun.h"
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Files.h"
 #include "game/board/SongData.h"
-#include "support/Shell.h"
 #include "support/SmallDisk.h"
 
 using namespace quartet;
@@ -22,30 +21,8 @@ namespace {
 const std::filesystem::path CONTENT = QUARTET_CONTENT_DIR;
 
 using Outcome = quartet::testing::ShellOutcome;
-
-// The program's data folder (its log, and saved games where no --data-dir is given) for this
-// test process, so no run writes into the user's own folder; removed when the process ends.
-const std::filesystem::path& dataFolder() {
-    struct Folder {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / ("quartet-cli-data-" + std::to_string(getpid()));
-        ~Folder() { std::filesystem::remove_all(path); }
-    };
-    static const Folder folder;
-    return folder.path;
-}
-
-// Runs the program with arguments (no shell words), both outputs captured.
-Outcome runProgram(const std::string& arguments) {
-    return quartet::testing::runShell("QUARTET_DATA_DIR='" + dataFolder().string() + "' " + std::string(QUARTET_PROGRAM) + " " + arguments);
-}
-
-struct Scratch {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("quartet-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                    std::to_string(getpid()));
-    Scratch() { std::filesystem::create_directories(folder); }
-    ~Scratch() { std::filesystem::remove_all(folder); }
-};
+using quartet::testing::runProgram;
+using Scratch = quartet::testing::ScratchFolder;
 
 TEST(CommandLine, SimPlaysADemoChartThroughTheWholeGameAndCreditsItsGems) {
     const auto chart = SongData::Parse(engine::readTextFile(CONTENT / "Chart" / "1002.json").value());
@@ -83,7 +60,7 @@ TEST(CommandLine, ABadChartEndsWithStatus2AndSaysWhatIsWrong) {
     };
     for (const Case& c : {Case{"notjson.json", "{\"header\": ", "ends before the JSON is complete"},
                           Case{"lanes.json", R"({"tileData":[{"time":1,"column":7,"tileCount":1}],"speed":6})", "tileData[0].column"}}) {
-        const auto file = scratch.folder / c.name;
+        const auto file = scratch.path() / c.name;
         ASSERT_TRUE(engine::replaceTextFile(file, c.text).ok());
         const Outcome run = runProgram("sim --autoplay --chart " + file.string());
         EXPECT_EQ(run.status, 2) << c.name;
@@ -120,7 +97,7 @@ TEST(CommandLine, AChartBeyondWhatABoardHoldsOrWithNothingToPlayEndsWithStatus2)
         {"utf16.json", std::string("\xFF\xFE{\0}\0", 6), "not JSON: the text is UTF-16 (little-endian)"},
     };
     for (const Case& c : cases) {
-        const auto file = scratch.folder / c.name;
+        const auto file = scratch.path() / c.name;
         ASSERT_TRUE(engine::replaceTextFile(file, c.text).ok());
         for (const std::string mode : {"sim --autoplay", "play --headless --frames 5"}) {
             const Outcome run = runProgram(mode + " --chart " + file.string());
@@ -132,20 +109,19 @@ TEST(CommandLine, AChartBeyondWhatABoardHoldsOrWithNothingToPlayEndsWithStatus2)
 
 // Runs the program as runProgram does, stopped after a minute if it blocks (as opening a FIFO did).
 Outcome runProgramOrStop(const std::string& arguments) {
-    return quartet::testing::runShell("QUARTET_DATA_DIR='" + dataFolder().string() + "' timeout 60 " + std::string(QUARTET_PROGRAM) + " " +
-                                      arguments);
+    return quartet::testing::runShell(quartet::testing::programCommand(arguments, "timeout 60"));
 }
 
 // A FIFO or a device as the chart or the music is refused at once by its type, and a chart over
 // its cap (a setting) by its size, each with the file's name.
 TEST(CommandLine, OnlyRegularChartAndMusicFilesUnderTheirCapsAreRead) {
     Scratch scratch;
-    const auto fifo = scratch.folder / "pipe.json";
+    const auto fifo = scratch.path() / "pipe.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const auto huge = scratch.folder / "huge.json";
+    const auto huge = scratch.path() / "huge.json";
     ASSERT_TRUE(engine::replaceTextFile(huge, "").ok());
     std::filesystem::resize_file(huge, 100u << 20);  // sparse: no 100 MB are written
-    const auto config = scratch.folder / "small.json";
+    const auto config = scratch.path() / "small.json";
     ASSERT_TRUE(engine::replaceTextFile(config, R"({"fileLimits":{"chartBytes":100}})").ok());
     const std::string chart = (CONTENT / "Chart" / "1004.json").string();
     struct Case {
@@ -165,7 +141,7 @@ TEST(CommandLine, OnlyRegularChartAndMusicFilesUnderTheirCapsAreRead) {
         EXPECT_EQ(run.status, 2) << c.arguments << ": " << run.out;
         EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
     }
-    const auto marked = scratch.folder / "marked.json";
+    const auto marked = scratch.path() / "marked.json";
     ASSERT_TRUE(engine::replaceTextFile(marked, "\xEF\xBB\xBF" + engine::readTextFile(chart).value()).ok());
     const Outcome played = runProgram("sim --autoplay --chart " + marked.string());
     EXPECT_EQ(played.status, 0) << "a byte-order mark is skipped: " << played.out;
@@ -173,7 +149,7 @@ TEST(CommandLine, OnlyRegularChartAndMusicFilesUnderTheirCapsAreRead) {
 
 TEST(CommandLine, HeadlessPlayDrawsTheHomeList) {
     Scratch scratch;
-    const auto picture = scratch.folder / "home.png";
+    const auto picture = scratch.path() / "home.png";
     const Outcome run = runProgram("play --headless --frames 70 --screenshot " + picture.string());
     if (run.status != 0 && run.out.find("cannot draw headless") != std::string::npos) GTEST_SKIP() << run.out;
     ASSERT_EQ(run.status, 0) << run.out;
@@ -187,7 +163,7 @@ TEST(CommandLine, PlayTriesAChartWithItsMusicAndRefusesMusicThatIsNotOggVorbis) 
     if (good.status != 0 && good.out.find("cannot draw headless") != std::string::npos) GTEST_SKIP() << good.out;
     EXPECT_EQ(good.status, 0) << good.out;
 
-    const auto notOgg = scratch.folder / "song.ogg";
+    const auto notOgg = scratch.path() / "song.ogg";
     ASSERT_TRUE(engine::replaceTextFile(notOgg, "RIFF....WAVE").ok());
     const Outcome bad = runProgram("play --headless --frames 5 --chart " + chart + " --audio " + notOgg.string());
     EXPECT_EQ(bad.status, 2) << bad.out;
@@ -196,9 +172,9 @@ TEST(CommandLine, PlayTriesAChartWithItsMusicAndRefusesMusicThatIsNotOggVorbis) 
 
 TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminalUnlessVerbose) {
     Scratch scratch;
-    const auto config = scratch.folder / "broken.json";
+    const auto config = scratch.path() / "broken.json";
     ASSERT_TRUE(engine::replaceTextFile(config, "{").ok());
-    const std::string simWithoutPlayer = "sim --data-dir " + scratch.folder.string() + " --config " + config.string();
+    const std::string simWithoutPlayer = "sim --data-dir " + scratch.path().string() + " --config " + config.string();
     const std::string warning = "quartet: warning: Configuration: " + config.string();
     const std::string info = "quartet: gfwui absent";  // the board's own line when its first tile is missed
 
@@ -211,7 +187,7 @@ TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminal
     EXPECT_NE(verbose.out.find(warning), std::string::npos) << verbose.out;
     EXPECT_NE(verbose.out.find(info), std::string::npos) << verbose.out;
 
-    const auto log = engine::readTextFile(scratch.folder / "quartet.log");
+    const auto log = engine::readTextFile(scratch.path() / "quartet.log");
     ASSERT_TRUE(log.ok()) << log.error().message;
     EXPECT_NE(log->find(" warning Configuration: " + config.string()), std::string::npos) << *log;
     EXPECT_NE(log->find(" info    gfwui absent"), std::string::npos) << "both runs wrote every line to the file: " << *log;
@@ -219,25 +195,24 @@ TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminal
 
 TEST(CommandLine, ASecondProgramOnADataFolderInUseSaysSoAndEndsWithAFailure) {
     Scratch scratch;
-    const std::string sim = "sim --autoplay-tiles 2 --chart " + (CONTENT / "Chart" / "1001.json").string() + " --data-dir " + scratch.folder.string();
+    const std::string sim = "sim --autoplay-tiles 2 --chart " + (CONTENT / "Chart" / "1001.json").string() + " --data-dir " + scratch.path().string();
     {
-        const auto held = engine::DataFolderLock::take(scratch.folder);
+        const auto held = engine::DataFolderLock::take(scratch.path());
         ASSERT_TRUE(held.ok() && held->held());
         const Outcome refused = runProgram(sim);
         EXPECT_EQ(refused.status, 1) << refused.out;
-        EXPECT_NE(refused.out.find("quartet: error: the data folder " + scratch.folder.string() + " is in use by another quartet (process " +
+        EXPECT_NE(refused.out.find("quartet: error: the data folder " + scratch.path().string() + " is in use by another quartet (process " +
                                    std::to_string(getpid()) + ")"),
                   std::string::npos)
             << refused.out;
-        EXPECT_FALSE(std::filesystem::exists(scratch.folder / "settings.db")) << "the refused program opened no store";
+        EXPECT_FALSE(std::filesystem::exists(scratch.path() / "settings.db")) << "the refused program opened no store";
     }
     const Outcome free = runProgram(sim);
     EXPECT_EQ(free.status, 0) << "once the first lets go, the folder is free: " << free.out;
 }
 
 TEST(CommandLine, ASecretOfOneLetterIsRefusedAndTheRunEnds) {
-    const Outcome run = quartet::testing::runShell("QUARTET_ADJUST_APP_TOKEN=a QUARTET_DATA_DIR='" + dataFolder().string() + "' timeout 60 " +
-                                                   std::string(QUARTET_PROGRAM) + " sim --autoplay");
+    const Outcome run = quartet::testing::runShell(quartet::testing::programCommand("sim --autoplay", "QUARTET_ADJUST_APP_TOKEN=a timeout 60"));
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("quartet: warning: Configuration: the environment variable QUARTET_ADJUST_APP_TOKEN: a secret must be at least 8 "
                            "characters long"),
@@ -248,7 +223,7 @@ TEST(CommandLine, ASecretOfOneLetterIsRefusedAndTheRunEnds) {
 
 TEST(CommandLine, AnAdvertisementThatWouldNeverCloseIsRefusedAndTheRunEnds) {
     Scratch scratch;
-    const auto config = scratch.folder / "ads.json";
+    const auto config = scratch.path() / "ads.json";
     ASSERT_TRUE(engine::replaceTextFile(config, R"({"localAdService": {"showSeconds": 1e30}})").ok());
     const Outcome run = runProgram("sim --autoplay --chart " + (CONTENT / "Chart" / "1001.json").string() + " --config " + config.string());
     EXPECT_EQ(run.status, 0) << run.out;
@@ -266,7 +241,8 @@ int gemsOf(const Outcome& run) {
 }
 
 TEST(CommandLine, AFullOrReadOnlyDiskKeepsTheSavedGameSaysSoAndTheNextRunReadsIt) {
-    quartet::testing::SmallDisk disk(std::filesystem::temp_directory_path() / ("quartet-cli-disk-" + std::to_string(getpid())));
+    const Scratch scratch{"cli-disk"};
+    quartet::testing::SmallDisk disk(scratch / "disk");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.whyNot() << "); SettingsStore's faulty-disk tests stand in";
     const std::filesystem::path chart = CONTENT / "Chart" / "1002.json";
     const int earned = SongData::Parse(engine::readTextFile(chart).value())->header.gemsToEarn;
@@ -314,11 +290,11 @@ TEST(CommandLine, EveryModeReportsABrokenConfigurationWithItsPathAndKeyPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " with " + c.file);
-        const auto config = scratch.folder / c.file;
+        const auto config = scratch.path() / c.file;
         ASSERT_TRUE(engine::replaceTextFile(config, c.text).ok());
         // Without a display, play runs headless with the autoplay player.
         const Outcome run = quartet::testing::runShell("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(QUARTET_PROGRAM) + " " + c.mode +
-                                                       " --data-dir " + scratch.folder.string() + " --config " + config.string());
+                                                       " --data-dir " + scratch.path().string() + " --config " + config.string());
         if (run.status != 0 && run.out.find("cannot draw headless") != std::string::npos) continue;
         EXPECT_EQ(run.status, 0) << "the defaults are used: " << run.out;
         EXPECT_NE(run.out.find("warning: Configuration: " + config.string() + ": "), std::string::npos) << run.out;

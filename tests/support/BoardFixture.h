@@ -71,11 +71,6 @@ struct BoardFixture : ::testing::Test {
         return *generator().MultiTileGenerate;
     }
     float holderY() { return generator().cameraHolder->transform().position().y; }
-    int logCount(const std::string& line) {
-        int n = 0;
-        for (const auto& l : engine.log().captured()) n += l == line;
-        return n;
-    }
 };
 
 }  // namespace quartet::testing

@@ -4,8 +4,6 @@
 // launch over the same folder is a restart of the program.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +22,7 @@
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Jsondata.h"
+#include "support/ScratchFolder.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MenuScene.h"
@@ -136,9 +135,8 @@ public:
 };
 
 struct GameWorld : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("quartet-game-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                    std::to_string(getpid()));
+    const ScratchFolder scratch{"game"};
+    const std::filesystem::path folder = scratch.path();
     engine::LocalAdSettings ads;
     engine::Platform platform = engine::Platform::Headless;
     std::string catalogue;
@@ -149,15 +147,7 @@ struct GameWorld : ::testing::Test {
         ads.loadDelaySeconds = 0.5f;
         ads.showSeconds = 2;
     }
-    void SetUp() override {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        launch.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    void TearDown() override { launch.reset(); }
     /// Ends the running launch, if any, and starts the program again over the same folder.
     GameLaunch& start() {
         launch.reset();

@@ -1,7 +1,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/GameButton.h"
 #include "game/board/PointUpdate.h"
+#include "support/ScratchFolder.h"
 
 using namespace quartet;
 using engine::Color;
@@ -228,8 +228,8 @@ TEST_F(BoardPicture, AFrameThatShowsNothingNewPaintsNothing) {
 
 TEST_F(BoardPicture, ScreenshotIsTheDrawnBoardAndABadPathIsAnError) {
     driver.run(3);
-    const auto folder = std::filesystem::temp_directory_path() / ("quartet-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const quartet::testing::ScratchFolder scratch{"shot"};
+    const std::filesystem::path& folder = scratch.path();
     const auto file = folder / "board.png";
     ASSERT_TRUE(renderer->saveScreenshot(file).ok());
     EXPECT_FALSE(std::filesystem::exists(folder / "board.png.part"));
@@ -253,5 +253,4 @@ TEST_F(BoardPicture, ScreenshotIsTheDrawnBoardAndABadPathIsAnError) {
     ASSERT_FALSE(failed.ok());
     EXPECT_NE(failed.error().message.find(missing.string()), std::string::npos) << failed.error().message;
     EXPECT_FALSE(std::filesystem::exists(missing));
-    std::filesystem::remove_all(folder);
 }

@@ -4,14 +4,17 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "tests/engine/audio/DeviceThread.h"
 
 using namespace quartet::engine;
 using quartet::headless::HeadlessDriver;
+using quartet::testing::DeviceThread;
 
 namespace {
 
@@ -64,24 +67,54 @@ TEST_F(AudioSourceTest, LoopWrapsAndDeactivationStops) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+// A second of one level at the device rate, so every mixed sample is the level times the gains.
+AudioClipPtr levelClip() { return std::make_shared<AudioClip>("level", 48000, 1, std::vector<std::int16_t>(48000, 16384)); }
+
 TEST_F(AudioSourceTest, MixerIsSafeToPullFromAnotherThread) {
     AudioMixer& mixer = engine.audio();
     source->loop = true;  // the device thread may outrun the clip's one second
-    std::atomic<bool> done{false};
-    std::thread device([&] {
-        std::vector<float> block(512 * 2);
-        while (!done) mixer.mix(block.data(), 512);
-    });
+    DeviceThread device(mixer);
     for (int i = 0; i < 2000; ++i) {
         source->play();
         source->setTime(0.5);
         source->pause();
         source->unPause();
-        (void)source->time();
+        const double at = source->time();
+        ASSERT_GE(at, 0) << "a position read while the device mixes is never torn";
+        ASSERT_LE(at, 1);
     }
-    done = true;
-    device.join();
     EXPECT_TRUE(source->isPlaying());
+    const double before = source->time();
+    device.waitForBlocks(4);
+    EXPECT_NE(source->time(), before) << "the device thread's blocks move the playing voice on";
+    device.stop();
+    EXPECT_GT(device.mixed().size(), 0u);
+}
+
+TEST_F(AudioSourceTest, EveryBlockTheDeviceThreadMixesHearsTheVolumeSetLast) {
+    AudioMixer& mixer = engine.audio();
+    source->clip = levelClip();
+    source->loop = true;
+    source->bus = AudioBus::Music;
+    source->play();
+    DeviceThread device(mixer);
+    device.waitForBlocks(1);
+    constexpr int CHANGES = 50;
+    for (int i = 1; i <= CHANGES; ++i) {
+        mixer.setBusVolume(AudioBus::Music, static_cast<float>(i) / CHANGES);
+        device.waitForBlocks(2);  // the block under way may have begun before the change
+    }
+    device.stop();
+    std::vector<float> levels;  // each level heard, once per run of blocks that heard it
+    for (const auto& block : device.mixed()) {
+        EXPECT_TRUE(block.even) << "a block is mixed at one volume, never torn between two";
+        EXPECT_GT(block.loudest, 0) << "every block the device pulls holds the playing voice";
+        if (levels.empty() || levels.back() != block.loudest) levels.push_back(block.loudest);
+    }
+    ASSERT_EQ(levels.size(), static_cast<std::size_t>(CHANGES) + 1) << "the first volume, then every change, in order";
+    const float full = levels.front();
+    for (int i = 1; i <= CHANGES; ++i)
+        EXPECT_NEAR(levels[static_cast<std::size_t>(i)], full * static_cast<float>(i) / CHANGES, 1e-5) << "change " << i;
 }
 
 TEST_F(AudioSourceTest, ABusVolumeScalesItsOwnVoicesOnly) {

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <atomic>
 #include <functional>
-#include <thread>
 
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
+#include "support/ScratchFolder.h"
+#include "tests/engine/audio/DeviceThread.h"
 #include "tests/engine/audio/EncodedTone.h"
 
 using namespace quartet::engine;
@@ -147,26 +147,27 @@ TEST(OggVorbis, AStreamedClipCanBeControlledWhileTheDeviceThreadPulls) {
     driver.loadScene("Main");
     AudioSource& source = engine.createObject("music").addComponent<AudioSource>();
     source.clip = toneClip();
-    std::atomic<bool> done{false};
-    std::thread device([&] {
-        std::vector<float> block(512 * 2);
-        while (!done) {
-            engine.audio().mix(block.data(), 512);
-            std::this_thread::yield();
-        }
-    });
+    source.loop = true;  // the device thread may outrun the clip
+    quartet::testing::DeviceThread device(engine.audio());
     for (int i = 0; i < 60; ++i) {
         source.play();
         source.setTime(0.25 * (i % 4));
         source.pause();
         source.unPause();
         if (i % 7 == 0) source.stop();
-        (void)source.playbackTime();
+        const double heard = source.playbackTime();
+        ASSERT_GE(heard, 0) << "a position read while the device decodes is never torn";
+        ASSERT_LE(heard, 1);
     }
     source.play();
-    done = true;
-    device.join();
+    const int playedFrom = device.blocks() + 1;  // the block under way may have begun before
+    device.waitForBlocks(8);
     EXPECT_TRUE(source.isPlaying());
+    EXPECT_GT(source.time(), 0) << "the device thread's blocks move the streamed voice on";
+    device.stop();
+    const auto& mixed = device.mixed();
+    for (std::size_t b = static_cast<std::size_t>(playedFrom); b < mixed.size(); ++b)
+        EXPECT_GT(mixed[b].loudest, 0.01f) << "block " << b << " after the last play holds the decoded tone";
 }
 
 struct BadOgg {
@@ -301,8 +302,8 @@ TEST(OggVorbis, ADamagedAudioPagePlaysOnToTheEnd) {
 }
 
 TEST(OggVorbis, FilesLoadByPathAndAMissingFileIsNamed) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quartet-ogg-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const quartet::testing::ScratchFolder scratch{"ogg"};
+    const std::filesystem::path& dir = scratch.path();
     const std::filesystem::path path = dir / "Clip 7.ogg";
     {
         std::ofstream out(path, std::ios::binary);
@@ -314,5 +315,4 @@ TEST(OggVorbis, FilesLoadByPathAndAMissingFileIsNamed) {
     Result<AudioClipPtr> missing = loadOggVorbisFile(dir / "absent.ogg");
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error().message.find((dir / "absent.ogg").string()), std::string::npos) << missing.error().message;
-    std::filesystem::remove_all(dir);
 }

@@ -74,3 +74,24 @@ TEST(Event, ACallbackBoundToAnOwnerLivesAsLongAsItAndIsNeverRemovedByEquality) {
     event.invoke();
     EXPECT_TRUE(calls.empty()) << "its owner is gone";
 }
+
+TEST(Event, RemoveFindsTheLastEqualEntryWhereverItStands) {
+    Engine engine;
+    engine.scenes().registerScene("Main", [](Scene&) {});
+    engine.scenes().loadScene("Main");
+    engine.settle();
+    std::vector<std::string> calls;
+    auto& a = engine.createObject("a").addComponent<Listener>();
+    auto& b = engine.createObject("b").addComponent<Listener>();
+    a.calls = b.calls = &calls;
+    a.name = "a";
+    b.name = "b";
+    Event<> event;
+    event.add(&a, &Listener::first);
+    event.add(&b, &Listener::first);
+    event.add(&a, &Listener::first);
+    event.add(&b, &Listener::second);
+    event.remove(&a, &Listener::first);  // the third entry: neither the first equal one nor the last
+    event.invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.first", "b.first", "b.second"}));
+}

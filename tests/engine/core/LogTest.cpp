@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -11,17 +9,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/LogFile.h"
+#include "support/ScratchFolder.h"
 
 using namespace quartet::engine;
 
 namespace {
 
 struct Folder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("quartet-log-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                                  std::to_string(getpid()));
-    Folder() { std::filesystem::create_directories(path); }
-    ~Folder() { std::filesystem::remove_all(path); }
+    const quartet::testing::ScratchFolder scratch{"log"};
+    const std::filesystem::path& path = scratch.path();
 };
 
 std::vector<std::string> linesOf(const std::filesystem::path& file) {

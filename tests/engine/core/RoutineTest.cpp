@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Task.h"
@@ -38,8 +43,22 @@ public:
         steps.push_back("got " + std::to_string(value));
     }
     Task<int> doubles(Task<int> input) { co_return 2 * co_await std::move(input); }
-    void update() override { if (order) order->push_back("update"); }
+    // Stops itself a frame after it began, by its own handle or by stopping all of its component's.
+    Routine stopsItself(bool byHandle) {
+        co_await nextFrame();
+        steps.push_back("stopping");
+        if (byHandle) stopRoutine(self);
+        else stopAllRoutines();
+        co_await nextFrame();
+        steps.push_back("went on");
+    }
+    void update() override {
+        if (order) order->push_back("update");
+        if (duringUpdate) std::exchange(duringUpdate, {})(*this);
+    }
     std::vector<std::string>* order = nullptr;
+    std::function<void(Stepper&)> duringUpdate;  // run once, in the next frame's update
+    RoutineHandle self;
 };
 
 struct RoutineTest : ::testing::Test {
@@ -98,6 +117,40 @@ TEST_F(RoutineTest, StopByHandleAndStopAll) {
     stepper->stopAllRoutines();
     driver.run(10);
     EXPECT_EQ(stepper->steps, (Steps{"frame 1", "begin"}));
+}
+
+TEST_F(RoutineTest, AWaitBegunInAnUpdateNeverResumesInThatFrame) {
+    struct Case {
+        const char* name;
+        std::function<Routine(Stepper&)> routine;
+        std::size_t stepsBeforeTheWait;
+    };
+    const Case cases[] = {
+        {"no scaled time", [](Stepper& s) { return s.waitsScaled(0); }, 1},
+        {"no real time", [](Stepper& s) { return s.waitsRealtime(0); }, 0},
+        {"the next frame", [](Stepper& s) { return s.countsFrames(); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stepper->stopAllRoutines();
+        stepper->steps.clear();
+        stepper->duringUpdate = [&](Stepper& s) { s.startRoutine(c.routine(s)); };
+        driver.run(1);
+        EXPECT_EQ(stepper->steps.size(), c.stepsBeforeTheWait) << "only the part before the wait ran in the frame it began";
+        driver.run(1);
+        EXPECT_EQ(stepper->steps.size(), c.stepsBeforeTheWait + 1) << "the rest runs in the next frame";
+    }
+}
+
+TEST_F(RoutineTest, ARoutineThatStopsItselfStops) {
+    for (const bool byHandle : {true, false}) {
+        SCOPED_TRACE(byHandle ? "by its handle" : "by stopping all");
+        stepper->steps.clear();
+        stepper->self = stepper->startRoutine(stepper->stopsItself(byHandle));
+        driver.run(5);
+        EXPECT_EQ(stepper->steps, (Steps{"stopping"}));
+        EXPECT_FALSE(stepper->self.running());
+    }
 }
 
 TEST_F(RoutineTest, EndOfFrameComesAfterUpdateAndWaitsCome) {

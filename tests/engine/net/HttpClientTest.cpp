@@ -293,7 +293,8 @@ TEST_F(HttpClientTest, AnAnswerOverItsCapIsRefusedWithoutBeingBuffered) {
 }
 
 TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpokenAndNothingLocalIsRead) {
-    const auto local = std::filesystem::temp_directory_path() / ("quartet-local-" + std::to_string(::getpid()) + ".txt");
+    const quartet::testing::ScratchFolder scratch{"local"};
+    const auto local = scratch / "local.txt";
     std::ofstream(local) << "a local file the client must never read";
     server.routes().Get("/to-passwd", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
     server.start();
@@ -314,7 +315,6 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpokenAndNothingLocalIsRead) {
         EXPECT_TRUE(result.body.empty()) << c.name;
         expectNowhere({"must never read", "root:"}, {result.message, std::string(result.text())});
     }
-    std::filesystem::remove(local);
 }
 
 TEST_F(HttpClientTest, ASelfSignedCertificateIsRefusedUntilItsAuthorityIsConfigured) {

@@ -5,18 +5,18 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "support/ScratchFolder.h"
 
 namespace quartet::testing {
 
 class SelfSignedCertificate {
 public:
-    SelfSignedCertificate() : folder_(freshFolder()) {
+    SelfSignedCertificate() {
         EVP_PKEY* key = EVP_EC_gen("P-256");
         X509* certificate = X509_new();
         X509_set_version(certificate, 2);
@@ -35,10 +35,6 @@ public:
         X509_free(certificate);
         EVP_PKEY_free(key);
     }
-    ~SelfSignedCertificate() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
     SelfSignedCertificate(const SelfSignedCertificate&) = delete;
     SelfSignedCertificate& operator=(const SelfSignedCertificate&) = delete;
 
@@ -48,13 +44,6 @@ public:
     std::string keyFile() const { return (folder_ / "key.pem").string(); }
 
 private:
-    static std::filesystem::path freshFolder() {
-        static std::atomic<int> made{0};
-        auto folder = std::filesystem::temp_directory_path() /
-                      ("quartet-tls-" + std::to_string(::getpid()) + "-" + std::to_string(made++));
-        std::filesystem::create_directories(folder);
-        return folder;
-    }
     static void addExtension(X509* certificate, int nid, const char* value) {
         X509V3_CTX context;
         X509V3_set_ctx_nodb(&context);
@@ -70,7 +59,7 @@ private:
         std::fclose(file);
     }
 
-    std::filesystem::path folder_;
+    ScratchFolder folder_{"tls"};
 };
 
 }  // namespace quartet::testing

@@ -1,7 +1,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "support/ScratchFolder.h"
 #include "tools/demosongs/PngWriter.h"
 
 using namespace quartet;
@@ -41,13 +41,12 @@ Bytes jpeg(int width, int height) {
     const SDL_Rect left{0, 0, width / 2, height}, right{width / 2, 0, width - width / 2, height};
     SDL_FillRect(surface, &left, SDL_MapRGBA(surface->format, 255, 0, 0, 255));
     SDL_FillRect(surface, &right, SDL_MapRGBA(surface->format, 0, 0, 255, 255));
-    const auto file = std::filesystem::temp_directory_path() / ("quartet-jpeg-" + std::to_string(::getpid()) + ".jpg");
+    const quartet::testing::ScratchFolder scratch{"jpeg"};
+    const auto file = scratch / "picture.jpg";
     EXPECT_EQ(IMG_SaveJPG(surface, file.string().c_str(), 95), 0) << IMG_GetError();
     SDL_FreeSurface(surface);
     std::ifstream in(file, std::ios::binary);
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
-    return bytes;
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::size_t find(const Bytes& b, std::string_view what) {
@@ -142,8 +141,8 @@ TEST(Texture, RefusesWhatIsNotAWholePngOrJpegAndSaysWhy) {
 }
 
 TEST(Texture, ReadsAPictureFileAndNamesAFileItCannotRead) {
-    const auto folder = std::filesystem::temp_directory_path() / ("quartet-texture-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const quartet::testing::ScratchFolder scratch{"texture"};
+    const std::filesystem::path& folder = scratch.path();
     const Bytes bytes = png(sample());
     std::ofstream(folder / "good.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(folder / "cut.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 20);
@@ -156,7 +155,6 @@ TEST(Texture, ReadsAPictureFileAndNamesAFileItCannotRead) {
         ASSERT_FALSE(failed.ok()) << bad;
         EXPECT_NE(failed.error().message.find((folder / bad).string()), std::string::npos) << failed.error().message;
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Texture, TheShippedSongIconsDecode) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "engine/services/LocalAttribution.h"
 #include "engine/services/ReportLog.h"
 #include "engine/services/Services.h"
+#include "support/ScratchFolder.h"
 
 using namespace quartet::engine;
 namespace fs = std::filesystem;
@@ -22,19 +21,13 @@ namespace {
 
 struct ReportLogTest : ::testing::Test {
     Engine e;
-    fs::path folder = fs::temp_directory_path() /
-                      ("quartet-reports-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                       "-" + std::to_string(getpid()));
+    quartet::testing::ScratchFolder scratch{"reports"};
+    fs::path folder = scratch / "reports";  // made by the log itself where a test needs it
     fs::path file = folder / "reports.jsonl";
 
     void SetUp() override {
         e.log().setSink({});
         e.log().startCapture();
-        fs::remove_all(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     std::vector<std::string> lines() const {
         std::ifstream in(file);

@@ -7,6 +7,7 @@
 
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Files.h"
+#include "support/ScratchFolder.h"
 
 using namespace quartet::engine;
 namespace fs = std::filesystem;
@@ -14,16 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct DataFolderLockTest : ::testing::Test {
-    fs::path folder = fs::temp_directory_path() /
-                      ("quartet-lock-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                       std::to_string(getpid()));
+    const quartet::testing::ScratchFolder scratch{"lock"};
+    const fs::path folder = scratch / "data";  // made by the lock where a test needs it
     fs::path lockFile = folder / std::string(DataFolderLock::FILE_NAME);
-
-    void SetUp() override { fs::remove_all(folder); }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
 };
 
 }  // namespace

@@ -6,15 +6,15 @@
 #include <filesystem>
 
 #include "engine/storage/Files.h"
+#include "support/ScratchFolder.h"
 
 using namespace quartet::engine;
 
 namespace {
 
 struct TextFileTest : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / ("quartet-textfile-" + std::to_string(getpid()));
-    void SetUp() override { std::filesystem::create_directories(folder); }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    const quartet::testing::ScratchFolder scratch{"textfile"};
+    const std::filesystem::path& folder = scratch.path();
 };
 
 }  // namespace

@@ -3,21 +3,22 @@
 #include <fstream>
 
 #include "engine/storage/Resources.h"
+#include "support/ScratchFolder.h"
 
 using quartet::engine::Resources;
 
 namespace {
+// The resource folder lies two folders down in the scratch folder, with real files above it that
+// a name leaving the folder would reach.
 struct ResourcesTest : ::testing::Test {
-    std::filesystem::path root = std::filesystem::temp_directory_path() / ("quartet-resources-" + std::to_string(::getpid()));
+    const quartet::testing::ScratchFolder scratch{"resources"};
+    const std::filesystem::path root = scratch / "content";
     void SetUp() override {
         std::filesystem::create_directories(root / "Icon");
         std::ofstream(root / "Icon" / "1001.png") << "png";
         std::ofstream(root / "catalogue.json") << R"({"data":[]})";
-        std::ofstream(root.parent_path() / "secret.txt") << "secret";
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(root);
-        std::filesystem::remove(root.parent_path() / "secret.txt");
+        std::ofstream(root / "secret.txt") << "one folder up from Icon";
+        std::ofstream(scratch / "secret.txt") << "two folders up from Icon";
     }
 };
 }  // namespace
@@ -34,16 +35,20 @@ TEST_F(ResourcesTest, NamesWithoutExtensionFindTheirFile) {
 
 TEST_F(ResourcesTest, NamesThatLeaveTheFolderAreRefused) {
     Resources resources(root / "Icon");
-    for (const char* name : {"../secret", "../../secret", "/etc/passwd", "Icon/../../secret", ""}) {
-        auto found = resources.text(name);
-        EXPECT_FALSE(found.ok()) << name;
+    const std::string absolute = (scratch / "secret").string();
+    for (const std::string& name : {std::string("../secret"), std::string("../../secret"), absolute, std::string("Icon/../../secret"),
+                                    std::string("")}) {
+        SCOPED_TRACE("name \"" + name + "\"");
+        const auto found = resources.text(name);
+        ASSERT_FALSE(found.ok()) << "read: " << found.value();
+        EXPECT_EQ(found.error().message, "the resource name \"" + name + "\" leaves the resource folder");
     }
-    EXPECT_NE(resources.text("../secret").error().message.find("leaves the resource folder"), std::string::npos);
+    EXPECT_EQ(resources.text("1001").value(), "png") << "names inside the folder still read";
 }
 
 TEST_F(ResourcesTest, AddedFilesWinOverTheFolders) {
     Resources resources(root);
-    const std::filesystem::path outside = root.string() + "-outside.txt";  // beside the folder, this run's own
+    const std::filesystem::path outside = scratch / "outside.txt";  // beside the folder
     std::ofstream(outside) << "mine";
     resources.add("Icon/1001", outside);
     EXPECT_EQ(resources.text("Icon/1001").value(), "mine");

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <variant>
@@ -23,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "support/FaultyDisk.h"
+#include "support/ScratchFolder.h"
 #include "support/SmallDisk.h"
 
 namespace quartet::engine {
@@ -30,25 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test, named after the test and the process so parallel runs never meet.
-class TempFolder {
-public:
-    TempFolder()
-        : path_(fs::temp_directory_path() /
-                ("quartet-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                 std::to_string(getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempFolder = quartet::testing::ScratchFolder;
 
 // A log that keeps its lines for the test and prints nothing.
 struct QuietLog : Log {
@@ -226,6 +210,65 @@ TEST(SettingsStore, SetsABrokenFileAsideAndStartsFresh) {
     }
 }
 
+// Every file a broken database was set aside as, by contents.
+std::multiset<std::string> setAsideContents(const fs::path& folder) {
+    std::multiset<std::string> contents;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("settings.db.broken-")) contents.insert(readBytes(entry.path()));
+    return contents;
+}
+
+TEST(SettingsStore, BrokenFilesSetAsideInOneSecondAllSurvive) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "settings.db";
+    // Files set aside earlier in this second and the next two, so these sets-aside meet them
+    // however the clock ticks meanwhile.
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::multiset<std::string> expected;
+    for (long long second = now; second <= now + 2; ++second) {
+        const std::string earlier = "set aside earlier, at " + std::to_string(second);
+        writeBytes(folder.path() / ("settings.db.broken-" + std::to_string(second)), earlier);
+        expected.insert(earlier);
+    }
+    for (const char* name : {"first", "second"}) {
+        const std::string broken = std::string(8192, '?') + name + " broken database";
+        writeBytes(file, broken);
+        expected.insert(broken);
+        {
+            QuietLog log;
+            SettingsStore::open(file, log).setInt("after", 1);
+            ASSERT_EQ(log.captured().size(), 1u) << name;
+        }
+        for (const char* side : {"", "-wal", "-shm"}) fs::remove(fs::path(file) += side);  // the fresh file makes way
+    }
+    EXPECT_EQ(setAsideContents(folder.path()), expected);
+}
+
+TEST(SettingsStore, RefusesAStoredIntegerOutsideThirtyTwoBits) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "settings.db";
+    {
+        QuietLog log;
+        SettingsStore::open(file, log).setInt("Gems", 150);
+    }
+    // Values no version of the store writes, as another program could leave them.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    const char* insert = "INSERT INTO settings (key, value) VALUES ('above', 4294967446), ('below', -2147483649), ('real', 1.5)";
+    EXPECT_EQ(sqlite3_exec(db, insert, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    expectHolds(store, "Gems", 150);
+    for (const char* key : {"above", "below", "real"}) {
+        expectHolds(store, key, std::monostate{});
+        const auto& lines = log.captured();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(std::string("'") + key + "'") != std::string::npos; }))
+            << "the log names the key " << key;
+    }
+}
+
 TEST(SettingsStore, FallsBackToMemoryWhenTheFolderCannotBeMade) {
     TempFolder folder;
     const fs::path notAFolder = folder.path() / "a file";
@@ -392,7 +435,8 @@ TEST(SettingsStore, SaysWhatIsLostWhenItClosesBeforeTheDiskHasRoom) {
 }
 
 TEST(SettingsStore, OnARealDiskThatFillsOrTurnsReadOnlyKeepsTheSavedGame) {
-    testing::SmallDisk disk(fs::temp_directory_path() / ("quartet-small-disk-" + std::to_string(getpid())));
+    const TempFolder scratch{"small-disk"};
+    testing::SmallDisk disk(scratch / "disk");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << disk.whyNot() << "); the faulty-disk tests stand in for it";
     const fs::path file = disk.path() / "settings.db";
     saveAGame(file);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/sim/AutoPlayer.h"
 #include "engine/ui/Button.h"
 #include "game/board/GameButton.h"
@@ -127,13 +129,20 @@ TEST_F(BoardStandalone, LongTileHoldPaysPerFrameAndItsBonusOnce) {
     EXPECT_EQ(g.point, 10) << "the first touch";
     EXPECT_EQ(head.tag(), "TileMultiHit");
     EXPECT_TRUE(g.longTileTapPerfect);
+    const engine::Transform& marker = head.transform().child(2);
+    std::vector<float> markerHeights;  // after each frame of the hold
     int frames = 0;
     while (g.perfectTap == 0 && frames < 120) {
         driver.step();
         ++frames;
+        markerHeights.push_back(marker.position().y);
     }
     ASSERT_EQ(g.perfectTap, 1) << "the hold completed";
     EXPECT_EQ(g.point, 10 + 5 * frames + 100);
+    ASSERT_GE(markerHeights.size(), 3u);
+    const float complete = head.transform().child(head.transform().childCount() - 1).position().y + 2.0f;
+    EXPECT_GE(markerHeights.back(), complete) << "the bonus waits until the marker has climbed 2.0 above the top piece";
+    EXPECT_LT(markerHeights[markerHeights.size() - 3], complete) << "and comes in the first frame after it has";
     EXPECT_FALSE(head.transform().child(2).gameObject().activeSelf()) << "the marker hides at completion";
     const int afterBonus = g.point;
     driver.run(5);
@@ -163,6 +172,20 @@ TEST_F(BoardStandalone, TwoFingersInOneFrameBothCount) {
     EXPECT_EQ(generator().tapCount, 2);
     EXPECT_EQ(generator().recievedTile, 2);
     EXPECT_EQ(generator().lastTouchedObject.get(), &b);
+}
+
+TEST_F(BoardStandalone, AMissTakesTheLastTouchedTileWithIt) {
+    startOnEmptyBoard();
+    GameObject& touched = shortTileAt(0, 1.0f);
+    driver.tap(1, onTile(touched, 1.4f));
+    driver.step();
+    ASSERT_EQ(generator().lastTouchedObject.get(), &touched);
+    const engine::ObjectRef kept(touched);
+    shortTileAt(2, -3.0f);  // straight into the miss trigger
+    driver.run(2);
+    ASSERT_NE(engine.findWithTag("dead"), nullptr) << "the second tile was missed";
+    EXPECT_FALSE(kept) << "the touched tile went with the miss, long before its own deletion";
+    EXPECT_FALSE(generator().lastTouchedObject);
 }
 
 TEST_F(BoardStandalone, TouchOnAnInterfaceElementDoesNotTouchTheTileUnderIt) {
@@ -208,8 +231,7 @@ TEST_F(BoardStandalone, AMissShowsTheGameOverPanelAFifthOfASecondLaterAndThenHal
     const float halted = holderY();
     driver.run(10);
     EXPECT_EQ(holderY(), halted);
-    EXPECT_EQ(logCount("gfwui absent"), 1);
-    EXPECT_EQ(logCount("if hiitc >= 1"), 1);
+    EXPECT_EQ(Missed::instance->hitC, 0) << "the miss was dealt with once";
 }
 
 TEST_F(BoardStandalone, TheLargestFramesAtAHighSpeedStillCatchEveryMissedTile) {
@@ -237,7 +259,7 @@ TEST_F(BoardStandalone, ButtonRestartReturnsToAFreshBoard) {
     EXPECT_EQ(engine.time().timeScale(), 1);
     driver.run(BoardScene::STANDALONE_TILES + 1);
     EXPECT_EQ(generator().tileCount, BoardScene::STANDALONE_TILES);
-    EXPECT_EQ(logCount("Game resumedSingleTileGenerator.instance.gamePaused = false"), 1);
+    EXPECT_FALSE(generator().gamePaused);
 
     AutoPlayer player(driver, std::nullopt);
     player.releaseStartTile();

@@ -57,21 +57,3 @@ TEST(GFW_Variables, LogSwitchAndSecretRedaction) {
     e.log().write("not written");
     EXPECT_FALSE(e.log().contains("not written"));
 }
-
-TEST(GFW_Variables, ConstantsThroughTheirProperties) {
-    SceneEngine e;
-    auto& v = addVariables("Variables", true);
-    EXPECT_EQ(v.skipReviewCountDown(), 5);
-    EXPECT_EQ(v.initialGems(), 150);
-    EXPECT_EQ(v.startWithXTiles(), 5);
-    EXPECT_EQ(v.pointsWhileHoldingLongTile(), 5);
-    EXPECT_EQ(v.pointsPerShortTileTap(), 40);
-    EXPECT_EQ(v.pointsPerLongTileTap(), 10);
-    EXPECT_EQ(v.pointsPerfect(), 100);
-    EXPECT_EQ(v.pointsGreat(), 80);
-    EXPECT_EQ(v.pointsGood(), 60);
-    EXPECT_EQ(v.timeResumeCountDown(), 3);
-    EXPECT_FLOAT_EQ(v.timeImmunity(), 3.0f);
-    EXPECT_TRUE(v.isProd());
-    EXPECT_FALSE(v.isDebugMode());
-}

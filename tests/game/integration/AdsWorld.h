@@ -4,8 +4,6 @@
 // thread that wrote it, so tests can see what came from the ad service's own thread.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +22,7 @@
 #include "game/integration/GoogleAdMobController.h"
 #include "game/integration/Integration.h"
 #include "game/scenes/PersistentObjects.h"
+#include "support/ScratchFolder.h"
 
 namespace quartet::testing {
 
@@ -93,9 +92,8 @@ public:
 };
 
 struct AdsWorld : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("quartet-ads-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                    "-" + std::to_string(getpid()));
+    const ScratchFolder settingsScratch{"ads"};
+    const std::filesystem::path folder = settingsScratch.path();
     APIData api;  // what each launch's shared asset starts from
     GoogleAdMobSettings adMob{"0123456789ABCDEF0123456789ABCDEF", "music", "banner-unit"};
     IntegrationSettings integration{"start1"};
@@ -116,15 +114,7 @@ struct AdsWorld : ::testing::Test {
         adBehaviour.currencyCode = "USD";
         adBehaviour.adSourceName = "Test network";
     }
-    void SetUp() override {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        launch.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+    void TearDown() override { launch.reset(); }
 
     /// Ends the running launch, if any, and starts the next over the same settings file.
     Launch& start(const std::function<void(engine::Engine&)>& beforeBuild = {}) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "engine/json/JsonWriter.h"
 #include "game/integration/Configuration.h"
 #include "support/ScopedEnv.h"
+#include "support/ScratchFolder.h"
 
 using namespace quartet;
 namespace fs = std::filesystem;
@@ -26,9 +25,8 @@ namespace {
 const fs::path SHIPPED_DEFAULTS = fs::path(QUARTET_CONTENT_DIR) / DEFAULTS_FILE_NAME;
 
 struct ConfigurationTest : ::testing::Test {
-    fs::path folder = fs::temp_directory_path() /
-                      ("quartet-config-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                       std::to_string(getpid()));
+    const quartet::testing::ScratchFolder scratch{"config"};
+    const fs::path folder = scratch.path();
     fs::path userFile = folder / "quartet" / "quartet.json";
     ScopedEnv xdg{"XDG_CONFIG_HOME", folder.c_str()};
     ScopedEnv singularKey{"QUARTET_SINGULAR_API_KEY", nullptr};
@@ -39,12 +37,7 @@ struct ConfigurationTest : ::testing::Test {
     void SetUp() override {
         log.setSink({});
         log.startCapture();
-        fs::remove_all(folder);
         fs::create_directories(userFile.parent_path());
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     void writeUserFile(const std::string& text) { std::ofstream(userFile) << text; }
     Configuration load() {

@@ -41,11 +41,6 @@ struct BackKey : ::testing::Test {
         driver.pressBack();
         driver.run(2);  // pressed, then released
     }
-    int lines(const std::string& line) {
-        int n = 0;
-        for (const auto& l : e.log().captured()) n += l == line;
-        return n;
-    }
 };
 
 }  // namespace
@@ -57,7 +52,7 @@ TEST_F(BackKey, SidePanelsCloseBothAndThePromptStaysShut) {
     EXPECT_FALSE(ui->ShopPanel->activeSelf());
     EXPECT_FALSE(ui->InfoPanel->activeSelf());
     EXPECT_FALSE(exit->exitPanel->activeSelf());
-    EXPECT_EQ(lines("var == 1 condn"), 1);
+    EXPECT_TRUE(ui->HomePanel->activeSelf()) << "the home screen under them stays";
 }
 
 TEST_F(BackKey, TheResultPanelClosesOnlyOnceItsButtonsShowed) {
@@ -65,7 +60,7 @@ TEST_F(BackKey, TheResultPanelClosesOnlyOnceItsButtonsShowed) {
     ui->GameOverPanel->setActive(true);
     back();
     EXPECT_TRUE(ui->GameOverPanel->activeSelf());
-    EXPECT_EQ(lines("var == 1 condn"), 0);
+    EXPECT_FALSE(ui->HomePanel->activeSelf()) << "the key did nothing yet";
     ui->adCompleted = true;
     back();
     EXPECT_FALSE(ui->GameOverPanel->activeSelf());
@@ -86,12 +81,12 @@ TEST_F(BackKey, DuringARunOrWithoutABackKeyNothingHappens) {
     GameObject& board = e.createObject("Board");
     board.addComponent<Home>();
     back();
-    EXPECT_EQ(lines("back"), 1);
-    EXPECT_EQ(lines("else exit"), 0);
+    EXPECT_FALSE(exit->exitPanel->activeSelf()) << "a running board keeps the key from the menu";
+    EXPECT_FALSE(e.application().quitRequested());
     e.destroy(board);
     driver.step();
     e.application().setPlatform(engine::Platform::Headless);
     back();
-    EXPECT_EQ(lines("back"), 1);
-    EXPECT_FALSE(exit->exitPanel->activeSelf());
+    EXPECT_FALSE(exit->exitPanel->activeSelf()) << "a platform without a back key asks nothing";
+    EXPECT_FALSE(e.application().quitRequested());
 }

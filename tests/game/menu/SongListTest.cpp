@@ -11,6 +11,7 @@
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/Pictures.h"
 #include "support/GameWorld.h"
+#include "support/ScratchFolder.h"
 
 using namespace quartet;
 using engine::GameObject;
@@ -148,13 +149,13 @@ TEST_F(SongList, RebuildsKeepTheSharedListsAtTheirSize) {
 // The downloaded mode writes the local catalogue file with the listed language.
 struct LocalCatalogueFile : ::testing::Test {
     engine::Engine engine;
-    std::filesystem::path file = std::filesystem::temp_directory_path() / ("quartet-local-" + std::to_string(getpid()) + ".json");
+    const quartet::testing::ScratchFolder scratch{"local"};
+    const std::filesystem::path file = scratch / "local.json";
     GFWUIManager* ui = nullptr;
 
     void SetUp() override {
         engine.log().setSink({});
         engine.log().startCapture();
-        std::filesystem::remove(file);
         engine.scenes().registerScene("Menu", [this](engine::Scene&) {
             engine.createObject("Variables").addComponent<GFW_Variables>().IS_PRODUCTION = false;
             auto& data = engine.createObject("Data").addComponent<GFWDataManager>();
@@ -168,7 +169,6 @@ struct LocalCatalogueFile : ::testing::Test {
         GFWDataManager::instance->gameVersion[1] = {song("k", "Korean song", "{}")};
         GFWDataManager::instance->gameVariable[1].SongsOrder = "k";
     }
-    void TearDown() override { std::filesystem::remove(file); }
 };
 
 TEST_F(LocalCatalogueFile, AMissingFileIsReportedAndNeverCreated) {

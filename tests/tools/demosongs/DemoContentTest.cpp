@@ -10,6 +10,7 @@
 #include "engine/json/JsonWriter.h"
 #include "game/board/SongData.h"
 #include "MediaChecks.h"
+#include "support/ScratchFolder.h"
 #include "tools/demosongs/ChartBuilder.h"
 #include "tools/demosongs/DemoContent.h"
 #include "tools/demosongs/IconPainter.h"
@@ -21,6 +22,7 @@ using namespace quartet::demosongs;
 using quartet::testing::decodeOgg;
 using quartet::testing::readBytes;
 using quartet::testing::readPng;
+using quartet::testing::ScratchFolder;
 
 namespace {
 
@@ -65,13 +67,6 @@ TEST(DemoContent, BuildWroteEverySongInFull) {
     }
 }
 
-struct ScratchFolder {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 (std::string("quartet-demosongs-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ScratchFolder() { std::filesystem::remove_all(path); }
-    ~ScratchFolder() { std::filesystem::remove_all(path); }
-};
-
 Melody tinySong(std::string uid) {
     Melody m;
     m.UID = std::move(uid);
@@ -84,27 +79,27 @@ Melody tinySong(std::string uid) {
 }
 
 TEST(DemoContent, WritesEachSongsFilesAndTheIndexLast) {
-    ScratchFolder scratch;
-    const auto index = DemoContent::write(scratch.path, {tinySong("7"), tinySong("8")});
+    const ScratchFolder scratch{"demosongs"};
+    const auto index = DemoContent::write(scratch.path(), {tinySong("7"), tinySong("8")});
     ASSERT_TRUE(index.ok()) << index.error().message;
     ASSERT_EQ(index->songs.size(), 2u);
-    EXPECT_EQ(readBytes((scratch.path / DemoContent::INDEX_FILE).string()), engine::writeJson(*index));
+    EXPECT_EQ(readBytes((scratch.path() / DemoContent::INDEX_FILE).string()), engine::writeJson(*index));
     for (const DemoSongEntry& entry : index->songs) {
-        EXPECT_TRUE(SongData::Parse(readBytes((scratch.path / entry.chart).string())).ok());
-        const auto clip = decodeOgg(readBytes((scratch.path / entry.clip).string()));
+        EXPECT_TRUE(SongData::Parse(readBytes((scratch.path() / entry.chart).string())).ok());
+        const auto clip = decodeOgg(readBytes((scratch.path() / entry.clip).string()));
         ASSERT_TRUE(clip.has_value());
         EXPECT_NEAR(clip->seconds(), Melody::LEAD_IN_SECONDS + 4 * 0.4 + PianoSynth::TAIL_SECONDS, 0.01);
-        EXPECT_TRUE(readPng(readBytes((scratch.path / entry.icon).string())).chunksIntact);
+        EXPECT_TRUE(readPng(readBytes((scratch.path() / entry.icon).string())).chunksIntact);
     }
-    const auto catalogue = Jsondata::Parse(readBytes((scratch.path / DemoContent::CATALOGUE_FILE).string()));
+    const auto catalogue = Jsondata::Parse(readBytes((scratch.path() / DemoContent::CATALOGUE_FILE).string()));
     ASSERT_TRUE(catalogue.ok()) << catalogue.error().message;
     EXPECT_EQ(catalogue->variable.SongsOrder, "7,8");
     EXPECT_EQ(catalogue->variable.SongsUnlocked, "7");
     ASSERT_EQ(catalogue->data.size(), 2u);
     EXPECT_EQ(catalogue->data[1].UID, "8");
-    EXPECT_EQ(catalogue->data[1].EditData.Json, readBytes((scratch.path / index->songs[1].chart).string()))
+    EXPECT_EQ(catalogue->data[1].EditData.Json, readBytes((scratch.path() / index->songs[1].chart).string()))
         << "the catalogue carries each song's chart text";
-    for (const auto& file : std::filesystem::recursive_directory_iterator(scratch.path))
+    for (const auto& file : std::filesystem::recursive_directory_iterator(scratch.path()))
         EXPECT_NE(file.path().extension(), ".partial") << file.path();
 }
 
@@ -140,20 +135,20 @@ TEST(DemoContent, ClipRefusesChannelsOfDifferentLengths) {
 }
 
 TEST(DemoContent, RefusesBadIdentifiersAndUnwritableFoldersWithoutAnIndex) {
-    ScratchFolder scratch;
+    const ScratchFolder scratch{"demosongs"};
     struct Case {
         std::vector<Melody> songs;
         std::filesystem::path folder;
         std::string says;
     };
-    std::filesystem::create_directories(scratch.path / "e" / "Chart" / "5.json");  // a folder where the chart goes
-    std::ofstream(scratch.path / "plain-file") << "not a folder";
+    std::filesystem::create_directories(scratch.path() / "e" / "Chart" / "5.json");  // a folder where the chart goes
+    std::ofstream(scratch.path() / "plain-file") << "not a folder";
     const std::vector<Case> cases = {
-        {{tinySong("12a")}, scratch.path / "a", "the UID \"12a\" is not a string of digits"},
-        {{tinySong("")}, scratch.path / "b", "the UID \"\" is not a string of digits"},
-        {{tinySong("5"), tinySong("5")}, scratch.path / "c", "songs 0 and 1 share the UID \"5\""},
-        {{tinySong("5")}, scratch.path / "plain-file" / "d", "cannot create the folder " + (scratch.path / "plain-file" / "d").string()},
-        {{tinySong("5")}, scratch.path / "e", "cannot write " + (scratch.path / "e" / "Chart" / "5.json").string()},
+        {{tinySong("12a")}, scratch.path() / "a", "the UID \"12a\" is not a string of digits"},
+        {{tinySong("")}, scratch.path() / "b", "the UID \"\" is not a string of digits"},
+        {{tinySong("5"), tinySong("5")}, scratch.path() / "c", "songs 0 and 1 share the UID \"5\""},
+        {{tinySong("5")}, scratch.path() / "plain-file" / "d", "cannot create the folder " + (scratch.path() / "plain-file" / "d").string()},
+        {{tinySong("5")}, scratch.path() / "e", "cannot write " + (scratch.path() / "e" / "Chart" / "5.json").string()},
     };
     for (const Case& c : cases) {
         const auto result = DemoContent::write(c.folder, c.songs);
@@ -161,7 +156,7 @@ TEST(DemoContent, RefusesBadIdentifiersAndUnwritableFoldersWithoutAnIndex) {
         EXPECT_NE(result.error().message.find(c.says), std::string::npos) << result.error().message;
         EXPECT_FALSE(std::filesystem::exists(c.folder / DemoContent::INDEX_FILE));
     }
-    for (const auto& file : std::filesystem::recursive_directory_iterator(scratch.path))
+    for (const auto& file : std::filesystem::recursive_directory_iterator(scratch.path()))
         EXPECT_NE(file.path().extension(), ".partial") << file.path();
 }
 

@@ -1,28 +1,21 @@
 #pragma once
 // Scratch folders for the song database tests, and copies of the demo songs to build from.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/storage/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace quartet::testing {
 
 inline const std::filesystem::path DEMO_SONGS = QUARTET_DEMO_SONGS_DIR;
 
-/// A fresh folder named after the running test (its suite and name) and this process, so runs of
-/// the same test from other builds at the same time never share it; removed afterwards.
+/// A fresh folder of the running test's own, removed afterwards.
 struct SongdbScratch {
-    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "quartet-songdb" / test.test_suite_name() /
-                                 (std::string(test.name()) + "-" + std::to_string(getpid()));
-    SongdbScratch() {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~SongdbScratch() { std::filesystem::remove_all(path); }
+    const ScratchFolder scratch{"songdb"};
+    const std::filesystem::path path = scratch.path();
 };
 
 /// Copies a demo song's folder to folder/name.
