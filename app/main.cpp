@@ -81,7 +81,8 @@ struct PlayOptions {
 // errors, unless verbose. A file that cannot be opened is said once; the log then goes on without it.
 void routeLog(quartet::engine::Log& log, const Options& options) {
     using quartet::engine::LogLevel;
-    log.setSink([](LogLevel level, std::string_view text) { std::cerr << "quartet: " << quartet::engine::Log::labelled(level, text) << '\n'; });
+    log.setSink(
+        [](LogLevel level, std::string_view text) { std::cerr << "quartet: " << quartet::engine::Log::labelled(level, text) << '\n'; });
     log.setSinkLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     auto file = quartet::engine::LogFile::open(quartet::engine::dataFolder(options.dataDir) / LOG_FILE);
     if (!file) {
@@ -107,9 +108,10 @@ std::optional<quartet::engine::DataFolderLock> lockDataFolder(const std::filesys
 // reads the configuration, installs the local services and the HTTP client (its trusted
 // authority, the database secret to redact), and names the built-in content; none, logged as an
 // error, when a configuration file named on the command line cannot be read.
-std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, const Options& options, const std::filesystem::path& folder) {
-    engine.setSettings(std::make_unique<quartet::engine::SettingsStore>(
-        quartet::engine::SettingsStore::open(folder / "settings.db", engine.log())));
+std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, const Options& options,
+                                              const std::filesystem::path& folder) {
+    engine.setSettings(
+        std::make_unique<quartet::engine::SettingsStore>(quartet::engine::SettingsStore::open(folder / "settings.db", engine.log())));
     auto configuration = quartet::loadConfiguration(options.content / quartet::DEFAULTS_FILE_NAME, options.config, engine.log());
     if (!configuration) {
         engine.log().error(configuration.error().message);
@@ -377,18 +379,22 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("quartet ") + QUARTET_VERSION);
     app.require_subcommand(0, 1);
     app.fallthrough();  // options of the program may follow the subcommand
-    app.footer("The built-in songs and the shipped default settings are read from $QUARTET_CONTENT_DIR, else from share/quartet "
-               "beside the program's bin folder, else from the build folder the program was built in.");
+    app.footer(
+        "The built-in songs and the shipped default settings are read from $QUARTET_CONTENT_DIR, else from share/quartet "
+        "beside the program's bin folder, else from the build folder the program was built in.");
     Options options;
     options.content = quartet::engine::contentFolder(quartet::engine::programFile(), QUARTET_CONTENT_DIR);
-    app.add_option("--config", options.config, "settings file read over the shipped defaults (default: $XDG_CONFIG_HOME/quartet/quartet.json)");
+    app.add_option("--config", options.config,
+                   "settings file read over the shipped defaults (default: $XDG_CONFIG_HOME/quartet/quartet.json)");
     app.add_option("--data-dir", options.dataDir,
                    "folder for saved games, settings and the log quartet.log (default: $QUARTET_DATA_DIR, else $XDG_DATA_HOME/quartet)");
     app.add_flag("--verbose", options.verbose, "write every log line to standard error, not only warnings and errors");
     PlayOptions playOptions;
     CLI::App* playCommand = app.add_subcommand("play", "play the game (the default)");
     CLI::Option* headless = playCommand->add_flag("--headless", playOptions.headless, "draw offscreen, without a window or sound card");
-    playCommand->add_option("--frames", playOptions.frames, "headless: frames to run (default 120)")->check(CLI::PositiveNumber)->needs(headless);
+    playCommand->add_option("--frames", playOptions.frames, "headless: frames to run (default 120)")
+        ->check(CLI::PositiveNumber)
+        ->needs(headless);
     playCommand->add_option("--screenshot", playOptions.screenshot, "headless: write the last frame to this PNG file")->needs(headless);
     playCommand->add_flag("--autoplay", playOptions.autoplay, "headless: play the first song with a player that touches every tile")
         ->needs(headless);
@@ -397,13 +403,16 @@ int main(int argc, char** argv) {
         ->needs(headless);
     CLI::Option* chart = playCommand->add_option("--chart", options.chart, "play this chart file as the only song (for song makers)")
                              ->check(CLI::ExistingFile);
-    playCommand->add_option("--audio", options.audio, "with --chart: the song's music, an Ogg Vorbis file")->check(CLI::ExistingFile)->needs(chart);
+    playCommand->add_option("--audio", options.audio, "with --chart: the song's music, an Ogg Vorbis file")
+        ->check(CLI::ExistingFile)
+        ->needs(chart);
     playCommand->add_flag("--no-vsync", playOptions.noVsync, "present frames without waiting for the display");
     playCommand->add_flag("--online", options.online, "download the songs from the song database (songDatabase in the configuration)")
         ->excludes(chart);
     playCommand->add_option("--lang", options.language, "the language of the songs listed online: en, ko or ja")
         ->check(CLI::IsMember({"en", "ko", "ja"}));
-    playCommand->add_option("--keys", playOptions.keys, "one key per lane, left to right, for this run (default: the keys set in the game, at first DFJK)");
+    playCommand->add_option("--keys", playOptions.keys,
+                            "one key per lane, left to right, for this run (default: the keys set in the game, at first DFJK)");
 
     quartet::SimOptions simOptions;
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");
@@ -412,8 +421,9 @@ int main(int argc, char** argv) {
         simCommand
             ->add_option("--chart", options.chart, "play this chart through the whole game: menu, board, revive offer (declined), result")
             ->check(CLI::ExistingFile);
-    simCommand->add_flag("--online", options.online,
-                         "play the first song of the song database's list through the whole game; exit status 3 when no song is listed")
+    simCommand
+        ->add_flag("--online", options.online,
+                   "play the first song of the song database's list through the whole game; exit status 3 when no song is listed")
         ->excludes(simChart);
     simCommand->add_option("--lang", options.language, "the language of the songs listed online: en, ko or ja")
         ->check(CLI::IsMember({"en", "ko", "ja"}));

@@ -29,16 +29,16 @@ using engine::Vec3;
 namespace {
 
 constexpr float TILE_DELETE_DELAY = 3.0f;
-constexpr int STANDALONE_TILE_LIMIT = 24;    // tiles are generated while tileCount is at most this
-constexpr int LONG_TILE_EVERY = 10;          // standalone: the tile placed at each multiple is long
-constexpr int LEVEL_PAIR_EVERY = 6;          // standalone: a short tile at each multiple gets a level neighbour
+constexpr int STANDALONE_TILE_LIMIT = 24;  // tiles are generated while tileCount is at most this
+constexpr int LONG_TILE_EVERY = 10;        // standalone: the tile placed at each multiple is long
+constexpr int LEVEL_PAIR_EVERY = 6;        // standalone: a short tile at each multiple gets a level neighbour
 constexpr float LONG_TILE_GAP = 0.05f;
 constexpr float STANDALONE_FIRST_Y = -1.5f;
 // Float frame times leave a few microseconds behind: 180 frames of 1/60 s must end 3 s of immunity.
 constexpr float IMMUNITY_TOLERANCE = 1e-4f;
-constexpr float GREAT_BAND = 1.0f;           // distance from the origin below which a hit is great
-constexpr float PERFECT_BAND = 1.85f;        // ... and below which it is perfect
-constexpr float LANE_CENTRE = 0.673f;        // from a tile's origin to its lane's centre
+constexpr float GREAT_BAND = 1.0f;     // distance from the origin below which a hit is great
+constexpr float PERFECT_BAND = 1.85f;  // ... and below which it is perfect
+constexpr float LANE_CENTRE = 0.673f;  // from a tile's origin to its lane's centre
 constexpr float HOLD_COMPLETE_ABOVE_TOP = 2.0f;
 constexpr float MARKER_ABOVE_FINGER = 1.0f;
 const Vec3 MARKER_START{2.32f, 4.14f, 0};

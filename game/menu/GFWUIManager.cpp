@@ -11,9 +11,9 @@
 #include "engine/core/Hierarchy.h"
 #include "engine/render/Texture.h"
 #include "engine/services/Analytics.h"
+#include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
-#include "engine/storage/Files.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -413,7 +413,8 @@ engine::Routine GFWUIManager::CountDownReview() {
     engine::GameObject* decline = descendant(ReviewPanel.get(), ReviewPanelLayout::DECLINE.path);
     engine::GameObject* display = descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN.path);
     setShown(decline, false);
-    for (int n = GFW_Variables::instance ? GFW_Variables::instance->skipReviewCountDown() : GFW_Variables::REVIEW_COUNTDOWN_TIME; n >= 0; --n) {
+    for (int n = GFW_Variables::instance ? GFW_Variables::instance->skipReviewCountDown() : GFW_Variables::REVIEW_COUNTDOWN_TIME; n >= 0;
+         --n) {
         setText(descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN_NUMBER.path), std::to_string(n));
         if (n == 0) {
             setShown(decline, true);
@@ -532,7 +533,8 @@ void GFWUIManager::writeLocalCatalogue() const {
     if (!old->empty()) {
         const auto parsed = Jsondata::Parse(*old);
         if (!parsed) {
-            engine::logWarning("the local song catalogue " + filepath + " cannot be read, so it is left as it is: " + parsed.error().message);
+            engine::logWarning("the local song catalogue " + filepath +
+                               " cannot be read, so it is left as it is: " + parsed.error().message);
             return;
         }
         document.JsonVersion = nextJsonVersion(parsed->JsonVersion);

@@ -54,8 +54,8 @@ using engine::Transform;
 using engine::Vec2;
 using scenes::at;
 using scenes::bind;
-using scenes::object;
 using scenes::filling;
+using scenes::object;
 using scenes::Pictures;
 using namespace scenes::palette;
 
@@ -74,7 +74,7 @@ const Color WARN{1, 0.42f, 0.35f, 1};
 
 const Vec2 CANVAS_REFERENCE{1080, 1920};
 constexpr float ROW_WIDTH = 1000;
-constexpr float LIST_TOP = 430;     // below the header and the tabs
+constexpr float LIST_TOP = 430;  // below the header and the tabs
 constexpr float LIST_BOTTOM = 40;
 constexpr float SPINNER_SPEED = 240;
 constexpr float RESULT_ENTER_SECONDS = 0.45f;
@@ -249,8 +249,8 @@ void addTabs(Menu& m, Transform& home) {
         scenes::image("All Songs Header", all.transform(), at({0.5f, 0}, {0, -6}, {200, 8}), art(Pictures::PILL), ACCENT).gameObject();
     // The favourites header lights its tab and says how a song gets into the list.
     GameObject& right = hidden(scenes::element("Favourites Header", home, filling()));
-    scenes::image("Favourites Mark", right.transform(), at({0.75f, 1}, {-20, -400}, {200, 8}), art(Pictures::PILL), HEART)
-        .raycastTarget = false;
+    scenes::image("Favourites Mark", right.transform(), at({0.75f, 1}, {-20, -400}, {200, 8}), art(Pictures::PILL), HEART).raycastTarget =
+        false;
     scenes::text("Favourites Hint", right.transform(), at({0.5f, 0}, {0, 70}, {900, 60}), FAVOURITES_HINT, 36, DIM_TEXT);
     m.ui->leftHeader = engine::ObjectRef(left);
     m.ui->rightHeader = engine::ObjectRef(right);
@@ -265,8 +265,9 @@ void addTabs(Menu& m, Transform& home) {
 }
 
 void addSongList(Menu& m, Transform& home) {
-    engine::Image& viewport = scenes::image(
-        "Song List", home, scenes::Place{{0, 0}, {1, 1}, {0, (LIST_BOTTOM - LIST_TOP) / 2}, {0, -(LIST_TOP + LIST_BOTTOM)}}, nullptr, CLEAR);
+    engine::Image& viewport =
+        scenes::image("Song List", home, scenes::Place{{0, 0}, {1, 1}, {0, (LIST_BOTTOM - LIST_TOP) / 2}, {0, -(LIST_TOP + LIST_BOTTOM)}},
+                      nullptr, CLEAR);
     viewport.gameObject().addComponent<engine::RectMask2D>();
     auto& scroll = viewport.gameObject().addComponent<engine::ScrollRect>();
     GameObject& content = scenes::element("Rows", viewport.transform(), scenes::Place{{0, 1}, {1, 1}, {}, {0, 0}, {0.5f, 1}});
@@ -317,17 +318,17 @@ engine::Button& closeButton(Transform& parent, GameObject& panel) {
 GameObject& addShop(Menu& m, Transform& canvas) {
     GameObject& shop = overlayPanel("Shop Panel", canvas);
     Transform& p = shop.transform();
-    Transform& c = card(shop, {900, 1100}, "Gems");                                                         // 0
-    scenes::image("Gem", p, at({0.5f, 0.5f}, {0, 260}, {200, 200}), art(Pictures::GEM), GEM);               // 1
-    m.wallet->availablegemsShop = scenes::text("Balance", p, at({0.5f, 0.5f}, {0, 80}, {600, 130}), "0", 110, TEXT);  // 2
-    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, -5}, {600, 60}), "in your wallet", 40, DIM_TEXT);   // 3
-    scenes::image("Divider", p, at({0.5f, 0.5f}, {0, -70}, {700, 4}), art(Pictures::LINE), PLATE);            // 4
-    scenes::text("Earn", p, at({0.5f, 0.5f}, {0, -130}, {760, 60}), "Complete a song to earn its gems.", 38, TEXT);  // 5
-    scenes::text("Spend", p, at({0.5f, 0.5f}, {0, -200}, {760, 60}), "Spend them to unlock songs", 38, TEXT);       // 6
-    scenes::text("Revive", p, at({0.5f, 0.5f}, {0, -260}, {760, 60}), "or to play on after a miss.", 38, TEXT);    // 7
+    Transform& c = card(shop, {900, 1100}, "Gems");                                                                      // 0
+    scenes::image("Gem", p, at({0.5f, 0.5f}, {0, 260}, {200, 200}), art(Pictures::GEM), GEM);                            // 1
+    m.wallet->availablegemsShop = scenes::text("Balance", p, at({0.5f, 0.5f}, {0, 80}, {600, 130}), "0", 110, TEXT);     // 2
+    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, -5}, {600, 60}), "in your wallet", 40, DIM_TEXT);              // 3
+    scenes::image("Divider", p, at({0.5f, 0.5f}, {0, -70}, {700, 4}), art(Pictures::LINE), PLATE);                       // 4
+    scenes::text("Earn", p, at({0.5f, 0.5f}, {0, -130}, {760, 60}), "Complete a song to earn its gems.", 38, TEXT);      // 5
+    scenes::text("Spend", p, at({0.5f, 0.5f}, {0, -200}, {760, 60}), "Spend them to unlock songs", 38, TEXT);            // 6
+    scenes::text("Revive", p, at({0.5f, 0.5f}, {0, -260}, {760, 60}), "or to play on after a miss.", 38, TEXT);          // 7
     scenes::text("Video", p, at({0.5f, 0.5f}, {0, -330}, {760, 60}), "A video unlocks a song for free.", 38, DIM_TEXT);  // 8
-    closeButton(c, shop);                                                                                     // (on the card)
-    engine::Button& done = pill("Done", p, at({0.5f, 0.5f}, {0, -440}, {400, 110}), "Done", ACCENT, 50);     // 9
+    closeButton(c, shop);                                                                                                // (on the card)
+    engine::Button& done = pill("Done", p, at({0.5f, 0.5f}, {0, -440}, {400, 110}), "Done", ACCENT, 50);                 // 9
     scenes::showOnClick(done, shop, false);
     hidden(scenes::text(ShopPanelLayout::NOT_ENOUGH_GEMS.name, p, at({0.5f, 0.5f}, {0, 420}, {800, 80}), "Not enough gems", 56, WARN)
                .gameObject());
@@ -385,7 +386,7 @@ void addReview(Menu& m, Transform& canvas) {
 void addSongCompleted(Menu& m, Transform& canvas) {
     GameObject& panel = hidden(scenes::image("Song Completed Panel", canvas, filling(), nullptr, CLEAR).gameObject());
     Transform& p = panel.transform();
-    scenes::element("Backdrop", p, filling());                                                                           // 0
+    scenes::element("Backdrop", p, filling());  // 0
     scenes::text(SongCompletedPanelLayout::BANNER.name, p, at({0.5f, 0.5f}, {0, 620}, {1000, 140}), "Song complete!", 96, GOLD);
     scenes::image(SongCompletedPanelLayout::RAYS.name, p, at({0.5f, 0.5f}, {0, 150}, {1500, 1500}), art(Pictures::RAYS), {1, 1, 1, 0.12f})
         .raycastTarget = false;
@@ -399,7 +400,9 @@ void addSongCompleted(Menu& m, Transform& canvas) {
     auto& animator = panel.addComponent<engine::Animator>();
     animator.controller = "celebration";
     animator.defaultState = "leave";
-    animator.states = {{"leave", {}, engine::AnimationCurve::easeInOut(0, 0, CELEBRATION_LEAVE_SECONDS, CELEBRATION_LEAVE_RISE),
+    animator.states = {{"leave",
+                        {},
+                        engine::AnimationCurve::easeInOut(0, 0, CELEBRATION_LEAVE_SECONDS, CELEBRATION_LEAVE_RISE),
                         engine::AnimationCurve::easeInOut(0, 1, CELEBRATION_LEAVE_SECONDS, CELEBRATION_LEAVE_GROWTH)}};
     m.ui->songCompletedPanel = engine::ObjectRef(panel);
 }

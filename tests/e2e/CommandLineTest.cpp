@@ -133,7 +133,8 @@ TEST(CommandLine, OnlyRegularChartAndMusicFilesUnderTheirCapsAreRead) {
         {"play --headless --frames 5 --chart " + chart + " --audio " + fifo.string(),
          fifo.string() + " is a FIFO (named pipe), not a regular file"},
         {"sim --autoplay --chart /dev/zero", "/dev/zero is a character device, not a regular file"},
-        {"sim --autoplay --chart " + huge.string(), huge.string() + " is 104857600 bytes, more than the 8388608 bytes a file of its kind may have"},
+        {"sim --autoplay --chart " + huge.string(),
+         huge.string() + " is 104857600 bytes, more than the 8388608 bytes a file of its kind may have"},
         {"sim --autoplay --config " + config.string() + " --chart " + chart, "more than the 100 bytes a file of its kind may have"},
     };
     for (const Case& c : cases) {
@@ -159,7 +160,8 @@ TEST(CommandLine, HeadlessPlayDrawsTheHomeList) {
 TEST(CommandLine, PlayTriesAChartWithItsMusicAndRefusesMusicThatIsNotOggVorbis) {
     Scratch scratch;
     const std::string chart = (CONTENT / "Chart" / "1004.json").string();
-    const Outcome good = runProgram("play --headless --autoplay --frames 200 --chart " + chart + " --audio " + (CONTENT / "Clip" / "1004.ogg").string());
+    const Outcome good =
+        runProgram("play --headless --autoplay --frames 200 --chart " + chart + " --audio " + (CONTENT / "Clip" / "1004.ogg").string());
     if (good.status != 0 && good.out.find("cannot draw headless") != std::string::npos) GTEST_SKIP() << good.out;
     EXPECT_EQ(good.status, 0) << good.out;
 
@@ -195,14 +197,15 @@ TEST(CommandLine, TheLogGoesToItsFileInTheDataFolderAndOnlyFailuresToTheTerminal
 
 TEST(CommandLine, ASecondProgramOnADataFolderInUseSaysSoAndEndsWithAFailure) {
     Scratch scratch;
-    const std::string sim = "sim --autoplay-tiles 2 --chart " + (CONTENT / "Chart" / "1001.json").string() + " --data-dir " + scratch.path().string();
+    const std::string sim =
+        "sim --autoplay-tiles 2 --chart " + (CONTENT / "Chart" / "1001.json").string() + " --data-dir " + scratch.path().string();
     {
         const auto held = engine::DataFolderLock::take(scratch.path());
         ASSERT_TRUE(held.ok() && held->held());
         const Outcome refused = runProgram(sim);
         EXPECT_EQ(refused.status, 1) << refused.out;
-        EXPECT_NE(refused.out.find("quartet: error: the data folder " + scratch.path().string() + " is in use by another quartet (process " +
-                                   std::to_string(getpid()) + ")"),
+        EXPECT_NE(refused.out.find("quartet: error: the data folder " + scratch.path().string() +
+                                   " is in use by another quartet (process " + std::to_string(getpid()) + ")"),
                   std::string::npos)
             << refused.out;
         EXPECT_FALSE(std::filesystem::exists(scratch.path() / "settings.db")) << "the refused program opened no store";
@@ -212,11 +215,13 @@ TEST(CommandLine, ASecondProgramOnADataFolderInUseSaysSoAndEndsWithAFailure) {
 }
 
 TEST(CommandLine, ASecretOfOneLetterIsRefusedAndTheRunEnds) {
-    const Outcome run = quartet::testing::runShell(quartet::testing::programCommand("sim --autoplay", "QUARTET_ADJUST_APP_TOKEN=a timeout 60"));
+    const Outcome run =
+        quartet::testing::runShell(quartet::testing::programCommand("sim --autoplay", "QUARTET_ADJUST_APP_TOKEN=a timeout 60"));
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("quartet: warning: Configuration: the environment variable QUARTET_ADJUST_APP_TOKEN: a secret must be at least 8 "
-                           "characters long"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("quartet: warning: Configuration: the environment variable QUARTET_ADJUST_APP_TOKEN: a secret must be at least 8 "
+                     "characters long"),
+        std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("\"completed\":true"), std::string::npos) << "the report is written out, its letters whole: " << run.out;
 }
@@ -227,8 +232,9 @@ TEST(CommandLine, AnAdvertisementThatWouldNeverCloseIsRefusedAndTheRunEnds) {
     ASSERT_TRUE(engine::replaceTextFile(config, R"({"localAdService": {"showSeconds": 1e30}})").ok());
     const Outcome run = runProgram("sim --autoplay --chart " + (CONTENT / "Chart" / "1001.json").string() + " --config " + config.string());
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("quartet: warning: Configuration: " + config.string() + ": localAdService.showSeconds: 1e+30 is outside 0 to 120"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("quartet: warning: Configuration: " + config.string() + ": localAdService.showSeconds: 1e+30 is outside 0 to 120"),
+        std::string::npos)
         << run.out;
 }
 
@@ -286,7 +292,8 @@ TEST(CommandLine, EveryModeReportsABrokenConfigurationWithItsPathAndKeyPath) {
         {"sim", "range.json", R"({"localAdService":{"fillRate":7}})", "localAdService.fillRate: 7 is outside 0 to 1"},
         {"play --headless --frames 2", "utf8.json", "{\"application\":{\"identifier\":\"\xff\"}}", "not valid UTF-8"},
         {"play --headless --frames 2", "notjson.json", "{", "ends before the JSON is complete"},
-        {"play", "nested.json", R"({"GoogleAdMobController":{"bannerAdUnitId":5}})", "GoogleAdMobController.bannerAdUnitId: expected a string"},
+        {"play", "nested.json", R"({"GoogleAdMobController":{"bannerAdUnitId":5}})",
+         "GoogleAdMobController.bannerAdUnitId: expected a string"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " with " + c.file);

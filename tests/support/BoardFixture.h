@@ -39,9 +39,7 @@ struct BoardFixture : ::testing::Test {
     engine::Camera& camera() { return *engine::Camera::main(); }
 
     engine::Vec2 screenOf(engine::Vec2 world) { return camera().worldToScreenPoint({world.x, world.y, 0}).xy(); }
-    engine::Vec2 screenOf(const engine::GameObject& element) {
-        return element.getComponent<engine::RectTransform>()->screenRect().center;
-    }
+    engine::Vec2 screenOf(const engine::GameObject& element) { return element.getComponent<engine::RectTransform>()->screenRect().center; }
     /// Where a finger touches a tile: its lane's centre, `above` its origin.
     engine::Vec2 onTile(const engine::GameObject& tile, float above) {
         const engine::Vec3 origin = tile.transform().position();

@@ -22,10 +22,10 @@
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Jsondata.h"
-#include "support/ScratchFolder.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MenuScene.h"
+#include "support/ScratchFolder.h"
 
 namespace quartet::testing {
 
@@ -42,12 +42,11 @@ inline std::string testChart(const std::string& name, int gemsToEarn, int gemsTo
     if (entries.empty())
         for (int i = 0; i < tiles; ++i) entries.push_back({10 + gap * static_cast<float>(i), (i % 3) + 1, 1});
     std::string text = R"({"header":{"difficultyLevel":")" + difficulty + R"(","gemsToEarn":)" + std::to_string(gemsToEarn) +
-                       R"(,"gemsToUnlock":)" + std::to_string(gemsToUnlock) + R"(},"songName":")" + name +
-                       R"(","speed":6,"tileData":[)";
+                       R"(,"gemsToUnlock":)" + std::to_string(gemsToUnlock) + R"(},"songName":")" + name + R"(","speed":6,"tileData":[)";
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i) text += ",";
-        text += R"({"time":)" + std::to_string(entries[i].time) + R"(,"column":)" + std::to_string(entries[i].column) +
-                R"(,"tileCount":)" + std::to_string(entries[i].tileCount) + "}";
+        text += R"({"time":)" + std::to_string(entries[i].time) + R"(,"column":)" + std::to_string(entries[i].column) + R"(,"tileCount":)" +
+                std::to_string(entries[i].tileCount) + "}";
     }
     return text + R"(],"colorChange":[]})";
 }
@@ -118,7 +117,9 @@ public:
         driver.run(2);
     }
     /// Waits out the splash.
-    void waitForHome() { ASSERT_TRUE(runUntil([&] { return engine::shown(ui().HomePanel); }, 2)); }
+    void waitForHome() {
+        ASSERT_TRUE(runUntil([&] { return engine::shown(ui().HomePanel); }, 2));
+    }
     /// Presses a row's play area and waits for the board.
     void play(int index) {
         tap(engine::descendant(row(index), MenuRowLayout::PLAY_AREA.path));

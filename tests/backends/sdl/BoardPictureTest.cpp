@@ -186,7 +186,9 @@ TEST_F(BoardPicture, PausePanelCoversTheBoardWithItsButtons) {
     ASSERT_TRUE(shown(GameButton::instance->pausePanel));
     const sdl::Bitmap after = renderer->readBoard();
     const engine::Transform& panel = GameButton::instance->pausePanel->transform();
-    const auto boxOf = [&](std::size_t child) { return panel.child(child).gameObject().getComponent<engine::RectTransform>()->screenRect(); };
+    const auto boxOf = [&](std::size_t child) {
+        return panel.child(child).gameObject().getComponent<engine::RectTransform>()->screenRect();
+    };
 
     EXPECT_GT(whiteInk(after, boxOf(0)).pixels, 200) << "\"Paused\" is written";
     const auto* resume = panel.child(1).gameObject().getComponent<engine::Image>();

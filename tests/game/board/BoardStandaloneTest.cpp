@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "game/board/GameButton.h"
 #include "game/board/Gems.h"
-#include "game/board/TileMover.h"
 #include "game/board/PointUpdate.h"
+#include "game/board/TileMover.h"
 #include "support/BoardFixture.h"
 
 using namespace quartet;
@@ -18,7 +18,6 @@ using quartet::testing::BoardFixture;
 namespace {
 
 using BoardStandalone = BoardFixture;
-
 
 }  // namespace
 
@@ -238,7 +237,7 @@ TEST_F(BoardStandalone, TheLargestFramesAtAHighSpeedStillCatchEveryMissedTile) {
     driver.setFrameSeconds(1.0 / 3.0);
     driver.run(BoardScene::STANDALONE_TILES);
     startRun();
-    generator().moveSpeed = 30;  // ten units a frame
+    generator().moveSpeed = 30;                // ten units a frame
     Missed::instance->immunityEnabled = true;  // forgiven tiles are counted and the run goes on
     generator().immunityTime = 1e6f;
     driver.run(60);
@@ -263,17 +262,24 @@ TEST_F(BoardStandalone, ButtonRestartReturnsToAFreshBoard) {
 
     AutoPlayer player(driver, std::nullopt);
     player.releaseStartTile();
-    ASSERT_TRUE(driver.runUntil([&] { player.act(); return shown(generator().completePanel); }, 3000))
+    ASSERT_TRUE(driver.runUntil(
+        [&] {
+            player.act();
+            return shown(generator().completePanel);
+        },
+        3000))
         << "the restarted board can be played to the end";
 }
 
 TEST_F(BoardStandalone, EveryTileReceivedCompletesThreeSecondsLater) {
     AutoPlayer player(driver, std::nullopt);
     player.releaseStartTile();
-    ASSERT_TRUE(driver.runUntil([&] {
-        player.act();
-        return generator().recievedTile == generator().maxTile;
-    }, 3000));
+    ASSERT_TRUE(driver.runUntil(
+        [&] {
+            player.act();
+            return generator().recievedTile == generator().maxTile;
+        },
+        3000));
     const long lastTile = driver.framesRun();
     EXPECT_EQ(generator().stars, 3);
     EXPECT_EQ(generator().finalScore->text, std::to_string(generator().point));

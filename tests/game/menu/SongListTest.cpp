@@ -70,8 +70,8 @@ TEST_F(SongList, RowsShowTheDifficultyAndTheBestStars) {
         const char* level;
         const char* badge;  // the sprite's name; empty: the template's
     };
-    const std::vector<Case> cases{{"Easy", "badge_easy"}, {"Medium", "badge_medium"}, {"easy", "badge_hard"}, {"Hard", "badge_hard"},
-                                  {"", "badge_hard"}};
+    const std::vector<Case> cases{
+        {"Easy", "badge_easy"}, {"Medium", "badge_medium"}, {"easy", "badge_hard"}, {"Hard", "badge_hard"}, {"", "badge_hard"}};
     std::string order;
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const std::string id = std::to_string(i);
