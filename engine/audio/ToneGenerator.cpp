@@ -4,7 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quartet::engine {
@@ -13,6 +15,7 @@ namespace {
 
 constexpr double TWO_PI = 6.283185307179586;
 constexpr double END_FADE_SECONDS = 0.01;  // every sound closes on silence, so its end never clicks
+constexpr double RING_OUT_DECAYS = 12;     // exp(-12) is below a 16-bit step of a full-scale note
 
 // One overtone of a struck tone: its pitch as a multiple of the note's, its level and how fast it fades.
 struct Partial {
@@ -23,11 +26,17 @@ struct Partial {
 
 // A struck note added into out: a raised-cosine attack, then each partial fading on its own; the
 // pitch may fall from startRatio × pitch to pitch over glideSeconds, as a soft tap does.
-void strike(std::vector<float>& out, double start, double pitch, double attackSeconds,
-            std::initializer_list<Partial> partials, double startRatio = 1, double glideSeconds = 0) {
+void strike(std::vector<float>& out, double start, double pitch, double attackSeconds, std::initializer_list<Partial> partials,
+            double startRatio = 1, double glideSeconds = 0) {
     const auto first = static_cast<std::size_t>(start * ToneGenerator::FREQUENCY);
+    // A partial has fallen below a 16-bit step after about twelve of its decay times, so the
+    // note ends there rather than running to the end of a long track.
+    double longest = 0;
+    for (const Partial& p : partials) longest = std::max(longest, p.decaySeconds);
+    const auto audible = static_cast<std::size_t>((attackSeconds + RING_OUT_DECAYS * longest) * ToneGenerator::FREQUENCY);
+    const std::size_t end = std::min(out.size(), first + audible);
     double phase = 0;
-    for (std::size_t i = first; i < out.size(); ++i) {
+    for (std::size_t i = first; i < end; ++i) {
         const double t = static_cast<double>(i - first) / ToneGenerator::FREQUENCY;
         const double glide = glideSeconds > 0 ? std::exp(-t / glideSeconds) : 0;
         phase += TWO_PI * pitch * (1 + (startRatio - 1) * glide) / ToneGenerator::FREQUENCY;
@@ -53,9 +62,7 @@ AudioClipPtr finish(std::vector<float> wave, double peak, std::string name) {
     return std::make_shared<AudioClip>(std::move(name), ToneGenerator::FREQUENCY, 1, std::move(samples));
 }
 
-std::vector<float> silence(double seconds) {
-    return std::vector<float>(static_cast<std::size_t>(seconds * ToneGenerator::FREQUENCY));
-}
+std::vector<float> silence(double seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * ToneGenerator::FREQUENCY)); }
 
 }  // namespace
 
@@ -101,6 +108,13 @@ AudioClipPtr ToneGenerator::makeCheer() {
 }
 
 AudioClipPtr ToneGenerator::clickTrack(double beatsPerMinute, int beats) {
+    static std::map<std::pair<double, int>, AudioClipPtr> made;
+    AudioClipPtr& track = made[{beatsPerMinute, beats}];
+    if (!track) track = makeClickTrack(beatsPerMinute, beats);
+    return track;
+}
+
+AudioClipPtr ToneGenerator::makeClickTrack(double beatsPerMinute, int beats) {
     const double period = 60.0 / beatsPerMinute;
     std::vector<float> wave = silence(period * (beats + 1));
     // The tick starts at full strength at once, so the beat is heard where it is placed.

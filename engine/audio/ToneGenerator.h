@@ -18,10 +18,11 @@ public:
     /// A bright rising major arpeggio of bell tones for celebrations (about 1.4 s).
     static AudioClipPtr cheer();
     /// A metronome: a woodblock tick on each of `beats` beats, the first one beat in, every fourth
-    /// one higher; it ends a beat after the last. Made afresh on each call.
+    /// one higher; it ends a beat after the last. Made once per tempo and length, on the main thread.
     static AudioClipPtr clickTrack(double beatsPerMinute, int beats);
 
 private:
+    static AudioClipPtr makeClickTrack(double beatsPerMinute, int beats);
     static AudioClipPtr makeClick();
     static AudioClipPtr makeTick();
     static AudioClipPtr makeCheer();

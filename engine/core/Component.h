@@ -2,6 +2,7 @@
 // Base of every behaviour. Lifecycle, in order: awake (at creation if the object is active, else
 // at its first activation), onEnable, start (once, before the first update), update every frame,
 // fixedUpdate every fixed step, onTriggerEnter2D from the physics step, onDisable, onDestroy.
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -91,7 +92,9 @@ private:
     bool awoken_ = false;
     bool live_ = false;  // onEnable ran without a matching onDisable
     bool started_ = false;
+    bool parked_ = false;  // not started and not live: out of the start list until it becomes live
     bool destroyed_ = false;
+    std::uint64_t creationIndex_ = 0;  // its place in creation order, for the start list
     // False when the class leaves update (fixedUpdate) as it is here: the frame then skips it.
     bool updates_ = true;
     bool fixedUpdates_ = true;

@@ -160,8 +160,16 @@ void Engine::wake(Component& c) {
     }
     if (c.enabled_ && !c.live_) {
         c.live_ = true;
+        unpark(c);
         c.onEnable();
     }
+}
+
+void Engine::unpark(Component& c) {
+    if (!c.parked_) return;
+    c.parked_ = false;
+    unstarted_.push_back(&c);
+    unstartedOutOfOrder_ = true;
 }
 
 void Engine::disable(Component& c) {
@@ -173,6 +181,7 @@ void Engine::disable(Component& c) {
 }
 
 void Engine::componentAttached(Component& c) {
+    c.creationIndex_ = nextCreationIndex_++;
     components_.push_back(&c);
     unstarted_.push_back(&c);
     if (c.updates_) updaters_.push_back(&c);
@@ -341,6 +350,11 @@ void Engine::deliverFocus() {
 }
 
 void Engine::runStart() {
+    if (unstartedOutOfOrder_) {
+        std::stable_sort(unstarted_.begin(), unstarted_.end(),
+                         [](const Component* a, const Component* b) { return a->creationIndex_ < b->creationIndex_; });
+        unstartedOutOfOrder_ = false;
+    }
     const std::size_t count = unstarted_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component& c = *unstarted_[i];
@@ -349,8 +363,14 @@ void Engine::runStart() {
             c.start();
         }
     }
-    // Those not live yet (disabled, or on a hidden object) wait for a later frame.
-    std::erase_if(unstarted_, [](Component* c) { return c->started_; });
+    // Those not live yet (disabled, or on a hidden object) leave the list until they become live,
+    // so a frame never walks the many hidden parts of a menu.
+    std::erase_if(unstarted_, [](Component* c) {
+        if (c->started_) return true;
+        if (c->live_ || c->destroyed_ || c->object_->destroyed_) return false;
+        c->parked_ = true;
+        return true;
+    });
 }
 
 void Engine::runUpdate() {

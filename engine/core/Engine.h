@@ -199,6 +199,7 @@ private:
     void refreshActive(GameObject& object);
     void applyActive(GameObject& object, bool parentActive);
     void wake(Component& component);
+    void unpark(Component& component);
     void disable(Component& component);
     void endBuild();
     void runFixedSteps();
@@ -239,7 +240,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order
-    std::vector<Component*> unstarted_;                 // creation order: not started yet
+    std::vector<Component*> unstarted_;                 // creation order: not started yet, live or not yet looked at
     std::vector<Component*> updaters_;                  // creation order: those that define update
     std::vector<Component*> fixedUpdaters_;             // creation order: those that define fixedUpdate
     std::vector<GameObject*> pendingDestroy_;
@@ -247,6 +248,8 @@ private:
     std::vector<Component*> pendingWake_;
     std::vector<Scene*> building_;
     int buildDepth_ = 0;
+    std::uint64_t nextCreationIndex_ = 0;
+    bool unstartedOutOfOrder_ = false;  // a component rejoined the start list at its end
     bool anyDestroyed_ = false;
     GameObject* waking_ = nullptr;
     std::vector<bool> focusChanges_;

@@ -1,7 +1,6 @@
 #include "game/menu/PreviewGlyph.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/ui/Image.h"
 #include "game/menu/GFWUIManager.h"
 
 namespace quartet {
@@ -11,8 +10,10 @@ bool PreviewGlyph::isPlaying() const {
     return ui && songIndex >= 0 && ui->previewIndex == songIndex && ui->songAudioSource && ui->songAudioSource->isPlaying();
 }
 
+void PreviewGlyph::awake() { image_ = getComponent<engine::Image>(); }
+
 void PreviewGlyph::update() {
-    auto* image = getComponent<engine::Image>();
+    engine::Image* image = image_.get();
     if (!image) return;
     const auto& wanted = isPlaying() ? playing : idle;
     if (image->sprite != wanted) image->sprite = wanted;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 
 namespace quartet {
 
@@ -14,10 +15,14 @@ public:
     std::shared_ptr<const engine::Sprite> idle;     // shown while the preview is quiet
     std::shared_ptr<const engine::Sprite> playing;  // shown while it plays
 
+    void awake() override;
     void update() override;
 
     /// True while the preview of this row's song plays.
     bool isPlaying() const;
+
+private:
+    engine::ComponentRef<engine::Image> image_;  // the button's picture, on the same object
 };
 
 }  // namespace quartet

@@ -111,6 +111,27 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndStartsWhenEnabled) {
     EXPECT_EQ(callsOf(journal, "a"), (Calls{"awake", "onEnable", "onDisable", "onEnable", "start", "update"}));
 }
 
+TEST_F(LifecycleTest, ComponentsThatWaitedHiddenStartInCreationOrderWithNewerOnes) {
+    GameObject& hidden = engine.createObject("hidden");
+    hidden.setActive(false);
+    hidden.addComponent<Recorder>(journal, "older");
+    auto& disabled = engine.createObject("b").addComponent<Recorder>(journal, "disabled");
+    disabled.setEnabled(false);
+    driver.run(3);  // both wait: neither is live
+    engine.createObject("c").addComponent<Recorder>(journal, "newest");
+    disabled.setEnabled(true);
+    hidden.setActive(true);
+    journal.clear();
+    driver.run(1);
+    const auto starts = [&] {
+        Calls order;
+        for (const std::string& entry : journal)
+            if (entry.ends_with(":start")) order.push_back(entry.substr(0, entry.find(':')));
+        return order;
+    };
+    EXPECT_EQ(starts(), (Calls{"older", "disabled", "newest"})) << "the order they were made in, not the order they became live";
+}
+
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     struct Adder : Component {
         Journal* journal;
