@@ -178,8 +178,8 @@ TEST_F(OnlineMode, AWrongSecretShowsTheStatusAndLeaksNoSecretAndRetryWithTheRigh
 }
 
 TEST_F(OnlineMode, AServerThatStallsShowsTheMessageAfterTheTimeOutWhileFramesKeepRunning) {
+    std::atomic<bool> released = false;  // outlives the server, whose thread reads it until it stops
     quartet::testing::LoopbackServer stalling;
-    std::atomic<bool> released = false;
     stalling.routes().Get("/.json", [&](const httplib::Request&, httplib::Response& response) {
         while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         response.set_content("{}", "application/json");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -259,20 +260,22 @@ TEST_F(HttpClientTest, AServerThatStallsAfterItsHeadersEndsAsAStallWhileFramesRu
 }
 
 TEST_F(HttpClientTest, AnAnswerOverItsCapIsRefusedWithoutBeingBuffered) {
-    constexpr std::size_t CAP = 1u << 20, SENT = 96u << 20, CHUNK = 64u << 10;
-    const std::string chunk(CHUNK, 'x');
-    server.routes().Get("/announced", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(SENT, "application/octet-stream", [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-            return sink.write(chunk.data(), std::min(CHUNK, SENT - offset));
+    // Static, and the chunk held by the handlers: the server's thread may still be writing an
+    // answer the client refused after this test's body has returned.
+    static constexpr std::size_t CAP = 1u << 20, SENT = 96u << 20, CHUNK = 64u << 10;
+    const auto chunk = std::make_shared<const std::string>(CHUNK, 'x');
+    server.routes().Get("/announced", [chunk](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(SENT, "application/octet-stream", [chunk](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            return sink.write(chunk->data(), std::min(CHUNK, SENT - offset));
         });
     });
-    server.routes().Get("/unannounced", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("application/octet-stream", [&](std::size_t offset, httplib::DataSink& sink) {
+    server.routes().Get("/unannounced", [chunk](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [chunk](std::size_t offset, httplib::DataSink& sink) {
             if (offset >= SENT) {
                 sink.done();
                 return true;
             }
-            return sink.write(chunk.data(), chunk.size());
+            return sink.write(chunk->data(), chunk->size());
         });
     });
     server.start();
