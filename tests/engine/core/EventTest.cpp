@@ -14,19 +14,30 @@ public:
     void second() { calls->push_back(name + ".second"); }
     void withValue(int v) { calls->push_back(name + "=" + std::to_string(v)); }
 };
+
+// An engine with a scene, and listeners that write their calls to one list.
+struct EventTest : ::testing::Test {
+    std::vector<std::string> calls;  // outlives the engine and its listeners
+    Engine engine;
+
+    EventTest() {
+        engine.scenes().registerScene("Main", [](Scene&) {});
+        engine.scenes().loadScene("Main");
+        engine.settle();
+    }
+
+    Listener& listener(const std::string& name) {
+        auto& l = engine.createObject(name).addComponent<Listener>();
+        l.calls = &calls;
+        l.name = name;
+        return l;
+    }
+};
 }  // namespace
 
-TEST(Event, InvokesInOrderRemovesTheLastEqualEntryAndSkipsDestroyedOwners) {
-    Engine engine;
-    engine.scenes().registerScene("Main", [](Scene&) {});
-    engine.scenes().loadScene("Main");
-    engine.settle();
-    std::vector<std::string> calls;
-    auto& a = engine.createObject("a").addComponent<Listener>();
-    auto& b = engine.createObject("b").addComponent<Listener>();
-    a.calls = b.calls = &calls;
-    a.name = "a";
-    b.name = "b";
+TEST_F(EventTest, InvokesInOrderRemovesTheLastEqualEntryAndSkipsDestroyedOwners) {
+    auto& a = listener("a");
+    auto& b = listener("b");
 
     Event<> event;
     event.invoke();  // an empty list does nothing
@@ -52,15 +63,8 @@ TEST(Event, InvokesInOrderRemovesTheLastEqualEntryAndSkipsDestroyedOwners) {
     EXPECT_EQ(calls, (std::vector<std::string>{"a=3"}));
 }
 
-TEST(Event, ACallbackBoundToAnOwnerLivesAsLongAsItAndIsNeverRemovedByEquality) {
-    Engine engine;
-    engine.scenes().registerScene("Main", [](Scene&) {});
-    engine.scenes().loadScene("Main");
-    engine.settle();
-    std::vector<std::string> calls;
-    auto& a = engine.createObject("a").addComponent<Listener>();
-    a.calls = &calls;
-    a.name = "a";
+TEST_F(EventTest, ACallbackBoundToAnOwnerLivesAsLongAsItAndIsNeverRemovedByEquality) {
+    auto& a = listener("a");
     Event<> event;
     event.add(&a, std::function<void()>([&] { calls.push_back("lambda"); }));
     event.add(&a, &Listener::first);
@@ -75,17 +79,9 @@ TEST(Event, ACallbackBoundToAnOwnerLivesAsLongAsItAndIsNeverRemovedByEquality) {
     EXPECT_TRUE(calls.empty()) << "its owner is gone";
 }
 
-TEST(Event, RemoveFindsTheLastEqualEntryWhereverItStands) {
-    Engine engine;
-    engine.scenes().registerScene("Main", [](Scene&) {});
-    engine.scenes().loadScene("Main");
-    engine.settle();
-    std::vector<std::string> calls;
-    auto& a = engine.createObject("a").addComponent<Listener>();
-    auto& b = engine.createObject("b").addComponent<Listener>();
-    a.calls = b.calls = &calls;
-    a.name = "a";
-    b.name = "b";
+TEST_F(EventTest, RemoveFindsTheLastEqualEntryWhereverItStands) {
+    auto& a = listener("a");
+    auto& b = listener("b");
     Event<> event;
     event.add(&a, &Listener::first);
     event.add(&b, &Listener::first);
