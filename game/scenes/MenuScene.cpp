@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -52,9 +51,11 @@ using engine::Engine;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
+using scenes::art;
 using scenes::at;
 using scenes::bind;
 using scenes::filling;
+using scenes::hidden;
 using scenes::object;
 using scenes::Pictures;
 using namespace scenes::palette;
@@ -95,14 +96,6 @@ constexpr const char* INFO_TEXT =
     "Every tile you play fills the bar: three stars wait along it. Miss one and you may revive once, "
     "with gems or a video. Completed songs pay gems; gems unlock new songs.";
 
-// Sprites never change, so every row of the list shares one per picture.
-std::shared_ptr<const engine::Sprite> art(const char* name) {
-    static std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> made;
-    auto found = made.find(name);
-    if (found == made.end()) found = made.emplace(name, scenes::sprite(name, {1, 1})).first;
-    return found->second;
-}
-
 // The icon of a song whose own icon cannot be downloaded: a note on the accent colour, drawn here.
 std::shared_ptr<const engine::Texture> defaultIcon() {
     constexpr int side = DEFAULT_ICON_SIDE;
@@ -126,11 +119,6 @@ std::shared_ptr<const engine::Texture> defaultIcon() {
             p[3] = 255;
         }
     return std::make_shared<const engine::Texture>(side, side, std::move(rgba));
-}
-
-GameObject& hidden(GameObject& o) {
-    o.setActive(false);
-    return o;
 }
 
 engine::Button& pill(const std::string& name, Transform& parent, const scenes::Place& place, const std::string& label, Color color,

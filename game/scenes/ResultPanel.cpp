@@ -14,6 +14,7 @@ using engine::GameObject;
 using engine::Transform;
 using scenes::at;
 using scenes::filling;
+using scenes::hidden;
 using scenes::Pictures;
 using namespace scenes::palette;
 using Layout = ResultPanelLayout;
@@ -36,11 +37,6 @@ constexpr BreakdownWord BREAKDOWN_WORDS[] = {
 };
 
 GameObject& group(const std::string& name, Transform& parent, const scenes::Place& place) { return scenes::element(name, parent, place); }
-
-GameObject& hidden(GameObject& o) {
-    o.setActive(false);
-    return o;
-}
 
 void addCard(Transform& panel) {
     GameObject& card =

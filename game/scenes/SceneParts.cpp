@@ -1,5 +1,7 @@
 #include "game/scenes/SceneParts.h"
 
+#include <map>
+
 #include "game/scenes/Pictures.h"
 
 namespace quartet::scenes {
@@ -41,6 +43,19 @@ engine::ParticleSystem& effect(const std::string& name, engine::Transform* paren
 }
 
 Place at(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) { return Place{anchor, anchor, position, size}; }
+
+engine::GameObject& hidden(engine::GameObject& object) {
+    object.setActive(false);
+    return object;
+}
+
+// Sprites never change, so every row of a list shares one per picture.
+std::shared_ptr<const engine::Sprite> art(const char* name) {
+    static std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> made;
+    auto found = made.find(name);
+    if (found == made.end()) found = made.emplace(name, sprite(name, {1, 1})).first;
+    return found->second;
+}
 
 Place filling(float margin) { return Place{{0, 0}, {1, 1}, {}, {-2 * margin, -2 * margin}}; }
 

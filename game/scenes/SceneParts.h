@@ -61,6 +61,11 @@ Place at(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 /// Filling the parent, inset by a margin.
 Place filling(float margin = 0);
 
+/// Switches an object off while it is built (a panel shown later) and hands it back.
+engine::GameObject& hidden(engine::GameObject& object);
+/// The whole-picture sprite of a picture drawn by code; one per name, shared by every user.
+std::shared_ptr<const engine::Sprite> art(const char* name);
+
 /// An interface element with only a rect transform (a panel or a group).
 engine::GameObject& element(const std::string& name, engine::Transform& parent, const Place& place);
 /// An image element.

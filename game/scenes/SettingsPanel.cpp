@@ -18,9 +18,11 @@ using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
+using scenes::art;
 using scenes::at;
 using scenes::bind;
 using scenes::filling;
+using scenes::hidden;
 using scenes::Pictures;
 using namespace scenes::palette;
 
@@ -53,13 +55,6 @@ constexpr float KEY_SPACING = 120;
 constexpr const char* CALIBRATION_HINT =
     "Tap any lane key, the mouse or the screen on each beat you hear. The first 4 beats are for finding the pulse.";
 constexpr const char* STRICT_HINT = "A tap on a lane with no tile is a miss";
-
-GameObject& hidden(GameObject& o) {
-    o.setActive(false);
-    return o;
-}
-
-std::shared_ptr<const engine::Sprite> art(const char* name) { return scenes::sprite(name, {1, 1}); }
 
 engine::Button& pill(const std::string& name, Transform& parent, const scenes::Place& place, const std::string& label, Color color,
                      int fontSize) {
