@@ -1,7 +1,9 @@
 #include "backends/headless/HeadlessDriver.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 #include "engine/audio/AudioMixer.h"
@@ -53,6 +55,15 @@ bool HeadlessDriver::runUntil(const std::function<bool()>& condition, int maxFra
         if (!step()) return condition();
     }
     return condition();
+}
+
+bool HeadlessDriver::runUntilInRealTime(const std::function<bool()>& condition, std::chrono::duration<double> patience) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(patience);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline || !step()) return condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void HeadlessDriver::at(long frame, std::function<void()> action) { script_.emplace(frame, std::move(action)); }

@@ -3,6 +3,7 @@
 // quit, and a virtual audio device that pulls the mixer as a real one would, so clips advance.
 // The device plays on through the wall time of each frame before the frame runs, stalls included,
 // as a real device's own thread does. Tests and tools drive real scenes through it frame by frame.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +34,9 @@ public:
     int runFor(double seconds);
     /// Runs until the condition holds, at most maxFrames; true if it held.
     bool runUntil(const std::function<bool()>& condition, int maxFrames);
+    /// Runs frames until the condition holds or the wall-clock patience runs out, pausing a
+    /// millisecond between frames so other threads (the network's) get the processor; true if it held.
+    bool runUntilInRealTime(const std::function<bool()>& condition, std::chrono::duration<double> patience);
     /// Queues an action to run just before the frame with that number (counted by framesRun).
     void at(long frame, std::function<void()> action);
 

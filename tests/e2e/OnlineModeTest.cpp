@@ -74,12 +74,7 @@ struct OnlineMode : quartet::testing::GameWorld {
 
     // Runs frames until the condition holds, giving the network a moment each frame; false after the wall-clock bound.
     static bool runUntil(GameLaunch& g, const std::function<bool()>& condition, double seconds = NETWORK_SECONDS) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end || !g.driver.step()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return g.driver.runUntilInRealTime(condition, std::chrono::duration<double>(seconds));
     }
     static bool listed(GameLaunch& g, std::size_t rows) {
         return runUntil(g, [&] { return engine::shown(g.ui().HomePanel) && g.rows().size() == rows && !loadingShown(); });

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backends/headless/HeadlessDriver.h"
@@ -23,7 +22,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 const std::string SECRET = "e2eVq3Lm8Tz1Rk6Wp0Ys4Nd9Hx2Jc7Bf5Ga";
 // The address the catalogue is built for; the test finds the same paths on the served port.
@@ -53,14 +51,7 @@ protected:
     }
 
     // Runs frames in real time until the condition holds or the patience runs out.
-    bool runUntil(const std::function<bool()>& condition) {
-        const auto deadline = Clock::now() + PATIENCE;
-        while (!condition() && Clock::now() < deadline) {
-            driver.step();
-            std::this_thread::sleep_for(1ms);
-        }
-        return condition();
-    }
+    bool runUntil(const std::function<bool()>& condition) { return driver.runUntilInRealTime(condition, PATIENCE); }
 
     quartet::testing::SongdbScratch scratch;
     engine::Engine e;

@@ -8,7 +8,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backends/headless/HeadlessDriver.h"
@@ -78,12 +77,7 @@ struct HttpCacheTest : ::testing::Test {
     std::string url(const std::string& name) const { return served.server.url("/doc/" + name); }
     HttpCache::Answer fetch(HttpCache& from, const std::string& address) {
         Task<HttpCache::Answer> task = from.fetch(address, HttpOptions{});
-        const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-        while (!task.done() && std::chrono::steady_clock::now() < deadline) {
-            driver.step();
-            std::this_thread::sleep_for(1ms);
-        }
-        return task.done() ? task.result() : HttpCache::Answer{};
+        return driver.runUntilInRealTime([&] { return task.done(); }, PATIENCE) ? task.result() : HttpCache::Answer{};
     }
     HttpCache::Answer fetch(const std::string& address) { return fetch(cache, address); }
     HttpCache::Answer fetchAndKeep(const std::string& address) {

@@ -67,14 +67,7 @@ struct HttpClientTest : ::testing::Test {
     void TearDown() override { released = true; }
 
     // Runs frames, in real time, until the condition holds or the patience runs out.
-    bool runUntil(const std::function<bool()>& condition) {
-        const auto deadline = Clock::now() + PATIENCE;
-        while (!condition() && Clock::now() < deadline) {
-            driver.step();
-            std::this_thread::sleep_for(1ms);
-        }
-        return condition();
-    }
+    bool runUntil(const std::function<bool()>& condition) { return driver.runUntilInRealTime(condition, PATIENCE); }
     template <class T>
     std::optional<T> await(const Task<T>& task) {
         if (!runUntil([&] { return task.done(); })) return std::nullopt;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "AdsWorld.h"
 #include "engine/json/JsonWriter.h"
@@ -85,11 +84,7 @@ struct ServerReqDataTest : AdsWorld {
     // Runs frames in real time until no download is under way, then a few more for the continuation.
     bool runUntilSettled() {
         launch->driver.step();  // the fetch starts before the first frame's updates
-        const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
-        while (launch->engine.http().inFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
-            launch->driver.step();
-            std::this_thread::sleep_for(1ms);
-        }
+        launch->driver.runUntilInRealTime([&] { return launch->engine.http().inFlight() == 0; }, PATIENCE);
         launch->driver.run(3);
         return launch->engine.http().inFlight() == 0;
     }
