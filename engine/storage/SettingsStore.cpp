@@ -215,7 +215,12 @@ struct SettingsStore::Database {
                 return changed;
             }
         }
-        return exec("COMMIT", "writing");
+        if (auto committed = exec("COMMIT", "writing"); !committed) {
+            // A failed commit may leave the transaction open, and the retry would then run inside it.
+            if (!sqlite3_get_autocommit(handle.get())) sqlite3_exec(handle.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            return committed;
+        }
+        return {};
     }
 
     // A stored value as the store holds it; nothing for a value the store would never have written.
@@ -483,11 +488,13 @@ void SettingsStore::store(std::string_view key, std::optional<Value> value) {
     } else {
         values_.emplace(key, std::move(*value));
     }
-    save();
+    if (openBatches_ > 0) changedInBatch_ = true;
+    else save();
 }
 
 bool SettingsStore::save() {
     if (unsaved_.empty()) return true;
+    if (openBatches_ > 0) return false;
     if (!database_ && !reopen()) return false;
     if (const auto written = database_->writeAll(unsaved_); !written) {
         const std::string what = unsaved_.size() == 1 ? "key '" + unsaved_.begin()->first + "'" : changes(unsaved_.size());
@@ -499,6 +506,14 @@ bool SettingsStore::save() {
     unsaved_.clear();
     setProblem(std::nullopt);
     return true;
+}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(&store) { ++store_->openBatches_; }
+
+SettingsStore::Batch::~Batch() {
+    if (--store_->openBatches_ > 0 || !store_->changedInBatch_) return;
+    store_->changedInBatch_ = false;
+    store_->save();
 }
 
 }  // namespace quartet::engine

@@ -1,10 +1,13 @@
 #pragma once
 // The engine's key-value settings store: 32-bit integers and strings by key, one value per key.
 // Every change is its own durable SQLite transaction, committed before the setter returns; reads
-// come from memory. Only a file SQLite finds damaged (not a database, corrupt, failing its quick
-// check) is set aside (renamed, never deleted) for a fresh store. Trouble (a full disk, a read-only
-// file or folder, a lock, an I/O error) keeps the file: the store reads what it can, keeps changes
-// it cannot write in memory and writes them at the next change or at closing. Main thread only.
+// come from memory. The changes made while a Batch lives (one player action: a price and what it
+// bought, a list's count and every name) are one transaction instead, committed when the outermost
+// batch ends: after a crash the file holds all of them or none. Only a file SQLite finds damaged
+// (not a database, corrupt, failing its quick check) is set aside (renamed, never deleted) for a
+// fresh store. Trouble (a full disk, a read-only file or folder, a lock, an I/O error) keeps the
+// file: the store reads what it can, keeps changes it cannot write in memory and writes them all in
+// one transaction at the next change or at closing. Main thread only.
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -48,7 +51,8 @@ public:
     void deleteKey(std::string_view key);
     /// Runs SQLite's full integrity check on the file; a store without a file has nothing to fail.
     bool integrityOk();
-    /// Tries now to write the changes kept in memory; true when the file holds every change.
+    /// Tries now to write the changes kept in memory (not while a batch is open: its changes go
+    /// together); true when the file holds every change.
     bool save();
     /// Changes kept in memory that the file does not hold yet.
     std::size_t unsavedChanges() const { return unsaved_.size(); }
@@ -56,6 +60,23 @@ public:
     const std::optional<std::string>& saveProblem() const { return problem_; }
     /// Called with the save problem at once and whenever it starts, changes or ends (nothing).
     void onSaveProblem(std::function<void(const std::optional<std::string>&)> listener);
+
+    /// While it lives, the store's changes wait and are then committed together, as one durable
+    /// transaction, when the outermost batch ends; a batch inside another joins it. Reads see each
+    /// change at once. It spans one step of the game, never a routine's wait (every other change
+    /// would wait with it); the store must outlive it and stay where it is meanwhile.
+    class Batch {
+    public:
+        /// Starts gathering the store's changes.
+        [[nodiscard]] explicit Batch(SettingsStore& store);
+        /// Commits the gathered changes, unless an outer batch is still open.
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        SettingsStore* store_;
+    };
 
 private:
     using Value = std::variant<int, std::string>;
@@ -86,7 +107,9 @@ private:
     std::optional<std::filesystem::path> file_;  // none for a store in memory
     std::unique_ptr<Database> database_;         // none while the file cannot be written
     Values values_;
-    Changes unsaved_;  // changes the file does not hold yet
+    Changes unsaved_;              // changes the file does not hold yet
+    int openBatches_ = 0;          // batches alive now; changes wait for the last to end
+    bool changedInBatch_ = false;  // a change waits for the open batches to end
     std::optional<std::string> problem_;
     std::function<void(const std::optional<std::string>&)> problemListener_;
 };

@@ -1,9 +1,11 @@
 #pragma once
 // A disk that fails on demand, for the settings store's tests: while it is installed, SQLite's
 // files go through it to the system's own files; while it is full every write fails as on a full
-// disk, and while it is read-only every file opens for reading only. It becomes SQLite's default
-// file system for its life (one at a time; main thread only).
+// disk, and while it is read-only every file opens for reading only; armed to crash, it ends the
+// process at a chosen write, truncation or sync, as a kill at that moment would. It becomes
+// SQLite's default file system for its life (one at a time; main thread only).
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <cerrno>
@@ -13,8 +15,14 @@ namespace quartet::testing {
 
 class FaultyDisk {
 public:
-    bool full = false;      // writes fail with SQLITE_FULL
-    bool readOnly = false;  // files open for reading only, as in a read-only folder
+    bool full = false;                  // writes fail with SQLITE_FULL
+    bool readOnly = false;              // files open for reading only, as in a read-only folder
+    static constexpr int CRASHED = 86;  // the exit status of a process this disk ended
+
+    /// Ends the process with CRASHED just before the nth write, truncation or sync from now on (1:
+    /// the very next), so that what was written before stays and what comes after never happens;
+    /// 0 disarms. A forked child crashed at every n in turn meets every step of its commits.
+    void crashBefore(long n) { crashAt_ = n > 0 ? steps_ + n : 0; }
 
     FaultyDisk() {
         assert(!current_ && "one faulty disk at a time");
@@ -61,10 +69,17 @@ private:
             disk->methods_.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
             disk->methods_.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), b, n, at); };
             disk->methods_.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+                current_->step();
                 return current_->full ? SQLITE_FULL : real(f)->pMethods->xWrite(real(f), b, n, at);
             };
-            disk->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); };
-            disk->methods_.xSync = [](sqlite3_file* f, int syncFlags) { return real(f)->pMethods->xSync(real(f), syncFlags); };
+            disk->methods_.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+                current_->step();
+                return real(f)->pMethods->xTruncate(real(f), size);
+            };
+            disk->methods_.xSync = [](sqlite3_file* f, int syncFlags) {
+                current_->step();
+                return real(f)->pMethods->xSync(real(f), syncFlags);
+            };
             disk->methods_.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); };
             disk->methods_.xLock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xLock(real(f), lock); };
             disk->methods_.xUnlock = [](sqlite3_file* f, int lock) { return real(f)->pMethods->xUnlock(real(f), lock); };
@@ -85,7 +100,14 @@ private:
         return opened;
     }
 
+    // One more write, truncation or sync is about to happen: the crash comes first when it is due.
+    void step() {
+        if (++steps_ == crashAt_) _exit(CRASHED);
+    }
+
     static inline FaultyDisk* current_ = nullptr;
+    long steps_ = 0;    // writes, truncations and syncs so far
+    long crashAt_ = 0;  // the step before which the process ends; 0 never
     sqlite3_vfs* real_ = nullptr;
     sqlite3_vfs vfs_{};
     sqlite3_io_methods methods_{};

@@ -23,6 +23,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "support/CrashAtEveryStep.h"
 #include "support/FaultyDisk.h"
 #include "support/ScratchFolder.h"
 #include "support/SmallDisk.h"
@@ -478,6 +479,148 @@ TEST(SettingsStore, TheEngineNoticesSayProgressCannotBeSavedWhileItCannot) {
     disk.full = false;
     engine.settings().setInt("Gems", 161);
     EXPECT_EQ(engine.notices().texts(), std::vector<std::string>());
+}
+
+TEST(SettingsStore, ABatchIsOneCommitMadeWhenTheOutermostBatchEnds) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "settings.db";
+    QuietLog log;
+    {
+        auto store = SettingsStore::open(file, log);
+        store.setString("Old", "gone soon");
+        {
+            const SettingsStore::Batch outer(store);
+            store.setInt("Gems", 70);
+            {
+                const SettingsStore::Batch inner(store);
+                store.setString("UnlockedSong0", "A");
+                store.deleteKey("Old");
+            }
+            EXPECT_EQ(store.unsavedChanges(), 3u) << "an inner batch joins the outer one";
+            EXPECT_FALSE(store.save()) << "nothing is written while a batch is open";
+            EXPECT_EQ(store.getInt("Gems"), 70) << "reads see the change at once";
+            EXPECT_FALSE(store.hasKey("Old"));
+            auto meanwhile = SettingsStore::open(file, log);
+            EXPECT_FALSE(meanwhile.hasKey("Gems")) << "the file holds none of the batch yet";
+            EXPECT_EQ(meanwhile.getString("Old"), "gone soon");
+        }
+        EXPECT_EQ(store.unsavedChanges(), 0u);
+        { const SettingsStore::Batch empty(store); }
+        store.setInt("after", 1);
+        EXPECT_EQ(store.unsavedChanges(), 0u) << "a change outside a batch is written at once again";
+    }
+    auto reopened = SettingsStore::open(file, log);
+    EXPECT_EQ(reopened.getInt("Gems"), 70);
+    EXPECT_EQ(reopened.getString("UnlockedSong0"), "A");
+    EXPECT_FALSE(reopened.hasKey("Old"));
+    EXPECT_EQ(reopened.getInt("after"), 1);
+    EXPECT_EQ(log.captured(), std::vector<std::string>());
+
+    auto memory = SettingsStore::inMemory(log);
+    {
+        const SettingsStore::Batch batch(memory);
+        memory.setInt("Gems", 5);
+    }
+    EXPECT_EQ(memory.getInt("Gems"), 5) << "a store without a file takes batches too";
+}
+
+TEST(SettingsStore, ABatchTheDiskRefusesIsKeptAndWrittenWholeLater) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "settings.db";
+    saveAGame(file);
+    testing::FaultyDisk disk;
+    QuietLog log;
+    {
+        auto store = SettingsStore::open(file, log);
+        disk.full = true;
+        {
+            const SettingsStore::Batch purchase(store);
+            store.setInt("Gems", 125);
+            store.setString("UnlockedSong0", "Beta");
+            store.setInt("TotalUnlockCount", 1);
+        }
+        EXPECT_EQ(store.unsavedChanges(), 3u);
+        EXPECT_EQ(store.saveProblem(), "the disk is full");
+        EXPECT_EQ(errorsIn(log), 1);
+        {
+            QuietLog other;
+            auto meanwhile = SettingsStore::open(file, other);
+            EXPECT_EQ(meanwhile.getInt("Gems"), 155) << "the file holds none of the refused batch";
+            EXPECT_FALSE(meanwhile.hasKey("UnlockedSong0"));
+        }
+        disk.full = false;
+        store.setInt("Star CountBeta", 2);
+        EXPECT_EQ(store.unsavedChanges(), 0u) << "the next change writes the kept batch with it";
+        EXPECT_EQ(store.saveProblem(), std::nullopt);
+    }
+    QuietLog reading;
+    auto reopened = SettingsStore::open(file, reading);
+    EXPECT_EQ(reopened.getInt("Gems"), 125);
+    EXPECT_EQ(reopened.getString("UnlockedSong0"), "Beta");
+    EXPECT_EQ(reopened.getInt("TotalUnlockCount"), 1);
+    EXPECT_EQ(reopened.getInt("Star CountBeta"), 2);
+    EXPECT_TRUE(reopened.integrityOk());
+}
+
+// Every key of a store, as it reads.
+std::map<std::string, Expected> contents(const fs::path& file, const std::vector<std::string>& keys) {
+    QuietLog log;
+    auto store = SettingsStore::open(file, log);
+    EXPECT_EQ(log.captured(), std::vector<std::string>());
+    EXPECT_TRUE(store.integrityOk());
+    std::map<std::string, Expected> read;
+    for (const std::string& key : keys) {
+        const bool number = store.getInt(key, 0) == store.getInt(key, 1);  // the fallback shows through otherwise
+        if (!store.hasKey(key)) read[key] = std::monostate{};
+        else if (number) read[key] = store.getInt(key);
+        else read[key] = store.getString(key);
+    }
+    return read;
+}
+
+TEST(SettingsStore, ABatchKilledAtAnyStepLeavesAllOfItOrNone) {
+    TempFolder prepared;
+    const fs::path file = prepared.path() / "settings.db";
+    {
+        QuietLog log;
+        auto store = SettingsStore::open(file, log);
+        store.setInt("Gems", 100);
+        store.setInt("Count", 2);
+        store.setString("Name0", "A");
+        store.setString("Name1", "B");
+        store.setString("Old", "x");
+    }
+    const std::vector<std::string> keys = {"Gems", "Count", "Name0", "Name1", "Name2", "Old"};
+    const auto before = contents(file, keys);
+    std::map<std::string, Expected> after = before;
+    after["Gems"] = 70;
+    after["Count"] = 3;
+    after["Name2"] = std::string("C");
+    after["Old"] = std::monostate{};
+
+    const long steps = testing::crashAtEveryStep(
+        prepared.path(),
+        [](const fs::path& folder, const std::function<void()>& arm) {
+            QuietLog log;
+            auto store = SettingsStore::open(folder / "settings.db", log);
+            arm();
+            {
+                const SettingsStore::Batch batch(store);
+                store.setInt("Gems", 70);
+                store.setInt("Count", 3);
+                store.setString("Name0", "A");
+                store.setString("Name1", "B");
+                store.setString("Name2", "C");
+                store.deleteKey("Old");
+            }
+            return store.unsavedChanges() == 0 ? 0 : 1;
+        },
+        [&](const fs::path& folder, bool finished) {
+            const auto left = contents(folder / "settings.db", keys);
+            if (finished) EXPECT_EQ(left, after);
+            else EXPECT_TRUE(left == before || left == after) << "a torn batch";
+        });
+    EXPECT_GT(steps, 1) << "a commit takes several steps, each cut once";
 }
 
 // The child's side: writes k<i> = i from first on, reporting each i once its setter has returned.
