@@ -1,5 +1,7 @@
 #include "game/menu/CurrencyManager.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -21,11 +23,16 @@ void CurrencyManager::start() {
         ads->RequestAndLoadInterstitialAd();
     }
     engine::SettingsStore& settings = engine::engine().settings();
-    if (settings.hasKey(GEMS_KEY)) {
-        initialGems = settings.getInt(GEMS_KEY);
-    } else {
+    if (!settings.hasKey(GEMS_KEY)) {
         initialGems = GFW_Variables::INITIAL_GEMS;
         settings.setInt(GEMS_KEY, initialGems);
+    } else if (const int stored = settings.getInt(GEMS_KEY); stored < 0) {
+        // Only a reward of a broken chart, credited by an older version, can have left this.
+        engine::logWarning("the stored gem balance " + std::to_string(stored) + " is below 0; it starts again at 0");
+        initialGems = 0;
+        settings.setInt(GEMS_KEY, initialGems);
+    } else {
+        initialGems = stored;
     }
     showBalance();
 }
@@ -43,9 +50,24 @@ bool CurrencyManager::pay(int price) {
     const long long left = static_cast<long long>(initialGems) - price;
     if (left < 0) return false;
     initialGems = static_cast<int>(left);
+    storeBalance();
+    return true;
+}
+
+void CurrencyManager::credit(int gems) {
+    if (gems < 0) {
+        engine::logWarning("a reward of " + std::to_string(gems) + " gems cannot be credited; the balance stays " +
+                           std::to_string(initialGems));
+        return;
+    }
+    const long long total = static_cast<long long>(initialGems) + gems;
+    initialGems = static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
+    storeBalance();
+}
+
+void CurrencyManager::storeBalance() {
     engine::engine().settings().setInt(GEMS_KEY, initialGems);
     showBalance();
-    return true;
 }
 
 void CurrencyManager::showBalance() {

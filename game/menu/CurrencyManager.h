@@ -1,6 +1,7 @@
 #pragma once
 // The gem wallet: the balance, kept in the settings store under "Gems" and shown in two counters,
-// and the payment of prices the balance covers.
+// the payment of prices the balance covers and the credit of rewards. The balance never goes below
+// 0 and never wraps: it stops at the largest 32-bit value.
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 
@@ -22,11 +23,15 @@ public:
     bool CheckGemsToUnlock(int gemsToUnlock);
     /// Pays the revive price when the balance covers it.
     bool CheckReview();
+    /// Adds a completed song's reward and stores the balance; a negative reward (a broken chart)
+    /// is logged and adds nothing.
+    void credit(int gems);
     /// Shows the balance in both counters.
     void showBalance();
 
 private:
     bool pay(int price);
+    void storeBalance();
 };
 
 }  // namespace quartet

@@ -749,10 +749,9 @@ void GFWUIManager::playFromRow(int index, int tab, bool withSound) {
 }
 
 void GFWUIManager::unlockWithGems(engine::GameObject& row, const RowSong& song) {
-    if (CurrencyManager::instance && CurrencyManager::instance->CheckGemsToUnlock(song.price)) {
+    if (buyUnlock(song)) {
         UnlockSong(row);
         playSound(unlockGem);
-        OnSongUnlock(song.name);
     } else {
         setShown(descendant(ShopPanel.get(), ShopPanelLayout::NOT_ENOUGH_GEMS.path), true);
         playSound(outOfGem);
@@ -760,6 +759,14 @@ void GFWUIManager::unlockWithGems(engine::GameObject& row, const RowSong& song) 
         startRoutine(InsufDelay());
     }
     haptic();
+}
+
+// The price and the unlock are one commit, so a crash never leaves the gems paid and the song locked.
+bool GFWUIManager::buyUnlock(const RowSong& song) {
+    const engine::SettingsStore::Batch purchase(engine::engine().settings());
+    if (!CurrencyManager::instance || !CurrencyManager::instance->CheckGemsToUnlock(song.price)) return false;
+    OnSongUnlock(song.name);
+    return true;
 }
 
 engine::Routine GFWUIManager::InsufDelay() {

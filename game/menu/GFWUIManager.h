@@ -173,6 +173,7 @@ private:
     void connectFavouriteButton(engine::GameObject& row, const std::string& name);
     void playFromRow(int index, int tab, bool withSound);
     void unlockWithGems(engine::GameObject& row, const RowSong& song);
+    bool buyUnlock(const RowSong& song);
     void unlockWithAd(engine::GameObject& row, const RowSong& song);
     void storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip, const std::string& chart);
     void haptic() const;

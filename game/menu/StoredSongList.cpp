@@ -10,6 +10,7 @@ std::vector<std::string> StoredSongList::read(const engine::SettingsStore& store
 }
 
 void StoredSongList::write(engine::SettingsStore& store, const std::vector<std::string>& names) const {
+    const engine::SettingsStore::Batch list(store);
     store.setInt(countKey_, static_cast<int>(names.size()));
     for (std::size_t i = 0; i < names.size(); ++i) store.setString(entryPrefix_ + std::to_string(i), names[i]);
 }

@@ -18,7 +18,7 @@ public:
 
     /// The stored names, in order; an absent entry reads as an empty name.
     std::vector<std::string> read(const engine::SettingsStore& store) const;
-    /// Stores the count, then every name at its position.
+    /// Stores the count and every name at its position, as one commit: a crash leaves the old list or the new one.
     void write(engine::SettingsStore& store, const std::vector<std::string>& names) const;
 
 private:
