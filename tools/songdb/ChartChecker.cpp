@@ -70,15 +70,13 @@ void checkCues(const SongData& chart, Problems& problems) {
 }
 
 // The board stands one gem above every (entries / gems)-th entry, so it needs an entry per gem.
-void checkHeader(const SongData& chart, Problems& problems) {
-    const SongDataHeader& header = chart.header;
+// Gems outside their limits are a problem already.
+void checkGemsToEarn(const SongData& chart, Problems& problems) {
+    const int gems = chart.header.gemsToEarn;
     const std::size_t entries = chart.tileData.size();
-    if (header.gemsToEarn < 0)
-        problems.push_back(fmt::format("header.gemsToEarn: {} is below 0", header.gemsToEarn));
-    else if (static_cast<std::size_t>(header.gemsToEarn) > entries)
-        problems.push_back(fmt::format("header.gemsToEarn: {} gems to earn, but the chart has only {} entries to hold them",
-                                       header.gemsToEarn, entries));
-    if (header.gemsToUnlock < 0) problems.push_back(fmt::format("header.gemsToUnlock: {} is below 0", header.gemsToUnlock));
+    if (gems >= 0 && gems <= SongData::MAX_GEMS && static_cast<std::size_t>(gems) > entries)
+        problems.push_back(
+            fmt::format("header.gemsToEarn: {} gems to earn, but the chart has only {} entries to hold them", gems, entries));
 }
 
 ChartSummary summarise(const SongData& chart) {
@@ -115,7 +113,7 @@ ChartReport ChartChecker::check(std::string_view chartText, std::optional<double
     else if (musicSeconds)
         checkMusicLength(*chart, *musicSeconds, report.problems);
     checkCues(*chart, report.problems);
-    checkHeader(*chart, report.problems);
+    checkGemsToEarn(*chart, report.problems);
     if (report.clean()) report.summary = summarise(*chart);
     return report;
 }
