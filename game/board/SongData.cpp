@@ -22,17 +22,30 @@ engine::Result<SongData> SongData::Parse(std::string_view text) {
     return chart;
 }
 
+namespace {
+
+// Gems go into the wallet as they stand, so a value below 0 would take from it.
+void checkGems(std::string_view key, int gems, std::string_view beyond, std::vector<std::string>& problems) {
+    if (gems < 0) problems.push_back(fmt::format("header.{}: {} is below 0", key, gems));
+    else if (gems > SongData::MAX_GEMS)
+        problems.push_back(fmt::format("header.{}: {} gems are more than {} (at most {})", key, gems, beyond, SongData::MAX_GEMS));
+}
+
+}  // namespace
+
 std::vector<std::string> SongData::limitProblems() const {
     std::vector<std::string> problems;
     if (tileData.size() > static_cast<std::size_t>(MAX_ENTRIES))
         problems.push_back(fmt::format("tileData: {} entries are more than a chart may hold (at most {})", tileData.size(), MAX_ENTRIES));
-    for (std::size_t i = 0; i < tileData.size(); ++i)
+    for (std::size_t i = 0; i < tileData.size(); ++i) {
+        // The board begins at 0: a tile below that is behind the player from the start.
+        if (tileData[i].time < 0) problems.push_back(fmt::format("tileData[{}].time: {} is below 0", i, tileData[i].time));
         if (tileData[i].tileCount > MAX_LONG_TILE_PIECES)
             problems.push_back(fmt::format("tileData[{}].tileCount: {} pieces are more than a long tile may have (at most {})", i,
                                            tileData[i].tileCount, MAX_LONG_TILE_PIECES));
-    if (header.gemsToEarn > MAX_GEMS)
-        problems.push_back(
-            fmt::format("header.gemsToEarn: {} gems are more than a board lays out (at most {})", header.gemsToEarn, MAX_GEMS));
+    }
+    checkGems("gemsToEarn", header.gemsToEarn, "a board lays out", problems);
+    checkGems("gemsToUnlock", header.gemsToUnlock, "a song may cost", problems);
     return problems;
 }
 

@@ -40,7 +40,11 @@ struct SongData {
     // holds of 8 pieces and 30 gems; a long real song some 3,000 tiles).
     static constexpr int MAX_ENTRIES = 10000;            // tileData entries
     static constexpr int MAX_LONG_TILE_PIECES = 64;      // tileCount of one long tile
-    static constexpr int MAX_GEMS = 1000;                // header.gemsToEarn, all laid out at the start
+    // The most gems a chart may pay (header.gemsToEarn, all laid out at the start; half of it is
+    // the revive price) or cost (header.gemsToUnlock). The demo songs pay 5 to 30 and cost up to
+    // 150, the first balance: 1000 leaves song makers room for dearer songs while every price stays
+    // within reach of play and no sum of a wallet's rewards comes near wrapping.
+    static constexpr int MAX_GEMS = 1000;
 
     SongDataHeader header;
     std::string songName;
@@ -56,10 +60,11 @@ struct SongData {
     }
     bool operator==(const SongData&) const = default;
 
-    /// Reads a chart text; refuses text that is not a chart, a tile outside the lanes and a count
-    /// beyond what a board holds, naming the key path.
+    /// Reads a chart text; refuses text that is not a chart, a tile outside the lanes and a value
+    /// outside its limits, naming the key path.
     static engine::Result<SongData> Parse(std::string_view text);
-    /// Every count beyond what a board holds, each with its key path; empty when all fit.
+    /// Every value outside its limits (a count beyond what a board holds, gems outside 0 to
+    /// MAX_GEMS, a tile before the board's start), each with its key path; empty when all fit.
     std::vector<std::string> limitProblems() const;
     /// Refuses a chart with no tile to play (no entries, or every tileCount 0 or less).
     engine::Result<void> checkPlayable() const;

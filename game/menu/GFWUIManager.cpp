@@ -640,7 +640,7 @@ const SongDataHeader* GFWUIManager::chartHeader(int index, const std::string& ch
         auto parsed = SongData::Parse(chart);
         cached.read = true;
         if (parsed) cached.header = parsed->header;
-        else engine::logWarning("the chart of \"" + name + "\" cannot be read, so its row is left out: " + parsed.error().message);
+        else engine::logWarning("the chart of \"" + name + "\" cannot be played, so its row is left out: " + parsed.error().message);
     }
     return cached.header ? &*cached.header : nullptr;
 }

@@ -79,7 +79,8 @@ std::string shortTiles(int n, int gemsToEarn, int lastTileCount = 1) {
 }
 
 // The counts that once took seconds (30,000 gems) or never ended (a long tile of a million
-// pieces) are refused before the board is built, as is a chart that has nothing to play.
+// pieces) are refused before the board is built, as are gems that once drove the saved balance
+// below 0 or a tile behind the start, and a chart that has nothing to play.
 TEST(CommandLine, AChartBeyondWhatABoardHoldsOrWithNothingToPlayEndsWithStatus2) {
     Scratch scratch;
     struct Case {
@@ -89,6 +90,13 @@ TEST(CommandLine, AChartBeyondWhatABoardHoldsOrWithNothingToPlayEndsWithStatus2)
     };
     const Case cases[] = {
         {"gems.json", shortTiles(100, 30000), "header.gemsToEarn: 30000 gems are more than a board lays out (at most 1000)"},
+        {"debt.json", shortTiles(5, -155), "header.gemsToEarn: -155 is below 0"},
+        {"price.json", R"({"header":{"gemsToUnlock":-40},"speed":6,"tileData":[{"time":1,"column":0,"tileCount":1}]})",
+         "header.gemsToUnlock: -40 is below 0"},
+        {"dear.json", R"({"header":{"gemsToUnlock":5000},"speed":6,"tileData":[{"time":1,"column":0,"tileCount":1}]})",
+         "header.gemsToUnlock: 5000 gems are more than a song may cost (at most 1000)"},
+        {"behind.json", R"({"speed":6,"tileData":[{"time":-12,"column":0,"tileCount":1},{"time":3,"column":1,"tileCount":1}]})",
+         "tileData[0].time: -12 is below 0"},
         {"long.json", shortTiles(5, 0, 1000000), "tileData[4].tileCount: 1000000 pieces are more than a long tile may have (at most 64)"},
         {"many.json", shortTiles(SongData::MAX_ENTRIES + 1, 0), "tileData: 10001 entries are more than a chart may hold"},
         {"empty.json", shortTiles(0, 0), "tileData: the chart has no entries, so there is nothing to play"},

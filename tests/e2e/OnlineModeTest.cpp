@@ -15,13 +15,16 @@
 #include "app/sim/OnlineSim.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/json/JsonReader.h"
+#include "engine/json/JsonWriter.h"
 #include "engine/net/LoopbackServer.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/GFW_Variables.h"
 #include "game/board/Home.h"
+#include "game/board/SongData.h"
 #include "game/menu/GFWDataManager.h"
+#include "game/menu/LEServerData.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
 #include "game/scenes/MenuRowLayout.h"
@@ -29,6 +32,7 @@
 #include "support/GameWorld.h"
 #include "support/ServedSongDatabase.h"
 #include "support/Shell.h"
+#include "tools/songdb/DatabaseFolder.h"
 
 using namespace quartet;
 using quartet::testing::GameLaunch;
@@ -134,6 +138,27 @@ TEST_F(OnlineMode, AnIconThatIsNotThereGetsTheDefaultIconAndTheListIsStillBuilt)
     ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
     EXPECT_EQ(iconOf(g, 1), GFWDataManager::instance->defaultTxt);
     EXPECT_NE(iconOf(g, 2), GFWDataManager::instance->defaultTxt);
+}
+
+// A database edited by hand may carry a chart the song maker's tool would refuse; one such
+// reward once drove the saved balance to -999,850.
+TEST_F(OnlineMode, ADownloadedSongWhoseChartCarriesAValueOutOfRangeIsLeftOutWithAWarningNamingIt) {
+    const std::filesystem::path document = database().database() / songdb::DatabaseFolder::DOCUMENT_FILE;
+    auto held = LEServerData::Parse(engine::readTextFile(document).value());
+    ASSERT_TRUE(held.ok()) << held.error().message;
+    GameData& ode = held->EngGameData[1];
+    auto chart = SongData::Parse(ode.EditData.Json);
+    ASSERT_TRUE(chart.ok()) << chart.error().message;
+    chart->header.gemsToEarn = -1000000;
+    ode.EditData.Json = engine::writeJson(*chart);
+    ASSERT_TRUE(engine::replaceTextFile(document, engine::writeJson(*held)).ok());
+    database().serve();
+    GameLaunch& g = start();
+    ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS - 1));
+    EXPECT_EQ(g.row(1), nullptr);
+    EXPECT_EQ(nameOf(g, 0), ENGLISH_NAMES[0]);
+    EXPECT_EQ(nameOf(g, 2), ENGLISH_NAMES[2]) << "the songs after it keep their listing index";
+    EXPECT_TRUE(g.logged("the chart of \"Ode to Joy\" cannot be played, so its row is left out: header.gemsToEarn: -1000000 is below 0"));
 }
 
 TEST_F(OnlineMode, AudioThatDoesNotDecodeGetsTheDefaultClipAndTheSongStillPlays) {

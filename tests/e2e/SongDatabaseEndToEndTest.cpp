@@ -8,6 +8,7 @@
 
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
+#include "engine/json/JsonWriter.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/Files.h"
@@ -92,6 +93,55 @@ TEST_F(SongDatabaseEndToEnd, TheClientFetchesTheBuiltDemoCatalogueAndDecodesEver
         ASSERT_TRUE(clips[i].result().ok()) << clips[i].result().error().message;
         EXPECT_GT((*clips[i].result())->length(), 1.0);
     }
+}
+
+// The song maker's view of `check`: problems fail it, warnings are said apart and pass, and a
+// chart that plays gets its summary either way.
+TEST(SongDatabaseTool, CheckSaysProblemsAndWarningsApartAndFailsOnlyForProblems) {
+    quartet::testing::SongdbScratch scratch;
+    const std::string tiles = R"("speed":2.4,"tileData":[{"time":0,"column":0,"tileCount":1},{"time":2.4,"column":1,"tileCount":1}])";
+    struct Case {
+        const char* name;
+        std::string chart;
+        int status;
+        std::vector<std::string> lines;  // what it prints, after the file's name and ": "
+    };
+    const Case cases[] = {
+        {"clean.json", "{" + tiles + R"(,"header":{"gemsToEarn":2}})", 0, {"2 tiles, 0 long tiles, 2.0 s, 1.00 notes per second"}},
+        {"generous.json", "{" + tiles + R"(,"header":{"gemsToEarn":5}})", 0,
+         {"warning: header.gemsToEarn: 5 gems to earn, but the chart has only 2 entries to hold them",
+          "2 tiles, 0 long tiles, 2.0 s, 1.00 notes per second"}},
+        {"debt.json", "{" + tiles + R"(,"header":{"gemsToEarn":-155},"colorChange":[{"changeTime":2},{"changeTime":1}]})", 1,
+         {"header.gemsToEarn: -155 is below 0", "warning: colorChange[1].changeTime: 1 comes before the previous cue's 2"}},
+        {"behind.json", R"({"speed":2.4,"tileData":[{"time":-2.4,"column":0,"tileCount":1}]})", 1, {"tileData[0].time: -2.4 is below 0"}},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = scratch.path / c.name;
+        quartet::testing::writeFile(file, c.chart);
+        const quartet::testing::ShellOutcome run =
+            quartet::testing::runShell(std::string(QUARTET_SONGDB_PROGRAM) + " check '" + file.string() + "'");
+        std::string expected;
+        for (const std::string& line : c.lines) expected += file.string() + ": " + line + "\n";
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.out;
+        EXPECT_EQ(run.out, expected) << c.name;
+    }
+}
+
+TEST(SongDatabaseTool, BuildSaysAWarningAndBuildsTheSong) {
+    quartet::testing::SongdbScratch scratch;
+    const std::filesystem::path songs = scratch.path / "songs";
+    quartet::testing::copyDemoSong("1001", songs, "twinkle");
+    auto chart = SongData::Parse(*engine::readTextFile(songs / "twinkle" / "chart.json"));
+    ASSERT_TRUE(chart.ok()) << chart.error().message;
+    chart->colorChange = {{5}, {1}};
+    quartet::testing::writeFile(songs / "twinkle" / "chart.json", engine::writeJson(*chart));
+    const quartet::testing::ShellOutcome built =
+        quartet::testing::runShell(std::string(QUARTET_SONGDB_PROGRAM) + " build '" + songs.string() + "' --out '" +
+                                   (scratch.path / "db").string() + "' --base-url " + BASE_URL);
+    EXPECT_EQ(built.status, 0) << built.out;
+    EXPECT_EQ(built.out,
+              "warning: twinkle/chart.json: colorChange[1].changeTime: 1 comes before the previous cue's 5\nbuilt 1 songs into " +
+                  (scratch.path / "db").string() + "\n");
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ std::vector<Song> readSongs(const std::vector<std::filesystem::path>& folders, B
     std::map<std::string, std::string> folderOfUid;
     for (const std::filesystem::path& folder : folders) {
         SongReading reading = SongFolder::read(folder);
+        for (std::string& warning : reading.warnings) report.warnings.push_back(std::move(warning));
         if (reading.song) {
             const auto [at, fresh] = folderOfUid.emplace(reading.song->info.UID, reading.song->folderName);
             if (fresh) {

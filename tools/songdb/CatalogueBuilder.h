@@ -13,10 +13,12 @@
 
 namespace quartet::songdb {
 
-/// What a build made: the identifiers of the songs built, and why the others were left out.
+/// What a build made: the identifiers of the songs built, why the others were left out, and the
+/// charts' warnings (a song with only warnings is built).
 struct BuildReport {
     std::vector<std::string> built;
     std::vector<std::string> problems;
+    std::vector<std::string> warnings;
     bool settings = false;  // the remote settings document was written too
 };
 

@@ -13,12 +13,12 @@ namespace quartet::songdb {
 
 namespace {
 
-using Problems = std::vector<std::string>;
+using Findings = std::vector<std::string>;
 
 // A short tile is one piece tall; a long tile of n pieces is n.
 double heightOf(const TileData& tile) { return std::max(tile.tileCount, 1) * static_cast<double>(BoardScene::TILE_HEIGHT); }
 
-void checkEntries(const SongData& chart, Problems& problems) {
+void checkEntries(const SongData& chart, Findings& problems) {
     if (chart.tileData.empty()) problems.push_back("tileData: the chart has no entries, so the song can never complete");
     else if (const engine::Result<void> playable = chart.checkPlayable(); !playable) problems.push_back(playable.error().message);
     for (std::size_t i = 0; i < chart.tileData.size(); ++i) {
@@ -35,7 +35,7 @@ void checkEntries(const SongData& chart, Problems& problems) {
 }
 
 // Entries are walked in chart order; each lane remembers the top of its last tile.
-void checkOverlaps(const SongData& chart, Problems& problems) {
+void checkOverlaps(const SongData& chart, Findings& problems) {
     struct LaneTop {
         std::size_t entry = 0;
         double top = 0;
@@ -53,32 +53,33 @@ void checkOverlaps(const SongData& chart, Problems& problems) {
     }
 }
 
-void checkMusicLength(const SongData& chart, double musicSeconds, Problems& problems) {
+// The board scrolls on once the music has ended, so such tiles are played in silence.
+void checkMusicLength(const SongData& chart, double musicSeconds, Findings& warnings) {
     for (std::size_t i = 0; i < chart.tileData.size(); ++i) {
         const double at = chart.tileData[i].time / chart.speed;
         if (at > musicSeconds)
-            problems.push_back(fmt::format("tileData[{}].time: {} comes {:.2f} s into the song, after the music ends at {:.2f} s", i,
+            warnings.push_back(fmt::format("tileData[{}].time: {} comes {:.2f} s into the song, after the music ends at {:.2f} s", i,
                                            chart.tileData[i].time, at, musicSeconds));
     }
 }
 
-void checkCues(const SongData& chart, Problems& problems) {
+// A cue that falls due early fires the frame after the one before it: the themes change out of time.
+void checkCues(const SongData& chart, Findings& warnings) {
     for (std::size_t i = 1; i < chart.colorChange.size(); ++i)
         if (chart.colorChange[i].changeTime < chart.colorChange[i - 1].changeTime)
-            problems.push_back(fmt::format("colorChange[{}].changeTime: {} comes before the previous cue's {}", i,
+            warnings.push_back(fmt::format("colorChange[{}].changeTime: {} comes before the previous cue's {}", i,
                                            chart.colorChange[i].changeTime, chart.colorChange[i - 1].changeTime));
 }
 
-// The board stands one gem above every (entries / gems)-th entry, so it needs an entry per gem.
-void checkHeader(const SongData& chart, Problems& problems) {
-    const SongDataHeader& header = chart.header;
+// The board stands one gem above every (entries / gems)-th entry; with fewer entries than gems
+// they stack on the first, though a completed run still pays them all. Gems outside their limits
+// are a problem already.
+void checkGemsToEarn(const SongData& chart, Findings& warnings) {
+    const int gems = chart.header.gemsToEarn;
     const std::size_t entries = chart.tileData.size();
-    if (header.gemsToEarn < 0)
-        problems.push_back(fmt::format("header.gemsToEarn: {} is below 0", header.gemsToEarn));
-    else if (static_cast<std::size_t>(header.gemsToEarn) > entries)
-        problems.push_back(fmt::format("header.gemsToEarn: {} gems to earn, but the chart has only {} entries to hold them",
-                                       header.gemsToEarn, entries));
-    if (header.gemsToUnlock < 0) problems.push_back(fmt::format("header.gemsToUnlock: {} is below 0", header.gemsToUnlock));
+    if (gems >= 0 && gems <= SongData::MAX_GEMS && static_cast<std::size_t>(gems) > entries)
+        warnings.push_back(
+            fmt::format("header.gemsToEarn: {} gems to earn, but the chart has only {} entries to hold them", gems, entries));
 }
 
 ChartSummary summarise(const SongData& chart) {
@@ -113,9 +114,9 @@ ChartReport ChartChecker::check(std::string_view chartText, std::optional<double
     if (chart->speed <= 0)
         report.problems.push_back(fmt::format("speed: {} does not scroll the board; it must be above 0", chart->speed));
     else if (musicSeconds)
-        checkMusicLength(*chart, *musicSeconds, report.problems);
-    checkCues(*chart, report.problems);
-    checkHeader(*chart, report.problems);
+        checkMusicLength(*chart, *musicSeconds, report.warnings);
+    checkCues(*chart, report.warnings);
+    checkGemsToEarn(*chart, report.warnings);
     if (report.clean()) report.summary = summarise(*chart);
     return report;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The chart checker for song makers: every problem that would make a chart misplay or never
-// complete, each named by the key path of the entry it is about.
+// complete, and apart from them every warning of what is suspicious but plays, each named by the
+// key path of the entry it is about.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,12 +20,13 @@ struct ChartSummary {
     std::string line() const;
 };
 
-/// The problems of one chart (none when clean) and its summary.
+/// The problems of one chart (none when clean), its warnings and its summary.
 struct ChartReport {
-    std::vector<std::string> problems;  // "tileData[3].column: 7 is outside the lanes 0 to 3"
+    std::vector<std::string> problems;  // it cannot be played as written: "tileData[3].column: 7 is outside the lanes 0 to 3"
+    std::vector<std::string> warnings;  // it plays, but likely not as meant: "colorChange[1].changeTime: 1 comes before ..."
     ChartSummary summary;
 
-    /// True when the chart has no problem.
+    /// True when the chart has no problem; warnings do not count.
     bool clean() const { return problems.empty(); }
 };
 

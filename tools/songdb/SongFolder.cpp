@@ -20,12 +20,12 @@ constexpr std::array<std::string_view, 3> LANGUAGES = {"en", "ko", "ja"};
 constexpr std::string_view PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
 constexpr std::string_view JPEG_SIGNATURE = "\xff\xd8\xff";
 
-// Collects problems under one prefix: the song's folder and the file at hand.
-class ProblemList {
+// Collects problems, or warnings, under one prefix: the song's folder and the file at hand.
+class FindingList {
 public:
-    explicit ProblemList(std::string folderName) : folderName_(std::move(folderName)) {}
-    void add(std::string_view file, std::string_view problem) { problems.push_back(fmt::format("{}/{}: {}", folderName_, file, problem)); }
-    std::vector<std::string> problems;
+    explicit FindingList(std::string folderName) : folderName_(std::move(folderName)) {}
+    void add(std::string_view file, std::string_view finding) { found.push_back(fmt::format("{}/{}: {}", folderName_, file, finding)); }
+    std::vector<std::string> found;
 
 private:
     std::string folderName_;
@@ -42,7 +42,7 @@ bool isSafeIdentifier(std::string_view uid) {
     });
 }
 
-void checkInfoValues(const SongInfo& info, ProblemList& problems) {
+void checkInfoValues(const SongInfo& info, FindingList& problems) {
     const auto required = [&](std::string_view key, const std::string& value) {
         if (value.empty()) problems.add(SongFolder::INFO_FILE, fmt::format("{}: missing or empty", key));
     };
@@ -56,7 +56,7 @@ void checkInfoValues(const SongInfo& info, ProblemList& problems) {
     if (info.order < 0) problems.add(SongFolder::INFO_FILE, fmt::format("order: {} is below 0", info.order));
 }
 
-std::optional<SongInfo> readInfo(const std::filesystem::path& folder, bool& ordered, ProblemList& problems) {
+std::optional<SongInfo> readInfo(const std::filesystem::path& folder, bool& ordered, FindingList& problems) {
     const engine::Result<std::string> text = engine::readTextFile(folder / SongFolder::INFO_FILE);
     if (!text) {
         problems.add(SongFolder::INFO_FILE, text.error().message);
@@ -78,7 +78,7 @@ std::optional<SongInfo> readInfo(const std::filesystem::path& folder, bool& orde
     return *info;
 }
 
-std::optional<double> readMusicLength(const std::filesystem::path& folder, ProblemList& problems) {
+std::optional<double> readMusicLength(const std::filesystem::path& folder, FindingList& problems) {
     const engine::Result<engine::AudioClipPtr> clip = engine::loadOggVorbisFile(folder / SongFolder::MUSIC_FILE);
     if (!clip) {
         problems.add(SongFolder::MUSIC_FILE, clip.error().message);
@@ -87,7 +87,7 @@ std::optional<double> readMusicLength(const std::filesystem::path& folder, Probl
     return (*clip)->length();
 }
 
-std::optional<std::filesystem::path> findIcon(const std::filesystem::path& folder, ProblemList& problems) {
+std::optional<std::filesystem::path> findIcon(const std::filesystem::path& folder, FindingList& problems) {
     const std::filesystem::path png = folder / SongFolder::PNG_ICON_FILE;
     const std::filesystem::path jpeg = folder / SongFolder::JPEG_ICON_FILE;
     const bool hasPng = std::filesystem::exists(png), hasJpeg = std::filesystem::exists(jpeg);
@@ -110,13 +110,16 @@ std::optional<std::filesystem::path> findIcon(const std::filesystem::path& folde
     return icon;
 }
 
-std::optional<std::string> readChart(const std::filesystem::path& folder, std::optional<double> musicSeconds, ProblemList& problems) {
+std::optional<std::string> readChart(const std::filesystem::path& folder, std::optional<double> musicSeconds, FindingList& problems,
+                                     FindingList& warnings) {
     const engine::Result<std::string> text = engine::readTextFile(folder / SongFolder::CHART_FILE);
     if (!text) {
         problems.add(SongFolder::CHART_FILE, text.error().message);
         return std::nullopt;
     }
-    for (const std::string& problem : ChartChecker::check(*text, musicSeconds).problems) problems.add(SongFolder::CHART_FILE, problem);
+    const ChartReport report = ChartChecker::check(*text, musicSeconds);
+    for (const std::string& problem : report.problems) problems.add(SongFolder::CHART_FILE, problem);
+    for (const std::string& warning : report.warnings) warnings.add(SongFolder::CHART_FILE, warning);
     return *text;
 }
 
@@ -124,14 +127,14 @@ std::optional<std::string> readChart(const std::filesystem::path& folder, std::o
 
 SongReading SongFolder::read(const std::filesystem::path& folder) {
     const std::string folderName = folder.filename().string();
-    ProblemList problems(folderName);
+    FindingList problems(folderName), warnings(folderName);
     bool ordered = false;
     const std::optional<SongInfo> info = readInfo(folder, ordered, problems);
     const std::optional<double> musicSeconds = readMusicLength(folder, problems);
     const std::optional<std::filesystem::path> icon = findIcon(folder, problems);
-    const std::optional<std::string> chart = readChart(folder, musicSeconds, problems);
-    if (!problems.problems.empty()) return {std::nullopt, std::move(problems.problems)};
-    return {Song{*info, ordered, folderName, *chart, folder / MUSIC_FILE, *icon}, {}};
+    const std::optional<std::string> chart = readChart(folder, musicSeconds, problems, warnings);
+    if (!problems.found.empty()) return {std::nullopt, std::move(problems.found), std::move(warnings.found)};
+    return {Song{*info, ordered, folderName, *chart, folder / MUSIC_FILE, *icon}, {}, std::move(warnings.found)};
 }
 
 }  // namespace quartet::songdb

@@ -20,10 +20,12 @@ struct Song {
     std::filesystem::path icon;
 };
 
-/// The song when it is clean, else every problem, each starting with the folder and file it is about.
+/// The song when it is clean, else every problem; and the chart's warnings either way. Each
+/// starts with the folder and file it is about.
 struct SongReading {
     std::optional<Song> song;
     std::vector<std::string> problems;
+    std::vector<std::string> warnings;
 };
 
 class SongFolder {

@@ -43,6 +43,7 @@ int check(const std::filesystem::path& chartFile, const std::optional<std::files
     }
     const ChartReport report = ChartChecker::check(*text, musicSeconds);
     for (const std::string& problem : report.problems) std::cout << chartFile.string() << ": " << problem << '\n';
+    for (const std::string& warning : report.warnings) std::cout << chartFile.string() << ": warning: " << warning << '\n';
     if (!report.clean()) return PROBLEMS;
     std::cout << chartFile.string() << ": " << report.summary.line() << '\n';
     return 0;
@@ -52,6 +53,7 @@ int build(const std::filesystem::path& songsDir, const std::filesystem::path& ou
     const engine::Result<BuildReport> report = CatalogueBuilder::build(songsDir, outDir, baseUrl);
     if (!report) return fail(report.error().message);
     for (const std::string& problem : report->problems) std::cout << "left out: " << problem << '\n';
+    for (const std::string& warning : report->warnings) std::cout << "warning: " << warning << '\n';
     std::cout << "built " << report->built.size() << " songs" << (report->settings ? " and the remote settings" : "") << " into "
               << outDir.string() << '\n';
     return report->problems.empty() ? 0 : PROBLEMS;
@@ -107,7 +109,8 @@ int main(int argc, char** argv) {
 
     std::filesystem::path chart;
     std::optional<std::filesystem::path> audio;
-    CLI::App* checkCommand = app.add_subcommand("check", "checks a chart; every problem is one line, with the entry's key path");
+    CLI::App* checkCommand = app.add_subcommand(
+        "check", "checks a chart; every problem and every warning is one line, with the entry's key path; exit status 1 for a problem");
     checkCommand->add_option("CHART", chart, "the chart file")->required()->check(CLI::ExistingFile);
     checkCommand->add_option("--audio", audio, "the song's Ogg Vorbis music, to find tiles after it ends")->check(CLI::ExistingFile);
 

@@ -114,6 +114,54 @@ TEST(SongDataTest, CountsBeyondWhatABoardHoldsAreRefusedAtTheirKeyPath) {
     }
 }
 
+struct ValueCase {
+    const char* name;  // the test name
+    std::string header;
+    std::string entries;
+    const char* message;  // empty when the chart is read
+};
+
+void PrintTo(const ValueCase& value, std::ostream* out) { *out << value.header << " " << value.entries; }
+
+class SongDataValues : public testing::TestWithParam<ValueCase> {};
+
+// Gems reach the wallet and tiles the board as they stand, so both ends of every range are checked
+// where the text is read, by the game and the checker alike.
+TEST_P(SongDataValues, GemsAndTimesOutsideTheirRangeAreRefusedAtTheirKeyPath) {
+    const ValueCase& value = GetParam();
+    const std::string text = R"({"header":{)" + value.header + R"(},"speed":6,"tileData":[)" + value.entries + "]}";
+    const engine::Result<SongData> chart = SongData::Parse(text);
+    if (*value.message == 0) {
+        EXPECT_TRUE(chart.ok()) << chart.error().message;
+        return;
+    }
+    ASSERT_FALSE(chart.ok()) << value.message;
+    EXPECT_EQ(chart.error().message, value.message);
+}
+
+const std::string ONE_TILE = R"({"time":0,"column":0,"tileCount":1})";
+
+INSTANTIATE_TEST_SUITE_P(
+    SongDataTest, SongDataValues,
+    testing::Values(
+        ValueCase{"NoGems", R"("gemsToEarn":0,"gemsToUnlock":0)", ONE_TILE, ""},
+        ValueCase{"MostGems", fmt::format(R"("gemsToEarn":{0},"gemsToUnlock":{0})", SongData::MAX_GEMS), ONE_TILE, ""},
+        ValueCase{"RewardBelow0", R"("gemsToEarn":-155)", ONE_TILE, "header.gemsToEarn: -155 is below 0"},
+        ValueCase{"RewardAtTheIntegerFloor", R"("gemsToEarn":-2147483648)", ONE_TILE, "header.gemsToEarn: -2147483648 is below 0"},
+        ValueCase{"RewardAboveTheLimit", R"("gemsToEarn":1001)", ONE_TILE,
+                  "header.gemsToEarn: 1001 gems are more than a board lays out (at most 1000)"},
+        ValueCase{"PriceBelow0", R"("gemsToUnlock":-1)", ONE_TILE, "header.gemsToUnlock: -1 is below 0"},
+        ValueCase{"PriceAboveTheLimit", R"("gemsToUnlock":1001)", ONE_TILE,
+                  "header.gemsToUnlock: 1001 gems are more than a song may cost (at most 1000)"},
+        ValueCase{"PriceAtTheIntegerCeiling", R"("gemsToUnlock":2147483647)", ONE_TILE,
+                  "header.gemsToUnlock: 2147483647 gems are more than a song may cost (at most 1000)"},
+        ValueCase{"TimeBelow0", "", ONE_TILE + R"(,{"time":-0.25,"column":1,"tileCount":2})", "tileData[1].time: -0.25 is below 0"},
+        ValueCase{"TimeBelow0WithoutATile", "", ONE_TILE + R"(,{"time":-3,"column":1,"tileCount":0})", "tileData[1].time: -3 is below 0"},
+        // An entry without a tile still counts toward the song's tiles: the chart is read, the song never completes.
+        ValueCase{"EntriesWithoutATile", "", ONE_TILE + R"(,{"time":2,"column":1,"tileCount":0},{"time":3,"column":2,"tileCount":-4})",
+                  ""}),
+    [](const testing::TestParamInfo<ValueCase>& testInfo) { return std::string(testInfo.param.name); });
+
 TEST(SongDataTest, AChartWithNothingToPlayIsRefusedByThePlayableCheck) {
     const struct {
         const char* text;

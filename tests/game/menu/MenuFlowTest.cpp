@@ -86,7 +86,7 @@ TEST_F(MenuFlow, StartUpShowsTheSplashThenTheListWithTheWalletFilled) {
     EXPECT_EQ(text(engine::descendant(rows[0], MenuRowLayout::NAME.path)), "Alpha");
     EXPECT_EQ(text(engine::descendant(rows[1], MenuRowLayout::NAME.path)), "Beta");
     EXPECT_EQ(rows[1]->getComponent<GFWContentData>()->editorIndex, BETA) << "later rows keep their own listing index";
-    EXPECT_TRUE(g().logged("cannot be read, so its row is left out"));
+    EXPECT_TRUE(g().logged("the chart of \"Broken\" cannot be played, so its row is left out: not JSON"));
     EXPECT_EQ(GFWDataManager::instance->songName, (std::vector<std::string>{"Alpha", "Broken", "Beta", "Gamma"}));
     EXPECT_EQ(ui().prodJson.size(), 4u);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/GFW_Variables.h"
+#include "game/board/SongData.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/Pictures.h"
@@ -95,6 +96,26 @@ TEST_F(SongList, RowsShowTheDifficultyAndTheBestStars) {
     EXPECT_TRUE(engine::shown(engine::descendant(twoStars, MenuRowLayout::STAR[1].path)));
     EXPECT_FALSE(engine::shown(engine::descendant(twoStars, MenuRowLayout::STAR[2].path)));
     EXPECT_FALSE(engine::shown(engine::descendant(launch->row(0), MenuRowLayout::STAR[0].path)));
+}
+
+// Such values once reached the wallet: a reward below 0 drove the saved balance below 0.
+TEST_F(SongList, ASongWhoseChartCarriesAValueOutOfRangeIsLeftOutWithAWarningNamingIt) {
+    using quartet::testing::ChartEntry;
+    doc.data = {song("a", "A", testChart("A", 5, 0, "Easy", 2)), song("d", "Debt", testChart("Debt", -155, 0, "Easy", 2)),
+                song("b", "Bargain", testChart("Bargain", 5, -40, "Easy", 2)),
+                song("c", "Dear", testChart("Dear", 5, SongData::MAX_GEMS + 1, "Easy", 2)),
+                song("e", "Behind", testChart("Behind", 5, 0, "Easy", 0, 5, {ChartEntry{-3, 1, 1}, ChartEntry{10, 2, 1}})),
+                song("z", "Z", testChart("Z", 5, 10, "Easy", 2))};
+    GameLaunch& g = launchWith("a,d,b,c,e,z");
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "Z"}));
+    ASSERT_NE(g.row(5), nullptr) << "the rows after keep their listing index";
+    for (const char* said : {"the chart of \"Debt\" cannot be played, so its row is left out: header.gemsToEarn: -155 is below 0",
+                             "the chart of \"Bargain\" cannot be played, so its row is left out: header.gemsToUnlock: -40 is below 0",
+                             "the chart of \"Dear\" cannot be played, so its row is left out: header.gemsToUnlock: 1001 gems are more than "
+                             "a song may cost (at most 1000)",
+                             "the chart of \"Behind\" cannot be played, so its row is left out: tileData[0].time: -3 is below 0"})
+        EXPECT_TRUE(g.logged(said)) << said;
+    EXPECT_FALSE(g.ui().IsUnlockedSong("Debt")) << "a price of 0 unlocks only a song that is listed";
 }
 
 TEST_F(SongList, APreviewPressStartsTheSongAndAnyNextPressStopsIt) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/Files.h"
@@ -123,6 +125,29 @@ TEST_F(CatalogueBuilderFolder, NamesEveryProblemOfASongFolder) {
     EXPECT_EQ(ode[2], "ode/song.json: language: \"fr\" is not one of \"en\", \"ko\", \"ja\"");
     EXPECT_TRUE(ode[3].starts_with("ode/music.ogg: ")) << ode[3];
     EXPECT_EQ(ode[4], "ode/icon.png: no icon.png or icon.jpg");
+}
+
+// A chart that plays but looks wrong is built and said as a warning; a song left out for a
+// problem has its warnings said too, so one build tells the song maker everything.
+TEST_F(CatalogueBuilderFolder, BuildsASongWhoseChartOnlyWarnsAndSaysEveryWarning) {
+    const auto withMostGems = [&](const std::string& song) {
+        SongData chart = *engine::readJson<SongData>(*engine::readTextFile(songs / song / SongFolder::CHART_FILE));
+        chart.header.gemsToEarn = SongData::MAX_GEMS;
+        writeFile(songs / song / SongFolder::CHART_FILE, engine::writeJson(chart));
+        return chart.tileData.size();
+    };
+    const std::size_t twinkleEntries = withMostGems("twinkle");
+    const std::size_t brokenEntries = withMostGems("broken");
+    const auto report = CatalogueBuilder::build(songs, out, BASE);
+    ASSERT_TRUE(report.ok()) << report.error().message;
+    EXPECT_EQ(report->built, (std::vector<std::string>{"1001", "1002", "1003"}));
+    EXPECT_EQ(report->warnings,
+              (std::vector<std::string>{
+                  fmt::format("broken/chart.json: header.gemsToEarn: 1000 gems to earn, but the chart has only {} entries to hold them",
+                              brokenEntries),
+                  fmt::format("twinkle/chart.json: header.gemsToEarn: 1000 gems to earn, but the chart has only {} entries to hold them",
+                              twinkleEntries)}));
+    EXPECT_EQ(report->problems.size(), 3u) << "a warning is no reason to leave a song out";
 }
 
 TEST_F(CatalogueBuilderFolder, RefusesABadSettingsDocumentAndKeepsTheSongs) {

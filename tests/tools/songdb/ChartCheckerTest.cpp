@@ -47,6 +47,7 @@ class ChartCheckerBadChart : public ::testing::TestWithParam<BadChart> {};
 TEST_P(ChartCheckerBadChart, ReportsTheProblemAtItsKeyPath) {
     const ChartReport report = ChartChecker::check(GetParam().text, GetParam().musicSeconds);
     EXPECT_EQ(report.problems, std::vector<std::string>{GetParam().problem});
+    EXPECT_EQ(report.warnings, std::vector<std::string>{}) << "a problem is not said twice";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,15 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadChart{"LongTileCoversTheNext",
                  chartWith([](SongData& c) { c.tileData = {{0, 3, 3}, {4.8f, 3, 1}}; }), {},
                  "tileData[1].time: 4.8 overlaps tileData[0], which reaches 7.2 in lane 3"},
-        BadChart{"AfterTheMusic", engine::writeJson(cleanChart()), 2.5,
-                 "tileData[3].time: 7.2 comes 3.00 s into the song, after the music ends at 2.50 s"},
-        BadChart{"CuesOutOfOrder", chartWith([](SongData& c) { c.colorChange = {{3}, {1}}; }), {},
-                 "colorChange[1].changeTime: 1 comes before the previous cue's 3"},
-        BadChart{"MoreGemsThanEntries", chartWith([](SongData& c) { c.header.gemsToEarn = 5; }), {},
-                 "header.gemsToEarn: 5 gems to earn, but the chart has only 4 entries to hold them"},
         BadChart{"NegativeGems", chartWith([](SongData& c) { c.header.gemsToEarn = -1; }), {}, "header.gemsToEarn: -1 is below 0"},
+        BadChart{"GemsBeyondTheLimitOnAShortChart", chartWith([](SongData& c) { c.header.gemsToEarn = SongData::MAX_GEMS + 1; }), {},
+                 "header.gemsToEarn: 1001 gems are more than a board lays out (at most 1000)"},
         BadChart{"NegativePrice", chartWith([](SongData& c) { c.header.gemsToUnlock = -10; }), {},
                  "header.gemsToUnlock: -10 is below 0"},
+        BadChart{"PriceBeyondTheLimit", chartWith([](SongData& c) { c.header.gemsToUnlock = 2147483647; }), {},
+                 "header.gemsToUnlock: 2147483647 gems are more than a song may cost (at most 1000)"},
+        BadChart{"FirstTileBeforeTheStart", chartWith([](SongData& c) { c.tileData[0].time = -0.5f; }), {},
+                 "tileData[0].time: -0.5 is below 0"},
         BadChart{"NoSpeed", chartWith([](SongData& c) { c.speed = 0; }), 10.0,
                  "speed: 0 does not scroll the board; it must be above 0"},
         BadChart{"LongTileTooLong", chartWith([](SongData& c) { c.tileData.back().tileCount = 30000; }), {},
@@ -102,17 +103,53 @@ INSTANTIATE_TEST_SUITE_P(
                  {}, "header.gemsToEarn: 1001 gems are more than a board lays out (at most 1000)"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
-TEST(ChartChecker, ReportsEveryProblemOfAChart) {
+// What plays, but likely not as the song maker meant, is a warning: the chart stays clean and
+// gets its summary.
+struct SuspiciousChart {
+    const char* name;
+    std::string text;
+    std::optional<double> musicSeconds;
+    std::string warning;  // the one line the checker must report
+};
+
+class ChartCheckerSuspiciousChart : public ::testing::TestWithParam<SuspiciousChart> {};
+
+TEST_P(ChartCheckerSuspiciousChart, WarnsAtTheKeyPathAndKeepsTheChartClean) {
+    const ChartReport report = ChartChecker::check(GetParam().text, GetParam().musicSeconds);
+    EXPECT_EQ(report.warnings, std::vector<std::string>{GetParam().warning});
+    EXPECT_TRUE(report.clean()) << report.problems.front();
+    EXPECT_EQ(report.summary.tiles, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartCheckerSuspiciousChart,
+    ::testing::Values(
+        SuspiciousChart{"AfterTheMusic", engine::writeJson(cleanChart()), 2.5,
+                        "tileData[3].time: 7.2 comes 3.00 s into the song, after the music ends at 2.50 s"},
+        SuspiciousChart{"CuesOutOfOrder", chartWith([](SongData& c) { c.colorChange = {{3}, {1}}; }), {},
+                        "colorChange[1].changeTime: 1 comes before the previous cue's 3"},
+        SuspiciousChart{"MoreGemsThanEntries", chartWith([](SongData& c) { c.header.gemsToEarn = 5; }), {},
+                        "header.gemsToEarn: 5 gems to earn, but the chart has only 4 entries to hold them"}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(ChartChecker, ReportsEveryProblemAndEveryWarningOfAChartApart) {
     const std::string text = chartWith([](SongData& c) {
         c.tileData[0].column = 7;
         c.tileData[1].tileCount = -1;
+        c.tileData[3].time = -1;
         c.colorChange = {{2}, {0}};
         c.header.gemsToEarn = 9;
+        c.header.gemsToUnlock = -155;
     });
     const ChartReport report = ChartChecker::check(text);
     EXPECT_EQ(report.problems, (std::vector<std::string>{
+                                   "tileData[3].time: -1 is below 0",
+                                   "header.gemsToUnlock: -155 is below 0",
                                    "tileData[0].column: 7 is outside the lanes 0 to 3",
                                    "tileData[1].tileCount: -1 makes no tile, so the song can never complete",
+                                   "tileData[3].time: -1 comes before the previous entry's 4.8",
+                               }));
+    EXPECT_EQ(report.warnings, (std::vector<std::string>{
                                    "colorChange[1].changeTime: 0 comes before the previous cue's 2",
                                    "header.gemsToEarn: 9 gems to earn, but the chart has only 4 entries to hold them",
                                }));
@@ -149,6 +186,7 @@ TEST(ChartChecker, EveryDemoSongIsClean) {
         ASSERT_TRUE(text.ok() && music.ok());
         const ChartReport report = ChartChecker::check(*text, (*music)->length());
         EXPECT_TRUE(report.clean()) << report.problems.front();
+        EXPECT_EQ(report.warnings, std::vector<std::string>{});
         EXPECT_GT(report.summary.tiles, 0);
         ++songs;
     }
