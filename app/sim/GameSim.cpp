@@ -53,7 +53,7 @@ bool GameSim::step() {
     if (finished() || driver_.engine().time().unscaledTime() - startTime_ >= options_.seconds) return false;
     act();
     if (!driver_.step()) return false;
-    ++board_.frames;
+    ++frames_;
     return true;
 }
 
@@ -97,14 +97,7 @@ bool GameSim::pressPlay() {
 void GameSim::takeBoardValues() {
     const SingleTileGenerator* g = SingleTileGenerator::instance;
     if (!g) return;
-    board_.point = g->point;
-    board_.tapCount = g->tapCount;
-    board_.recievedTile = g->recievedTile;
-    board_.maxTile = g->maxTile;
-    board_.stars = g->stars;
-    board_.perfectTap = g->perfectTap;
-    board_.greatTap = g->greatTap;
-    board_.goodTap = g->goodTap;
+    board_ = RunReport::of(*g);
 }
 
 void GameSim::declineWhenOffered() {
@@ -117,7 +110,9 @@ void GameSim::declineWhenOffered() {
 }
 
 GameSimReport GameSim::report() const {
-    GameSimReport r = board_;
+    GameSimReport r;
+    static_cast<RunReport&>(r) = board_;
+    r.frames = frames_;
     engine::GameObject* panel = resultPanel();
     const auto* handler = panel ? panel->getComponent<GFWGameOverHandler>() : nullptr;
     if (handler && finished()) {

@@ -23,16 +23,14 @@ struct GameSimOptions {
     double seconds = 900;              // game time after which the run is given up
 };
 
-/// The board's values when the run ended, and what the wallet and the result screen show at its end.
-struct GameSimReport : SimReport {
-    int gems = 0;
+/// The board's values when the run ended, the wallet's balance, and what the result screen shows at its end.
+struct GameSimReport : GameRunReport {
     int resultScore = 0;
     int resultStars = 0;
 
     static constexpr auto jsonFields() {
-        return std::tuple_cat(SimReport::jsonFields(), std::tuple{engine::field("gems", &GameSimReport::gems),
-                                                                  engine::field("resultScore", &GameSimReport::resultScore),
-                                                                  engine::field("resultStars", &GameSimReport::resultStars)});
+        return std::tuple_cat(GameRunReport::jsonFields(), std::tuple{engine::field("resultScore", &GameSimReport::resultScore),
+                                                                      engine::field("resultStars", &GameSimReport::resultStars)});
     }
 };
 
@@ -64,7 +62,8 @@ private:
     Stage stage_ = Stage::WaitingForList;
     double startTime_ = 0;
     bool declined_ = false;
-    GameSimReport board_;
+    RunReport board_;
+    int frames_ = 0;
 };
 
 }  // namespace quartet

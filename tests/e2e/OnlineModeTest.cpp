@@ -13,6 +13,7 @@
 
 #include "app/sim/GameSim.h"
 #include "app/sim/OnlineSim.h"
+#include "e2e/ProgramRun.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonWriter.h"
@@ -302,36 +303,34 @@ TEST_F(OnlineMode, ASecondStartWithTheServerUpIsAnsweredNotModifiedAndReadsNothi
 }
 
 // `quartet sim --online` reads the database's address from the configuration and its secret from the environment.
-// The report is the one JSON line among the log's lines.
-std::string reportOf(const std::string& out) { return out.substr(std::min(out.find('{'), out.size())); }
-
-quartet::testing::ShellOutcome simOnline(const std::filesystem::path& folder, const std::string& url, const std::string& arguments) {
+// The report is its standard output; the log's lines go to standard error.
+quartet::testing::SeparateOutcome simOnline(const std::filesystem::path& folder, const std::string& url, const std::string& arguments) {
     const std::filesystem::path config = folder / "online.json";
     EXPECT_TRUE(engine::replaceTextFile(config, R"({"songDatabase": {"url": ")" + url + R"("}})").ok());
-    return quartet::testing::runShell("QUARTET_DATA_DIR='" + (folder / "data").string() +
-                                      "' QUARTET_DATABASE_SECRET=" + ServedSongDatabase::SECRET + " " + QUARTET_PROGRAM + " --config " +
-                                      config.string() + " sim --online " + arguments);
+    return quartet::testing::runShellApart("QUARTET_DATA_DIR='" + (folder / "data").string() +
+                                           "' QUARTET_DATABASE_SECRET=" + ServedSongDatabase::SECRET + " " + QUARTET_PROGRAM +
+                                           " --config " + config.string() + " sim --online " + arguments);
 }
 
 TEST_F(OnlineMode, SimOnlinePlaysTheFirstListedSongAndReportsTheListOrEndsWithStatus3AndTheReason) {
     database().serve();
     const auto played = simOnline(folder, databaseUrl, "--autoplay");
-    ASSERT_EQ(played.status, 0) << played.out;
-    const auto report = engine::readJson<OnlineSimReport>(reportOf(played.out));
-    ASSERT_TRUE(report.ok()) << played.out;
+    ASSERT_EQ(played.status, 0) << played.err;
+    const auto report = engine::readJson<OnlineSimReport>(played.out);
+    ASSERT_TRUE(report.ok()) << played.out << played.err;
     EXPECT_TRUE(report->completed);
     EXPECT_EQ(report->songs, ServedSongDatabase::ENGLISH_SONGS);
     EXPECT_EQ(report->catalogue, "network");
 
     const auto korean = simOnline(folder, databaseUrl, "--autoplay --lang ko");
-    ASSERT_EQ(korean.status, 0) << korean.out;
-    EXPECT_EQ(engine::readJson<OnlineSimReport>(reportOf(korean.out))->songs, static_cast<int>(std::size(quartet::testing::KOREAN_SONGS)));
+    ASSERT_EQ(korean.status, 0) << korean.err;
+    EXPECT_EQ(engine::readJson<OnlineSimReport>(korean.out)->songs, static_cast<int>(std::size(quartet::testing::KOREAN_SONGS)));
 
     database().stop();
     const auto unreachable = simOnline(folder, databaseUrl, "--autoplay");
     EXPECT_EQ(unreachable.status, 3);
-    EXPECT_THAT(unreachable.out, HasSubstr("no song is listed: No connection to the song database"));
-    EXPECT_THAT(unreachable.out, ::testing::Not(HasSubstr(ServedSongDatabase::SECRET)));
+    EXPECT_THAT(unreachable.err, HasSubstr("no song is listed: No connection to the song database"));
+    EXPECT_THAT(unreachable.out + unreachable.err, ::testing::Not(HasSubstr(ServedSongDatabase::SECRET)));
 }
 
 }  // namespace
