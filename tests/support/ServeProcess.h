@@ -1,6 +1,7 @@
 #pragma once
 // `quartet-songdb serve` run as a child process on a free port: its address is read from the line
 // it prints, its standard error (the access log) goes to a file the test can read afterwards.
+// Further options of serve may follow the folder, the secret and the log.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,7 +19,8 @@ namespace quartet::testing {
 
 class ServeProcess {
 public:
-    ServeProcess(const std::filesystem::path& folder, const std::filesystem::path& secretFile, const std::filesystem::path& logFile) {
+    ServeProcess(const std::filesystem::path& folder, const std::filesystem::path& secretFile, const std::filesystem::path& logFile,
+                 const std::vector<std::string>& options = {}) {
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -28,6 +30,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> arguments = {QUARTET_SONGDB_PROGRAM, "serve", folder.string(), "--port", "0", "--secret-file",
                                               secretFile.string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);

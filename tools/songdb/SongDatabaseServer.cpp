@@ -20,6 +20,11 @@ constexpr const char* JSON_TYPE = "application/json";  // exactly this, so the s
 constexpr std::string_view JSON_SUFFIX = ".json";
 constexpr int GZIP_WINDOW_BITS = 15 + 16;  // the largest window, with a gzip header
 constexpr int GZIP_MEMORY_LEVEL = 8;
+// What a page on another origin may do and read: requests beyond these fail in the browser.
+constexpr const char* ALLOWED_METHODS = "GET, HEAD";
+constexpr const char* ALLOWED_REQUEST_HEADERS = "If-None-Match, Range";  // conditional and partial fetches
+constexpr const char* EXPOSED_HEADERS = "ETag, Content-Range";           // beyond the headers every page may read
+constexpr const char* PREFLIGHT_SECONDS = "3600";                        // how long a browser may keep a preflight's answer
 
 // A strong validator from the content itself: FNV-1a over the bytes.
 std::string entityTagOf(std::string_view body) {
@@ -114,15 +119,34 @@ std::vector<std::string> keysOf(std::string_view path) {
     return keys;
 }
 
+// The CORS headers of an answer to a page of the request's origin (none when that page may not read it).
+void allowCrossOrigin(const OriginPolicy& policy, const httplib::Request& request, httplib::Response& response) {
+    if (policy.variesByOrigin()) response.set_header("Vary", "Origin");
+    const std::optional<std::string> allowed = policy.allowFor(request.get_header_value("Origin"));
+    if (!allowed) return;
+    response.set_header("Access-Control-Allow-Origin", *allowed);
+    response.set_header("Access-Control-Expose-Headers", EXPOSED_HEADERS);
+}
+
+// A browser asks before a request a page may not send unasked (one with If-None-Match, for instance).
+void answerPreflight(httplib::Response& response) {
+    response.status = 204;
+    response.set_header("Allow", "GET, HEAD, OPTIONS");
+    response.set_header("Access-Control-Allow-Methods", ALLOWED_METHODS);
+    response.set_header("Access-Control-Allow-Headers", ALLOWED_REQUEST_HEADERS);
+    response.set_header("Access-Control-Max-Age", PREFLIGHT_SECONDS);
+}
+
 }  // namespace
 
 // Everything the handlers read; it never changes while the server runs, so threads share it freely.
 class SongDatabaseServer::State {
 public:
-    State(ServerSecret secret_, engine::Log& log_, std::string document_, JsonTree tree_, std::filesystem::path folder)
+    State(ServerSecret secret_, engine::Log& log_, std::string document_, JsonTree tree_, std::filesystem::path folder,
+          OriginPolicy origins_)
         : secret(std::move(secret_)), log(log_), document(std::move(document_)), documentTag(entityTagOf(document)),
           gzippedDocument(gzipped(document)), gzippedDocumentTag(entityTagOf(gzippedDocument.value_or(""))), tree(std::move(tree_)),
-          media(folder / DatabaseFolder::MEDIA_FOLDER) {}
+          media(folder / DatabaseFolder::MEDIA_FOLDER), origins(std::move(origins_)) {}
 
     ServerSecret secret;
     engine::Log& log;
@@ -132,6 +156,7 @@ public:
     std::string gzippedDocumentTag;
     JsonTree tree;
     MediaFolder media;
+    OriginPolicy origins;
     std::optional<std::string> settings;
     std::string settingsTag;
 
@@ -161,8 +186,11 @@ engine::Result<std::unique_ptr<SongDatabaseServer>> SongDatabaseServer::open(con
     if (!document) return document.error();
     engine::Result<JsonTree> tree = JsonTree::parse(*document);
     if (!tree) return engine::Error{fmt::format("{}: {}", DatabaseFolder::DOCUMENT_FILE, tree.error().message)};
+    engine::Result<OriginPolicy> origins = OriginPolicy::parse(options.allowedOrigins);
+    if (!origins) return engine::Error{"--allow-origin: " + origins.error().message};
     accessLog.addSecret(secret.value());
-    auto state = std::make_unique<State>(std::move(secret), accessLog, std::move(*document), std::move(*tree), options.folder);
+    auto state =
+        std::make_unique<State>(std::move(secret), accessLog, std::move(*document), std::move(*tree), options.folder, std::move(*origins));
     if (const auto settings = engine::readTextFile(options.folder / DatabaseFolder::SETTINGS_FILE); settings) {
         state->settings = *settings;
         state->settingsTag = entityTagOf(*settings);
@@ -221,10 +249,13 @@ void SongDatabaseServer::route() {
         answer(request, response, body, entityTagOf(body), JSON_TYPE);
     });
     const auto notAllowed = [](const httplib::Request&, httplib::Response& response) {
-        response.set_header("Allow", "GET, HEAD");
+        response.set_header("Allow", "GET, HEAD, OPTIONS");
         answerError(response, 405, "Method not allowed: this database is read-only");
     };
-    server_->Post(".*", notAllowed).Put(".*", notAllowed).Patch(".*", notAllowed).Delete(".*", notAllowed).Options(".*", notAllowed);
+    server_->Post(".*", notAllowed).Put(".*", notAllowed).Patch(".*", notAllowed).Delete(".*", notAllowed);
+    server_->Options(".*", [](const httplib::Request&, httplib::Response& response) { answerPreflight(response); });
+    server_->set_post_routing_handler(
+        [&state](const httplib::Request& request, httplib::Response& response) { allowCrossOrigin(state.origins, request, response); });
     server_->set_logger([&state](const httplib::Request& request, const httplib::Response& response) {
         state.log.write(fmt::format("{} {} {} {}", request.remote_addr, request.method, request.path, response.status));
     });

@@ -4,16 +4,21 @@
 //   GET /<key>/<key>.json?auth=SECRET  a subtree (array elements by index), null when absent
 //   GET /media/...                     media files, without the secret, with byte ranges
 //   GET /settings/ServerData.json      the remote settings document, without the secret
+//   OPTIONS                            a browser's preflight: 204 with what a page may send
 // Every answer carries an ETag and a matching If-None-Match gets 304. The whole document is gzipped
 // once at start and those bytes go to every client that accepts gzip; other JSON is compressed per
-// answer. Other methods get 405. The access log never shows a query, nor the secret.
+// answer. Other methods get 405. Every answer, failures included, carries the CORS headers a page
+// on an allowed origin needs to read it (the ETag exposed); a preflight allows GET and HEAD with
+// If-None-Match and Range. The access log never shows a query, nor the secret.
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
+#include "tools/songdb/OriginPolicy.h"
 #include "tools/songdb/ServerSecret.h"
 
 namespace httplib {
@@ -29,6 +34,9 @@ struct ServeOptions {
     int port = 0;  // 0 picks a free port
     std::optional<std::filesystem::path> tlsCertificate;
     std::optional<std::filesystem::path> tlsKey;
+    // The origins of web pages that may read the answers (OriginPolicy): any by default, since the
+    // catalogue is public, only read by GET, and no credentials are ever allowed.
+    std::vector<std::string> allowedOrigins = {OriginPolicy::ANY};
 };
 
 class SongDatabaseServer {

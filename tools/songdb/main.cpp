@@ -133,6 +133,11 @@ int main(int argc, char** argv) {
     CLI::Option* key = serveCommand->add_option("--tls-key", serveOptions.tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
     cert->needs(key);
     key->needs(cert);
+    serveCommand
+        ->add_option("--allow-origin", serveOptions.allowedOrigins,
+                     "the origin of a web page that may read the database, e.g. http://192.168.1.20:8000; once per origin "
+                     "(default *: any page, as the catalogue is public and only read)")
+        ->capture_default_str();
 
     std::filesystem::path exportFile;
     CLI::App* exportCommand = app.add_subcommand("export", "writes the catalogue document as one JSON file, to import into a hosted database");
