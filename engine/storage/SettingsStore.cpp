@@ -498,6 +498,7 @@ bool SettingsStore::save() {
     if (problem_) log_->write("settings: " + changes(unsaved_.size()) + " kept in memory saved to " + quoted(*file_) + " at last");
     unsaved_.clear();
     setProblem(std::nullopt);
+    if (savedListener_) savedListener_();
     return true;
 }
 

@@ -56,6 +56,9 @@ public:
     const std::optional<std::string>& saveProblem() const { return problem_; }
     /// Called with the save problem at once and whenever it starts, changes or ends (nothing).
     void onSaveProblem(std::function<void(const std::optional<std::string>&)> listener);
+    /// Called after every write that reached the file, so a copy of it elsewhere (the browser's
+    /// lasting storage) can follow.
+    void onSaved(std::function<void()> listener) { savedListener_ = std::move(listener); }
 
 private:
     using Value = std::variant<int, std::string>;
@@ -89,6 +92,7 @@ private:
     Changes unsaved_;  // changes the file does not hold yet
     std::optional<std::string> problem_;
     std::function<void(const std::optional<std::string>&)> problemListener_;
+    std::function<void()> savedListener_;
 };
 
 }  // namespace quartet::engine
