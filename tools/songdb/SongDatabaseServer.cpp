@@ -9,6 +9,7 @@
 
 #include "engine/storage/Files.h"
 #include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/HttpNegotiation.h"
 #include "tools/songdb/JsonTree.h"
 #include "tools/songdb/MediaFolder.h"
 
@@ -26,27 +27,6 @@ constexpr const char* ALLOWED_REQUEST_HEADERS = "If-None-Match, Range";  // cond
 constexpr const char* EXPOSED_HEADERS = "ETag, Content-Range";           // beyond the headers every page may read
 constexpr const char* PREFLIGHT_SECONDS = "3600";                        // how long a browser may keep a preflight's answer
 
-// A strong validator from the content itself: FNV-1a over the bytes.
-std::string entityTagOf(std::string_view body) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : body) hash = (hash ^ c) * 1099511628211ull;
-    return fmt::format("\"{:016x}\"", hash);
-}
-
-bool matchesAny(const std::string& ifNoneMatch, const std::string& tag) {
-    std::size_t start = 0;
-    while (start < ifNoneMatch.size()) {
-        const std::size_t end = std::min(ifNoneMatch.find(',', start), ifNoneMatch.size());
-        std::string candidate = ifNoneMatch.substr(start, end - start);
-        candidate.erase(0, candidate.find_first_not_of(' '));
-        candidate.erase(candidate.find_last_not_of(' ') + 1);
-        if (candidate.starts_with("W/")) candidate.erase(0, 2);
-        if (candidate == tag || candidate == "*") return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 // The document gzipped once at start, so no request pays for compressing it again; none when
 // zlib cannot (then every client gets the plain document).
 std::optional<std::string> gzipped(std::string_view text) {
@@ -63,36 +43,6 @@ std::optional<std::string> gzipped(std::string_view text) {
     deflateEnd(&stream);
     if (!finished) return std::nullopt;
     return out;
-}
-
-std::string trimmed(std::string text) {
-    text.erase(0, text.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-// True when the Accept-Encoding header lists gzip (or *) with a weight above zero.
-bool acceptsGzip(const std::string& acceptEncoding) {
-    std::size_t start = 0;
-    while (start < acceptEncoding.size()) {
-        const std::size_t end = std::min(acceptEncoding.find(',', start), acceptEncoding.size());
-        const std::string entry = acceptEncoding.substr(start, end - start);
-        const std::size_t parameters = std::min(entry.find(';'), entry.size());
-        const std::string coding = trimmed(entry.substr(0, parameters));
-        const std::size_t weight = entry.find("q=", parameters);
-        const bool wanted = weight == std::string::npos || std::strtod(entry.c_str() + weight + 2, nullptr) > 0;
-        if ((coding == "gzip" || coding == "*") && wanted) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Tags the answer; true (and 304) when the client already holds what carries that tag.
-bool notModified(const httplib::Request& request, httplib::Response& response, const std::string& tag) {
-    response.set_header("ETag", tag);
-    if (!request.has_header("If-None-Match") || !matchesAny(request.get_header_value("If-None-Match"), tag)) return false;
-    response.status = 304;
-    return true;
 }
 
 // Leaves the status unset on success, so the server answers a Range request with 206 and the range.

@@ -1,5 +1,6 @@
 // quartet-songdb: checks charts, builds a catalogue from a song maker's folder, serves it the way
-// the song database answers, and exports it for importing into a hosted database.
+// the song database answers, and exports it for importing into a hosted database; it also serves
+// the game's web page.
 #include <CLI/CLI.hpp>
 
 #include <pthread.h>
@@ -17,6 +18,7 @@
 #include "tools/songdb/CatalogueBuilder.h"
 #include "tools/songdb/ChartChecker.h"
 #include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/SiteServer.h"
 #include "tools/songdb/SongDatabaseServer.h"
 
 namespace {
@@ -59,38 +61,55 @@ int build(const std::filesystem::path& songsDir, const std::filesystem::path& ou
     return report->problems.empty() ? 0 : PROBLEMS;
 }
 
-// SIGINT and SIGTERM are blocked in every thread and taken by one waiting thread, which stops the
-// server from outside a signal handler; it retries until run() has returned, in case listening had not begun.
-int serve(const ServeOptions& options, const std::optional<std::filesystem::path>& secretFile) {
+// Blocks SIGINT and SIGTERM in every thread made from here on; runUntilStopped takes them.
+sigset_t blockStopSignals() {
     ::signal(SIGPIPE, SIG_IGN);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    return stopSignals;
+}
 
-    engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
-    if (!secret) return fail(secret.error().message);
-    engine::Log accessLog;
-    auto server = SongDatabaseServer::open(options, std::move(*secret), accessLog);
-    if (!server) return fail(server.error().message);
-    std::cout << "quartet-songdb: serving " << options.folder.string() << " at " << (*server)->address() << std::endl;
-
+// Runs a server until SIGINT or SIGTERM: one waiting thread takes the signal and stops the server
+// from outside a signal handler; it retries until run() has returned, in case listening had not begun.
+template <class Server>
+int runUntilStopped(Server& server, const std::filesystem::path& folder, sigset_t stopSignals) {
+    std::cout << "quartet-songdb: serving " << folder.string() << " at " << server.address() << std::endl;
     std::promise<void> returned;
     std::future<void> done = returned.get_future();
     std::jthread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        do (*server)->stop();
+        do server.stop();
         while (done.wait_for(STOP_RETRY) != std::future_status::ready);
     });
-    const bool listened = (*server)->run();
+    const bool listened = server.run();
     returned.set_value();
     pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the waiting thread when listening ended by itself
     stopper.join();
-    if (!listened) return fail("stopped listening on " + (*server)->address() + " because of a socket error");
+    if (!listened) return fail("stopped listening on " + server.address() + " because of a socket error");
     std::cout << "quartet-songdb: stopped" << std::endl;
     return 0;
+}
+
+int serve(const ServeOptions& options, const std::optional<std::filesystem::path>& secretFile) {
+    const sigset_t stopSignals = blockStopSignals();
+    engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
+    if (!secret) return fail(secret.error().message);
+    engine::Log accessLog;
+    auto server = SongDatabaseServer::open(options, std::move(*secret), accessLog);
+    if (!server) return fail(server.error().message);
+    return runUntilStopped(**server, options.folder, stopSignals);
+}
+
+int serveSite(const SiteOptions& options) {
+    const sigset_t stopSignals = blockStopSignals();
+    engine::Log accessLog;
+    auto server = SiteServer::open(options, accessLog);
+    if (!server) return fail(server.error().message);
+    return runUntilStopped(**server, options.folder, stopSignals);
 }
 
 int exportDocument(const std::filesystem::path& folder, const std::filesystem::path& out) {
@@ -104,7 +123,7 @@ int exportDocument(const std::filesystem::path& folder, const std::filesystem::p
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"quartet-songdb: checks charts, builds a song catalogue from a folder of songs, serves and exports it"};
+    CLI::App app{"quartet-songdb: checks charts, builds a song catalogue from a folder of songs, serves and exports it, and serves the game's web page"};
     app.require_subcommand(1);
 
     std::filesystem::path chart;
@@ -139,6 +158,12 @@ int main(int argc, char** argv) {
                      "(default *: any page, as the catalogue is public and only read)")
         ->capture_default_str();
 
+    SiteOptions siteOptions;
+    CLI::App* siteCommand = app.add_subcommand("site", "serves a built web site, such as the game's page (./quartet web builds it)");
+    siteCommand->add_option("DIR", siteOptions.folder, "the site folder")->required()->check(CLI::ExistingDirectory);
+    siteCommand->add_option("--bind", siteOptions.bind, "the address to listen on (0.0.0.0: every network of this machine)")->capture_default_str();
+    siteCommand->add_option("--port", siteOptions.port, "the port; 0 picks a free one")->capture_default_str()->check(CLI::Range(0, 65535));
+
     std::filesystem::path exportFile;
     CLI::App* exportCommand = app.add_subcommand("export", "writes the catalogue document as one JSON file, to import into a hosted database");
     std::filesystem::path exportDir;
@@ -149,5 +174,6 @@ int main(int argc, char** argv) {
     if (*checkCommand) return check(chart, audio);
     if (*buildCommand) return build(songsDir, outDir, baseUrl);
     if (*serveCommand) return serve(serveOptions, secretFile);
+    if (*siteCommand) return serveSite(siteOptions);
     return exportDocument(exportDir, exportFile);
 }

@@ -81,23 +81,37 @@ TEST_F(DesktopInput, MouseIsFingerZeroAndTouchesGetSmallNumbers) {
     EXPECT_EQ(touch(1)->phase, TouchPhase::Began);
 }
 
-TEST_F(DesktopInput, LosingFocusPausesTheRunAndCancelsHeldFingers) {
-    driver.run(BoardScene::STANDALONE_TILES);
-    startRun();
-    key(SDL_KEYDOWN, SDLK_d);
-    frame();
-    ASSERT_EQ(engine.input().touchCount(), 1);
-    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    frame();
-    EXPECT_TRUE(generator().gamePaused);
+namespace {
+
+// The window goes away (away) in the middle of a run with a lane key held, then comes back (back).
+void expectLeavingPausesTheRun(DesktopInput& t, SDL_WindowEventID away, SDL_WindowEventID back) {
+    t.driver.run(BoardScene::STANDALONE_TILES);
+    t.startRun();
+    t.key(SDL_KEYDOWN, SDLK_d);
+    t.frame();
+    ASSERT_EQ(t.engine.input().touchCount(), 1);
+    t.windowEvent(away);
+    t.frame();
+    EXPECT_TRUE(t.generator().gamePaused);
     EXPECT_TRUE(shown(GameButton::instance->pausePanel));
-    ASSERT_EQ(engine.input().touchCount(), 1);
-    EXPECT_EQ(engine.input().getTouch(0).phase, TouchPhase::Canceled);
-    key(SDL_KEYUP, SDLK_d);
-    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    frame();
-    EXPECT_EQ(engine.input().touchCount(), 0) << "the key's late release lifts nothing";
-    EXPECT_TRUE(generator().gamePaused) << "coming back shows the pause panel; the player resumes";
+    ASSERT_EQ(t.engine.input().touchCount(), 1);
+    EXPECT_EQ(t.engine.input().getTouch(0).phase, TouchPhase::Canceled);
+    t.key(SDL_KEYUP, SDLK_d);
+    t.windowEvent(back);
+    t.frame();
+    EXPECT_EQ(t.engine.input().touchCount(), 0) << "the key's late release lifts nothing";
+    EXPECT_TRUE(t.generator().gamePaused) << "coming back shows the pause panel; the player resumes";
+}
+
+}  // namespace
+
+TEST_F(DesktopInput, LosingFocusPausesTheRunAndCancelsHeldFingers) {
+    expectLeavingPausesTheRun(*this, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED);
+}
+
+TEST_F(DesktopInput, BeingHiddenPausesTheRunLikeLosingFocus) {
+    // A browser page that another tab or app hides may keep its focus.
+    expectLeavingPausesTheRun(*this, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN);
 }
 
 TEST_F(DesktopInput, F11AndAltEnterSwitchFullscreen) {
