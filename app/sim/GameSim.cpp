@@ -3,18 +3,15 @@
 #include <charconv>
 #include <string>
 
+#include "app/sim/ScreenPoints.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/CurrencyManager.h"
-#include "game/menu/GFWContentData.h"
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
-#include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/ResultPanelLayout.h"
-#include "game/scenes/ReviewPanelLayout.h"
 
 namespace quartet {
 
@@ -25,12 +22,6 @@ using engine::shown;
 
 // The mouse: its own finger, so it never lifts one of the autoplay player's.
 constexpr int MENU_FINGER = 0;
-
-std::optional<engine::Vec2> centreOf(const engine::GameObject* o) {
-    const auto* rect = o ? o->getComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return std::nullopt;
-    return rect->screenRect().center;
-}
 
 int numberIn(const engine::GameObject* o) {
     const auto* text = o ? o->getComponent<engine::Text>() : nullptr;
@@ -81,17 +72,10 @@ void GameSim::act() {
 
 // The play area of the chosen row, once the home panel shows the list.
 bool GameSim::pressPlay() {
-    GFWUIManager* ui = GFWUIManager::instance;
-    if (!ui || !shown(ui->HomePanel) || !ui->listingContentTrans) return false;
-    for (engine::Transform* row : ui->listingContentTrans->transform().children()) {
-        const auto* content = row->gameObject().getComponent<GFWContentData>();
-        if (!content || content->editorIndex != options_.song || !shown(&row->gameObject())) continue;
-        const auto point = centreOf(descendant(&row->gameObject(), MenuRowLayout::PLAY_AREA.path));
-        if (!point) return false;
-        driver_.tap(MENU_FINGER, *point);
-        return true;
-    }
-    return false;
+    const auto point = screenPoints::rowPlay(options_.song);
+    if (!point) return false;
+    driver_.tap(MENU_FINGER, *point);
+    return true;
 }
 
 void GameSim::takeBoardValues() {
@@ -101,11 +85,10 @@ void GameSim::takeBoardValues() {
 }
 
 void GameSim::declineWhenOffered() {
-    GFWUIManager* ui = GFWUIManager::instance;
-    if (declined_ || !ui) return;
-    engine::GameObject* decline = descendant(ui->ReviewPanel.get(), ReviewPanelLayout::DECLINE.path);
-    if (!shown(decline)) return;
-    if (const auto point = centreOf(decline)) driver_.tap(MENU_FINGER, *point);
+    if (declined_) return;
+    const auto point = screenPoints::declineRevive();
+    if (!point) return;
+    driver_.tap(MENU_FINGER, *point);
     declined_ = true;
 }
 
