@@ -74,7 +74,7 @@ int main() {
     if (!quartet::app::registerGame(engine, options, *configuration, folder)) return cannotStart(engine.log(), "its songs cannot be read");
     quartet::web::BrowserStorage::follow(engine.settings());
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false, .fillTall = true});
+    auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false});
     if (!window) return cannotStart(engine.log(), "it cannot draw in this page (" + window.error().message + ")");
     engine.application().setPlatform(platformOfPage());
     engine.setSystemFunctions(std::make_unique<quartet::web::BrowserSystemFunctions>());
