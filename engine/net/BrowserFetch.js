@@ -46,9 +46,11 @@ mergeInto(LibraryManager.library, {
       var received = 0;
       var reader = response.body ? response.body.getReader() : null;
 
+      // The body goes straight into the transfer's own buffer, which the program makes only when memory allows.
       function done() {
+        var body = _quartet_fetch_body(handle, received);
+        if (received && !body) return fail(3, 'not enough memory for ' + received + ' bytes');
         if (!finish()) return;
-        var body = _malloc(received || 1);
         var at = body;
         chunks.forEach(function (chunk) {
           HEAPU8.set(chunk, at);
@@ -56,7 +58,7 @@ mergeInto(LibraryManager.library, {
         });
         var etag = allocateUTF8(response.headers.get('ETag') || '');
         var type = allocateUTF8(response.headers.get('Content-Type') || '');
-        _quartet_fetch_done(handle, response.status, body, received, etag, type);
+        _quartet_fetch_done(handle, response.status, etag, type);
         _free(etag);
         _free(type);
       }
