@@ -86,6 +86,8 @@ int main() {
     quartet::sdl::InputMapper input(engine, **window, quartet::app::boardLanes(), quartet::PlayerSettings::laneKeys());
     engine.scenes().loadScene(quartet::MenuScene::NAME);
     engine.settle();
-    quartet::web::BrowserLoop(engine, **window, renderer, input, &audio).run();
+    // Never returns: the browser runs the frames, and everything above stays in place for them.
+    quartet::web::BrowserLoop loop(engine, **window, renderer, input, &audio);
+    loop.run();
     return 0;
 }
