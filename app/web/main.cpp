@@ -77,7 +77,7 @@ int main() {
     if (!quartet::app::registerGame(engine, options, *configuration, folder)) return cannotStart(engine.log(), "its songs cannot be read");
     quartet::web::BrowserStorage::follow(engine.settings());
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false, .fillTall = true});
+    auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false});
     if (!window) return cannotStart(engine.log(), "it cannot draw in this page (" + window.error().message + ")");
     engine.application().setPlatform(platformOfPage());
     engine.setSystemFunctions(std::make_unique<quartet::web::BrowserSystemFunctions>());
@@ -90,6 +90,8 @@ int main() {
     engine.scenes().loadScene(quartet::MenuScene::NAME);
     engine.settle();
     quartet::web::startAutoplayIfAsked(engine);
-    quartet::web::BrowserLoop(engine, **window, renderer, input, &audio).run();
+    // Never returns: the browser runs the frames, and everything above stays in place for them.
+    quartet::web::BrowserLoop loop(engine, **window, renderer, input, &audio);
+    loop.run();
     return 0;
 }

@@ -75,13 +75,12 @@ engine::Result<std::unique_ptr<Window>> Window::open(engine::Screen& screen, con
     SDL_RendererInfo info;
     const bool presentsInStep = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetWindowMinimumSize(window, MINIMUM_WIDTH, MINIMUM_HEIGHT);
-    std::unique_ptr<Window> opened(new Window(screen, SDL_GetWindowID(window), presentsInStep, options.fillTall));
+    std::unique_ptr<Window> opened(new Window(screen, SDL_GetWindowID(window), presentsInStep));
     opened->refreshLayout();
     return opened;
 }
 
-Window::Window(engine::Screen& screen, std::uint32_t id, bool vsync, bool fillTall)
-    : screen_(screen), id_(id), vsync_(vsync), fillTall_(fillTall) {}
+Window::Window(engine::Screen& screen, std::uint32_t id, bool vsync) : screen_(screen), id_(id), vsync_(vsync) {}
 
 Window::~Window() {
     SDL_Window* window = windowOf(id_);
@@ -116,7 +115,7 @@ void Window::refreshLayout() {
         board.w = std::max(1, static_cast<int>(std::lround(static_cast<double>(h) * ASPECT_WIDTH / ASPECT_HEIGHT)));
     } else {
         board.w = w;
-        board.h = fillTall_ ? h : std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * ASPECT_HEIGHT / ASPECT_WIDTH)));
+        board.h = std::max(1, static_cast<int>(std::lround(static_cast<double>(w) * ASPECT_HEIGHT / ASPECT_WIDTH)));
     }
     board.x = (w - board.w) / 2;
     board.y = (h - board.h) / 2;

@@ -1,9 +1,8 @@
 #pragma once
 // The desktop window (in the browser: the page's canvas) and its drawing surface. The board keeps
 // the phone's upright 9:16 shape: it is the largest such box inside the window, centred, with bars
-// beside or above it, and the engine's screen is that box, in pixels. A window that lets tall
-// boards fill it (a phone's browser held upright) is all board when it is narrower than 9:16; the
-// game's camera fits the lanes to the width. F11 and Alt+Enter switch desktop fullscreen.
+// beside or above it, and the engine's screen is that box, in pixels. F11 and Alt+Enter switch
+// desktop fullscreen.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,8 +24,6 @@ struct WindowOptions {
     bool vsync = true;
     /// SDL's offscreen video driver: drawing works with no display (tests, screenshots).
     bool offscreen = false;
-    /// A window narrower than 9:16 is all board, instead of a 9:16 box with bars above and below.
-    bool fillTall = false;
 };
 
 /// A box of pixels, x to the right and y down from the drawable area's top-left corner.
@@ -78,12 +75,11 @@ public:
     void surfaceReset() { ++surfaceGeneration_; }
 
 private:
-    Window(engine::Screen& screen, std::uint32_t id, bool vsync, bool fillTall);
+    Window(engine::Screen& screen, std::uint32_t id, bool vsync);
 
     engine::Screen& screen_;
     std::uint32_t id_;
     bool vsync_;
-    bool fillTall_;
     PixelRect board_;
     int surfaceGeneration_ = 0;
 };

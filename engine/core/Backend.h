@@ -9,7 +9,7 @@
 //   frame loop   a `while`, paced to the target rate     the browser's animation-frame callback,
 //                or by a display that keeps it           gated to the target rate
 //   screen       a window; the board 9:16, bars beside   a canvas filling the page at the device's
-//                or above it                             pixel ratio; bars only beside the board
+//                or above it                             pixel ratio; the board as on the desktop
 //   input        touches, mouse, keys; Escape is back    the same; the page's back is the back key
 //   focus        the window's focus                      the page's focus and visibility
 //   sound        SDL's audio thread pulls the mixer      SDL pulls it on the main thread, once a

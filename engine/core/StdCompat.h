@@ -172,8 +172,6 @@ _LIBCPP_END_NAMESPACE_STD
 
 #else
 
-#include <algorithm>
 #include <coroutine>
-#include <ranges>
 
 #endif

@@ -3,14 +3,15 @@
 #include <emscripten.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Memory.h"
+
 // In BrowserFetch.js: starts the fetch of one transfer, which reports its end through the
-// functions at the end of this file (the body copied into memory the program frees, or a failure
+// functions at the end of this file (the body copied into the transfer's buffer, or a failure
 // kind with the browser's words); aborts one, which reports nothing.
 extern "C" {
 void quartet_fetch_start(double handle, const char* url, const char* ifNoneMatch, double connectMs, double stallMs, double maxBytes,
@@ -36,6 +37,7 @@ struct Transfer {
     HttpOptions options;
     HttpTransport::Done done;
     std::shared_ptr<const SecretRedactor> redactor;
+    std::vector<unsigned char> body;  // filled by the page when the answer is whole
 };
 
 // Every transfer under way in the page, by the number the page knows it by.
@@ -130,7 +132,7 @@ void BrowserFetch::start(std::uint64_t id, std::string url, HttpOptions options,
     const double maxBytes = static_cast<double>(options.maxBytes);
     const int progress = options.progress ? 1 : 0;
     Transfer& transfer = underWay()[handle];
-    transfer = Transfer{this, id, std::move(url), std::move(options), std::move(done), redactor_};
+    transfer = Transfer{this, id, std::move(url), std::move(options), std::move(done), redactor_, {}};
     quartet_fetch_start(handle, transfer.url.c_str(), transfer.options.ifNoneMatch.c_str(), connectMs, stallMs, maxBytes, progress);
 }
 
@@ -146,13 +148,18 @@ void BrowserFetch::cancel(std::uint64_t id) {
 // The page's script reports here; each call runs between frames on the main thread.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void quartet_fetch_done(double handle, int status, unsigned char* body, int bytes, const char* etag,
-                                             const char* type) {
-    std::vector<unsigned char> copied(body, body + bytes);
-    std::free(body);
+EMSCRIPTEN_KEEPALIVE unsigned char* quartet_fetch_body(double handle, int bytes) {
+    auto& transfers = quartet::engine::underWay();
+    const auto found = transfers.find(handle);
+    if (found == transfers.end() || bytes < 0 || !quartet::engine::memoryFor(static_cast<std::size_t>(bytes))) return nullptr;
+    found->second.body.resize(static_cast<std::size_t>(bytes));
+    return found->second.body.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void quartet_fetch_done(double handle, int status, const char* etag, const char* type) {
     auto transfer = quartet::engine::takeTransfer(handle);
     if (!transfer) return;
-    transfer->done(quartet::engine::answered(status, std::move(copied), etag, type, transfer->url, *transfer->redactor));
+    transfer->done(quartet::engine::answered(status, std::move(transfer->body), etag, type, transfer->url, *transfer->redactor));
 }
 
 EMSCRIPTEN_KEEPALIVE void quartet_fetch_failed(double handle, int kind, const char* words) {

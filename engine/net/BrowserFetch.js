@@ -3,7 +3,8 @@
 // BrowserFetch.cpp exports. Failure kinds: 0 no connection, 1 timed out, 2 stalled, 3 too large,
 // 4 left http and https.
 mergeInto(LibraryManager.library, {
-  $quartetFetches: new Map(),
+  // The transfers under way, by the program's number for each (a plain object: library values are written out as source).
+  $quartetFetches: {},
 
   quartet_fetch_start__deps: ['$quartetFetches'],
   quartet_fetch_start: function (handle, urlText, ifNoneMatchText, connectMs, stallMs, maxBytes, progress) {
@@ -11,13 +12,15 @@ mergeInto(LibraryManager.library, {
     var ifNoneMatch = UTF8ToString(ifNoneMatchText);
     var controller = new AbortController();
     var transfer = {controller: controller, timers: []};
-    quartetFetches.set(handle, transfer);
+    quartetFetches[handle] = transfer;
 
     // Ends the transfer once: false when it had ended (or been cancelled) already.
     function finish() {
       transfer.timers.forEach(clearTimeout);
       transfer.timers.forEach(clearInterval);
-      return quartetFetches.delete(handle);
+      if (!(handle in quartetFetches)) return false;
+      delete quartetFetches[handle];
+      return true;
     }
     function fail(kind, words) {
       if (!finish()) return;
@@ -32,7 +35,7 @@ mergeInto(LibraryManager.library, {
     var headers = {};
     if (ifNoneMatch) headers['If-None-Match'] = ifNoneMatch;
     fetch(url, {signal: controller.signal, headers: headers, credentials: 'omit', redirect: 'follow'}).then(function (response) {
-      if (!quartetFetches.has(handle)) return;
+      if (!(handle in quartetFetches)) return;
       transfer.timers.forEach(clearTimeout);
       var landed = (response.url || url).toLowerCase();
       if (!landed.startsWith('http:') && !landed.startsWith('https:')) return fail(4, 'redirected to ' + response.url);
@@ -46,9 +49,11 @@ mergeInto(LibraryManager.library, {
       var received = 0;
       var reader = response.body ? response.body.getReader() : null;
 
+      // The body goes straight into the transfer's own buffer, which the program makes only when memory allows.
       function done() {
+        var body = _quartet_fetch_body(handle, received);
+        if (received && !body) return fail(3, 'not enough memory for ' + received + ' bytes');
         if (!finish()) return;
-        var body = _malloc(received || 1);
         var at = body;
         chunks.forEach(function (chunk) {
           HEAPU8.set(chunk, at);
@@ -56,14 +61,14 @@ mergeInto(LibraryManager.library, {
         });
         var etag = allocateUTF8(response.headers.get('ETag') || '');
         var type = allocateUTF8(response.headers.get('Content-Type') || '');
-        _quartet_fetch_done(handle, response.status, body, received, etag, type);
+        _quartet_fetch_done(handle, response.status, etag, type);
         _free(etag);
         _free(type);
       }
       function pump() {
         if (!reader) return done();
         reader.read().then(function (part) {
-          if (!quartetFetches.has(handle)) return;
+          if (!(handle in quartetFetches)) return;
           if (part.done) return done();
           received += part.value.length;
           if (received > maxBytes) return fail(3, 'more than ' + maxBytes + ' bytes');
@@ -82,9 +87,9 @@ mergeInto(LibraryManager.library, {
 
   quartet_fetch_abort__deps: ['$quartetFetches'],
   quartet_fetch_abort: function (handle) {
-    var transfer = quartetFetches.get(handle);
+    var transfer = quartetFetches[handle];
     if (!transfer) return;
-    quartetFetches.delete(handle);
+    delete quartetFetches[handle];
     transfer.timers.forEach(clearTimeout);
     transfer.timers.forEach(clearInterval);
     transfer.controller.abort();

@@ -14,6 +14,7 @@
   var message = document.getElementById('message');
   var canvas = document.getElementById('canvas');
   var failed = false;
+  var running = false;  // the first frame is on the canvas
 
   // A message on the page instead of the game: loading, or why quartet cannot go on.
   function say(text, isProblem) {
@@ -24,7 +25,7 @@
     message.classList.toggle('problem', !!isProblem);
   }
   function fail(text) {
-    say('quartet cannot start: ' + text + '. Reload the page to try again.', true);
+    say((running ? 'quartet stopped: ' : 'quartet cannot start: ') + text + '. Reload the page to try again.', true);
     canvas.hidden = true;
   }
 
@@ -38,16 +39,20 @@
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.warn(text); };
   Module.setStatus = function (text) { if (text) say(text.replace(/\.\.\./, '…'), false); };
-  Module.onAbort = function (what) { fail('it stopped (' + what + ')'); };
+  // The program stops on a failure it cannot go on from (memory that cannot be had among them);
+  // what the settings store had written is copied first.
+  Module.onAbort = function (what) {
+    storage.flush();
+    fail(String(what));
+  };
   // Until the first frame, any failure of the page's scripts is one of loading the game (a missing
   // file, a network gone); later the program's own failures come through onAbort.
-  var running = false;
   window.addEventListener('error', function (event) { if (!running) fail(event.message || 'a script failed'); });
   window.addEventListener('unhandledrejection', function (event) { if (!running) fail(String(event.reason)); });
 
   // ---- the data folder on IndexedDB ----
 
-  var storage = {lasting: false, syncing: false, again: false, onProblem: null};
+  var storage = {lasting: false, syncing: false, again: false};
   // Copies the folder to IndexedDB; a copy asked for while one runs follows it, so the last change always lands.
   storage.flush = function () {
     if (!storage.lasting) return;
