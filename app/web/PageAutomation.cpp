@@ -29,7 +29,9 @@ EM_JS(int, autoplayAsked, (), {
 
 enum class Element { RowPlay = 0, StartTile = 1, DeclineRevive = 2, ResultReplay = 3 };
 
-std::optional<engine::Vec2> pointOf(int element, int index) {
+const sdl::Window* boardWindow = nullptr;
+
+std::optional<engine::Vec2> screenPointOf(int element, int index) {
     switch (static_cast<Element>(element)) {
         case Element::RowPlay: return screenPoints::rowPlay(index);
         case Element::StartTile: return screenPoints::startTile();
@@ -37,6 +39,15 @@ std::optional<engine::Vec2> pointOf(int element, int index) {
         case Element::ResultReplay: return screenPoints::resultReplay();
     }
     return std::nullopt;
+}
+
+// The element's point in the canvas's pixels, y down from its top left: the screen is the board's
+// box in it, with its origin at the box's bottom left.
+std::optional<engine::Vec2> canvasPointOf(int element, int index) {
+    const auto screen = screenPointOf(element, index);
+    if (!screen || !boardWindow) return std::nullopt;
+    const sdl::PixelRect board = boardWindow->board();
+    return engine::Vec2{static_cast<float>(board.x) + screen->x, static_cast<float>(board.y + board.h) - screen->y};
 }
 
 }  // namespace
@@ -49,18 +60,20 @@ void startAutoplayIfAsked(engine::Engine& engine) {
     if (asked >= 0) player.tileLimit = asked;
 }
 
+void answerTouchPoints(const sdl::Window& window) { boardWindow = &window; }
+
 }  // namespace quartet::web
 
 extern "C" {
 
-// The screen point of an element (see pointOf), NaN while it is not shown.
+// An element's point on the canvas (see canvasPointOf), NaN while it is not shown.
 EMSCRIPTEN_KEEPALIVE double quartet_point_x(int element, int index) {
-    const auto point = quartet::web::pointOf(element, index);
+    const auto point = quartet::web::canvasPointOf(element, index);
     return point ? point->x : std::nan("");
 }
 
 EMSCRIPTEN_KEEPALIVE double quartet_point_y(int element, int index) {
-    const auto point = quartet::web::pointOf(element, index);
+    const auto point = quartet::web::canvasPointOf(element, index);
     return point ? point->y : std::nan("");
 }
 }

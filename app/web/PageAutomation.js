@@ -1,6 +1,6 @@
 // For the page's tests (PageAutomation.h): Module.quartetPoint(name, index) is where a person would
 // touch the game's element, in the page's CSS pixels as [x, y], or null while it is not shown.
-// The program gives screen pixels, whose origin is the canvas's bottom left.
+// The program gives the canvas's pixels, y down from its top left.
 (function () {
   'use strict';
   var ELEMENTS = {'row-play': 0, 'start-tile': 1, 'decline-revive': 2, 'result-replay': 3};
@@ -11,6 +11,6 @@
     if (isNaN(x) || isNaN(y)) return null;
     var canvas = Module.canvas;
     var box = canvas.getBoundingClientRect();
-    return [box.left + x * box.width / canvas.width, box.top + (canvas.height - y) * box.height / canvas.height];
+    return [box.left + x * box.width / canvas.width, box.top + y * box.height / canvas.height];
   };
 })();

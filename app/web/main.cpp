@@ -90,6 +90,7 @@ int main() {
     engine.scenes().loadScene(quartet::MenuScene::NAME);
     engine.settle();
     quartet::web::startAutoplayIfAsked(engine);
+    quartet::web::answerTouchPoints(**window);
     // Never returns: the browser runs the frames, and everything above stays in place for them.
     quartet::web::BrowserLoop loop(engine, **window, renderer, input, &audio);
     loop.run();
