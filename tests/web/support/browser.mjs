@@ -5,9 +5,12 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import puppeteer from 'puppeteer-core';
+import puppeteer, { PredefinedNetworkConditions } from 'puppeteer-core';
 
 import { setting } from './settings.mjs';
+
+// Chromium's own network conditions ("Fast 4G" and the like), for measurements over a slower link.
+export const NETWORKS = PredefinedNetworkConditions;
 
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
 
