@@ -184,7 +184,8 @@ TEST_F(MenuFlow, TheReviveOfferCountsDownAndAGemRevivePlaysOnUnderImmunity) {
     g().tap(GameButton::instance->resumeTile.get());
     EXPECT_FALSE(SingleTileGenerator::instance->gamePaused);
     EXPECT_TRUE(Missed::instance->immunityEnabled);
-    ASSERT_TRUE(g().runUntil([] { return !Missed::instance->immunityEnabled; }, 3.1));
+    ASSERT_TRUE(g().runUntil([] { return !Missed::instance || !Missed::instance->immunityEnabled; }, 3.1));
+    ASSERT_TRUE(Home::instance) << "the run goes on after the immunity";
     EXPECT_TRUE(ui().isReviewed);
 
     ASSERT_TRUE(g().runUntil([] { return !Home::instance; }, 20)) << "the next miss ends the run";
