@@ -53,17 +53,21 @@ struct MenuFlow : quartet::testing::GameWorld {
     GameObject* review(const LayoutElement& element) { return engine::descendant(ui().ReviewPanel.get(), element.path); }
     std::string text(GameObject* o) { return o ? o->getComponent<engine::Text>()->text : "<none>"; }
     bool resultButtonsShown() { return engine::shown(result(ResultPanelLayout::BUTTONS)); }
-    // Plays Alpha from the list and lets the autoplay player take every tile.
-    void completeAlpha() {
-        g().play(ALPHA);
-        g().startRun();
+    // Lets the autoplay player take every tile of the running board until done holds.
+    void autoplayUntil(const std::function<bool()>& done) {
         AutoPlayer player(g().driver, std::nullopt);
         ASSERT_TRUE(g().driver.runUntil(
             [&] {
                 player.act();
-                return !Home::instance;
+                return done();
             },
             60 * 60));
+    }
+    // Plays Alpha from the list and lets the autoplay player take every tile.
+    void completeAlpha() {
+        g().play(ALPHA);
+        g().startRun();
+        autoplayUntil([] { return !Home::instance; });
     }
     // Plays Alpha and touches nothing until the revive offer opens.
     void dieOnAlpha() {
@@ -212,13 +216,7 @@ TEST_F(MenuFlow, ASecondCompletionShowsItsOwnResultFromItsFirstFrame) {
     g().tap(result(ResultPanelLayout::REPLAY));
     ASSERT_TRUE(g().runUntil([] { return Home::instance != nullptr; }, 1));
     g().startRun();
-    AutoPlayer player(g().driver, std::nullopt);
-    ASSERT_TRUE(g().driver.runUntil(
-        [&] {
-            player.act();
-            return engine::shown(ui().GameOverPanel);
-        },
-        60 * 60));
+    autoplayUntil([&] { return engine::shown(ui().GameOverPanel); });
     for (const LayoutElement& element : {ResultPanelLayout::BUTTONS, ResultPanelLayout::GEM_AWARD, ResultPanelLayout::SCORE_GROUP,
                                          ResultPanelLayout::NEW_HIGH_SCORE, ResultPanelLayout::NAME_PLATE})
         EXPECT_FALSE(engine::shown(result(element))) << element.name << " waits for its own step";
@@ -267,13 +265,7 @@ TEST_F(MenuFlow, ACompletedSongThatPaysNothingShowsItsOwnZeroReward) {
 
     g().play(1);
     g().startRun();
-    AutoPlayer player(g().driver, std::nullopt);
-    ASSERT_TRUE(g().driver.runUntil(
-        [&] {
-            player.act();
-            return engine::shown(result(ResultPanelLayout::GEM_AWARD));
-        },
-        60 * 60));
+    autoplayUntil([&] { return engine::shown(result(ResultPanelLayout::GEM_AWARD)); });
     EXPECT_EQ(text(result(ResultPanelLayout::GEM_AWARD_TEXT)), "0");
     EXPECT_EQ(g().gems(), 160);
 }
