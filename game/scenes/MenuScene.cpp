@@ -405,11 +405,7 @@ void addResult(Menu& m, Transform& canvas) {
     animator.states = {{"enter", {}, engine::AnimationCurve::easeInOut(0, -CANVAS_REFERENCE.y, RESULT_ENTER_SECONDS, 0), {}}};
     bind(buttonAt(panel, ResultPanelLayout::REPLAY), m.ui, &GFWUIManager::Replay);
     // Closing the result goes back to the list, as the back key does.
-    scenes::onClick(buttonAt(panel, ResultPanelLayout::CLOSE), [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
-        if (!ui) return;
-        if (ui->GameOverPanel) ui->GameOverPanel->setActive(false);
-        if (ui->HomePanel) ui->HomePanel->setActive(true);
-    });
+    bind(buttonAt(panel, ResultPanelLayout::CLOSE), m.ui, &GFWUIManager::CloseResult);
     handler.goClip = engine::ToneGenerator::tick();
     handler.socreTic = engine::ToneGenerator::tick();
     handler.tickEnd = engine::ToneGenerator::click();
