@@ -514,6 +514,7 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     GameObject& ui = object("GFWUIManager");
     m.ui = &ui.addComponent<GFWUIManager>();
     m.ui->jsonFile = settings.catalogue;
+    m.ui->filepath = settings.localCatalogue;
     m.ui->fileLimits = settings.fileLimits;
     m.ui->songAudioSource = ui.addComponent<engine::AudioSource>();
     m.ui->songAudioSource->bus = engine::AudioBus::Music;

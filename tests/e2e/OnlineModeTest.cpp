@@ -19,12 +19,13 @@
 #include "engine/net/LoopbackServer.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/GFW_Variables.h"
 #include "game/board/Home.h"
 #include "game/menu/GFWDataManager.h"
+#include "game/menu/Jsondata.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
 #include "game/scenes/MenuRowLayout.h"
@@ -94,7 +95,8 @@ struct OnlineMode : quartet::testing::GameWorld {
     // A press on the notice goes through it to what lies below.
     static bool noticeTakesNoPresses() {
         engine::GameObject* toast = Loading::instance->popup.get();
-        const engine::GameObject* hit = engine::EventSystem::current()->raycast(toast->getComponent<engine::RectTransform>()->screenRect().center);
+        const engine::GameObject* hit =
+            engine::EventSystem::current()->raycast(toast->getComponent<engine::RectTransform>()->screenRect().center);
         return hit != toast && hit != engine::descendant(toast, ToastLayout::TEXT.path);
     }
     static std::shared_ptr<const engine::Texture> iconOf(GameLaunch& g, int index) {
@@ -433,7 +435,10 @@ TEST_F(OnlineMode, ASecondStartWithTheServerUpIsAnsweredNotModifiedAndReadsNothi
 
 // `quartet sim --online` reads the database's address from the configuration and its secret from the environment.
 // The report is the one JSON line among the log's lines.
-std::string reportOf(const std::string& out) { return out.substr(std::min(out.find('{'), out.size())); }
+std::string reportOf(const std::string& out) {
+    const std::size_t start = std::min(out.find('{'), out.size());
+    return out.substr(start, out.find('\n', start) - start);
+}
 
 quartet::testing::ShellOutcome simOnline(const std::filesystem::path& folder, const std::string& url, const std::string& arguments) {
     const std::filesystem::path config = folder / "online.json";
@@ -462,6 +467,58 @@ TEST_F(OnlineMode, SimOnlinePlaysTheFirstListedSongAndReportsTheListOrEndsWithSt
     EXPECT_EQ(unreachable.status, 3);
     EXPECT_THAT(unreachable.out, HasSubstr("no song is listed: No connection to the song database"));
     EXPECT_THAT(unreachable.out, ::testing::Not(HasSubstr(ServedSongDatabase::SECRET)));
+}
+
+// The local catalogue file lies in the data folder: written when it is there, named when it is not.
+TEST_F(OnlineMode, SimOnlineExportsTheListedSongsToTheLocalCatalogueFileInTheDataFolder) {
+    database().serve();
+    const std::filesystem::path data = folder / "exporting";
+    const std::filesystem::path file = data / "local-catalogue.json";
+    const auto absent = simOnline(folder, databaseUrl, "--autoplay-tiles 0 --data-dir " + data.string());
+    EXPECT_EQ(absent.status, 0) << absent.out;
+    EXPECT_THAT(absent.out, HasSubstr("quartet: error: File not found: " + file.string() + "\n"));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the file is never created";
+
+    ASSERT_TRUE(engine::replaceTextFile(file, "").ok());
+    const auto written = simOnline(folder, databaseUrl, "--autoplay-tiles 0 --data-dir " + data.string());
+    EXPECT_EQ(written.status, 0) << written.out;
+    EXPECT_THAT(written.out, ::testing::Not(HasSubstr("File not found")));
+    const auto document = Jsondata::Parse(engine::readTextFile(file).value());
+    ASSERT_TRUE(document.ok()) << document.error().message;
+    EXPECT_EQ(document->JsonVersion, "1.0");
+    ASSERT_EQ(document->data.size(), static_cast<std::size_t>(ServedSongDatabase::ENGLISH_SONGS));
+    EXPECT_EQ(document->data[1].SongName, ENGLISH_NAMES[1]);
+}
+
+// Status 4 is a run asked for that was not played as asked: the report still comes, the reason on standard error.
+TEST_F(OnlineMode, SimOnlineEndsWithStatus4AndTheReasonWhenTheRunAskedForWasNotPlayed) {
+    std::filesystem::remove(database().database() / "media" / "1001" / "music.ogg");
+    database().serve();
+    const std::string kept = " --data-dir " + (folder / "kept").string();
+    const auto withoutMusic = simOnline(folder, databaseUrl, "--autoplay");
+    EXPECT_EQ(withoutMusic.status, 4) << withoutMusic.out;
+    EXPECT_THAT(withoutMusic.out, HasSubstr("quartet: error: the music of Twinkle, Twinkle, Little Star could not be fetched: the run was "
+                                            "played with the default clip in its place"));
+    EXPECT_TRUE(engine::readJson<OnlineSimReport>(reportOf(withoutMusic.out)).ok()) << withoutMusic.out;
+
+    const auto cutShort = simOnline(folder, databaseUrl, "--autoplay --seconds 30" + kept);
+    EXPECT_EQ(cutShort.status, 4) << cutShort.out;
+    EXPECT_THAT(cutShort.out, HasSubstr("quartet: error: the run never ended: after 30 s it had no result"));
+    const auto report = engine::readJson<OnlineSimReport>(reportOf(cutShort.out));
+    ASSERT_TRUE(report.ok()) << cutShort.out;
+    EXPECT_FALSE(report->completed);
+    EXPECT_FALSE(report->failed);
+
+    // The Korean list keeps the whole catalogue and its own songs' music, none of the English.
+    const auto korean = simOnline(folder, databaseUrl, "--autoplay --lang ko" + kept);
+    ASSERT_EQ(korean.status, 0) << korean.out;
+    database().stop();
+    const auto offline = simOnline(folder, databaseUrl, "--autoplay" + kept);
+    EXPECT_EQ(offline.status, 4) << offline.out;
+    EXPECT_THAT(offline.out, HasSubstr("quartet: error: the run never started: The music of Twinkle, Twinkle, Little Star is not on this "
+                                       "device, and there is no connection to the song database"))
+        << "the sim waited out the offline notice, and its press reached the row";
+    EXPECT_THAT(reportOf(offline.out), HasSubstr(R"("catalogue":"kept")"));
 }
 
 }  // namespace

@@ -185,7 +185,8 @@ TEST_F(ServerReqDataTest, AnAnswerThatIsNotASettingsDocumentChangesNothingAndSta
          "the root: holds none of the settings' keys"},
         {"keys that differ only in letter case", 200, R"({"time": 30, "url": "share"})", "application/json",
          "the root: holds none of the settings' keys"},
-        {"an empty success", 204, "", "application/json", "remote settings: the answer is not a settings document: not JSON: the text is empty"},
+        {"an empty success", 204, "", "application/json",
+         "remote settings: the answer is not a settings document: not JSON: the text is empty"},
         {"a document nested 100,000 deep", 200, deep.c_str(), "application/json", "arrays and objects are nested too deeply"},
     };
     for (const Case& c : cases) {
