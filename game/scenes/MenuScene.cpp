@@ -79,10 +79,10 @@ constexpr float ROW_WIDTH = 1000;
 constexpr float LIST_TOP = 430;  // below the header and the tabs
 constexpr float LIST_BOTTOM = 40;
 constexpr float SPINNER_SPEED = 240;
-constexpr float TOAST_Y = 140;  // its centre above the bottom of the screen
-const Vec2 TOAST_SIZE{980, 170};
-constexpr float TOAST_PADDING = 30;
-constexpr int TOAST_TEXT_SIZE = 38;
+constexpr float TOAST_Y = 135;  // its centre above the bottom of the screen
+const Vec2 TOAST_SIZE{1000, 190};
+constexpr float TOAST_PADDING = 24;
+constexpr int TOAST_TEXT_SIZE = 36;
 constexpr float RESULT_ENTER_SECONDS = 0.45f;
 constexpr float CELEBRATION_LEAVE_SECONDS = 0.8f;
 constexpr float CELEBRATION_LEAVE_RISE = 900;
