@@ -190,11 +190,16 @@ engine::Task<GFWDataManager::Fetched<T>> GFWDataManager::fetchDecoded(std::share
         fetched.answer = std::move(answer);
         fetched.value = fetched.answer.hasBody() ? decode(fetched.answer) : std::nullopt;
     };
+    const std::string name = engine::HttpCache::keyOf(url);
     engine::Task<engine::HttpCache::Answer> first = cache->fetch(url, options);
     take(co_await first);
-    if (!fetched.value && fetched.answer.origin == Origin::Network) take(cache->heldInstead(url, std::move(fetched.answer)));
+    if (!fetched.value && fetched.answer.origin == Origin::Network) {
+        take(cache->heldInstead(url, std::move(fetched.answer)));
+        if (fetched.value) engine::logWarning(name + ": the answer does not decode, so the copy kept on this device stands in");
+    }
     if (!fetched.value && fetched.answer.hasBody()) {
         const bool confirmed = fetched.answer.origin == Origin::NotModified;
+        engine::logWarning(name + ": the copy kept on this device does not decode, so it is dropped");
         cache->forget(url);
         if (confirmed) {
             engine::Task<engine::HttpCache::Answer> again = cache->fetch(url, options);

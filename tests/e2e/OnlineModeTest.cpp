@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/sim/GameSim.h"
 #include "app/sim/OnlineSim.h"
@@ -369,6 +370,30 @@ TEST_F(OnlineMode, AnAnswerThatIsNoCatalogueWithNothingKeptSaysSoAndListsNothing
     EXPECT_FALSE(loadingShown());
 }
 
+TEST_F(OnlineMode, OnlyAKeptCatalogueThatItselfDoesNotDecodeIsDropped) {
+    database().serve();
+    {
+        GameLaunch& first = start();
+        ASSERT_TRUE(listed(first, ServedSongDatabase::ENGLISH_SONGS));
+    }
+    launch.reset();  // the server's stop waits for connections the game keeps alive
+    database().stop();
+    std::vector<std::filesystem::path> entries;
+    for (const auto& file : std::filesystem::directory_iterator(folder / "catalogue")) entries.push_back(file.path());
+    ASSERT_EQ(entries.size(), 1u);
+    std::string kept = engine::readTextFile(entries[0]).value();
+    std::size_t headerEnd = 0;
+    for (int line = 0; line < 3; ++line) headerEnd = kept.find('\n', headerEnd) + 1;
+    ASSERT_TRUE(engine::replaceTextFile(entries[0], kept.substr(0, headerEnd) + "{\"EngGameData\": [{\"SongName\": ").ok());
+
+    GameLaunch& g = start();
+    ASSERT_TRUE(runUntil(g, [] { return messageShown(); }));
+    EXPECT_EQ(message(), "No connection to the song database");
+    EXPECT_TRUE(g.rows().empty());
+    EXPECT_FALSE(std::filesystem::exists(entries[0])) << "the spoilt copy is dropped";
+    EXPECT_TRUE(g.logged(": the copy kept on this device does not decode, so it is dropped"));
+}
+
 TEST_F(OnlineMode, AnIconOrMusicAnswerThatDoesNotDecodeKeepsTheCachedOne) {
     database().serve();
     {
@@ -387,6 +412,7 @@ TEST_F(OnlineMode, AnIconOrMusicAnswerThatDoesNotDecodeKeepsTheCachedOne) {
         GameLaunch& g = start();
         ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
         EXPECT_NE(iconOf(g, 1), GFWDataManager::instance->defaultTxt) << "the cached icon";
+        EXPECT_TRUE(g.logged("/media/1002/icon.png: the answer does not decode, so the copy kept on this device stands in"));
         g.tap(engine::descendant(g.row(0), MenuRowLayout::PLAY_AREA.path));
         ASSERT_TRUE(runUntil(g, [] { return Home::instance != nullptr; })) << "the board loads";
         const GFWDataManager& data = *GFWDataManager::instance;
