@@ -90,7 +90,7 @@ engine::Result<void> copySettings(const std::filesystem::path& songsDir, const s
     if (!std::filesystem::exists(source)) return {};
     const engine::Result<std::string> text = engine::readTextFile(source);
     if (!text) return text.error();
-    if (const auto settings = engine::readJson<ServerData>(*text); !settings) {
+    if (const auto settings = ServerData::Parse(*text); !settings) {
         report.problems.push_back(fmt::format("{}: {}", CatalogueBuilder::SETTINGS_SOURCE, settings.error().message));
         return {};
     }

@@ -150,14 +150,28 @@ TEST_F(CatalogueBuilderFolder, BuildsASongWhoseChartOnlyWarnsAndSaysEveryWarning
     EXPECT_EQ(report->problems.size(), 3u) << "a warning is no reason to leave a song out";
 }
 
+// The game would not apply these, so the tool does not serve them.
 TEST_F(CatalogueBuilderFolder, RefusesABadSettingsDocumentAndKeepsTheSongs) {
-    writeFile(songs / CatalogueBuilder::SETTINGS_SOURCE, R"({"Time":"thirty"})");
-    const auto report = CatalogueBuilder::build(songs, out, BASE);
-    ASSERT_TRUE(report.ok()) << report.error().message;
-    EXPECT_FALSE(report->settings);
-    EXPECT_TRUE(hasProblem(*report, "ServerData.json: Time: expected an integer, found a string"));
-    EXPECT_EQ(report->built.size(), 3u);
-    EXPECT_FALSE(std::filesystem::exists(out / DatabaseFolder::SETTINGS_FILE));
+    struct Case {
+        const char* document;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"Time":"thirty"})", "ServerData.json: Time: expected an integer, found a string"},
+        {R"({"error" : "Permission denied"})",
+         "ServerData.json: the root: holds none of the settings' keys (SingularAPIKey, SingularSecretKey, Time, SingularAdCount, "
+         "AdjustTime, AdjustAdCount, AdjustId, Sandbox, URL, TestingCount, TestingTime)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        writeFile(songs / CatalogueBuilder::SETTINGS_SOURCE, c.document);
+        const auto report = CatalogueBuilder::build(songs, out, BASE);
+        ASSERT_TRUE(report.ok()) << report.error().message;
+        EXPECT_FALSE(report->settings);
+        EXPECT_TRUE(hasProblem(*report, c.problem)) << ::testing::PrintToString(report->problems);
+        EXPECT_EQ(report->built.size(), 3u);
+        EXPECT_FALSE(std::filesystem::exists(out / DatabaseFolder::SETTINGS_FILE));
+    }
 }
 
 TEST_F(CatalogueBuilderFolder, RefusesABaseAddressThatIsNotHttp) {
