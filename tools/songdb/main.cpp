@@ -54,6 +54,7 @@ int build(const std::filesystem::path& songsDir, const std::filesystem::path& ou
     if (!report) return fail(report.error().message);
     for (const std::string& problem : report->problems) std::cout << "left out: " << problem << '\n';
     for (const std::string& warning : report->warnings) std::cout << "warning: " << warning << '\n';
+    if (report->built.empty()) return fail("no song was built, so nothing was written: " + outDir.string() + " is as it was");
     std::cout << "built " << report->built.size() << " songs" << (report->settings ? " and the remote settings" : "") << " into "
               << outDir.string() << '\n';
     return report->problems.empty() ? 0 : PROBLEMS;
