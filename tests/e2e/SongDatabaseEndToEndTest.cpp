@@ -162,4 +162,17 @@ TEST(SongDatabaseTool, BuildThatLeavesOutEverySongWritesNothingAndSaysSoWithStat
     EXPECT_EQ(*engine::readTextFile(database / "database.json"), document);
 }
 
+TEST(SongDatabaseTool, SecretPrintsANewOneAndServeRefusesToStartWithOneTooShortForTheGame) {
+    quartet::testing::SongdbScratch scratch;
+    const quartet::testing::ShellOutcome secret = quartet::testing::runShell(std::string(QUARTET_SONGDB_PROGRAM) + " secret");
+    EXPECT_EQ(secret.status, 0);
+    EXPECT_EQ(secret.out.size(), 41u) << secret.out;
+    quartet::testing::writeFile(scratch.path / "secret", "1234567");
+    const quartet::testing::ShellOutcome served = quartet::testing::runShell(std::string(QUARTET_SONGDB_PROGRAM) + " serve '" +
+                                                                             scratch.path.string() + "' --secret-file '" +
+                                                                             (scratch.path / "secret").string() + "'");
+    EXPECT_EQ(served.status, 1);
+    EXPECT_NE(served.out.find("the secret has 7 characters, but the game sends none shorter than 8"), std::string::npos) << served.out;
+}
+
 }  // namespace

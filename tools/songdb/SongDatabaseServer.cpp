@@ -2,13 +2,13 @@
 
 #include <httplib.h>
 #include <fmt/format.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdlib>
 
 #include "engine/storage/Files.h"
 #include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/Gzip.h"
 #include "tools/songdb/JsonTree.h"
 #include "tools/songdb/MediaFolder.h"
 
@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* JSON_TYPE = "application/json";  // exactly this, so the server compresses it
 constexpr std::string_view JSON_SUFFIX = ".json";
-constexpr int GZIP_WINDOW_BITS = 15 + 16;  // the largest window, with a gzip header
-constexpr int GZIP_MEMORY_LEVEL = 8;
 
 // A strong validator from the content itself: FNV-1a over the bytes.
 std::string entityTagOf(std::string_view body) {
@@ -40,24 +38,6 @@ bool matchesAny(const std::string& ifNoneMatch, const std::string& tag) {
         start = end + 1;
     }
     return false;
-}
-
-// The document gzipped once at start, so no request pays for compressing it again; none when
-// zlib cannot (then every client gets the plain document).
-std::optional<std::string> gzipped(std::string_view text) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, GZIP_MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
-    std::string out(deflateBound(&stream, text.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (!finished) return std::nullopt;
-    return out;
 }
 
 std::string trimmed(std::string text) {
@@ -121,7 +101,7 @@ class SongDatabaseServer::State {
 public:
     State(ServerSecret secret_, engine::Log& log_, std::string document_, JsonTree tree_, std::filesystem::path folder)
         : secret(std::move(secret_)), log(log_), document(std::move(document_)), documentTag(entityTagOf(document)),
-          gzippedDocument(gzipped(document)), gzippedDocumentTag(entityTagOf(gzippedDocument.value_or(""))), tree(std::move(tree_)),
+          gzippedDocument(Gzip::compress(document)), gzippedDocumentTag(entityTagOf(gzippedDocument.value_or(""))), tree(std::move(tree_)),
           media(folder / DatabaseFolder::MEDIA_FOLDER) {}
 
     ServerSecret secret;

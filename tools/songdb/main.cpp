@@ -17,6 +17,7 @@
 #include "tools/songdb/CatalogueBuilder.h"
 #include "tools/songdb/ChartChecker.h"
 #include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/NginxExport.h"
 #include "tools/songdb/SongDatabaseServer.h"
 
 namespace {
@@ -102,6 +103,23 @@ int exportDocument(const std::filesystem::path& folder, const std::filesystem::p
     return 0;
 }
 
+int exportForNginx(const NginxExportOptions& options, const std::optional<std::filesystem::path>& secretFile) {
+    const engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
+    if (!secret) return fail(secret.error().message);
+    if (auto written = NginxExport::write(options, *secret); !written) return fail(written.error().message);
+    const std::filesystem::path config = std::filesystem::weakly_canonical(std::filesystem::absolute(options.out)) / NginxExport::CONFIG_FILE;
+    std::cout << "exported " << options.folder.string() << " for nginx: add include \"" << config.string()
+              << "\"; to nginx's http block; it listens on " << options.listen << '\n';
+    return 0;
+}
+
+int printSecret() {
+    const engine::Result<std::string> secret = ServerSecret::generate();
+    if (!secret) return fail(secret.error().message);
+    std::cout << *secret << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,14 +154,34 @@ int main(int argc, char** argv) {
     key->needs(cert);
 
     std::filesystem::path exportFile;
-    CLI::App* exportCommand = app.add_subcommand("export", "writes the catalogue document as one JSON file, to import into a hosted database");
-    std::filesystem::path exportDir;
-    exportCommand->add_option("DIR", exportDir, "the database folder that build wrote")->required()->check(CLI::ExistingDirectory);
-    exportCommand->add_option("--out", exportFile, "the JSON file to write")->required();
+    NginxExportOptions nginx;
+    std::optional<std::filesystem::path> exportSecretFile;
+    CLI::App* exportCommand = app.add_subcommand(
+        "export", "writes the catalogue document as one JSON file, to import into a hosted database (--out), or the whole folder as "
+                  "static files with a server block for nginx (--nginx)");
+    exportCommand->add_option("DIR", nginx.folder, "the database folder that build wrote")->required()->check(CLI::ExistingDirectory);
+    CLI::Option* out = exportCommand->add_option("--out", exportFile, "the JSON file to write");
+    CLI::Option* nginxOut = exportCommand->add_option("--nginx", nginx.out, "the folder to write for nginx, with quartet.nginx.conf")
+                                ->excludes(out);
+    exportCommand->add_option("--listen", nginx.listen, "with --nginx: the ADDRESS:PORT nginx listens on")->capture_default_str()->needs(nginxOut);
+    exportCommand->add_option("--access-log", nginx.accessLog, "with --nginx: the file nginx logs requests to (without queries)")
+        ->capture_default_str()
+        ->needs(nginxOut);
+    exportCommand
+        ->add_option("--secret-file", exportSecretFile,
+                     std::string("with --nginx: a file holding the access secret (else $") + ServerSecret::ENVIRONMENT_VARIABLE + ")")
+        ->check(CLI::ExistingFile)
+        ->needs(nginxOut);
+
+    CLI::App* secretCommand =
+        app.add_subcommand("secret", "prints a new access secret of 40 letters and digits from the system's random source");
 
     CLI11_PARSE(app, argc, argv);
     if (*checkCommand) return check(chart, audio);
     if (*buildCommand) return build(songsDir, outDir, baseUrl);
     if (*serveCommand) return serve(serveOptions, secretFile);
-    return exportDocument(exportDir, exportFile);
+    if (*secretCommand) return printSecret();
+    if (*nginxOut) return exportForNginx(nginx, exportSecretFile);
+    if (!*out) return fail("export: give --out FILE or --nginx DIR");
+    return exportDocument(nginx.folder, exportFile);
 }
