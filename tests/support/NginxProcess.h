@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "support/FreePort.h"
+#include "tests/support/FreePort.h"
 
 namespace quartet::testing {
 
