@@ -37,9 +37,9 @@ bool resolve(std::string_view spec, std::size_t length, std::optional<ByteRange>
         return true;
     }
     const auto first = numberOf(from);
-    const auto last = to.empty() ? std::optional<std::size_t>(length == 0 ? 0 : length - 1) : numberOf(to);
+    const auto last = to.empty() ? first : numberOf(to);
     if (!first || !last || *last < *first) return false;
-    if (*first < length) range = ByteRange{*first, std::min(*last, length - 1)};
+    if (*first < length) range = ByteRange{*first, to.empty() ? length - 1 : std::min(*last, length - 1)};
     return true;
 }
 

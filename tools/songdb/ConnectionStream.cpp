@@ -17,6 +17,7 @@ namespace quartet::songdb {
 namespace {
 
 constexpr std::size_t READ_CHUNK = 16 * 1024;
+constexpr std::size_t DRAIN_LIMIT = 1 << 20;      // read no more than this of a refused request
 constexpr std::size_t SEND_THRESHOLD = 64 * 1024;  // gathered writes go out past this, or at the answer's end
 
 int millisecondsUntil(ConnectionStream::Clock::time_point deadline) {
@@ -183,6 +184,16 @@ bool ConnectionStream::sendAll(const char* data, std::size_t size) {
         if (waitFor(waitEvents, Clock::now() + writeTimeout_) != Outcome::Ready) return false;
     }
     return true;
+}
+
+void ConnectionStream::drainUntilClosed(Clock::time_point deadline) {
+    if (tls_) SSL_shutdown(tls_);
+    shutdown(socket_, SHUT_WR);
+    std::size_t drained = 0;
+    while (drained < DRAIN_LIMIT && receive(deadline) == Outcome::Ready) {
+        drained += in_.size();
+        in_.clear();
+    }
 }
 
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {

@@ -36,6 +36,9 @@ public:
     void setReadDeadline(Clock::time_point deadline) { readDeadline_ = deadline; }
     /// Sends what was written and not yet sent; false when the client is gone or too slow.
     bool flush();
+    /// Ends sending and reads what the client still sends until it closes or the deadline, so an
+    /// answer sent before all of a request was read reaches the client instead of a reset.
+    void drainUntilClosed(Clock::time_point deadline);
     /// The peer's address, for the log.
     std::string remoteAddress() const;
 

@@ -17,6 +17,7 @@ namespace quartet::songdb {
 namespace {
 
 constexpr int LISTEN_BACKLOG = 1024;
+constexpr auto LINGER = std::chrono::seconds(1);  // how long a refused client may go on sending
 
 // One thread per connection, up to a cap; a connection past it runs on the accepting thread,
 // which then only refuses it. Shutting down waits for every connection's thread to end.
@@ -113,6 +114,8 @@ void GuardedServer::refuse(ConnectionStream& stream, int status, const char* rea
     stream.write(answer.data(), answer.size());
     stream.flush();
     refusal_(stream.remoteAddress(), status);
+    // A connection past the cap is refused on the accepting thread, which must not linger.
+    if (!ConnectionThreads::overCap()) stream.drainUntilClosed(ConnectionStream::Clock::now() + LINGER);
 }
 
 // The connection's requests one after another, each head read whole within its limits before

@@ -122,11 +122,9 @@ RangeAnswer rangesAsked(const httplib::Request& request, std::size_t length, con
     return ByteRanges::of(request.get_header_value("Range"), length);
 }
 
-// A whole entity with its tag: 304 for a client that holds it, else the whole, the ranges asked
-// (merged and bounded), or 416.
+// An entity whose tag the client does not hold: the whole, the ranges asked (merged and bounded), or 416.
 void answerEntity(const httplib::Request& request, httplib::Response& response, std::shared_ptr<const void> owner, std::string_view bytes,
                   const std::string& tag, const std::string& contentType) {
-    if (notModified(request, response, tag)) return;
     response.set_header("Accept-Ranges", "bytes");
     const RangeAnswer ranges = rangesAsked(request, bytes.size(), tag);
     switch (ranges.kind) {
@@ -203,9 +201,10 @@ public:
     static void answerDocument(const std::shared_ptr<const State>& state, const httplib::Request& request, httplib::Response& response) {
         response.set_header("Vary", "Accept-Encoding");
         const bool gzip = state->gzippedDocument && acceptsGzip(request.get_header_value("Accept-Encoding"));
+        const std::string& tag = gzip ? state->gzippedDocumentTag : state->documentTag;
+        if (notModified(request, response, tag)) return;
         if (gzip) response.set_header("Content-Encoding", "gzip");
-        answerEntity(request, response, state, gzip ? *state->gzippedDocument : state->document,
-                     gzip ? state->gzippedDocumentTag : state->documentTag, JSON_TYPE);
+        answerEntity(request, response, state, gzip ? *state->gzippedDocument : state->document, tag, JSON_TYPE);
     }
 
     void answerMedia(const httplib::Request& request, httplib::Response& response) const {
@@ -295,9 +294,15 @@ std::shared_ptr<const SongDatabaseServer::State> SongDatabaseServer::current() c
 
 engine::Result<void> SongDatabaseServer::reload() {
     engine::Result<std::shared_ptr<const State>> state = State::read(options_.folder);
-    if (!state) return state.error();
-    std::lock_guard lock(stateMutex_);
-    state_ = std::move(*state);
+    if (!state) {
+        log_.warning("kept serving what was read before: " + state.error().message);
+        return state.error();
+    }
+    {
+        std::lock_guard lock(stateMutex_);
+        state_ = std::move(*state);
+    }
+    log_.write("reread " + options_.folder.string());
     return {};
 }
 
@@ -310,9 +315,7 @@ void SongDatabaseServer::watchFolder() {
         const DocumentStamp now = stampOf(options_.folder);
         if (now == seen) continue;
         lock.unlock();
-        const engine::Result<void> reloaded = reload();
-        if (reloaded) log_.write("reread " + (options_.folder / DatabaseFolder::DOCUMENT_FILE).string());
-        else log_.warning("kept serving what was read before: " + reloaded.error().message);
+        (void)reload();
         lock.lock();
         seen = now;
     }

@@ -53,7 +53,7 @@ public:
     /// (before run() listens it does nothing: call it again).
     void stop();
     /// Reads the folder again and serves what it holds from the next request on; on an error it
-    /// goes on serving what it had, and the error says why.
+    /// goes on serving what it had, and the error says why. Either is logged.
     engine::Result<void> reload();
 
 private:

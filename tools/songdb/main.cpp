@@ -11,6 +11,8 @@
 #include <optional>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
@@ -61,15 +63,17 @@ int build(const std::filesystem::path& songsDir, const std::filesystem::path& ou
     return report->problems.empty() ? 0 : PROBLEMS;
 }
 
-// SIGINT and SIGTERM are blocked in every thread and taken by one waiting thread, which stops the
-// server from outside a signal handler; it retries until run() has returned, in case listening had not begun.
+// SIGINT, SIGTERM and SIGHUP are blocked in every thread and taken by one waiting thread: SIGHUP
+// rereads the folder; the others stop the server from outside a signal handler, retrying until
+// run() has returned, in case listening had not begun.
 int serve(const ServeOptions& options, const std::optional<std::filesystem::path>& secretFile) {
     ::signal(SIGPIPE, SIG_IGN);
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
     if (!secret) return fail(secret.error().message);
@@ -80,16 +84,17 @@ int serve(const ServeOptions& options, const std::optional<std::filesystem::path
 
     std::promise<void> returned;
     std::future<void> done = returned.get_future();
-    std::jthread stopper([&] {
+    std::jthread signalTaker([&] {
         int signal = 0;
-        sigwait(&stopSignals, &signal);
+        while (sigwait(&signals, &signal) == 0 && signal == SIGHUP && done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            (void)(*server)->reload();
         do (*server)->stop();
         while (done.wait_for(STOP_RETRY) != std::future_status::ready);
     });
     const bool listened = (*server)->run();
     returned.set_value();
-    pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the waiting thread when listening ended by itself
-    stopper.join();
+    pthread_kill(signalTaker.native_handle(), SIGTERM);  // wakes the waiting thread when listening ended by itself
+    signalTaker.join();
     if (!listened) return fail("stopped listening on " + (*server)->address() + " because of a socket error");
     std::cout << "quartet-songdb: stopped" << std::endl;
     return 0;
@@ -152,6 +157,21 @@ int main(int argc, char** argv) {
     CLI::Option* key = serveCommand->add_option("--tls-key", serveOptions.tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
     cert->needs(key);
     key->needs(cert);
+    ConnectionLimits& limits = serveOptions.limits;
+    const auto addSeconds = [&](const char* name, std::chrono::milliseconds& value, const char* what) {
+        serveCommand
+            ->add_option_function<double>(
+                name, [&value](double seconds) { value = std::chrono::milliseconds(static_cast<long long>(seconds * 1000)); }, what)
+            ->default_str(fmt::format("{:g}", value.count() / 1000.0))
+            ->check(CLI::Range(0.001, 3600.0));
+    };
+    addSeconds("--head-timeout", limits.headTimeout, "seconds a request's head may take to arrive, from its first byte (else 408)");
+    addSeconds("--body-timeout", limits.bodyTimeout, "seconds a request's body may take to arrive");
+    addSeconds("--idle-timeout", limits.idleTimeout, "seconds a connection may wait for its next request");
+    addSeconds("--write-timeout", limits.writeTimeout, "seconds a client may take to make room for more of an answer");
+    serveCommand->add_option("--max-connections", limits.maxConnections, "connections served at once; more are answered 503")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
 
     std::filesystem::path exportFile;
     NginxExportOptions nginx;
