@@ -59,18 +59,18 @@ public:
         const std::string songdb = QUARTET_SONGDB_PROGRAM;
         nginxPort_ = testing::freeLoopbackPort();
         (void)engine::replaceTextFile(scratch_ / "secret", SECRET);
-        const auto built = testing::runShell(songdb + " build '" + (scratch_ / "songs").string() + "' --out '" + (scratch_ / "db").string() +
-                                             "' --base-url http://127.0.0.1:" + std::to_string(nginxPort_));
-        const auto exported = testing::runShell(songdb + " export '" + (scratch_ / "db").string() + "' --nginx '" + (scratch_ / "export").string() +
-                                                "' --listen 127.0.0.1:" + std::to_string(nginxPort_) + " --secret-file '" +
-                                                (scratch_ / "secret").string() + "' --access-log /dev/null");
+        const auto built = testing::runShell(songdb + " build '" + (scratch_ / "songs").string() + "' --out '" +
+                                             (scratch_ / "db").string() + "' --base-url http://127.0.0.1:" + std::to_string(nginxPort_));
+        const auto exported = testing::runShell(songdb + " export '" + (scratch_ / "db").string() + "' --nginx '" +
+                                                (scratch_ / "export").string() + "' --listen 127.0.0.1:" + std::to_string(nginxPort_) +
+                                                " --secret-file '" + (scratch_ / "secret").string() + "' --access-log /dev/null");
         if (built.status != 0 || exported.status != 0) {
             failure_ = "build or export failed: " + built.out + exported.out;
             return;
         }
         serve_ = std::make_unique<testing::ServeProcess>(scratch_ / "db", scratch_ / "secret", "/dev/null");
-        nginx_ = std::make_unique<testing::NginxProcess>(scratch_ / "nginx", scratch_ / "export" / songdb::NginxExport::CONFIG_FILE, nginxPort_,
-                                                         WRK_THREADS);
+        nginx_ = std::make_unique<testing::NginxProcess>(scratch_ / "nginx", scratch_ / "export" / songdb::NginxExport::CONFIG_FILE,
+                                                         nginxPort_, WRK_THREADS);
         if (serve_->port() <= 0) failure_ = "quartet-songdb serve did not start";
         else if (!nginx_->started()) failure_ = "nginx did not start: " + nginx_->errorLog();
     }
@@ -111,12 +111,13 @@ double millisecondsOf(const std::string& number, const std::string& unit) {
 // wrk's own summary: "Requests/sec: N", the 99% line of its latency distribution, and no
 // "Non-2xx or 3xx responses" line.
 Load loadOf(int port, const std::string& path, const std::string& header) {
-    const auto run = testing::runShell(fmt::format("wrk -t{} -c{} -d{}s --latency -H '{}' 'http://127.0.0.1:{}{}'", WRK_THREADS, CONNECTIONS,
-                                                   SECONDS, header, port, path));
+    const auto run = testing::runShell(fmt::format("wrk -t{} -c{} -d{}s --latency -H '{}' 'http://127.0.0.1:{}{}'", WRK_THREADS,
+                                                   CONNECTIONS, SECONDS, header, port, path));
     Load load;
     std::smatch match;
     if (std::regex_search(run.out, match, std::regex(R"(Requests/sec:\s+([0-9.]+))"))) load.requestsPerSecond = std::stod(match[1].str());
-    if (std::regex_search(run.out, match, std::regex(R"(\s99%\s+([0-9.]+)(us|ms|s))"))) load.p99Milliseconds = millisecondsOf(match[1].str(), match[2].str());
+    if (std::regex_search(run.out, match, std::regex(R"(\s99%\s+([0-9.]+)(us|ms|s))")))
+        load.p99Milliseconds = millisecondsOf(match[1].str(), match[2].str());
     if (run.status != 0 || load.requestsPerSecond == 0 || run.out.find("Non-2xx") != std::string::npos) load.failure = "wrk: " + run.out;
     return load;
 }

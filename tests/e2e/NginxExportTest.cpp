@@ -90,7 +90,8 @@ TEST_F(NginxExport, TheOnlineSimListsEverySongAndPlaysTheFirstThroughIt) {
     EXPECT_EQ(report.catalogue, "network");
     nginx.reset();
     const std::string log = *engine::readTextFile(accessLog);
-    for (const char* request : {"\"GET /.json HTTP/1.1\" 200", "\"GET /media/1006/icon.png HTTP/1.1\" 200", "\"GET /media/1001/music.ogg HTTP/1.1\" 200"})
+    for (const char* request :
+         {"\"GET /.json HTTP/1.1\" 200", "\"GET /media/1006/icon.png HTTP/1.1\" 200", "\"GET /media/1001/music.ogg HTTP/1.1\" 200"})
         EXPECT_NE(log.find(request), std::string::npos) << request << " in\n" << log;
 }
 
@@ -174,8 +175,9 @@ TEST_F(NginxExport, ServesRangesOfMediaAndAHeaderOfAThousandRangesGetsTheFileOnc
 }
 
 TEST_F(NginxExport, AnswersTheWebBuildsPreflightAndRefusesWritingMethods) {
-    const auto preflight = client().Options("/.json", {{"Origin", "http://127.0.0.1:9"}, {"Access-Control-Request-Method", "GET"},
-                                                       {"Access-Control-Request-Headers", "if-none-match"}});
+    const auto preflight = client().Options(
+        "/.json",
+        {{"Origin", "http://127.0.0.1:9"}, {"Access-Control-Request-Method", "GET"}, {"Access-Control-Request-Headers", "if-none-match"}});
     ASSERT_TRUE(preflight);
     EXPECT_EQ(preflight->status, 204);
     EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");

@@ -3,11 +3,11 @@
 // prefix, pid file, temporary folders and logs lie in a folder of its own, and its http block
 // includes one exported server block. Started by root (as on CI), it first becomes the user
 // nobody, so the folders it reads must be open to everyone; its own folder is handed to nobody.
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -68,8 +68,8 @@ private:
                                        << "\" info;\nevents { worker_connections 1024; }\nhttp {\n"
                                        << "  client_body_temp_path \"" << temp << "/body\";\n  proxy_temp_path \"" << temp
                                        << "/proxy\";\n  fastcgi_temp_path \"" << temp << "/fastcgi\";\n  uwsgi_temp_path \"" << temp
-                                       << "/uwsgi\";\n  scgi_temp_path \"" << temp << "/scgi\";\n  access_log \"" << (folder_ / "access.log").string()
-                                       << "\";\n  include \"" << serverBlock.string() << "\";\n}\n";
+                                       << "/uwsgi\";\n  scgi_temp_path \"" << temp << "/scgi\";\n  access_log \""
+                                       << (folder_ / "access.log").string() << "\";\n  include \"" << serverBlock.string() << "\";\n}\n";
     }
 
     // nginx run by root would keep its master process privileged: run it all as nobody instead.

@@ -17,7 +17,7 @@ namespace quartet::songdb {
 namespace {
 
 constexpr std::size_t READ_CHUNK = 16 * 1024;
-constexpr std::size_t DRAIN_LIMIT = 1 << 20;      // read no more than this of a refused request
+constexpr std::size_t DRAIN_LIMIT = 1 << 20;       // read no more than this of a refused request
 constexpr std::size_t SEND_THRESHOLD = 64 * 1024;  // gathered writes go out past this, or at the answer's end
 
 int millisecondsUntil(ConnectionStream::Clock::time_point deadline) {
@@ -104,7 +104,8 @@ ConnectionStream::Outcome ConnectionStream::handshake(Clock::time_point deadline
         if (accepted == 1) break;
         const int error = SSL_get_error(tls_, accepted);
         if (error != SSL_ERROR_WANT_READ && error != SSL_ERROR_WANT_WRITE) return Outcome::Closed;
-        if (const Outcome waited = waitFor(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline); waited != Outcome::Ready) return waited;
+        if (const Outcome waited = waitFor(error == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, deadline); waited != Outcome::Ready)
+            return waited;
     }
     return Outcome::Ready;
 }
@@ -121,7 +122,8 @@ ConnectionStream::Outcome ConnectionStream::readHead(Clock::time_point deadline,
         const std::string_view buffered(in_.data(), std::min(in_.size(), maxBytes + 1));
         const std::size_t end = headEnd(buffered);
         if (end != std::string_view::npos) {
-            const std::size_t lines = static_cast<std::size_t>(std::count(buffered.begin(), buffered.begin() + static_cast<long>(end), '\n'));
+            const std::size_t lines =
+                static_cast<std::size_t>(std::count(buffered.begin(), buffered.begin() + static_cast<long>(end), '\n'));
             return lines - 2 > maxHeaders ? Outcome::TooManyHeaders : Outcome::Ready;  // less the request line and the blank one
         }
         if (buffered.size() > maxBytes) return Outcome::TooLarge;
@@ -130,7 +132,9 @@ ConnectionStream::Outcome ConnectionStream::readHead(Clock::time_point deadline,
     }
 }
 
-bool ConnectionStream::is_readable() const { return consumed_ < in_.size() || (tls_ && SSL_pending(tls_) > 0) || waitFor(POLLIN, readDeadline_) == Outcome::Ready; }
+bool ConnectionStream::is_readable() const {
+    return consumed_ < in_.size() || (tls_ && SSL_pending(tls_) > 0) || waitFor(POLLIN, readDeadline_) == Outcome::Ready;
+}
 
 bool ConnectionStream::is_writable() const { return waitFor(POLLOUT, Clock::now() + writeTimeout_) == Outcome::Ready; }
 

@@ -109,8 +109,9 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
 
 void GuardedServer::refuse(ConnectionStream& stream, int status, const char* reason) {
     const std::string body = fmt::format(R"({{"error" : "{}"}})", reason);
-    const std::string answer = fmt::format("HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\nConnection: close\r\n{}\r\n{}",
-                                           status, reasonOf(status), body.size(), status == 503 ? "Retry-After: 1\r\n" : "", body);
+    const std::string answer =
+        fmt::format("HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\nConnection: close\r\n{}\r\n{}", status,
+                    reasonOf(status), body.size(), status == 503 ? "Retry-After: 1\r\n" : "", body);
     stream.write(answer.data(), answer.size());
     stream.flush();
     refusal_(stream.remoteAddress(), status);

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
+#include <cctype>
 #include <regex>
 #include <system_error>
 
@@ -24,7 +26,8 @@ std::string md5Base64Url(std::string_view text) {
     unsigned int size = 0;
     EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
     std::string encoded(4 * ((size + 2) / 3) + 1, '\0');
-    encoded.resize(static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), digest, static_cast<int>(size))));
+    encoded.resize(
+        static_cast<std::size_t>(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), digest, static_cast<int>(size))));
     while (encoded.ends_with('=')) encoded.pop_back();
     for (char& c : encoded) c = c == '+' ? '-' : c == '/' ? '_' : c;
     return encoded;
@@ -32,7 +35,9 @@ std::string md5Base64Url(std::string_view text) {
 
 // nginx compares the argument as the address carries it, undecoded.
 bool isUnreservedInAnAddress(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("-._~").find(c) != std::string_view::npos; });
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("-._~").find(c) != std::string_view::npos;
+    });
 }
 
 // Paths go into the configuration in double quotes, where '$' would start a variable.
@@ -40,8 +45,14 @@ engine::Result<void> checkQuotable(const fs::path& path, std::string_view what) 
     const std::string text = path.string();
     for (char c : text)
         if (c == '"' || c == '\\' || c == '$' || static_cast<unsigned char>(c) < 0x20)
-            return engine::Error{fmt::format("{}: {} holds '\"', '\\\\', '$' or a control character, which nginx's configuration cannot hold", what, text)};
+            return engine::Error{
+                fmt::format("{}: {} holds '\"', '\\\\', '$' or a control character, which nginx's configuration cannot hold", what, text)};
     return {};
+}
+
+bool isWithin(const fs::path& inner, const fs::path& outer) {
+    const auto [stop, unused] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return stop == outer.end();
 }
 
 engine::Result<void> checkListen(const std::string& listen) {
@@ -51,7 +62,8 @@ engine::Result<void> checkListen(const std::string& listen) {
         const int port = std::stoi(match[3].str());
         if (port >= 1 && port <= 65535) return {};
     }
-    return engine::Error{fmt::format("--listen: \"{}\" is not ADDRESS:PORT (127.0.0.1:8080, [::1]:8080, a host name; port 1 to 65535)", listen)};
+    return engine::Error{
+        fmt::format("--listen: \"{}\" is not ADDRESS:PORT (127.0.0.1:8080, [::1]:8080, a host name; port 1 to 65535)", listen)};
 }
 
 engine::Result<void> writeWithGzip(const fs::path& file, const std::string& text) {
@@ -79,12 +91,14 @@ engine::Result<void> copyMedia(const fs::path& from, const fs::path& to) {
     return {};
 }
 
-engine::Result<void> writeFiles(const fs::path& stage, const fs::path& root, const NginxExportOptions& options, const ServerSecret& secret) {
+engine::Result<void> writeFiles(const fs::path& stage, const fs::path& root, const NginxExportOptions& options,
+                                const ServerSecret& secret) {
     const engine::Result<std::string> document = DatabaseFolder::readDocument(options.folder);
     if (!document) return document.error();
     if (auto made = createFolder((stage / NginxExport::DOCUMENT_FILE).parent_path()); !made) return made;
     if (auto written = writeWithGzip(stage / NginxExport::DOCUMENT_FILE, *document); !written) return written;
-    if (auto copied = copyMedia(options.folder / DatabaseFolder::MEDIA_FOLDER, stage / DatabaseFolder::MEDIA_FOLDER); !copied) return copied;
+    if (auto copied = copyMedia(options.folder / DatabaseFolder::MEDIA_FOLDER, stage / DatabaseFolder::MEDIA_FOLDER); !copied)
+        return copied;
     if (const auto settings = engine::readTextFile(options.folder / DatabaseFolder::SETTINGS_FILE); settings) {
         if (auto made = createFolder((stage / DatabaseFolder::SETTINGS_FILE).parent_path()); !made) return made;
         if (auto written = writeWithGzip(stage / DatabaseFolder::SETTINGS_FILE, *settings); !written) return written;
@@ -97,12 +111,17 @@ engine::Result<void> writeFiles(const fs::path& stage, const fs::path& root, con
 engine::Result<void> NginxExport::write(const NginxExportOptions& options, const ServerSecret& secret) {
     if (auto checked = checkListen(options.listen); !checked) return checked;
     if (!isUnreservedInAnAddress(secret.value()))
-        return engine::Error{"the secret holds characters that an address escapes, and nginx compares it unescaped: "
-                             "use letters, digits, '-', '.', '_' and '~' (`quartet-songdb secret` prints such a one)"};
+        return engine::Error{
+            "the secret holds characters that an address escapes, and nginx compares it unescaped: "
+            "use letters, digits, '-', '.', '_' and '~' (`quartet-songdb secret` prints such a one)"};
     std::error_code error;
     const fs::path root = fs::weakly_canonical(fs::absolute(options.out), error);
     if (error) return engine::Error{fmt::format("--nginx: cannot resolve {}: {}", options.out.string(), error.message())};
     if (auto checked = checkQuotable(root, "--nginx"); !checked) return checked;
+    const fs::path folder = fs::weakly_canonical(fs::absolute(options.folder), error);
+    if (isWithin(root, folder) || isWithin(folder, root))
+        return engine::Error{
+            fmt::format("--nginx: {} and the database folder {} must lie apart, neither inside the other", root.string(), folder.string())};
     if (auto checked = checkQuotable(options.accessLog, "--access-log"); !checked) return checked;
     engine::Result<StagedFolder> staged = StagedFolder::begin(root);
     if (!staged) return staged.error();

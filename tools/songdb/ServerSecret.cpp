@@ -41,10 +41,10 @@ engine::Result<ServerSecret> ServerSecret::load(const std::optional<std::filesys
             return engine::Error{std::string("no secret: give --secret-file FILE or set ") + ENVIRONMENT_VARIABLE};
     }
     if (secret.size() < MIN_LENGTH)
-        return engine::Error{fmt::format("{}: the secret has {} characters, but the game sends none shorter than {} "
-                                         "(`quartet-songdb secret` prints a new one)",
-                                         file ? "--secret-file " + file->string() : std::string("$") + ENVIRONMENT_VARIABLE,
-                                         secret.size(), MIN_LENGTH)};
+        return engine::Error{
+            fmt::format("{}: the secret has {} characters, but the game sends none shorter than {} "
+                        "(`quartet-songdb secret` prints a new one)",
+                        file ? "--secret-file " + file->string() : std::string("$") + ENVIRONMENT_VARIABLE, secret.size(), MIN_LENGTH)};
     return ServerSecret(std::move(secret));
 }
 

@@ -103,7 +103,9 @@ const std::string& multipartBoundary() {
     return boundary;
 }
 
-std::string contentRangeOf(const ByteRange& part, std::size_t length) { return fmt::format("bytes {}-{}/{}", part.first, part.last, length); }
+std::string contentRangeOf(const ByteRange& part, std::size_t length) {
+    return fmt::format("bytes {}-{}/{}", part.first, part.last, length);
+}
 
 // The parts one after another, each with its own type and range, as multipart/byteranges has them.
 std::string multipartOf(const std::vector<ByteRange>& parts, std::string_view bytes, const std::string& contentType) {
@@ -150,7 +152,6 @@ std::string entityTagOfFile(const struct stat& file) {
     return fmt::format("\"{:x}-{:x}-{:x}\"", file.st_mtim.tv_sec, file.st_mtim.tv_nsec, file.st_size);
 }
 
-
 // "/EngGameData/0/SongName.json" to {"EngGameData", "0", "SongName"}; "/.json" to the root.
 std::vector<std::string> keysOf(std::string_view path) {
     path.remove_suffix(JSON_SUFFIX.size());
@@ -172,7 +173,8 @@ class SongDatabaseServer::State {
 public:
     State(std::string document_, JsonTree tree_, const std::filesystem::path& folder)
         : document(std::move(document_)), documentTag(entityTagOf(document)), gzippedDocument(Gzip::compress(document)),
-          gzippedDocumentTag(entityTagOf(gzippedDocument.value_or(""))), tree(std::move(tree_)), media(folder / DatabaseFolder::MEDIA_FOLDER) {}
+          gzippedDocumentTag(entityTagOf(gzippedDocument.value_or(""))), tree(std::move(tree_)),
+          media(folder / DatabaseFolder::MEDIA_FOLDER) {}
 
     std::string document;
     std::string documentTag;
@@ -211,7 +213,8 @@ public:
         const MediaLookup found = media.find(request.matches[1].str());
         if (found.outcome == MediaLookup::Outcome::Refused) return answerError(response, 403, "Refused: " + found.why);
         struct stat file {};
-        if (found.outcome == MediaLookup::Outcome::Missing || ::stat(found.file.c_str(), &file) != 0) return answerError(response, 404, "Not found");
+        if (found.outcome == MediaLookup::Outcome::Missing || ::stat(found.file.c_str(), &file) != 0)
+            return answerError(response, 404, "Not found");
         const std::string tag = entityTagOfFile(file);
         if (notModified(request, response, tag)) return;
         engine::Result<std::string> bytes = engine::readTextFile(found.file);
@@ -306,8 +309,9 @@ engine::Result<void> SongDatabaseServer::reload() {
     return {};
 }
 
-// Looks at the document every interval while serving; a change is read once it holds still, so a
-// document caught half-way through its replacement is read again at the next look.
+// Looks at the document every interval while serving and reads the folder again when it changed
+// (build and replaceTextFile put a new document in place whole, by a rename); one that does not
+// read is said once, and the one before is served until the next change.
 void SongDatabaseServer::watchFolder() {
     DocumentStamp seen = stampOf(options_.folder);
     std::unique_lock lock(watchMutex_);
@@ -322,9 +326,8 @@ void SongDatabaseServer::watchFolder() {
 }
 
 void SongDatabaseServer::route() {
-    server_->Get(R"(/media/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-        current()->answerMedia(request, response);
-    });
+    server_->Get(R"(/media/(.*))",
+                 [this](const httplib::Request& request, httplib::Response& response) { current()->answerMedia(request, response); });
     server_->Get(R"(/settings/ServerData\.json)", [this](const httplib::Request& request, httplib::Response& response) {
         const std::shared_ptr<const State> state = current();
         if (!state->settings) return answerError(response, 404, "Not found");

@@ -49,8 +49,9 @@ public:
     std::string address() const;
     /// Answers requests, several at once, until stop(); false when listening failed.
     bool run();
-    /// Makes a running run() return within moments, ending every connection; safe from any thread
-    /// (before run() listens it does nothing: call it again).
+    /// Makes a running run() return within moments, ending every connection; safe from any thread.
+    /// It is final: the server serves no more connections afterwards (before run() listens it cannot
+    /// stop the listening: call it again).
     void stop();
     /// Reads the folder again and serves what it holds from the next request on; on an error it
     /// goes on serving what it had, and the error says why. Either is logged.

@@ -1,7 +1,7 @@
 #include "tools/songdb/StagedFolder.h"
 
-#include <fmt/format.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <stdio.h>
 
 #include <cerrno>

@@ -112,7 +112,8 @@ int exportForNginx(const NginxExportOptions& options, const std::optional<std::f
     const engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
     if (!secret) return fail(secret.error().message);
     if (auto written = NginxExport::write(options, *secret); !written) return fail(written.error().message);
-    const std::filesystem::path config = std::filesystem::weakly_canonical(std::filesystem::absolute(options.out)) / NginxExport::CONFIG_FILE;
+    const std::filesystem::path config =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(options.out)) / NginxExport::CONFIG_FILE;
     std::cout << "exported " << options.folder.string() << " for nginx: add include \"" << config.string()
               << "\"; to nginx's http block; it listens on " << options.listen << '\n';
     return 0;
@@ -177,13 +178,16 @@ int main(int argc, char** argv) {
     NginxExportOptions nginx;
     std::optional<std::filesystem::path> exportSecretFile;
     CLI::App* exportCommand = app.add_subcommand(
-        "export", "writes the catalogue document as one JSON file, to import into a hosted database (--out), or the whole folder as "
-                  "static files with a server block for nginx (--nginx)");
+        "export",
+        "writes the catalogue document as one JSON file, to import into a hosted database (--out), or the whole folder as "
+        "static files with a server block for nginx (--nginx)");
     exportCommand->add_option("DIR", nginx.folder, "the database folder that build wrote")->required()->check(CLI::ExistingDirectory);
     CLI::Option* out = exportCommand->add_option("--out", exportFile, "the JSON file to write");
-    CLI::Option* nginxOut = exportCommand->add_option("--nginx", nginx.out, "the folder to write for nginx, with quartet.nginx.conf")
-                                ->excludes(out);
-    exportCommand->add_option("--listen", nginx.listen, "with --nginx: the ADDRESS:PORT nginx listens on")->capture_default_str()->needs(nginxOut);
+    CLI::Option* nginxOut =
+        exportCommand->add_option("--nginx", nginx.out, "the folder to write for nginx, with quartet.nginx.conf")->excludes(out);
+    exportCommand->add_option("--listen", nginx.listen, "with --nginx: the ADDRESS:PORT nginx listens on")
+        ->capture_default_str()
+        ->needs(nginxOut);
     exportCommand->add_option("--access-log", nginx.accessLog, "with --nginx: the file nginx logs requests to (without queries)")
         ->capture_default_str()
         ->needs(nginxOut);

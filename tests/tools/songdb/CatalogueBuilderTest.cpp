@@ -10,13 +10,13 @@
 
 #include <fmt/format.h>
 
+#include "SongdbFolders.h"
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/Files.h"
 #include "game/board/SongData.h"
 #include "game/integration/ServerData.h"
 #include "game/menu/LEServerData.h"
-#include "SongdbFolders.h"
 #include "tools/songdb/CatalogueBuilder.h"
 #include "tools/songdb/DatabaseFolder.h"
 #include "tools/songdb/SongInfo.h"

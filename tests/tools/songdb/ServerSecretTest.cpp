@@ -59,9 +59,9 @@ TEST(ServerSecret, RefusesASecretShorterThanTheGameSends) {
         writeFile(scratch.path / "short", secret + "\n");
         const auto loaded = ServerSecret::load(scratch.path / "short");
         ASSERT_FALSE(loaded.ok()) << secret;
-        EXPECT_EQ(loaded.error().message, "--secret-file " + (scratch.path / "short").string() + ": the secret has " +
-                                              std::to_string(secret.size()) +
-                                              " characters, but the game sends none shorter than 8 (`quartet-songdb secret` prints a new one)");
+        EXPECT_EQ(loaded.error().message,
+                  "--secret-file " + (scratch.path / "short").string() + ": the secret has " + std::to_string(secret.size()) +
+                      " characters, but the game sends none shorter than 8 (`quartet-songdb secret` prints a new one)");
     }
     ScopedEnv environment(ServerSecret::ENVIRONMENT_VARIABLE, "seven77");
     ASSERT_FALSE(ServerSecret::load(std::nullopt).ok());
@@ -81,7 +81,8 @@ TEST(ServerSecret, GeneratesFortyLettersAndDigitsNewEachTime) {
     EXPECT_EQ(made.size(), 100u);
     std::string all;
     for (const std::string& secret : made) all += secret;
-    for (const char* sample : {"A", "Z", "a", "z", "0", "9"}) EXPECT_NE(all.find(sample), std::string::npos) << "the whole alphabet is drawn";
+    for (const char* sample : {"A", "Z", "a", "z", "0", "9"})
+        EXPECT_NE(all.find(sample), std::string::npos) << "the whole alphabet is drawn";
 }
 
 }  // namespace

@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "SongdbFolders.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/net/SelfSignedCertificate.h"
 #include "engine/storage/Files.h"
 #include "game/menu/LEServerData.h"
 #include "support/FreePort.h"
 #include "support/ServeProcess.h"
-#include "SongdbFolders.h"
 #include "tools/songdb/CatalogueBuilder.h"
 #include "tools/songdb/DatabaseFolder.h"
 #include "tools/songdb/SongDatabaseServer.h"
@@ -239,7 +239,9 @@ public:
     RawConnection& operator=(const RawConnection&) = delete;
 
     bool connected() const { return connected_; }
-    bool send(const std::string& text) const { return ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size()); }
+    bool send(const std::string& text) const {
+        return ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
     /// What arrives until the server closes the connection or the wait runs out.
     std::string readUntilClosed(std::chrono::milliseconds wait) const {
         std::string text;
