@@ -6,7 +6,6 @@
 // with as many worker processes as wrk has threads.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 // plays through it, and it answers as the song database's REST interface does.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>

@@ -364,7 +364,15 @@ TEST_F(GuardedServe, ConnectionsPastTheCapAreAnswered503AtOnceAndTheCapFreesAgai
     EXPECT_EQ(status, 200) << "the slots of the timed-out clients are free again";
 }
 
-TEST_F(GuardedServe, SigtermEndsItAtOnceWhateverItsClientsDo) {
+// Time-outs far longer than the test may wait: only the stop itself can end the connections.
+class PatientServe : public GuardedServe {
+protected:
+    std::vector<std::string> serveOptions() const override {
+        return {"--head-timeout", "60", "--idle-timeout", "60", "--write-timeout", "60", "--body-timeout", "60"};
+    }
+};
+
+TEST_F(PatientServe, SigtermEndsItAtOnceWhateverItsClientsDo) {
     std::vector<std::unique_ptr<RawConnection>> slow;
     for (int i = 0; i < 20; ++i) slow.push_back(slowClient());
     // A client that asks for music again and again and reads none of it.
