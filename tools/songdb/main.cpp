@@ -11,12 +11,15 @@
 #include <optional>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "tools/songdb/CatalogueBuilder.h"
 #include "tools/songdb/ChartChecker.h"
 #include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/NginxExport.h"
 #include "tools/songdb/SongDatabaseServer.h"
 
 namespace {
@@ -54,20 +57,23 @@ int build(const std::filesystem::path& songsDir, const std::filesystem::path& ou
     if (!report) return fail(report.error().message);
     for (const std::string& problem : report->problems) std::cout << "left out: " << problem << '\n';
     for (const std::string& warning : report->warnings) std::cout << "warning: " << warning << '\n';
+    if (report->built.empty()) return fail("no song was built, so nothing was written: " + outDir.string() + " is as it was");
     std::cout << "built " << report->built.size() << " songs" << (report->settings ? " and the remote settings" : "") << " into "
               << outDir.string() << '\n';
     return report->problems.empty() ? 0 : PROBLEMS;
 }
 
-// SIGINT and SIGTERM are blocked in every thread and taken by one waiting thread, which stops the
-// server from outside a signal handler; it retries until run() has returned, in case listening had not begun.
+// SIGINT, SIGTERM and SIGHUP are blocked in every thread and taken by one waiting thread: SIGHUP
+// rereads the folder; the others stop the server from outside a signal handler, retrying until
+// run() has returned, in case listening had not begun.
 int serve(const ServeOptions& options, const std::optional<std::filesystem::path>& secretFile) {
     ::signal(SIGPIPE, SIG_IGN);
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
     if (!secret) return fail(secret.error().message);
@@ -78,16 +84,17 @@ int serve(const ServeOptions& options, const std::optional<std::filesystem::path
 
     std::promise<void> returned;
     std::future<void> done = returned.get_future();
-    std::jthread stopper([&] {
+    std::jthread signalTaker([&] {
         int signal = 0;
-        sigwait(&stopSignals, &signal);
+        while (sigwait(&signals, &signal) == 0 && signal == SIGHUP && done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            (void)(*server)->reload();
         do (*server)->stop();
         while (done.wait_for(STOP_RETRY) != std::future_status::ready);
     });
     const bool listened = (*server)->run();
     returned.set_value();
-    pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the waiting thread when listening ended by itself
-    stopper.join();
+    pthread_kill(signalTaker.native_handle(), SIGTERM);  // wakes the waiting thread when listening ended by itself
+    signalTaker.join();
     if (!listened) return fail("stopped listening on " + (*server)->address() + " because of a socket error");
     std::cout << "quartet-songdb: stopped" << std::endl;
     return 0;
@@ -98,6 +105,24 @@ int exportDocument(const std::filesystem::path& folder, const std::filesystem::p
     if (!document) return fail(document.error().message);
     if (auto written = engine::replaceTextFile(out, *document); !written) return fail(written.error().message);
     std::cout << "exported " << out.string() << " (" << document->size() << " bytes)\n";
+    return 0;
+}
+
+int exportForNginx(const NginxExportOptions& options, const std::optional<std::filesystem::path>& secretFile) {
+    const engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
+    if (!secret) return fail(secret.error().message);
+    if (auto written = NginxExport::write(options, *secret); !written) return fail(written.error().message);
+    const std::filesystem::path config =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(options.out)) / NginxExport::CONFIG_FILE;
+    std::cout << "exported " << options.folder.string() << " for nginx: add include \"" << config.string()
+              << "\"; to nginx's http block; it listens on " << options.listen << '\n';
+    return 0;
+}
+
+int printSecret() {
+    const engine::Result<std::string> secret = ServerSecret::generate();
+    if (!secret) return fail(secret.error().message);
+    std::cout << *secret << '\n';
     return 0;
 }
 
@@ -133,16 +158,54 @@ int main(int argc, char** argv) {
     CLI::Option* key = serveCommand->add_option("--tls-key", serveOptions.tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
     cert->needs(key);
     key->needs(cert);
+    ConnectionLimits& limits = serveOptions.limits;
+    const auto addSeconds = [&](const char* name, std::chrono::milliseconds& value, const char* what) {
+        serveCommand
+            ->add_option_function<double>(
+                name, [&value](double seconds) { value = std::chrono::milliseconds(static_cast<long long>(seconds * 1000)); }, what)
+            ->default_str(fmt::format("{:g}", value.count() / 1000.0))
+            ->check(CLI::Range(0.001, 3600.0));
+    };
+    addSeconds("--head-timeout", limits.headTimeout, "seconds a request's head may take to arrive, from its first byte (else 408)");
+    addSeconds("--body-timeout", limits.bodyTimeout, "seconds a request's body may take to arrive");
+    addSeconds("--idle-timeout", limits.idleTimeout, "seconds a connection may wait for its next request");
+    addSeconds("--write-timeout", limits.writeTimeout, "seconds a client may take to make room for more of an answer");
+    serveCommand->add_option("--max-connections", limits.maxConnections, "connections served at once; more are answered 503")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
 
     std::filesystem::path exportFile;
-    CLI::App* exportCommand = app.add_subcommand("export", "writes the catalogue document as one JSON file, to import into a hosted database");
-    std::filesystem::path exportDir;
-    exportCommand->add_option("DIR", exportDir, "the database folder that build wrote")->required()->check(CLI::ExistingDirectory);
-    exportCommand->add_option("--out", exportFile, "the JSON file to write")->required();
+    NginxExportOptions nginx;
+    std::optional<std::filesystem::path> exportSecretFile;
+    CLI::App* exportCommand = app.add_subcommand(
+        "export",
+        "writes the catalogue document as one JSON file, to import into a hosted database (--out), or the whole folder as "
+        "static files with a server block for nginx (--nginx)");
+    exportCommand->add_option("DIR", nginx.folder, "the database folder that build wrote")->required()->check(CLI::ExistingDirectory);
+    CLI::Option* out = exportCommand->add_option("--out", exportFile, "the JSON file to write");
+    CLI::Option* nginxOut =
+        exportCommand->add_option("--nginx", nginx.out, "the folder to write for nginx, with quartet.nginx.conf")->excludes(out);
+    exportCommand->add_option("--listen", nginx.listen, "with --nginx: the ADDRESS:PORT nginx listens on")
+        ->capture_default_str()
+        ->needs(nginxOut);
+    exportCommand->add_option("--access-log", nginx.accessLog, "with --nginx: the file nginx logs requests to (without queries)")
+        ->capture_default_str()
+        ->needs(nginxOut);
+    exportCommand
+        ->add_option("--secret-file", exportSecretFile,
+                     std::string("with --nginx: a file holding the access secret (else $") + ServerSecret::ENVIRONMENT_VARIABLE + ")")
+        ->check(CLI::ExistingFile)
+        ->needs(nginxOut);
+
+    CLI::App* secretCommand =
+        app.add_subcommand("secret", "prints a new access secret of 40 letters and digits from the system's random source");
 
     CLI11_PARSE(app, argc, argv);
     if (*checkCommand) return check(chart, audio);
     if (*buildCommand) return build(songsDir, outDir, baseUrl);
     if (*serveCommand) return serve(serveOptions, secretFile);
-    return exportDocument(exportDir, exportFile);
+    if (*secretCommand) return printSecret();
+    if (*nginxOut) return exportForNginx(nginx, exportSecretFile);
+    if (!*out) return fail("export: give --out FILE or --nginx DIR");
+    return exportDocument(nginx.folder, exportFile);
 }
