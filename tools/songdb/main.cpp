@@ -1,11 +1,13 @@
 // quartet-songdb: checks charts, builds a catalogue from a song maker's folder, serves it the way
-// the song database answers, and exports it for importing into a hosted database.
+// the song database answers, and exports it for importing into a hosted database; it also serves
+// the game's web page.
 #include <CLI/CLI.hpp>
 
 #include <pthread.h>
 #include <signal.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "tools/songdb/ChartChecker.h"
 #include "tools/songdb/DatabaseFolder.h"
 #include "tools/songdb/NginxExport.h"
+#include "tools/songdb/SiteServer.h"
 #include "tools/songdb/SongDatabaseServer.h"
 
 namespace {
@@ -63,10 +66,8 @@ int build(const std::filesystem::path& songsDir, const std::filesystem::path& ou
     return report->problems.empty() ? 0 : PROBLEMS;
 }
 
-// SIGINT, SIGTERM and SIGHUP are blocked in every thread and taken by one waiting thread: SIGHUP
-// rereads the folder; the others stop the server from outside a signal handler, retrying until
-// run() has returned, in case listening had not begun.
-int serve(const ServeOptions& options, const std::optional<std::filesystem::path>& secretFile) {
+// Blocks SIGINT, SIGTERM and SIGHUP in every thread made from here on; runUntilStopped takes them.
+sigset_t blockServerSignals() {
     ::signal(SIGPIPE, SIG_IGN);
     sigset_t signals;
     sigemptyset(&signals);
@@ -74,30 +75,51 @@ int serve(const ServeOptions& options, const std::optional<std::filesystem::path
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
 
-    engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
-    if (!secret) return fail(secret.error().message);
-    engine::Log accessLog;
-    auto server = SongDatabaseServer::open(options, std::move(*secret), accessLog);
-    if (!server) return fail(server.error().message);
-    std::cout << "quartet-songdb: serving " << options.folder.string() << " at " << (*server)->address() << std::endl;
-
+// Runs a server until SIGINT or SIGTERM: one waiting thread takes the signals; SIGHUP calls
+// onHangup (when given), the others stop the server from outside a signal handler, retrying
+// until run() has returned, in case listening had not begun.
+template <class Server>
+int runUntilStopped(Server& server, const std::filesystem::path& folder, sigset_t signals, const std::function<void()>& onHangup) {
+    std::cout << "quartet-songdb: serving " << folder.string() << " at " << server.address() << std::endl;
     std::promise<void> returned;
     std::future<void> done = returned.get_future();
     std::jthread signalTaker([&] {
         int signal = 0;
         while (sigwait(&signals, &signal) == 0 && signal == SIGHUP && done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            (void)(*server)->reload();
-        do (*server)->stop();
+            if (onHangup) onHangup();
+        do server.stop();
         while (done.wait_for(STOP_RETRY) != std::future_status::ready);
     });
-    const bool listened = (*server)->run();
+    const bool listened = server.run();
     returned.set_value();
     pthread_kill(signalTaker.native_handle(), SIGTERM);  // wakes the waiting thread when listening ended by itself
     signalTaker.join();
-    if (!listened) return fail("stopped listening on " + (*server)->address() + " because of a socket error");
+    if (!listened) return fail("stopped listening on " + server.address() + " because of a socket error");
     std::cout << "quartet-songdb: stopped" << std::endl;
     return 0;
+}
+
+// SIGHUP rereads the database folder.
+int serve(const ServeOptions& options, const std::optional<std::filesystem::path>& secretFile) {
+    const sigset_t signals = blockServerSignals();
+    engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
+    if (!secret) return fail(secret.error().message);
+    engine::Log accessLog;
+    auto server = SongDatabaseServer::open(options, std::move(*secret), accessLog);
+    if (!server) return fail(server.error().message);
+    SongDatabaseServer& database = **server;
+    return runUntilStopped(database, options.folder, signals, [&database] { (void)database.reload(); });
+}
+
+int serveSite(const SiteOptions& options) {
+    const sigset_t signals = blockServerSignals();
+    engine::Log accessLog;
+    auto server = SiteServer::open(options, accessLog);
+    if (!server) return fail(server.error().message);
+    return runUntilStopped(**server, options.folder, signals, {});
 }
 
 int exportDocument(const std::filesystem::path& folder, const std::filesystem::path& out) {
@@ -129,7 +151,7 @@ int printSecret() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"quartet-songdb: checks charts, builds a song catalogue from a folder of songs, serves and exports it"};
+    CLI::App app{"quartet-songdb: checks charts, builds a song catalogue from a folder of songs, serves and exports it, and serves the game's web page"};
     app.require_subcommand(1);
 
     std::filesystem::path chart;
@@ -174,6 +196,12 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->check(CLI::Range(1, 100000));
 
+    SiteOptions siteOptions;
+    CLI::App* siteCommand = app.add_subcommand("site", "serves a built web site, such as the game's page (./quartet web builds it)");
+    siteCommand->add_option("DIR", siteOptions.folder, "the site folder")->required()->check(CLI::ExistingDirectory);
+    siteCommand->add_option("--bind", siteOptions.bind, "the address to listen on (0.0.0.0: every network of this machine)")->capture_default_str();
+    siteCommand->add_option("--port", siteOptions.port, "the port; 0 picks a free one")->capture_default_str()->check(CLI::Range(0, 65535));
+
     std::filesystem::path exportFile;
     NginxExportOptions nginx;
     std::optional<std::filesystem::path> exportSecretFile;
@@ -204,6 +232,7 @@ int main(int argc, char** argv) {
     if (*checkCommand) return check(chart, audio);
     if (*buildCommand) return build(songsDir, outDir, baseUrl);
     if (*serveCommand) return serve(serveOptions, secretFile);
+    if (*siteCommand) return serveSite(siteOptions);
     if (*secretCommand) return printSecret();
     if (*nginxOut) return exportForNginx(nginx, exportSecretFile);
     if (!*out) return fail("export: give --out FILE or --nginx DIR");
