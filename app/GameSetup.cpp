@@ -24,6 +24,8 @@ namespace {
 // downloaded icons and song audio.
 constexpr const char* KEPT_CATALOGUE_FOLDER = "catalogue";
 constexpr const char* MEDIA_CACHE_FOLDER = "cache";
+// In the data folder: where online mode exports the listed language's songs, when the file is there.
+constexpr const char* LOCAL_CATALOGUE_FILE = "local-catalogue.json";
 
 // The identifier of a chart given on the command line, in its one-song catalogue.
 constexpr const char* CHART_UID = "chart";
@@ -71,6 +73,7 @@ engine::Result<MenuScene::Settings> menuSettings(engine::Engine& engine, const O
     settings.fileLimits = configuration.fileLimits;
     settings.keptCatalogue.folder = folder / KEPT_CATALOGUE_FOLDER;
     settings.mediaCache = {folder / MEDIA_CACHE_FOLDER, std::uintmax_t(configuration.songDatabase.cacheMegabytes) << 20};
+    settings.localCatalogue = (folder / LOCAL_CATALOGUE_FILE).string();
     if (options.chart) {
         auto catalogue = chartCatalogue(engine, options, configuration.fileLimits);
         if (!catalogue) return catalogue.error();

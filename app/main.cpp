@@ -46,6 +46,7 @@ using quartet::app::registerGame;
 constexpr int BAD_INPUT = 2;
 constexpr int FAILED = 1;
 constexpr int NO_SONG = 3;
+constexpr int NOT_PLAYED = 4;  // sim: the run asked for never started or never ended
 constexpr int HEADLESS_FRAMES = 120;
 constexpr const char* LOG_FILE = "quartet.log";
 // How `play` runs: in a window, or headless for a picture.
@@ -111,6 +112,14 @@ bool progressSaved(quartet::engine::Engine& engine) {
     return false;
 }
 
+// Prints a run's report; a run that never started or never ended says why and ends with NOT_PLAYED.
+int reportRun(quartet::engine::Engine& engine, const std::string& report, const std::optional<std::string>& unplayed, bool saved) {
+    std::cout << report << '\n';
+    if (!unplayed) return saved ? 0 : FAILED;
+    engine.log().error(*unplayed);
+    return NOT_PLAYED;
+}
+
 // Plays headless and prints the run's values as JSON: the standalone board, or (whole) the whole
 // game from its song list, whose one song is the chart given with --chart.
 int sim(const Options& options, const quartet::SimOptions& simOptions, bool whole) {
@@ -123,8 +132,8 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
     const auto configuration = prepare(engine, options, folder);
     if (!configuration) return BAD_INPUT;
     if (!whole) {
-        std::cout << quartet::engine::writeJson(quartet::BoardSim::run(simOptions)) << '\n';
-        return 0;
+        const quartet::SimReport report = quartet::BoardSim::run(simOptions);
+        return reportRun(engine, quartet::engine::writeJson(report), quartet::BoardSim::unfinished(report, simOptions), true);
     }
     if (!registerGame(engine, options, *configuration, folder)) return BAD_INPUT;
     engine.random().setSeed(simOptions.seed);
@@ -135,16 +144,15 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
     play.autoplayTiles = simOptions.autoplayTiles;
     play.seconds = simOptions.seconds;
     if (!options.online) {
-        std::cout << quartet::engine::writeJson(quartet::GameSim::run(driver, play)) << '\n';
-        return progressSaved(engine) ? 0 : FAILED;
+        const quartet::GameSimRun run = quartet::GameSim::play(driver, play);
+        return reportRun(engine, quartet::engine::writeJson(run.report), run.unplayed, progressSaved(engine));
     }
-    const auto report = quartet::OnlineSim::run(driver, play);
-    if (!report) {
-        std::cerr << "quartet: " << report.error().message << '\n';
+    const auto run = quartet::OnlineSim::run(driver, play);
+    if (!run) {
+        std::cerr << "quartet: " << run.error().message << '\n';
         return NO_SONG;
     }
-    std::cout << quartet::engine::writeJson(*report) << '\n';
-    return progressSaved(engine) ? 0 : FAILED;
+    return reportRun(engine, quartet::engine::writeJson(run->report), run->unplayed, progressSaved(engine));
 }
 
 // Renders the game offscreen for a number of frames and writes the last one as a picture; with
@@ -286,6 +294,13 @@ int main(int argc, char** argv) {
 
     quartet::SimOptions simOptions;
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");
+    simCommand->footer(
+        "Exit status: 0 the run reached its result (the song completed or failed); 1 the data folder is in use by another quartet, "
+        "or progress could not be saved; 2 bad input: an option, the configuration, or a chart that cannot be played; "
+        "3 --online: no song is listed; 4 the run asked for never started or never ended (the song's row could not be pressed, "
+        "the game answered the press with a notice, the time limit of --seconds came first), or --online: the song's music "
+        "could not be fetched and the default clip played in its place. A run's report goes to standard output whenever "
+        "one was played; the reason for a status other than 0 goes to standard error.");
     simCommand->add_flag("--autoplay", simOptions.autoplay, "a player that touches every tile");
     CLI::Option* simChart =
         simCommand
@@ -300,7 +315,10 @@ int main(int argc, char** argv) {
     simCommand->add_option("--autoplay-tiles", simOptions.autoplayTiles, "the same player, touching only the first N tiles")
         ->check(CLI::NonNegativeNumber);
     simCommand->add_option("--seed", simOptions.seed, "seed of the random numbers");
-    simCommand->add_option("--seconds", simOptions.seconds, "game time after which the run ends (default 600)")->check(CLI::PositiveNumber);
+    simCommand
+        ->add_option("--seconds", simOptions.seconds,
+                     "game time after which a run without a result is given up (exit status 4; default 600)")
+        ->check(CLI::PositiveNumber);
     simCommand->add_option("--frame-time", simOptions.frameTime, "seconds per frame (default 1/60)")->check(CLI::Range(0.0001, 1.0));
 
     try {

@@ -1,5 +1,7 @@
 #include "app/sim/BoardSim.h"
 
+#include <sstream>
+
 #include "app/sim/AutoPlayer.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
@@ -23,6 +25,21 @@ SimReport reportOf(const SingleTileGenerator& g, int frames) {
 }
 
 }  // namespace
+
+std::optional<std::string> BoardSim::unfinished(const SimReport& report, const SimOptions& options) {
+    if (report.completed || report.failed) return std::nullopt;
+    return neverEnded(options.seconds);
+}
+
+std::string BoardSim::neverEnded(double seconds) {
+    return "the run never ended: after " + secondsText(seconds) + " s it had no result (the song neither completed nor failed)";
+}
+
+std::string BoardSim::secondsText(double seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
 
 SimReport BoardSim::run(const SimOptions& options) {
     engine::Engine& engine = engine::Engine::current();

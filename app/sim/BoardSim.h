@@ -3,6 +3,7 @@
 // engine behind `quartet sim`.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "game/board/RunReport.h"
 
@@ -24,6 +25,12 @@ class BoardSim {
 public:
     /// Plays the standalone board in the current engine (its scenes not yet registered).
     static SimReport run(const SimOptions& options);
+    /// Why a run that neither completed nor failed never ended; none for a run that did.
+    static std::optional<std::string> unfinished(const SimReport& report, const SimOptions& options);
+    /// The words for a run given up after that many seconds without a result.
+    static std::string neverEnded(double seconds);
+    /// Seconds as the options give them ("600", "2.5").
+    static std::string secondsText(double seconds);
 };
 
 }  // namespace quartet

@@ -2,16 +2,21 @@
 
 #include <charconv>
 #include <string>
+#include <thread>
 
 #include "app/sim/ScreenPoints.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Text.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/Loading.h"
+#include "game/menu/MessagePanel.h"
 #include "game/scenes/ResultPanelLayout.h"
+#include "game/scenes/ToastLayout.h"
 
 namespace quartet {
 
@@ -32,6 +37,15 @@ int numberIn(const engine::GameObject* o) {
 
 engine::GameObject* resultPanel() { return GFWUIManager::instance ? GFWUIManager::instance->GameOverPanel.get() : nullptr; }
 
+// The words of the menu's notice while it shows; none otherwise.
+std::optional<std::string> noticeShown() {
+    const Loading* loading = Loading::instance;
+    if (!loading || !shown(loading->popup)) return std::nullopt;
+    const engine::GameObject* label = descendant(loading->popup.get(), ToastLayout::TEXT.path);
+    const auto* text = label ? label->getComponent<engine::Text>() : nullptr;
+    return text ? text->text : std::string();
+}
+
 }  // namespace
 
 GameSim::GameSim(headless::HeadlessDriver& driver, GameSimOptions options)
@@ -41,17 +55,40 @@ GameSim::GameSim(headless::HeadlessDriver& driver, GameSimOptions options)
 bool GameSim::finished() const { return shown(descendant(resultPanel(), ResultPanelLayout::BUTTONS.path)); }
 
 bool GameSim::step() {
-    if (finished() || driver_.engine().time().unscaledTime() - startTime_ >= options_.seconds) return false;
+    if (finished() || !refusal_.empty() || driver_.engine().time().unscaledTime() - startTime_ >= options_.seconds) return false;
     act();
-    if (!driver_.step()) return false;
+    if (!driver_.step()) {
+        quit_ = true;
+        return false;
+    }
     ++frames_;
+    // Or the song's music would take game time the player never waits.
+    if (options_.paceForNetwork && driver_.engine().http().inFlight() > 0) std::this_thread::sleep_for(NETWORK_PAUSE);
     return true;
 }
 
-GameSimReport GameSim::run(headless::HeadlessDriver& driver, const GameSimOptions& options) {
+GameSimReport GameSim::run(headless::HeadlessDriver& driver, const GameSimOptions& options) { return play(driver, options).report; }
+
+GameSimRun GameSim::play(headless::HeadlessDriver& driver, const GameSimOptions& options) {
     GameSim sim(driver, options);
     while (sim.step()) {}
-    return sim.report();
+    return {sim.report(), sim.unplayed()};
+}
+
+std::optional<std::string> GameSim::unplayed() const {
+    if (!options_.play || finished()) return std::nullopt;
+    if (quit_) return "the game quit before the run reached its result";
+    const std::string song = "song " + std::to_string(options_.song);
+    switch (stage_) {
+        case Stage::WaitingForList:
+            return "the run never started: within " + BoardSim::secondsText(options_.seconds) + " s the list never showed the row of " +
+                   song + " free to press";
+        case Stage::WaitingForBoard:
+            if (!refusal_.empty()) return "the run never started: " + refusal_;
+            return "the run never started: the board did not load after the press on the row of " + song;
+        case Stage::Playing: break;
+    }
+    return BoardSim::neverEnded(options_.seconds);
 }
 
 void GameSim::act() {
@@ -60,7 +97,8 @@ void GameSim::act() {
             if (options_.play && pressPlay()) stage_ = Stage::WaitingForBoard;
             break;
         case Stage::WaitingForBoard:
-            if (player_.releaseStartTile()) stage_ = Stage::Playing;
+            readAnswerToPress();
+            if (refusal_.empty() && player_.releaseStartTile()) stage_ = Stage::Playing;
             break;
         case Stage::Playing:
             takeBoardValues();
@@ -70,12 +108,21 @@ void GameSim::act() {
     }
 }
 
-// The play area of the chosen row, once the home panel shows the list.
+// The play area of the chosen row, once the home panel shows the list and no notice stands: so a
+// notice after the press is the game's answer to it. A press waits while anything lies over the row.
 bool GameSim::pressPlay() {
+    if (noticeShown()) return false;
     const auto point = screenPoints::rowPlay(options_.song);
     if (!point) return false;
     driver_.tap(MENU_FINGER, *point);
     return true;
+}
+
+// A notice or a message that comes up instead of the board says why the song cannot be played.
+void GameSim::readAnswerToPress() {
+    if (const auto notice = noticeShown()) refusal_ = *notice;
+    const MessagePanel* message = MessagePanel::instance;
+    if (message && shown(message->panel) && message->messageText) refusal_ = message->messageText->text;
 }
 
 void GameSim::takeBoardValues() {

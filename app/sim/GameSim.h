@@ -1,10 +1,13 @@
 #pragma once
 // Plays the whole game headless as a player would, through touches only: waits for the song
-// list, presses a row's play area, lifts the finger from the start tile, lets the autoplay player
-// take the tiles, declines the revive offer once its decline button shows, and stops when the
-// result panel shows its buttons. The engine behind `quartet sim --chart`, and the script of
-// headless pictures of the menu and a run.
+// list, waits out any notice and anything over the row, presses the row's play area, lifts the
+// finger from the start tile, lets the autoplay player take the tiles, declines the revive offer
+// once its decline button shows, and stops when the result panel shows its buttons. A notice
+// that answers the press (the song cannot be played) ends the attempt. The engine behind
+// `quartet sim --chart`, and the script of headless pictures of the menu and a run.
+#include <chrono>
 #include <optional>
+#include <string>
 #include <tuple>
 
 #include "app/sim/AutoPlayer.h"
@@ -21,6 +24,7 @@ struct GameSimOptions {
     bool autoplay = true;              // touch the tiles
     std::optional<int> autoplayTiles;  // touch only the first N tiles
     double seconds = 900;              // game time after which the run is given up
+    bool paceForNetwork = false;       // each frame while a download is under way gives the network a moment
 };
 
 /// The board's values when the run ended, the wallet's balance, and what the result screen shows at its end.
@@ -34,8 +38,17 @@ struct GameSimReport : GameRunReport {
     }
 };
 
+/// A run of the whole game: what it came to, and why the run asked for never started or never ended.
+struct GameSimRun {
+    GameSimReport report;
+    std::optional<std::string> unplayed;  // none when the run reached its result
+};
+
 class GameSim {
 public:
+    /// Frames run far faster than the network answers: the moment a frame gives it while it is awaited.
+    static constexpr auto NETWORK_PAUSE = std::chrono::milliseconds(1);
+
     /// Plays the menu scene the driver has loaded.
     GameSim(headless::HeadlessDriver& driver, GameSimOptions options);
 
@@ -45,14 +58,19 @@ public:
     bool finished() const;
     /// What the run came to so far.
     GameSimReport report() const;
+    /// Why the run asked for never started or never ended; none once it reached its result, or when none was asked for.
+    std::optional<std::string> unplayed() const;
     /// Plays until finished or given up.
     static GameSimReport run(headless::HeadlessDriver& driver, const GameSimOptions& options);
+    /// Plays until finished or given up, and says why when the run never started or never ended.
+    static GameSimRun play(headless::HeadlessDriver& driver, const GameSimOptions& options);
 
 private:
     enum class Stage { WaitingForList, WaitingForBoard, Playing };
 
     void act();
     bool pressPlay();
+    void readAnswerToPress();
     void takeBoardValues();
     void declineWhenOffered();
 
@@ -62,6 +80,8 @@ private:
     Stage stage_ = Stage::WaitingForList;
     double startTime_ = 0;
     bool declined_ = false;
+    bool quit_ = false;
+    std::string refusal_;  // the notice that answered the press on the row
     RunReport board_;
     int frames_ = 0;
 };

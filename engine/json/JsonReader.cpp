@@ -262,7 +262,8 @@ const char* utf16Order(std::string_view text) {
     return nullptr;
 }
 
-Result<void> parseRoot(std::string_view text, void* record, const RecordReader& reader) {
+// The text's root object, parsed; the element lives until the thread's next parse.
+Result<simdjson::dom::element> parseObject(std::string_view text) {
     if (text.starts_with(UTF8_BYTE_ORDER_MARK)) text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
     if (const char* order = utf16Order(text))
         return Error{std::string("not JSON: the text is UTF-16 (") + order + "); it must be saved as UTF-8"};
@@ -270,14 +271,31 @@ Result<void> parseRoot(std::string_view text, void* record, const RecordReader& 
     simdjson::dom::element root;
     simdjson::error_code code = parser.parse(padded(text), text.size(), false).get(root);
     if (code != simdjson::SUCCESS) return Error{parseProblem(code, text)};
-    JsonReadState state;
-    JsonValue value{root};
     if (root.type() != element_type::OBJECT) {
-        wrongType(value, "an object", state);
+        JsonReadState state;
+        wrongType(JsonValue{root}, "an object", state);
         return state.error();
     }
-    if (!readRecord(value, record, reader, state)) return state.error();
+    return root;
+}
+
+Result<void> parseRoot(std::string_view text, void* record, const RecordReader& reader) {
+    const Result<simdjson::dom::element> root = parseObject(text);
+    if (!root) return root.error();
+    JsonReadState state;
+    if (!readRecord(JsonValue{*root}, record, reader, state)) return state.error();
     return {};
+}
+
+Result<std::vector<std::string>> parseKeys(std::string_view text) {
+    const Result<simdjson::dom::element> root = parseObject(text);
+    if (!root) return root.error();
+    simdjson::dom::object object;
+    if (root->get_object().get(object) != simdjson::SUCCESS) return Error{"the root: expected an object"};
+    std::vector<std::string> keys;
+    for (auto [key, value] : object)
+        if (!value.is_null()) keys.emplace_back(key);
+    return keys;
 }
 
 }  // namespace
@@ -291,3 +309,15 @@ Result<void> readRoot(std::string_view text, void* record, const RecordReader& r
 }
 
 }  // namespace quartet::engine::detail
+
+namespace quartet::engine {
+
+Result<std::vector<std::string>> readKeys(std::string_view text) {
+    try {
+        return detail::parseKeys(text);
+    } catch (const std::bad_alloc&) {
+        return Error{"not enough memory to read the text (" + std::to_string(text.size()) + " bytes)"};
+    }
+}
+
+}  // namespace quartet::engine

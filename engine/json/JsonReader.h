@@ -129,4 +129,7 @@ Result<T> readJson(std::string_view text) {
     return record;
 }
 
+/// The keys of a JSON object's text whose values are not null, in text order; the error says what the text is if not an object.
+Result<std::vector<std::string>> readKeys(std::string_view text);
+
 }  // namespace quartet::engine

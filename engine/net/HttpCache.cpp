@@ -61,7 +61,7 @@ Task<HttpCache::Answer> HttpCache::fetch(std::string url, HttpOptions options) {
     Answer answer;
     Task<HttpResult> request = client_.get(url, options);
     answer.network = co_await request;
-    if (answer.network.outcome == HttpOutcome::NotModified || (tag && answer.network.outcome == HttpOutcome::ConnectionError)) {
+    if (answer.network.outcome == HttpOutcome::NotModified || (tag && !answer.network.ok())) {
         const Origin origin = answer.network.outcome == HttpOutcome::NotModified ? Origin::NotModified : Origin::Kept;
         if (std::optional<Entry> entry = read(key)) {
             answer.origin = origin;
@@ -82,6 +82,17 @@ Task<HttpCache::Answer> HttpCache::fetch(std::string url, HttpOptions options) {
         answer.etag = answer.network.etag;
     }
     co_return answer;
+}
+
+HttpCache::Answer HttpCache::heldInstead(const std::string& url, Answer fresh) const {
+    Answer held;
+    held.network = std::move(fresh.network);
+    std::optional<Entry> entry = settings_.folder.empty() ? std::nullopt : read(keyOf(url));
+    if (!entry) return held;
+    held.origin = Origin::Kept;
+    held.body = std::move(entry->body);
+    held.etag = std::move(entry->etag);
+    return held;
 }
 
 void HttpCache::keep(const std::string& url, const Answer& answer) {

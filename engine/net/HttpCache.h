@@ -1,8 +1,10 @@
 #pragma once
 // A folder of downloaded answers in front of the HTTP client. A fetch of an address the cache
 // holds is a conditional request (If-None-Match with the held entity tag); "not modified" is
-// served from the folder, and so is an address the network cannot reach. The caller keeps an
-// answer only once it has decoded it (keep) and drops an entry that no longer decodes (forget).
+// served from the folder, and so is every answer that is not a 2xx one (no connection, an HTTP
+// error status, a refused request). The caller keeps an answer only once it has decoded it
+// (keep), takes the held entry in place of a fresh body it cannot decode (heldInstead), and
+// drops only an entry that itself no longer decodes (forget).
 // Entries are keyed by the address with its "auth=" value redacted, so no secret reaches a file;
 // each is one file written whole, and the least recently used go when the folder outgrows its limit.
 // The cache must outlive the fetches it has started.
@@ -38,7 +40,7 @@ public:
         None,         // no body: the network's answer says why
         Network,      // a fresh 2xx answer
         NotModified,  // the held entry, confirmed by a "not modified" answer
-        Kept,         // the held entry, because the network could not be reached
+        Kept,         // the held entry, because the network gave no usable answer
     };
 
     /// A fetch's body, where it came from, and the network's own answer.
@@ -61,8 +63,10 @@ public:
     /// A cache of the settings' folder over the client; failures to read or write it go to the log.
     HttpCache(HttpClient& client, Log& log, HttpCacheSettings settings);
 
-    /// A GET of the address, conditional when an entry is held, served from the entry when not modified or unreachable.
+    /// A GET of the address, conditional when an entry is held, served from the entry unless a 2xx answer came.
     Task<Answer> fetch(std::string url, HttpOptions options);
+    /// The held entry (origin Kept) in place of a fresh answer whose body the caller cannot use; no body when none is held.
+    Answer heldInstead(const std::string& url, Answer fresh) const;
     /// Keeps a fresh answer's body and tag under the address (and marks a held one as just used).
     void keep(const std::string& url, const Answer& answer);
     /// Drops the entry of the address, if one is held.

@@ -1,8 +1,10 @@
 #pragma once
 // The remote settings document of the ads layer, fetched at launch and copied over part of APIData.
 #include <string>
+#include <string_view>
 #include <tuple>
 
+#include "engine/core/Result.h"
 #include "engine/json/JsonRecord.h"
 
 namespace quartet {
@@ -34,6 +36,10 @@ struct ServerData {
                           engine::field("TestingTime", &ServerData::TestingTime)};
     }
     friend bool operator==(const ServerData&, const ServerData&) = default;
+
+    /// Reads a settings document: a JSON object holding at least one of the keys above, each of its type
+    /// (an error object such as a refusal holds none, and is no document).
+    static engine::Result<ServerData> Parse(std::string_view text);
 };
 
 }  // namespace quartet

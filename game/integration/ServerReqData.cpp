@@ -6,7 +6,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/json/JsonReader.h"
 #include "engine/net/HttpClient.h"
 #include "game/integration/Integration.h"
 
@@ -35,7 +34,7 @@ engine::Routine ServerReqData::Fetch() {
     // The client has logged every outcome that is not a 2xx answer, with the address and the status.
     if (!answer.ok()) co_return;
     engine::log("json");
-    engine::Result<ServerData> document = engine::readJson<ServerData>(answer.text());
+    engine::Result<ServerData> document = ServerData::Parse(answer.text());
     if (!document) {
         engine::logWarning("remote settings: the answer is not a settings document: " + document.error().message +
                            "; the settings are unchanged");

@@ -1,9 +1,10 @@
 #pragma once
 // Fetches the ads layer's remote settings once per launch, copies them over part of the shared
 // APIData and then starts the milestone reporting. Only a 2xx answer whose body reads as a
-// settings document is applied: a failed connection, an HTTP error status (whose body may well
-// be JSON, such as a refusal) or a body that is not a settings document changes nothing and
-// starts nothing, so an error answer is never taken for settings of zeros and empty texts.
+// settings document (an object holding at least one of its keys, each of its type) is applied: a
+// failed connection, an HTTP error status, or a body that is not a settings document (a refusal
+// object sent with 200, an array, a key of the wrong type, no JSON) changes nothing and starts
+// nothing, so an error answer is never taken for settings of zeros and empty texts.
 // The first fetcher lives across scene loads; one created by a later scene destroys itself.
 #include <memory>
 #include <string>

@@ -36,8 +36,7 @@ void ExitHandler::handleBack() {
         setShown(ui->ShopPanel, false);
     } else if (ui && shown(ui->GameOverPanel)) {
         if (!ui->adCompleted) return;
-        setShown(ui->GameOverPanel, false);
-        setShown(ui->HomePanel, true);
+        ui->CloseResult();
     } else {
         setShown(exitPanel, true);
     }

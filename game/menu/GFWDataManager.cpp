@@ -7,6 +7,7 @@
 #include "engine/net/HttpClient.h"
 #include "game/board/GFW_Variables.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
 
 namespace quartet {
@@ -17,7 +18,8 @@ constexpr const char* NO_DATABASE = "No song database is set up";
 constexpr const char* NOT_A_CATALOGUE = "The song database sent something that is not a song catalogue";
 constexpr const char* LOADING_SONGS = "Loading songs ";
 constexpr const char* LOADING_MUSIC = "Loading music ";
-constexpr const char* PLAYING_OFFLINE = ": playing offline with the songs kept on this device";
+constexpr const char* PLAYING_OFFLINE = ": playing offline with the songs kept on this device";  // no answer came
+constexpr const char* PLAYING_KEPT = ": playing with the songs kept on this device";             // an answer came, but not a catalogue
 
 template <class T>
 const T* at(const std::vector<T>& list, int index) {
@@ -25,13 +27,13 @@ const T* at(const std::vector<T>& list, int index) {
     return &list[static_cast<std::size_t>(index)];
 }
 
-// Why an answer carries no catalogue, in the player's words; none for an answer with a body.
-std::optional<std::string> whyNoAnswer(const engine::HttpResult& answer) {
+// Why an answer gave no catalogue, in the player's words; a 2xx answer gave one that did not read.
+std::string whyNoCatalogue(const engine::HttpResult& answer) {
     using engine::HttpFailure;
     const std::string status = std::to_string(answer.status);
     switch (answer.outcome) {
-        case engine::HttpOutcome::Success: return std::nullopt;
-        case engine::HttpOutcome::NotModified: return std::string(NOT_A_CATALOGUE);
+        case engine::HttpOutcome::Success:
+        case engine::HttpOutcome::NotModified: return NOT_A_CATALOGUE;
         case engine::HttpOutcome::HttpError:
             if (answer.status == 401 || answer.status == 403) return "The song database refused the request (" + status + ")";
             return "The song database answered with an error (" + status + ")";
@@ -156,34 +158,60 @@ engine::Task<GFWDataManager::Fetched<LEServerData>> GFWDataManager::fetchCatalog
 }
 
 // Only a body that reads as a catalogue replaces the one held, fresh or kept; anything else leaves
-// it as it was. The kept one, when the database cannot be reached, comes with a word that says so.
+// it as it was. The kept one, standing in for an answer that could not be used, comes with a
+// notice that says why and leaves the list usable.
 std::optional<std::string> GFWDataManager::readCatalogue(Fetched<LEServerData> fetched) {
     const engine::HttpCache::Answer& answer = fetched.answer;
-    if (!fetched.value) return answer.hasBody() ? std::string(NOT_A_CATALOGUE) : whyNoAnswer(answer.network);
+    if (!fetched.value) return whyNoCatalogue(answer.network);
     serverData = std::move(*fetched.value);
     fillLanguageTables();
     catalogueOrigin = originName(answer.origin);
-    if (answer.origin == engine::HttpCache::Origin::Kept && MessagePanel::instance)
-        MessagePanel::instance->Show(whyNoAnswer(answer.network).value_or(std::string()) + PLAYING_OFFLINE);
+    if (answer.origin == engine::HttpCache::Origin::Kept) tellKept(answer.network);
     return std::nullopt;
 }
 
-// A held entry that no longer decodes is dropped and fetched whole; only what decodes is kept.
+void GFWDataManager::tellKept(const engine::HttpResult& network) const {
+    const bool answered = network.outcome != engine::HttpOutcome::ConnectionError;
+    const std::string notice = whyNoCatalogue(network) + (answered ? PLAYING_KEPT : PLAYING_OFFLINE);
+    engine::logWarning(notice);
+    if (Loading::instance) Loading::instance->Notify(notice);
+}
+
+// Only a body that decodes is kept. A fresh body that does not decode (a login page, a spoilt
+// file) leaves the held entry as it is, and the held one stands in for it; only a held entry that
+// itself no longer decodes is dropped, and fetched whole when the server had confirmed it. A fetch
+// that gives no value gives no body either: the network's answer says why.
 template <class T, class Decode>
 engine::Task<GFWDataManager::Fetched<T>> GFWDataManager::fetchDecoded(std::shared_ptr<engine::HttpCache> cache, std::string url,
                                                                       engine::HttpOptions options, Decode decode) {
+    using Origin = engine::HttpCache::Origin;
     Fetched<T> fetched;
+    const auto take = [&](engine::HttpCache::Answer answer) {
+        fetched.answer = std::move(answer);
+        fetched.value = fetched.answer.hasBody() ? decode(fetched.answer) : std::nullopt;
+    };
+    const std::string name = engine::HttpCache::keyOf(url);
     engine::Task<engine::HttpCache::Answer> first = cache->fetch(url, options);
-    fetched.answer = co_await first;
-    if (fetched.answer.hasBody()) fetched.value = decode(fetched.answer);
-    if (!fetched.value && fetched.answer.hasBody() && fetched.answer.origin != engine::HttpCache::Origin::Network) {
-        cache->forget(url);
-        engine::Task<engine::HttpCache::Answer> again = cache->fetch(url, options);
-        fetched.answer = co_await again;
-        if (fetched.answer.hasBody()) fetched.value = decode(fetched.answer);
+    take(co_await first);
+    if (!fetched.value && fetched.answer.origin == Origin::Network) {
+        take(cache->heldInstead(url, std::move(fetched.answer)));
+        if (fetched.value) engine::logWarning(name + ": the answer does not decode, so the copy kept on this device stands in");
     }
-    if (fetched.value) cache->keep(url, fetched.answer);
-    else if (fetched.answer.hasBody()) cache->forget(url);
+    if (!fetched.value && fetched.answer.hasBody()) {
+        const bool confirmed = fetched.answer.origin == Origin::NotModified;
+        engine::logWarning(name + ": the copy kept on this device does not decode, so it is dropped");
+        cache->forget(url);
+        if (confirmed) {
+            engine::Task<engine::HttpCache::Answer> again = cache->fetch(url, options);
+            take(co_await again);
+        }
+    }
+    if (fetched.value) {
+        cache->keep(url, fetched.answer);
+    } else {
+        fetched.answer.origin = Origin::None;
+        fetched.answer.body.clear();
+    }
     co_return fetched;
 }
 
@@ -303,7 +331,7 @@ engine::Task<engine::AudioClipPtr> GFWDataManager::LoadSong(int index) {
 void GFWDataManager::tellNotHeld(const std::string& song) const {
     const std::string message = "The music of " + song + " is not on this device, and there is no connection to the song database";
     engine::logWarning(message);
-    if (MessagePanel::instance) MessagePanel::instance->Show(message);
+    if (Loading::instance) Loading::instance->Notify(message);
 }
 
 engine::AudioClipPtr GFWDataManager::GetAudioClip() const {

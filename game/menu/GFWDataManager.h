@@ -5,7 +5,8 @@
 // language one after the other, and a song's audio when it is previewed or played. Each kind of
 // download goes through one fetch function, where a cache stands in front of it: the last
 // catalogue read is kept in the data folder, icons and audio in a cache folder, each asked for
-// again conditionally, so the game also starts without a network from what it kept.
+// again conditionally. What was kept serves whenever no usable answer comes (no network, an HTTP
+// error status, a body that does not decode), and no answer ever destroys it.
 #include <array>
 #include <memory>
 #include <optional>
@@ -37,7 +38,7 @@ public:
     static constexpr const char* CATALOGUE_PATH = "/.json?auth=";
     static constexpr const char* FROM_NETWORK = "network";       // catalogueOrigin of a downloaded catalogue
     static constexpr const char* NOT_MODIFIED = "notModified";   // catalogueOrigin of the kept one, confirmed current
-    static constexpr const char* KEPT = "kept";                  // catalogueOrigin of the kept one, the database unreachable
+    static constexpr const char* KEPT = "kept";                  // catalogueOrigin of the kept one, standing in for an unusable answer
 
     std::optional<LEServerData> serverData;                             // the last catalogue downloaded
     std::vector<std::shared_ptr<const engine::Sprite>> songIconSprite;  // icon by listing index
@@ -97,6 +98,7 @@ private:
     static engine::Task<Fetched<engine::AudioClipPtr>> pollAudio(std::string url, engine::HttpOptions options);
 
     std::optional<std::string> readCatalogue(Fetched<LEServerData> fetched);
+    void tellKept(const engine::HttpResult& network) const;
     void tellNotHeld(const std::string& song) const;
     void fillLanguageTables();
     void appendListing(const GameData& record, std::shared_ptr<const engine::Texture> icon);

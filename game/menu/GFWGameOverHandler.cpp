@@ -1,6 +1,7 @@
 #include "game/menu/GFWGameOverHandler.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -29,6 +30,11 @@ constexpr float SCALE_UP_RATE = 2, SCALE_UP_SIZE = 3;
 constexpr double STAR_SOUND_DELAY = 0.2, STAR_STEP = 0.5;
 constexpr const char* CLEARED = "Cleared";
 constexpr const char* FAILED = "Failed";
+// Everything the sequences of one result show, hidden as the panel is built.
+constexpr std::array SHOWN_BY_A_RESULT{Panel::STAR_BADGES, Panel::STAR_BADGE[0], Panel::STAR_BADGE[1], Panel::STAR_BADGE[2],
+                                       Panel::NAME_PLATE,  Panel::SONG_NAME,     Panel::SCORE_HEADING, Panel::NEW_HIGH_SCORE,
+                                       Panel::SCORE_GROUP, Panel::BREAKDOWN,     Panel::BUTTONS,       Panel::GEM_BALANCE,
+                                       Panel::GEM_AWARD};
 
 // One character of UTF-8 text: a lead byte with its continuation bytes.
 std::size_t characterLength(const std::string& s, std::size_t at) {
@@ -44,6 +50,13 @@ int balance() { return CurrencyManager::instance ? CurrencyManager::instance->in
 }  // namespace
 
 void GFWGameOverHandler::awake() { bindInstance(instance); }
+
+void GFWGameOverHandler::ResetPanel() {
+    stopAllRoutines();
+    for (const LayoutElement& element : SHOWN_BY_A_RESULT) show(element, false);
+    setText(Panel::SONG_NAME, "");
+    setText(Panel::SCORE, "");
+}
 
 void GFWGameOverHandler::show(const LayoutElement& element, bool active) const {
     engine::setShown(engine::descendant(&gameObject(), element.path), active);

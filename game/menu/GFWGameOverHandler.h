@@ -37,6 +37,9 @@ public:
 
     void awake() override;
 
+    /// Takes back what an earlier result showed (badges, name, score, breakdown, buttons, gem groups)
+    /// and stops its steps, so the next result shows only its own run.
+    void ResetPanel();
     /// Starts the breakdown, the advertisement wait and the gem balance side by side.
     void HandleSequence(bool completed);
     /// The star badge, then the score.

@@ -273,12 +273,13 @@ void GFWUIManager::OnGameOver(bool gameCompleted, int score, int starCount, int 
     engine::log("Gamw overr");
     fillResult(perfectScore, greatscore, goodscore, gems);
     if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) {
+        handler->ResetPanel();
         handler->score = score;
         handler->starCount = starCount;
         handler->gemsToEarn = gems;
     }
     if (gameCompleted) {
-        startRoutine(transition(true));
+        celebration_ = startRoutine(transition(true));
         return;
     }
     showResultFailed();
@@ -298,7 +299,8 @@ void GFWUIManager::fillResult(int perfectScore, int greatscore, int goodscore, i
     setText(resultElement(ResultPanelLayout::PERFECT_ROW), breakdown(perfectScore, GFW_Variables::POINTS_PER_PERFECT));
     setText(resultElement(ResultPanelLayout::GREAT_ROW), breakdown(greatscore, GFW_Variables::POINTS_PER_GREAT));
     setText(resultElement(ResultPanelLayout::GOOD_ROW), breakdown(goodscore, GFW_Variables::POINTS_PER_GOOD));
-    if (gems != 0) setText(resultElement(ResultPanelLayout::GEM_AWARD_TEXT), std::to_string(gems));
+    // Always this run's reward: a song that pays nothing must not show the last song's.
+    setText(resultElement(ResultPanelLayout::GEM_AWARD_TEXT), std::to_string(gems));
 }
 
 void GFWUIManager::showResultFailed() {
@@ -358,6 +360,19 @@ engine::Routine GFWUIManager::transition(bool gameComplete) {
     co_await engine::wait(0.83);
 
     setShown(songCompletedPanel, false);
+}
+
+void GFWUIManager::CloseResult() {
+    endCelebration();
+    setShown(GameOverPanel, false);
+    setShown(HomePanel, true);
+}
+
+void GFWUIManager::endCelebration() {
+    stopRoutine(celebration_);
+    setShown(songCompletedPanel, false);
+    setShown(confetti, false);
+    if (transitionFx) transitionFx->stop();
 }
 
 void GFWUIManager::Replay() {

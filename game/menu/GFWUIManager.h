@@ -94,6 +94,8 @@ public:
     engine::Task<> PlaySong(int index);
     engine::Task<> Play(int editorIndex);
     void Replay();
+    /// The result panel's close button and the back key: back to the list, and the celebration ends.
+    void CloseResult();
     void GameToHome();
     void OnGameOver(bool gameCompleted, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems);
     std::string GetCurrentsongName() const;
@@ -142,6 +144,7 @@ private:
 
     engine::Routine DisableSplash();
     engine::Routine transition(bool gameComplete);
+    void endCelebration();
     engine::Routine RotateGameOver();
     engine::Routine CountDownReview();
     engine::Routine PopUpDelay();
@@ -180,6 +183,7 @@ private:
     void playSound(const engine::AudioClipPtr& clip) const;
     bool production() const;
 
+    engine::RoutineHandle celebration_;  // the song-completed celebration while it runs
     // Built-in media are read once; later builds reuse them.
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> icons_;
     std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;

@@ -28,14 +28,25 @@ void Loading::Tell(const std::string& text) {
 
 void Loading::Pop(int, const std::string& text) {
     if (!popup) return;
+    showToast(text);
+    startRoutine(hideToast(TOAST_SECONDS));
+}
+
+void Loading::Notify(const std::string& text) {
+    if (!popup) return;
+    stopRoutine(notice_);
+    showToast(text);
+    notice_ = startRoutine(hideToast(NOTICE_SECONDS));
+}
+
+void Loading::showToast(const std::string& text) {
     popup->setActive(true);
     if (engine::GameObject* label = engine::descendant(popup.get(), ToastLayout::TEXT.path))
         if (auto* t = label->getComponent<engine::Text>()) t->text = text;
-    startRoutine(hideToast());
 }
 
-engine::Routine Loading::hideToast() {
-    co_await engine::wait(TOAST_SECONDS);
+engine::Routine Loading::hideToast(double seconds) {
+    co_await engine::wait(seconds);
     if (popup) popup->setActive(false);
 }
 

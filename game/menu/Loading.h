@@ -1,6 +1,7 @@
 #pragma once
 // The menu's loading overlay, shown while any wait is under way (a count of waits), and a toast
-// that shows a text for one second.
+// that shows a text for one second, or a notice for as long as a sentence takes to read. The
+// toast takes no presses, so the list under it stays usable.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -25,9 +26,16 @@ public:
     void Tell(const std::string& text);
     /// Shows a text in the toast for one second.
     void Pop(int load, const std::string& text);
+    /// Shows a sentence in the toast for NOTICE_SECONDS, in place of an earlier notice.
+    void Notify(const std::string& text);
+
+    static constexpr double NOTICE_SECONDS = 5;
 
 private:
-    engine::Routine hideToast();
+    void showToast(const std::string& text);
+    engine::Routine hideToast(double seconds);
+
+    engine::RoutineHandle notice_;  // the routine that hides the notice shown last
 
     std::string idleText_;  // the scene's words, said again once the overlay goes
 };

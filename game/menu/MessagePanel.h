@@ -1,7 +1,7 @@
 #pragma once
-// The menu's message panel: says in plain words why the songs could not be brought in (or that
-// the game plays offline from what it kept), with a Retry button that asks the data manager for
-// the catalogue again and a Close button that leaves the list as it is.
+// The menu's message panel: says in plain words why the songs could not be brought in, with a
+// Retry button that asks the data manager for the catalogue again and a Close button that leaves
+// the menu as it is. That the game plays from what it kept is a notice (Loading), not this panel.
 #include <string>
 
 #include "engine/core/Component.h"

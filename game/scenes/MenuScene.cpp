@@ -72,12 +72,17 @@ const Color HEART{1, 0.36f, 0.52f, 1};
 const Color LOCK{0, 0, 0, 0};
 const Color CLEAR{0, 0, 0, 0};
 const Color WARN{1, 0.42f, 0.35f, 1};
+const Color TOAST_GROUND{0.15f, 0.17f, 0.3f, 0.96f};
 
 const Vec2 CANVAS_REFERENCE{1080, 1920};
 constexpr float ROW_WIDTH = 1000;
 constexpr float LIST_TOP = 430;  // below the header and the tabs
 constexpr float LIST_BOTTOM = 40;
 constexpr float SPINNER_SPEED = 240;
+constexpr float TOAST_Y = 135;  // its centre above the bottom of the screen
+const Vec2 TOAST_SIZE{1000, 190};
+constexpr float TOAST_PADDING = 24;
+constexpr int TOAST_TEXT_SIZE = 36;
 constexpr float RESULT_ENTER_SECONDS = 0.45f;
 constexpr float CELEBRATION_LEAVE_SECONDS = 0.8f;
 constexpr float CELEBRATION_LEAVE_RISE = 900;
@@ -88,7 +93,7 @@ constexpr int DEFAULT_CLIP_BEATS = 8;
 
 constexpr const char* TITLE = "quartet";
 constexpr const char* TAGLINE = "four lanes, one song";
-// Over a failure and over the word that the game plays offline alike.
+// Over a failure to bring the songs in.
 constexpr const char* MESSAGE_TITLE = "Song database";
 constexpr const char* FAVOURITES_HINT = "Tap the heart of an unlocked song to keep it here";
 constexpr const char* INFO_TEXT =
@@ -405,11 +410,7 @@ void addResult(Menu& m, Transform& canvas) {
     animator.states = {{"enter", {}, engine::AnimationCurve::easeInOut(0, -CANVAS_REFERENCE.y, RESULT_ENTER_SECONDS, 0), {}}};
     bind(buttonAt(panel, ResultPanelLayout::REPLAY), m.ui, &GFWUIManager::Replay);
     // Closing the result goes back to the list, as the back key does.
-    scenes::onClick(buttonAt(panel, ResultPanelLayout::CLOSE), [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
-        if (!ui) return;
-        if (ui->GameOverPanel) ui->GameOverPanel->setActive(false);
-        if (ui->HomePanel) ui->HomePanel->setActive(true);
-    });
+    bind(buttonAt(panel, ResultPanelLayout::CLOSE), m.ui, &GFWUIManager::CloseResult);
     handler.goClip = engine::ToneGenerator::tick();
     handler.socreTic = engine::ToneGenerator::tick();
     handler.tickEnd = engine::ToneGenerator::click();
@@ -426,9 +427,11 @@ void addLoading(Menu& m, Transform& canvas) {
     spinner.gameObject().addComponent<LoadingCircle>().speed = -SPINNER_SPEED;
     m.loading->loadingText =
         scenes::text("Loading Text", overlay.transform(), at({0.5f, 0.5f}, {0, -150}, {800, 70}), "Loading", 44, DIM_TEXT);
-    GameObject& toast = hidden(
-        scenes::image("Toast", canvas, at({0.5f, 0}, {0, 260}, {640, 110}), art(Pictures::PILL), {0.15f, 0.17f, 0.3f, 0.96f}).gameObject());
-    scenes::text(ToastLayout::TEXT.name, toast.transform(), filling(), "", 44, TEXT);
+    // Wide enough for a notice of two lines; it takes no presses, so the rows under it stay usable.
+    engine::Image& toastImage = scenes::image("Toast", canvas, at({0.5f, 0}, {0, TOAST_Y}, TOAST_SIZE), art(Pictures::PILL), TOAST_GROUND);
+    toastImage.raycastTarget = false;
+    GameObject& toast = hidden(toastImage.gameObject());
+    scenes::text(ToastLayout::TEXT.name, toast.transform(), filling(TOAST_PADDING), "", TOAST_TEXT_SIZE, TEXT).raycastTarget = false;
     m.loading->loadingPanel = engine::ObjectRef(overlay);
     m.loading->popup = engine::ObjectRef(toast);
 }
@@ -507,6 +510,7 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     GameObject& ui = object("GFWUIManager");
     m.ui = &ui.addComponent<GFWUIManager>();
     m.ui->jsonFile = settings.catalogue;
+    m.ui->filepath = settings.localCatalogue;
     m.ui->fileLimits = settings.fileLimits;
     m.ui->songAudioSource = ui.addComponent<engine::AudioSource>();
     m.ui->songAudioSource->bus = engine::AudioBus::Music;

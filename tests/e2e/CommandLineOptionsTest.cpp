@@ -84,7 +84,8 @@ TEST(CommandLineOptions, HelpAndVersionGoToStandardOutputWithStatus0) {
     };
     const Case cases[] = {
         {"--help", std::regex("Usage:[^]*--config[^]*--data-dir[^]*Subcommands:[^]*play[^]*sim")},
-        {"sim --help", std::regex("Usage:[^]*--chart[^]*--seed[^]*--seconds[^]*--frame-time")},
+        {"sim --help", std::regex("Usage:[^]*--chart[^]*--seed[^]*--seconds[^]*--frame-time[^]*Exit status:[^]*2 bad input[^]*"
+                                  "3 --online: no song is listed[^]*4 the run asked for never started or never ended")},
         {"play --help", std::regex("Usage:[^]*--headless[^]*--screenshot[^]*--keys")},
         {"--version", std::regex("quartet [0-9]+\\.[0-9]+\\.[0-9]+\n")},
     };
@@ -101,21 +102,52 @@ TEST(CommandLineOptions, DataDirHoldsTheSavedGameAndTheLogInsteadOfTheDefaultFol
     const ScratchFolder scratch{"cli-data-dir"};
     const std::filesystem::path chosen = scratch / "chosen";
     const std::filesystem::path usual = scratch / "usual";
-    const SeparateOutcome run = runProgramApart("--data-dir " + chosen.string() + " sim --autoplay --seconds 1",
-                                                "QUARTET_DATA_DIR='" + usual.string() + "'");
+    const SeparateOutcome run = runProgramApart("--data-dir " + chosen.string() + " sim", "QUARTET_DATA_DIR='" + usual.string() + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_regular_file(chosen / "settings.db"));
     EXPECT_TRUE(std::filesystem::is_regular_file(chosen / "quartet.log"));
     EXPECT_FALSE(std::filesystem::exists(usual)) << "the usual data folder is left alone";
 }
 
-// The report of a `quartet sim` run of the random board (no --chart), read from standard output.
+constexpr int NOT_PLAYED = 4;  // the exit status of a run that never started or never ended
+
+// The report of a `quartet sim` run of the random board (no --chart) given up at its --seconds, read from standard output.
 SimReport simReport(const std::string& options) {
     const SeparateOutcome run = runProgramApart("sim --autoplay " + options);
-    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, NOT_PLAYED) << run.err;
     const auto report = engine::readJson<SimReport>(run.out);
     EXPECT_TRUE(report.ok()) << run.out;
     return report.ok() ? *report : SimReport{};
+}
+
+// A run given up at its time limit was not played: the report still comes, the status and the reason say so.
+TEST(CommandLineOptions, SimEndsWithStatus4AndSaysWhyWhenTheRunNeverReachedItsResult) {
+    const std::string chart = (CONTENT / "Chart" / "1001.json").string();
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* says;  // on standard error; empty: nothing of a run not played
+        bool completed, failed;
+    };
+    const Case cases[] = {
+        {"sim --autoplay --seconds 2", NOT_PLAYED, "quartet: error: the run never ended: after 2 s it had no result", false, false},
+        {"sim --autoplay --seconds 2.5 --chart " + chart, NOT_PLAYED, "quartet: error: the run never ended: after 2.5 s it had no result",
+         false, false},
+        {"sim --autoplay", 0, "", true, false},
+        {"sim", 0, "", false, true},
+        {"sim --autoplay-tiles 2 --chart " + chart, 0, "", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("quartet " + c.arguments);
+        const SeparateOutcome run = runProgramApart(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        if (*c.says) EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        else EXPECT_EQ(run.err.find("the run never"), std::string::npos) << run.err;
+        const auto report = engine::readJson<SimReport>(run.out.substr(0, run.out.find('\n')));
+        ASSERT_TRUE(report.ok()) << run.out;
+        EXPECT_EQ(report->completed, c.completed);
+        EXPECT_EQ(report->failed, c.failed);
+    }
 }
 
 TEST(CommandLineOptions, SimWithoutAChartPlaysTheRandomBoardForItsSecondsAtItsFrameTime) {

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/sim/GameSim.h"
 #include "app/sim/OnlineSim.h"
@@ -19,17 +21,21 @@
 #include "engine/json/JsonWriter.h"
 #include "engine/net/LoopbackServer.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/GFW_Variables.h"
 #include "game/board/Home.h"
 #include "game/board/SongData.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/LEServerData.h"
+#include "game/menu/Jsondata.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MessagePanelLayout.h"
+#include "game/scenes/ToastLayout.h"
 #include "support/GameWorld.h"
 #include "support/ServedSongDatabase.h"
 #include "support/Shell.h"
@@ -87,6 +93,17 @@ struct OnlineMode : quartet::testing::GameWorld {
     static bool loadingShown() { return Loading::instance && engine::shown(Loading::instance->loadingPanel); }
     static bool messageShown() { return MessagePanel::instance && engine::shown(MessagePanel::instance->panel); }
     static std::string message() { return MessagePanel::instance->messageText->text; }
+    static bool noticeShown() { return Loading::instance && engine::shown(Loading::instance->popup); }
+    static std::string notice() {
+        return engine::descendant(Loading::instance->popup.get(), ToastLayout::TEXT.path)->getComponent<engine::Text>()->text;
+    }
+    // A press on the notice goes through it to what lies below.
+    static bool noticeTakesNoPresses() {
+        engine::GameObject* toast = Loading::instance->popup.get();
+        const engine::GameObject* hit =
+            engine::EventSystem::current()->raycast(toast->getComponent<engine::RectTransform>()->screenRect().center);
+        return hit != toast && hit != engine::descendant(toast, ToastLayout::TEXT.path);
+    }
     static std::shared_ptr<const engine::Texture> iconOf(GameLaunch& g, int index) {
         const auto& image = g.row(index)->getComponent<GFWContentData>()->songImage;
         return image->sprite ? image->sprite->texture : nullptr;
@@ -240,7 +257,7 @@ TEST_F(OnlineMode, ThePreviewDownloadsOnEveryStartAndPlayUsesTheHeldAudio) {
     EXPECT_EQ(database().requestsFor("/media/1001/music.ogg"), 2u) << "the held audio is played without a download";
 }
 
-TEST_F(OnlineMode, ARestartWithTheServerStoppedListsTheKeptCatalogueAndPlaysACachedSong) {
+TEST_F(OnlineMode, ARestartWithTheServerStoppedListsTheKeptCatalogueUnderANoticeAndPlaysACachedSong) {
     database().serve();
     {
         GameLaunch& first = start();
@@ -248,33 +265,198 @@ TEST_F(OnlineMode, ARestartWithTheServerStoppedListsTheKeptCatalogueAndPlaysACac
         first.tap(engine::descendant(first.row(0), MenuRowLayout::PREVIEW.path));
         ASSERT_TRUE(runUntil(first, [&] { return first.ui().songAudioSource->isPlaying(); })) << "the first song's audio is downloaded";
     }
+    launch.reset();  // the server's stop waits for connections the game keeps alive
     database().stop();
     GameLaunch& g = start();
-    ASSERT_TRUE(runUntil(g, [&] { return messageShown() && g.rows().size() == ServedSongDatabase::ENGLISH_SONGS && !loadingShown(); }));
+    ASSERT_TRUE(runUntil(g, [&] { return noticeShown() && g.rows().size() == ServedSongDatabase::ENGLISH_SONGS && !loadingShown(); }));
     const GFWDataManager& data = *GFWDataManager::instance;
     EXPECT_EQ(data.catalogueOrigin, GFWDataManager::KEPT);
-    EXPECT_EQ(message(), "No connection to the song database: playing offline with the songs kept on this device");
+    EXPECT_EQ(notice(), "No connection to the song database: playing offline with the songs kept on this device");
+    EXPECT_FALSE(messageShown()) << "a notice, not a panel the player must close";
+    EXPECT_TRUE(noticeTakesNoPresses());
     for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(nameOf(g, i), ENGLISH_NAMES[i]);
         EXPECT_NE(iconOf(g, i), data.defaultTxt) << "the kept icon";
     }
-    g.waitForHome();
-    engine::GameObject* close = engine::descendant(MessagePanel::instance->panel.get(), MessagePanelLayout::CLOSE.path);
-    g.tap(close);
-    EXPECT_FALSE(messageShown());
 
+    g.waitForHome();
     g.tap(engine::descendant(g.row(1), MenuRowLayout::PLAY_AREA.path));
-    ASSERT_TRUE(runUntil(g, [] { return messageShown(); })) << "a song whose music was never downloaded says so";
-    EXPECT_EQ(message(), "The music of Ode to Joy is not on this device, and there is no connection to the song database");
+    ASSERT_TRUE(runUntil(g, [] { return noticeShown() && notice().starts_with("The music"); }))
+        << "the list is usable under the notice, and a song whose music was never downloaded says so";
+    EXPECT_EQ(notice(), "The music of Ode to Joy is not on this device, and there is no connection to the song database");
     EXPECT_EQ(Home::instance, nullptr) << "the song is not played with the default clip";
+    EXPECT_FALSE(messageShown());
     EXPECT_FALSE(loadingShown());
-    g.tap(close);
+    ASSERT_TRUE(runUntil(g, [] { return !noticeShown(); })) << "the notice goes by itself";
 
     const GameSimReport report = GameSim::run(g.driver, GameSimOptions{});
     EXPECT_TRUE(report.completed);
     ASSERT_NE(data.songClip[0], nullptr);
     EXPECT_GT(data.songClip[0]->length(), 10) << "the cached music, not the short default";
+}
+
+// The catalogue address answers what the test sets, in front of the served database, whose media
+// the catalogue names: a Wi-Fi login page, a refusal, a server in trouble.
+struct CatalogueFront {
+    std::mutex mutex;
+    int status = 200;
+    std::string body;
+    std::string type = "application/json";
+    bool redirectForEver = false;
+    quartet::testing::LoopbackServer server;
+
+    CatalogueFront() {
+        server.routes().Get("/.json", [this](const httplib::Request& request, httplib::Response& response) {
+            std::lock_guard lock(mutex);
+            if (redirectForEver) {
+                response.status = 302;
+                response.set_header("Location", "/.json?auth=" + request.get_param_value("auth"));
+                return;
+            }
+            response.status = status;
+            response.set_content(body, type);
+        });
+        server.start();
+    }
+    void answer(int withStatus, std::string withBody, std::string withType = "application/json", bool redirect = false) {
+        std::lock_guard lock(mutex);
+        status = withStatus;
+        body = std::move(withBody);
+        type = std::move(withType);
+        redirectForEver = redirect;
+    }
+};
+
+TEST_F(OnlineMode, AnAnswerThatIsNoCatalogueLeavesTheKeptOneWhichListsTheSongsThenAndAtALaterOfflineStart) {
+    database().serve();
+    const std::string document = engine::readTextFile(database().database() / songdb::DatabaseFolder::DOCUMENT_FILE).value();
+    std::string badByte = document;
+    badByte.replace(badByte.find("Ode to Joy") + 4, 1, "\xff");
+    const std::string deep = R"({"EngGameData":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    CatalogueFront front;
+    databaseUrl = front.server.url("");
+    front.answer(200, document);
+    {
+        GameLaunch& first = start();
+        ASSERT_TRUE(listed(first, ServedSongDatabase::ENGLISH_SONGS));
+        EXPECT_EQ(GFWDataManager::instance->catalogueOrigin, GFWDataManager::FROM_NETWORK);
+    }
+    const std::string notACatalogue =
+        "The song database sent something that is not a song catalogue: playing with the songs kept on this device";
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        const char* type;
+        bool redirect;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"a Wi-Fi login page", 200, "<html><head><title>Sign in to the hotel's Wi-Fi</title></head><body><form></form></body></html>",
+         "text/html", false, notACatalogue},
+        {"one byte that is not UTF-8 in one song's name", 200, badByte, "application/json", false, notACatalogue},
+        {"JSON nested 100,000 deep", 200, deep, "application/json", false, notACatalogue},
+        {"the refusal object sent as a success", 200, R"({"error" : "Permission denied"})", "application/json", false, notACatalogue},
+        {"an empty success", 200, "", "application/json", false, notACatalogue},
+        {"a server error", 500, "<html>Internal Server Error</html>", "text/html", false,
+         "The song database answered with an error (500): playing with the songs kept on this device"},
+        {"a refusal", 401, R"({"error" : "Permission denied"})", "application/json", false,
+         "The song database refused the request (401): playing with the songs kept on this device"},
+        {"a redirect loop", 302, "", "text/plain", true,
+         "The song database sent the request on too many times: playing with the songs kept on this device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        front.answer(c.status, c.body, c.type, c.redirect);
+        GameLaunch& g = start();
+        ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
+        EXPECT_EQ(GFWDataManager::instance->catalogueOrigin, GFWDataManager::KEPT);
+        EXPECT_EQ(nameOf(g, 1), ENGLISH_NAMES[1]) << "the kept catalogue, not the answer";
+        ASSERT_TRUE(noticeShown());
+        EXPECT_EQ(notice(), c.notice);
+        EXPECT_FALSE(messageShown());
+    }
+    front.server.stop();
+    GameLaunch& offline = start();
+    ASSERT_TRUE(listed(offline, ServedSongDatabase::ENGLISH_SONGS)) << "no answer deleted the kept catalogue";
+    EXPECT_EQ(GFWDataManager::instance->catalogueOrigin, GFWDataManager::KEPT);
+    EXPECT_EQ(notice(), "No connection to the song database: playing offline with the songs kept on this device");
+}
+
+TEST_F(OnlineMode, AnAnswerThatIsNoCatalogueWithNothingKeptSaysSoAndListsNothing) {
+    CatalogueFront front;
+    databaseUrl = front.server.url("");
+    front.answer(200, "<html>Sign in to the hotel's Wi-Fi</html>", "text/html");
+    GameLaunch& g = start();
+    ASSERT_TRUE(runUntil(g, [] { return messageShown(); }));
+    EXPECT_EQ(message(), "The song database sent something that is not a song catalogue");
+    EXPECT_TRUE(g.rows().empty());
+    EXPECT_FALSE(loadingShown());
+}
+
+TEST_F(OnlineMode, OnlyAKeptCatalogueThatItselfDoesNotDecodeIsDropped) {
+    database().serve();
+    {
+        GameLaunch& first = start();
+        ASSERT_TRUE(listed(first, ServedSongDatabase::ENGLISH_SONGS));
+    }
+    launch.reset();  // the server's stop waits for connections the game keeps alive
+    database().stop();
+    std::vector<std::filesystem::path> entries;
+    for (const auto& file : std::filesystem::directory_iterator(folder / "catalogue")) entries.push_back(file.path());
+    ASSERT_EQ(entries.size(), 1u);
+    std::string kept = engine::readTextFile(entries[0]).value();
+    std::size_t headerEnd = 0;
+    for (int line = 0; line < 3; ++line) headerEnd = kept.find('\n', headerEnd) + 1;
+    ASSERT_TRUE(engine::replaceTextFile(entries[0], kept.substr(0, headerEnd) + "{\"EngGameData\": [{\"SongName\": ").ok());
+
+    GameLaunch& g = start();
+    ASSERT_TRUE(runUntil(g, [] { return messageShown(); }));
+    EXPECT_EQ(message(), "No connection to the song database");
+    EXPECT_TRUE(g.rows().empty());
+    EXPECT_FALSE(std::filesystem::exists(entries[0])) << "the spoilt copy is dropped";
+    EXPECT_TRUE(g.logged(": the copy kept on this device does not decode, so it is dropped"));
+}
+
+TEST_F(OnlineMode, AnIconOrMusicAnswerThatDoesNotDecodeKeepsTheCachedOne) {
+    database().serve();
+    {
+        GameLaunch& first = start();
+        ASSERT_TRUE(listed(first, ServedSongDatabase::ENGLISH_SONGS));
+        first.tap(engine::descendant(first.row(0), MenuRowLayout::PREVIEW.path));
+        ASSERT_TRUE(runUntil(first, [&] { return first.ui().songAudioSource->isPlaying(); })) << "the first song's audio is downloaded";
+    }
+    launch.reset();  // the server's stop waits for connections the game keeps alive
+    database().stop();
+    const std::filesystem::path media = database().database() / "media";
+    ASSERT_TRUE(engine::replaceTextFile(media / "1002" / "icon.png", "<html>Sign in to the hotel's Wi-Fi</html>").ok());
+    ASSERT_TRUE(engine::replaceTextFile(media / "1001" / "music.ogg", "not a song").ok());
+    database().serve();
+    {
+        GameLaunch& g = start();
+        ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
+        EXPECT_NE(iconOf(g, 1), GFWDataManager::instance->defaultTxt) << "the cached icon";
+        EXPECT_TRUE(g.logged("/media/1002/icon.png: the answer does not decode, so the copy kept on this device stands in"));
+        g.tap(engine::descendant(g.row(0), MenuRowLayout::PLAY_AREA.path));
+        ASSERT_TRUE(runUntil(g, [] { return Home::instance != nullptr; })) << "the board loads";
+        const GFWDataManager& data = *GFWDataManager::instance;
+        ASSERT_NE(data.songClip[0], nullptr);
+        EXPECT_NE(data.songClip[0], data.defaultClip);
+        EXPECT_GT(data.songClip[0]->length(), 10) << "the cached music";
+        for (const char* path : {" /media/1002/icon.png ", " /media/1001/music.ogg "}) {
+            std::string last;
+            for (const std::string& line : database().requests())
+                if (line.find(path) != std::string::npos) last = line;
+            EXPECT_THAT(last, ::testing::EndsWith(" 200")) << path << ": the spoilt file was sent whole";
+        }
+    }
+    launch.reset();  // the server's stop waits for connections the game keeps alive
+    database().stop();
+    GameLaunch& offline = start();
+    ASSERT_TRUE(listed(offline, ServedSongDatabase::ENGLISH_SONGS));
+    EXPECT_NE(iconOf(offline, 1), GFWDataManager::instance->defaultTxt) << "the spoilt answer deleted nothing";
+    EXPECT_TRUE(GameSim::run(offline.driver, GameSimOptions{}).completed) << "with the cached music";
 }
 
 TEST_F(OnlineMode, ASecondStartWithTheServerUpIsAnsweredNotModifiedAndReadsNothingTwice) {
@@ -331,6 +513,58 @@ TEST_F(OnlineMode, SimOnlinePlaysTheFirstListedSongAndReportsTheListOrEndsWithSt
     EXPECT_EQ(unreachable.status, 3);
     EXPECT_THAT(unreachable.err, HasSubstr("no song is listed: No connection to the song database"));
     EXPECT_THAT(unreachable.out + unreachable.err, ::testing::Not(HasSubstr(ServedSongDatabase::SECRET)));
+}
+
+// The local catalogue file lies in the data folder: written when it is there, named when it is not.
+TEST_F(OnlineMode, SimOnlineExportsTheListedSongsToTheLocalCatalogueFileInTheDataFolder) {
+    database().serve();
+    const std::filesystem::path data = folder / "exporting";
+    const std::filesystem::path file = data / "local-catalogue.json";
+    const auto absent = simOnline(folder, databaseUrl, "--autoplay-tiles 0 --data-dir " + data.string());
+    EXPECT_EQ(absent.status, 0) << absent.err;
+    EXPECT_THAT(absent.err, HasSubstr("quartet: error: File not found: " + file.string() + "\n"));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the file is never created";
+
+    ASSERT_TRUE(engine::replaceTextFile(file, "").ok());
+    const auto written = simOnline(folder, databaseUrl, "--autoplay-tiles 0 --data-dir " + data.string());
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_THAT(written.err, ::testing::Not(HasSubstr("File not found")));
+    const auto document = Jsondata::Parse(engine::readTextFile(file).value());
+    ASSERT_TRUE(document.ok()) << document.error().message;
+    EXPECT_EQ(document->JsonVersion, "1.0");
+    ASSERT_EQ(document->data.size(), static_cast<std::size_t>(ServedSongDatabase::ENGLISH_SONGS));
+    EXPECT_EQ(document->data[1].SongName, ENGLISH_NAMES[1]);
+}
+
+// Status 4 is a run asked for that was not played as asked: the report still comes, the reason on standard error.
+TEST_F(OnlineMode, SimOnlineEndsWithStatus4AndTheReasonWhenTheRunAskedForWasNotPlayed) {
+    std::filesystem::remove(database().database() / "media" / "1001" / "music.ogg");
+    database().serve();
+    const std::string kept = " --data-dir " + (folder / "kept").string();
+    const auto withoutMusic = simOnline(folder, databaseUrl, "--autoplay");
+    EXPECT_EQ(withoutMusic.status, 4) << withoutMusic.err;
+    EXPECT_THAT(withoutMusic.err, HasSubstr("quartet: error: the music of Twinkle, Twinkle, Little Star could not be fetched: the run was "
+                                            "played with the default clip in its place"));
+    EXPECT_TRUE(engine::readJson<OnlineSimReport>(withoutMusic.out).ok()) << withoutMusic.out;
+
+    const auto cutShort = simOnline(folder, databaseUrl, "--autoplay --seconds 30" + kept);
+    EXPECT_EQ(cutShort.status, 4) << cutShort.err;
+    EXPECT_THAT(cutShort.err, HasSubstr("quartet: error: the run never ended: after 30 s it had no result"));
+    const auto report = engine::readJson<OnlineSimReport>(cutShort.out);
+    ASSERT_TRUE(report.ok()) << cutShort.out;
+    EXPECT_FALSE(report->completed);
+    EXPECT_FALSE(report->failed);
+
+    // The Korean list keeps the whole catalogue and its own songs' music, none of the English.
+    const auto korean = simOnline(folder, databaseUrl, "--autoplay --lang ko" + kept);
+    ASSERT_EQ(korean.status, 0) << korean.err;
+    database().stop();
+    const auto offline = simOnline(folder, databaseUrl, "--autoplay" + kept);
+    EXPECT_EQ(offline.status, 4) << offline.err;
+    EXPECT_THAT(offline.err, HasSubstr("quartet: error: the run never started: The music of Twinkle, Twinkle, Little Star is not on this "
+                                       "device, and there is no connection to the song database"))
+        << "the sim waited out the offline notice, and its press reached the row";
+    EXPECT_THAT(offline.out, HasSubstr(R"("catalogue":"kept")"));
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ public:
 
     /// The port it listens on; 0 when it did not start.
     int port() const { return port_; }
+    /// Sends the signal and goes on.
+    void signal(int signal) const { kill(pid_, signal); }
     /// Sends the signal and waits for the process to end; its wait status.
     int stopWith(int signal) {
         kill(pid_, signal);

@@ -9,21 +9,23 @@
 // once at start and those bytes go to every client that accepts gzip; other JSON is compressed per
 // answer. Other methods get 405. Every answer, failures included, carries the CORS headers a page
 // on an allowed origin needs to read it (the ETag exposed); a preflight allows GET and HEAD with
-// If-None-Match and Range. The access log never shows a query, nor the secret.
+// If-None-Match and Range. The access log never shows a query, nor the secret. Byte ranges
+// are merged and bounded (ByteRanges); connections are held to ConnectionLimits. The folder is
+// read again when its document changes, or on reload().
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
+#include "tools/songdb/GuardedServer.h"
 #include "tools/songdb/OriginPolicy.h"
 #include "tools/songdb/ServerSecret.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace quartet::songdb {
 
@@ -34,6 +36,8 @@ struct ServeOptions {
     int port = 0;  // 0 picks a free port
     std::optional<std::filesystem::path> tlsCertificate;
     std::optional<std::filesystem::path> tlsKey;
+    ConnectionLimits limits;
+    std::chrono::milliseconds rereadInterval{1000};  // how often the document is looked at for a change
     // The origins of web pages that may read the answers (OriginPolicy): any by default, since the
     // catalogue is public, only read by GET, and no credentials are ever allowed.
     std::vector<std::string> allowedOrigins = {OriginPolicy::ANY};
@@ -53,17 +57,33 @@ public:
     std::string address() const;
     /// Answers requests, several at once, until stop(); false when listening failed.
     bool run();
-    /// Makes a running run() return; safe from any thread (before run() listens it does nothing: call it again).
+    /// Makes a running run() return within moments, ending every connection; safe from any thread.
+    /// It is final: the server serves no more connections afterwards (before run() listens it cannot
+    /// stop the listening: call it again).
     void stop();
+    /// Reads the folder again and serves what it holds from the next request on; on an error it
+    /// goes on serving what it had, and the error says why. Either is logged.
+    engine::Result<void> reload();
 
 private:
     class State;
-    SongDatabaseServer(std::unique_ptr<State> state, std::unique_ptr<httplib::Server> server, std::string address);
+    SongDatabaseServer(ServeOptions options, ServerSecret secret, OriginPolicy origins, engine::Log& log, std::shared_ptr<const State> state,
+                       std::unique_ptr<GuardedServer> server, std::string address);
     void route();
+    std::shared_ptr<const State> current() const;
+    void watchFolder();
 
-    std::unique_ptr<State> state_;
-    std::unique_ptr<httplib::Server> server_;
+    ServeOptions options_;
+    ServerSecret secret_;
+    OriginPolicy origins_;
+    engine::Log& log_;
+    mutable std::mutex stateMutex_;
+    std::shared_ptr<const State> state_;  // replaced whole on a reload; a request keeps the one it began with
+    std::unique_ptr<GuardedServer> server_;
     std::string address_;
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool stopped_ = false;
 };
 
 }  // namespace quartet::songdb

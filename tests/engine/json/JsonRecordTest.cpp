@@ -206,6 +206,25 @@ TEST(JsonRecordTest, AByteOrderMarkIsSkippedAndUtf16IsNamedAsSuch) {
     }
 }
 
+// What a document holds, as against what its record reads as zero: an absent key and a null alike.
+TEST(JsonRecordTest, ReadKeysListsTheRootKeysWithAValueInTextOrder) {
+    const Result<std::vector<std::string>> keys = readKeys(R"({"b":1,"a":{"inner":2},"gone":null,"c":[],"b":"again"})");
+    ASSERT_TRUE(keys.ok()) << keys.error().message;
+    EXPECT_EQ(*keys, (std::vector<std::string>{"b", "a", "c", "b"}));
+    EXPECT_TRUE(readKeys("{}")->empty());
+    const struct {
+        const char* text;
+        const char* message;
+    } refused[] = {{"[1]", "the root: expected an object, found an array"},
+                   {"7", "the root: expected an object, found an integer"},
+                   {"<html>", "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"}};
+    for (const auto& c : refused) {
+        const Result<std::vector<std::string>> read = readKeys(c.text);
+        ASSERT_FALSE(read.ok()) << c.text;
+        EXPECT_EQ(read.error().message, c.message) << c.text;
+    }
+}
+
 TEST(JsonRecordTest, ReadingAgainUsesNothingOfTheLongerTextBefore) {
     std::string longer = R"({"Label":")" + std::string(5000, 'x') + R"("})";
     ASSERT_TRUE(readJson<Sample>(longer).ok());

@@ -31,6 +31,7 @@ constexpr const char* SECRET = "Zx81Spectrum48kCommodore64Amiga500";
 // and remembers which tag each request carried.
 struct TaggedServer {
     std::map<std::string, std::string> documents;  // path -> body; the tag is the body's length and first letter
+    std::map<std::string, int> failures;           // path -> the status it answers with instead; 302 sends it back to itself
     std::vector<std::string> conditions;           // the If-None-Match of each request, "" for none
     std::mutex mutex;
     LoopbackServer server;
@@ -41,6 +42,12 @@ struct TaggedServer {
             std::lock_guard lock(mutex);
             const std::string condition = request.get_header_value("If-None-Match");
             conditions.push_back(condition);
+            if (const auto failure = failures.find(request.matches[1]); failure != failures.end()) {
+                response.status = failure->second;
+                if (failure->second == 302) response.set_header("Location", request.path);
+                else response.set_content("<html>error page</html>", "text/html");
+                return;
+            }
             const std::string& body = documents.at(request.matches[1]);
             response.set_header("ETag", tagOf(body));
             if (condition == tagOf(body)) response.status = 304;
@@ -136,6 +143,47 @@ TEST_F(HttpCacheTest, AnUnreachableServerIsAnsweredFromTheCacheAndOnlyThere) {
     const HttpCache::Answer none = fetch(restarted, b);
     EXPECT_FALSE(none.hasBody());
     EXPECT_EQ(none.network.outcome, HttpOutcome::ConnectionError);
+}
+
+TEST_F(HttpCacheTest, AnErrorStatusOrARefusedRequestIsAnsweredFromTheCacheAndOnlyThere) {
+    fetchAndKeep(url("a"));
+    const struct {
+        int status;
+        HttpOutcome outcome;
+    } cases[] = {{500, HttpOutcome::HttpError}, {401, HttpOutcome::HttpError}, {404, HttpOutcome::HttpError}, {302, HttpOutcome::Refused}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        {
+            std::lock_guard lock(served.mutex);
+            served.failures = {{"a", c.status}, {"b", c.status}};
+        }
+        const HttpCache::Answer kept = fetch(url("a"));
+        EXPECT_EQ(kept.origin, Origin::Kept);
+        EXPECT_EQ(kept.text(), "apples");
+        EXPECT_EQ(kept.network.outcome, c.outcome) << "the caller can still tell why";
+        const HttpCache::Answer none = fetch(url("b"));
+        EXPECT_FALSE(none.hasBody());
+        EXPECT_EQ(none.network.outcome, c.outcome);
+    }
+}
+
+// A fresh body the caller cannot decode: the held one stands in, and is still held afterwards.
+TEST_F(HttpCacheTest, TheHeldEntryStandsInForAFreshBodyTheCallerCannotUse) {
+    fetchAndKeep(url("a"));
+    served.documents["a"] = "a login page";
+    HttpCache::Answer fresh = fetch(url("a"));
+    ASSERT_EQ(fresh.origin, Origin::Network);
+    const HttpCache::Answer held = cache.heldInstead(url("a"), fresh);
+    EXPECT_EQ(held.origin, Origin::Kept);
+    EXPECT_EQ(held.text(), "apples");
+    EXPECT_EQ(held.etag, TaggedServer::tagOf("apples"));
+    EXPECT_EQ(held.network.status, 200) << "the caller can still tell the answer came";
+    EXPECT_EQ(fetch(url("a")).text(), "a login page") << "asked for with the held tag";
+    EXPECT_EQ(served.lastCondition(), TaggedServer::tagOf("apples"));
+
+    EXPECT_FALSE(cache.heldInstead(url("b"), fetch(url("b"))).hasBody()) << "nothing held";
+    HttpCache nowhere(e.http(), e.log(), {});
+    EXPECT_FALSE(nowhere.heldInstead(url("a"), fresh).hasBody()) << "a cache that keeps nothing";
 }
 
 TEST_F(HttpCacheTest, AnEntryThatIsNotAWholeEntryOfItsAddressIsNotHeld) {

@@ -317,6 +317,7 @@ TEST_F(ShortChart, APaidReviveShowsTheResumeTileAndPlayGoesOnUnderImmunity) {
     EXPECT_TRUE(Missed::instance->immunityEnabled);
     EXPECT_EQ(GameControl::instance->countText->text, "3");
     driver.run(180);
+    ASSERT_TRUE(engine.scenes().isLoaded(BoardScene::NAME)) << "the run goes on after the immunity";
     EXPECT_FALSE(Missed::instance->immunityEnabled);
     EXPECT_TRUE(shown(GameButton::instance->pauseBtn));
     EXPECT_FALSE(GameControl::instance->countText->gameObject().activeSelf());
@@ -381,17 +382,21 @@ static void pauseDuringImmunity(ShortChart& t, const std::function<void()>& paus
     t.ui().OnReviewEvent.invoke();
     t.driver.step();
     GameControl::instance->ResumeGameOnClick();
-    engine::Text& count = *GameControl::instance->countText;
-    const auto countShown = [&] { return count.gameObject().activeInHierarchy(); };
-    const auto panelShown = [&] { return engine::shown(GameButton::instance->pausePanel); };
+    // The board's objects go with the run, should it end before its time.
+    const engine::ComponentRef<engine::Text> count = GameControl::instance->countText;
+    const auto boardLoaded = [&] { return t.engine.scenes().isLoaded(BoardScene::NAME); };
+    const auto countShown = [&] { return count && count->gameObject().activeInHierarchy(); };
+    const auto panelShown = [&] { return GameButton::instance && engine::shown(GameButton::instance->pausePanel); };
     t.driver.run(30);
-    ASSERT_EQ(count.text, "3");
+    ASSERT_TRUE(count);
+    ASSERT_EQ(count->text, "3");
     pause();
     t.driver.step();
     EXPECT_TRUE(panelShown());
     EXPECT_FALSE(countShown()) << "the number gives way to the pause panel";
     t.driver.run(90);
     EXPECT_FALSE(countShown()) << "and stays away while paused";
+    ASSERT_TRUE(boardLoaded()) << "a paused run does not end";
     GameButton::instance->resumeGame();
     bool together = false;
     for (int frame = 0; frame < 4 * 60 + 2; ++frame) {
@@ -399,10 +404,12 @@ static void pauseDuringImmunity(ShortChart& t, const std::function<void()>& paus
         together |= panelShown() && countShown();
     }
     EXPECT_FALSE(together);
+    ASSERT_TRUE(boardLoaded()) << "the run goes on after the resume countdown";
     EXPECT_FALSE(t.generator().gamePaused) << "the resume countdown is over";
     EXPECT_TRUE(countShown()) << "the immunity's number is back once play goes on";
     EXPECT_TRUE(Missed::instance->immunityEnabled);
     ASSERT_TRUE(t.driver.runUntil([&] { return !countShown(); }, 400));
+    ASSERT_TRUE(boardLoaded());
     EXPECT_FALSE(Missed::instance->immunityEnabled) << "the number ends with the immunity itself";
 }
 

@@ -168,6 +168,7 @@ TEST_F(ServerReqDataTest, AnAnswerThatIsNotASettingsDocumentChangesNothingAndSta
         const char* type;
         const char* problem;  // the warning of a 2xx answer that is not a document; empty for an HTTP error
     };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const Case cases[] = {
         {"an HTTP error page that is not JSON", 500, "<html><body>Internal error</body></html>", "text/html", ""},
         {"the refusal object", 401, R"({"error" : "Permission denied"})", "application/json", ""},
@@ -175,6 +176,18 @@ TEST_F(ServerReqDataTest, AnAnswerThatIsNotASettingsDocumentChangesNothingAndSta
         {"a success that is not JSON", 200, "<html>maintenance</html>", "text/html", "remote settings: the answer is not a settings document: "},
         {"a success that is not an object", 200, "[30, 3]", "application/json", "the root: expected an object, found an array"},
         {"a key of the wrong type", 200, R"({"Time": "thirty"})", "application/json", "Time: expected an integer, found a string"},
+        {"one key of the wrong type among good ones", 200, R"({"Time": 30, "URL": 7})", "application/json",
+         "URL: expected a string, found an integer"},
+        {"the refusal object sent as a success", 200, R"({"error" : "Permission denied"})", "application/json",
+         "the root: holds none of the settings' keys (SingularAPIKey, "},
+        {"an empty object", 200, "{}", "application/json", "the root: holds none of the settings' keys"},
+        {"keys of the document all null", 200, R"({"Time": null, "URL": null})", "application/json",
+         "the root: holds none of the settings' keys"},
+        {"keys that differ only in letter case", 200, R"({"time": 30, "url": "share"})", "application/json",
+         "the root: holds none of the settings' keys"},
+        {"an empty success", 204, "", "application/json",
+         "remote settings: the answer is not a settings document: not JSON: the text is empty"},
+        {"a document nested 100,000 deep", 200, deep.c_str(), "application/json", "arrays and objects are nested too deeply"},
     };
     for (const Case& c : cases) {
         answer(c.status, c.body, c.type);
@@ -184,7 +197,7 @@ TEST_F(ServerReqDataTest, AnAnswerThatIsNotASettingsDocumentChangesNothingAndSta
         EXPECT_EQ(engine::writeJson(shared()), before) << c.name;
         EXPECT_FALSE(settings().hasKey("Singular")) << c.name << ": the registration did not run";
         EXPECT_FALSE(singular().isStarted()) << c.name << ": StartSDK did not run";
-        EXPECT_EQ(l.logged("json"), c.status == 200) << c.name;
+        EXPECT_EQ(l.logged("json"), c.status / 100 == 2) << c.name;
         if (*c.problem) EXPECT_TRUE(mentions(c.problem)) << c.name;
         else EXPECT_TRUE(mentions("HTTP " + std::to_string(c.status))) << c.name << ": the client logged the status";
     }

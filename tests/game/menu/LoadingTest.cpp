@@ -58,6 +58,18 @@ TEST_F(LoadingTest, TheFirstToastsTimerHidesALaterText) {
     EXPECT_FALSE(toastShown()) << "hidden 1.0 s after the first, half a second after the second";
 }
 
+TEST_F(LoadingTest, ANoticeStandsLongEnoughToReadAndALaterOneStandsItsOwnTime) {
+    const int noticeFrames = static_cast<int>(Loading::NOTICE_SECONDS * 60);
+    loading->Notify("first");
+    driver.run(noticeFrames / 2);
+    loading->Notify("second");
+    EXPECT_EQ(loading->popup->transform().child(0).gameObject().getComponent<engine::Text>()->text, "second");
+    driver.run(noticeFrames - 1);
+    EXPECT_TRUE(toastShown()) << "the first notice's time does not cut the second one short";
+    driver.run(1);
+    EXPECT_FALSE(toastShown());
+}
+
 TEST_F(LoadingTest, SpinnersTurnAtTheirSpeedAndDirection) {
     auto& circle = spinner->addComponent<LoadingCircle>();
     circle.speed = 90;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/services/ReportLog.h"
@@ -51,17 +53,21 @@ struct MenuFlow : quartet::testing::GameWorld {
     GameObject* review(const LayoutElement& element) { return engine::descendant(ui().ReviewPanel.get(), element.path); }
     std::string text(GameObject* o) { return o ? o->getComponent<engine::Text>()->text : "<none>"; }
     bool resultButtonsShown() { return engine::shown(result(ResultPanelLayout::BUTTONS)); }
-    // Plays Alpha from the list and lets the autoplay player take every tile.
-    void completeAlpha() {
-        g().play(ALPHA);
-        g().startRun();
+    // Lets the autoplay player take every tile of the running board until done holds.
+    void autoplayUntil(const std::function<bool()>& done) {
         AutoPlayer player(g().driver, std::nullopt);
         ASSERT_TRUE(g().driver.runUntil(
             [&] {
                 player.act();
-                return !Home::instance;
+                return done();
             },
             60 * 60));
+    }
+    // Plays Alpha from the list and lets the autoplay player take every tile.
+    void completeAlpha() {
+        g().play(ALPHA);
+        g().startRun();
+        autoplayUntil([] { return !Home::instance; });
     }
     // Plays Alpha and touches nothing until the revive offer opens.
     void dieOnAlpha() {
@@ -69,6 +75,30 @@ struct MenuFlow : quartet::testing::GameWorld {
         g().startRun();
         ASSERT_TRUE(g().runUntil([&] { return engine::shown(ui().ReviewPanel); }, 20));
     }
+    // Plays Alpha, touches nothing and declines the revive: the result panel shows at once.
+    void failAlpha() {
+        dieOnAlpha();
+        ASSERT_TRUE(g().runUntil([&] { return engine::shown(review(ReviewPanelLayout::DECLINE)); }, 6));
+        g().tap(review(ReviewPanelLayout::DECLINE));
+        ASSERT_TRUE(engine::shown(ui().GameOverPanel));
+    }
+    int interstitialsClosed() { return g().engine.settings().getInt("AdClose", 0); }
+    // Steps frame by frame until the result's buttons show, calling the watch on every frame
+    // before; they must come with the close of this result's interstitial, 4.5 s in or later.
+    void watchResultUntilItsButtons(const std::function<void()>& watch) {
+        const int closed = interstitialsClosed();
+        const double shownAt = g().engine.time().time();
+        ASSERT_TRUE(g().runUntil(
+            [&] {
+                if (resultButtonsShown()) return true;
+                watch();
+                return false;
+            },
+            15));
+        EXPECT_GE(g().engine.time().time() - shownAt, 4.5);
+        EXPECT_EQ(interstitialsClosed(), closed + 1) << "the buttons come after the interstitial";
+    }
+    bool celebrating() { return engine::shown(ui().confetti) || engine::shown(ui().songCompletedPanel); }
 };
 
 TEST_F(MenuFlow, StartUpShowsTheSplashThenTheListWithTheWalletFilled) {
@@ -153,6 +183,93 @@ TEST_F(MenuFlow, ACompletedRunPaysOnceStoresTheStarsCelebratesAndShowsTheResult)
     EXPECT_TRUE(engine::shown(engine::descendant(g().row(ALPHA), MenuRowLayout::STAR[2].path))) << "the rebuilt list shows the stars";
 }
 
+TEST_F(MenuFlow, AFailedRunAfterACompletedOneShowsNothingOfIt) {
+    start();
+    g().waitForHome();
+    completeAlpha();
+    ASSERT_TRUE(g().runUntil([&] { return resultButtonsShown(); }, 15));
+    ASSERT_TRUE(engine::shown(result(ResultPanelLayout::GEM_AWARD)));
+    ASSERT_TRUE(engine::shown(result(ResultPanelLayout::NEW_HIGH_SCORE)));
+    g().tap(result(ResultPanelLayout::CLOSE));
+    EXPECT_FALSE(celebrating()) << "the confetti goes with the result";
+
+    failAlpha();
+    bool award = false, newHighScore = false, threeStars = false, celebration = false;
+    watchResultUntilItsButtons([&] {
+        award |= engine::shown(result(ResultPanelLayout::GEM_AWARD));
+        newHighScore |= engine::shown(result(ResultPanelLayout::NEW_HIGH_SCORE));
+        threeStars |= engine::shown(result(ResultPanelLayout::STAR_BADGE[2]));
+        celebration |= celebrating();
+    });
+    EXPECT_FALSE(award) << "a failed run pays nothing";
+    EXPECT_FALSE(newHighScore);
+    EXPECT_FALSE(threeStars);
+    EXPECT_FALSE(celebration);
+    EXPECT_EQ(text(result(ResultPanelLayout::SCORE)), "0");
+}
+
+TEST_F(MenuFlow, ASecondCompletionShowsItsOwnResultFromItsFirstFrame) {
+    start();
+    g().waitForHome();
+    completeAlpha();
+    ASSERT_TRUE(g().runUntil([&] { return resultButtonsShown(); }, 15));
+    g().tap(result(ResultPanelLayout::REPLAY));
+    ASSERT_TRUE(g().runUntil([] { return Home::instance != nullptr; }, 1));
+    g().startRun();
+    autoplayUntil([&] { return engine::shown(ui().GameOverPanel); });
+    for (const LayoutElement& element : {ResultPanelLayout::BUTTONS, ResultPanelLayout::GEM_AWARD, ResultPanelLayout::SCORE_GROUP,
+                                         ResultPanelLayout::NEW_HIGH_SCORE, ResultPanelLayout::NAME_PLATE})
+        EXPECT_FALSE(engine::shown(result(element))) << element.name << " waits for its own step";
+    bool awarded = false, newHighScore = false;
+    watchResultUntilItsButtons([&] {
+        awarded |= engine::shown(result(ResultPanelLayout::GEM_AWARD));
+        newHighScore |= engine::shown(result(ResultPanelLayout::NEW_HIGH_SCORE));
+    });
+    EXPECT_TRUE(awarded) << "the award row of this completion";
+    EXPECT_FALSE(newHighScore) << "the same score again is no new high score";
+    EXPECT_EQ(text(result(ResultPanelLayout::SCORE)), std::to_string(g().engine.settings().getInt("AlphaHighScore")));
+}
+
+TEST_F(MenuFlow, TheBackKeyDuringTheCelebrationEndsIt) {
+    platform = engine::Platform::Desktop;
+    start();
+    g().waitForHome();
+    completeAlpha();
+    ASSERT_TRUE(g().runUntil([&] { return resultButtonsShown(); }, 15));
+    g().tap(result(ResultPanelLayout::CLOSE));
+
+    completeAlpha();
+    ASSERT_TRUE(g().runUntil([&] { return engine::shown(ui().GameOverPanel); }, 2.1));
+    ASSERT_TRUE(engine::shown(ui().songCompletedPanel)) << "the celebration is still on";
+    g().driver.pressBack();  // an earlier result has shown its buttons, so the key may leave this one
+    g().driver.run(2);
+    EXPECT_FALSE(engine::shown(ui().GameOverPanel));
+    EXPECT_TRUE(engine::shown(ui().HomePanel));
+    for (int second = 0; second < 62; ++second) {
+        g().driver.run(60);
+        ASSERT_FALSE(celebrating()) << second << " s after leaving the result";
+    }
+}
+
+TEST_F(MenuFlow, ACompletedSongThatPaysNothingShowsItsOwnZeroReward) {
+    Jsondata doc;
+    doc.data = {song("a", "Alpha", testChart("Alpha", 10, 0, "Easy", 3)), song("z", "Zero", testChart("Zero", 0, 0, "Easy", 3))};
+    doc.variable.SongsOrder = "a,z";
+    catalogue = doc.Write();
+    start();
+    g().waitForHome();
+    completeAlpha();
+    ASSERT_TRUE(g().runUntil([&] { return resultButtonsShown(); }, 15));
+    ASSERT_EQ(text(result(ResultPanelLayout::GEM_AWARD_TEXT)), "10");
+    g().tap(result(ResultPanelLayout::CLOSE));
+
+    g().play(1);
+    g().startRun();
+    autoplayUntil([&] { return engine::shown(result(ResultPanelLayout::GEM_AWARD)); });
+    EXPECT_EQ(text(result(ResultPanelLayout::GEM_AWARD_TEXT)), "0");
+    EXPECT_EQ(g().gems(), 160);
+}
+
 TEST_F(MenuFlow, WithoutAnInterstitialTheResultButtonsShowAtOnce) {
     ads.failToLoad = true;
     start();
@@ -184,7 +301,8 @@ TEST_F(MenuFlow, TheReviveOfferCountsDownAndAGemRevivePlaysOnUnderImmunity) {
     g().tap(GameButton::instance->resumeTile.get());
     EXPECT_FALSE(SingleTileGenerator::instance->gamePaused);
     EXPECT_TRUE(Missed::instance->immunityEnabled);
-    ASSERT_TRUE(g().runUntil([] { return !Missed::instance->immunityEnabled; }, 3.1));
+    ASSERT_TRUE(g().runUntil([] { return !Missed::instance || !Missed::instance->immunityEnabled; }, 3.1));
+    ASSERT_TRUE(Home::instance) << "the run goes on after the immunity";
     EXPECT_TRUE(ui().isReviewed);
 
     ASSERT_TRUE(g().runUntil([] { return !Home::instance; }, 20)) << "the next miss ends the run";
