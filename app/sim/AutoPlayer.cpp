@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/sim/ScreenPoints.h"
-
 #include "engine/core/Hierarchy.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"

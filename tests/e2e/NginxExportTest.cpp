@@ -65,8 +65,8 @@ protected:
     OnlineSimReport simOnline() const {
         const std::filesystem::path config = scratch.path / "online.json";
         writeFile(config, R"({"songDatabase": {"url": ")" + url() + R"("}})");
-        const auto played = runShellApart("QUARTET_DATA_DIR='" + (scratch.path / "data").string() + "' QUARTET_DATABASE_SECRET=" +
-                                          SECRET + " " + QUARTET_PROGRAM + " --config '" + config.string() + "' sim --online --autoplay");
+        const auto played = runShellApart("QUARTET_DATA_DIR='" + (scratch.path / "data").string() + "' QUARTET_DATABASE_SECRET=" + SECRET +
+                                          " " + QUARTET_PROGRAM + " --config '" + config.string() + "' sim --online --autoplay");
         EXPECT_EQ(played.status, 0) << played.err;
         const auto report = engine::readJson<OnlineSimReport>(played.out);
         EXPECT_TRUE(report.ok()) << played.out << played.err;

@@ -3,7 +3,9 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import { FIRST_FRAME, launchBrowser, nextRun, openPhone, shownMessage, tap } from './support/browser.mjs';
+import { KEPT_FILES, keptCaches, visitAndKeep } from './support/offline.mjs';
 import { serveSite } from './support/site.mjs';
+
 
 test('with the network off after the first visit the page still starts and plays a built-in song', { timeout: 120_000 }, async (t) => {
   const site = await serveSite();
@@ -12,19 +14,10 @@ test('with the network off after the first visit the page still starts and plays
   t.after(() => browser.close());
   const { page, console } = await openPhone(browser);
 
-  await page.goto(`${site.address}/`);
-  await console.next(FIRST_FRAME, 30);
-  // The worker is active once it has kept every file of the game; then it answers this page too.
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10_000 });
-  const kept = await page.evaluate(async () => {
-    const names = await caches.keys();
-    return { names, files: (await (await caches.open(names[0])).keys()).map((request) => new URL(request.url).pathname) };
-  });
-  assert.equal(kept.names.length, 1);
-  assert.match(kept.names[0], /^quartet-[0-9a-f]{16}$/);
-  assert.deepEqual(kept.files.sort(), ['/', '/index.html', '/manifest.webmanifest', '/offline.js', '/quartet-192.png', '/quartet-512.png',
-                                       '/quartet.data', '/quartet.js', '/quartet.wasm'].sort());
+  await visitAndKeep(page, console, site.address);
+  const kept = await keptCaches(page);
+  assert.deepEqual(Object.values(kept), [KEPT_FILES]);
+  assert.match(Object.keys(kept)[0], /^quartet-[0-9a-f]{16}$/);
 
   await site.stop();
   await page.setOfflineMode(true);

@@ -67,8 +67,8 @@ public:
 
 private:
     class State;
-    SongDatabaseServer(ServeOptions options, ServerSecret secret, OriginPolicy origins, engine::Log& log, std::shared_ptr<const State> state,
-                       std::unique_ptr<GuardedServer> server, std::string address);
+    SongDatabaseServer(ServeOptions options, ServerSecret secret, OriginPolicy origins, engine::Log& log,
+                       std::shared_ptr<const State> state, std::unique_ptr<GuardedServer> server, std::string address);
     void route();
     std::shared_ptr<const State> current() const;
     void watchFolder();

@@ -3,6 +3,8 @@
 //   QUARTET_SONGDB          the quartet-songdb program, which serves it
 //   QUARTET_DEMO_SONGS      the demo songs as a song maker's folder, for a song database
 //   QUARTET_WEB_ARTIFACTS   where the tests leave their screenshots
+//   QUARTET_WEB_PAGE        the page's sources (backends/web/page), and
+//   QUARTET_SERVICE_WORKER_SCRIPT   the build's step that writes the service worker, to make a next build
 //   CHROMIUM                the browser, when it is not `chromium` on the PATH
 export function setting(name) {
   const value = process.env[name];

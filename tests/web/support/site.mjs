@@ -2,6 +2,9 @@
 // song database (quartet-songdb serve), on a free port of this machine, for one test.
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 import { setting } from './settings.mjs';
 
@@ -42,4 +45,15 @@ export function serveSite(folder = setting('QUARTET_WEB_SITE')) {
 // A song database folder that quartet-songdb build wrote, with its secret and further serve options.
 export function serveDatabase(folder, secret, options = []) {
   return startServer('serve', [folder, ...options], { QUARTET_SONGDB_SECRET: secret });
+}
+
+// A copy of the built site that a test may change, without the gzipped twins (which would go out
+// in place of a changed file) and without the file named `missing`; removed when the test ends.
+export function copyOfSite(t, missing = null) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quartet-site-'));
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  const built = setting('QUARTET_WEB_SITE');
+  for (const file of fs.readdirSync(built))
+    if (file !== missing && !file.endsWith('.gz')) fs.copyFileSync(path.join(built, file), path.join(folder, file));
+  return folder;
 }
