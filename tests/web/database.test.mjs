@@ -47,6 +47,7 @@ test('a page on another origin reads the catalogue, its entity tag, a conditiona
   const browser = await launchBrowser();
   t.after(() => browser.close());
   const { page } = await openPhone(browser);
+  // A document of the site's origin: its own fetches are what is tried, the game need not run.
   await page.goto(`${site.address}/offline.js`);
 
   const read = await readFromThePage(page, database);
