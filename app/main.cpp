@@ -57,6 +57,8 @@ constexpr const char* KEPT_CATALOGUE_FOLDER = "catalogue";
 constexpr const char* MEDIA_CACHE_FOLDER = "cache";
 // In the data folder: where online mode exports the listed language's songs, when the file is there.
 constexpr const char* LOCAL_CATALOGUE_FILE = "local-catalogue.json";
+// The program's start, as near as it can tell: set while the program is loaded, before main runs.
+const auto PROGRAM_START = std::chrono::steady_clock::now();
 
 struct Options {
     std::optional<std::filesystem::path> dataDir;
@@ -237,7 +239,8 @@ int reportRun(quartet::engine::Engine& engine, const std::string& report, const 
 }
 
 // Plays headless and prints the run's values as JSON: the standalone board, or (whole) the whole
-// game from its song list, whose one song is the chart given with --chart.
+// game from its song list, whose one song is the chart given with --chart; online, the list and
+// its icons are timed from the program's start.
 int sim(const Options& options, const quartet::SimOptions& simOptions, bool whole) {
     std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
@@ -263,7 +266,7 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
         const quartet::GameSimRun run = quartet::GameSim::play(driver, play);
         return reportRun(engine, quartet::engine::writeJson(run.report), run.unplayed, progressSaved(engine));
     }
-    const auto run = quartet::OnlineSim::run(driver, play);
+    const auto run = quartet::OnlineSim::run(driver, play, PROGRAM_START);
     if (!run) {
         std::cerr << "quartet: " << run.error().message << '\n';
         return NO_SONG;
