@@ -290,10 +290,15 @@ bool GFWDataManager::showHeldIcon(int index) {
     return true;
 }
 
-// One of the ICON_DOWNLOADS routines that share the downloads: each takes the next icon as soon
-// as its last one has come, until none is left.
+// One of the ICON_DOWNLOADS routines that share the downloads: each starts the next as soon as
+// its last one has come, unless ICONS_PER_FRAME have come in this frame already; then it waits
+// for the next frame. Answers that come quickly would otherwise be taken one after another
+// within one frame for as long as they kept coming.
 engine::Task<> GFWDataManager::LoadTextures(int download) {
-    while (const std::optional<int> index = iconDownloads_.next()) {
+    for (;;) {
+        while (iconsThisFrame() >= ICONS_PER_FRAME) co_await engine::nextFrame();
+        const std::optional<int> index = iconDownloads_.next();
+        if (!index) co_return;
         std::string url = languageList()[static_cast<std::size_t>(*index)].SongIconURL;
         std::shared_ptr<const engine::Texture> icon = co_await GetRemoteTexture(std::move(url));
         if (download != download_) co_return;
@@ -301,11 +306,22 @@ engine::Task<> GFWDataManager::LoadTextures(int download) {
     }
 }
 
+int GFWDataManager::iconsThisFrame() {
+    const std::int64_t frame = engine::time().frameCount();
+    if (frame != iconFrame_) {
+        iconFrame_ = frame;
+        iconsInFrame_ = 0;
+    }
+    return iconsInFrame_;
+}
+
 // An icon that could not be fetched leaves what the row shows: the default, or a kept copy that
 // decoded a moment ago.
 void GFWDataManager::settleIcon(int index, std::shared_ptr<const engine::Texture> icon) {
     heldIcons_.take(index);
     --iconsWaiting_;
+    iconsThisFrame();
+    ++iconsInFrame_;
     if (icon) setIcon(index, std::move(icon));
 }
 

@@ -11,6 +11,7 @@
 // again conditionally. What was kept serves whenever no usable answer comes (no network, an HTTP
 // error status, a body that does not decode), and no answer ever destroys it.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ public:
     static constexpr int TARGET_FRAME_RATE = 60;
     static constexpr int LANGUAGES = 3;
     static constexpr int ICON_DOWNLOADS = 6;              // icon downloads under way at once
+    static constexpr int ICONS_PER_FRAME = 6;             // downloaded icons taken in one frame, beyond those under way
     static constexpr int HELD_ICONS_PER_FRAME = 6;        // kept icons decoded in one frame
     static constexpr int HELD_ICON_LOOKS_PER_FRAME = 64;  // songs looked up in the cache in one frame
     static constexpr const char* CATALOGUE_PATH = "/.json?auth=";
@@ -119,6 +121,7 @@ private:
     void clearListing();
     bool showHeldIcon(int index);
     std::shared_ptr<const engine::Texture> heldShown(const std::string& url, const std::string& etag) const;
+    int iconsThisFrame();
     void settleIcon(int index, std::shared_ptr<const engine::Texture> icon);
     void setIcon(int index, std::shared_ptr<const engine::Texture> icon);
     void failDownload(const std::string& reason);
@@ -137,6 +140,8 @@ private:
     IconQueue heldIcons_;      // the listing indices whose kept icon has not been looked for yet
     IconQueue iconDownloads_;  // the listing indices whose icon download has not started yet
     std::size_t iconsWaiting_ = 0;
+    std::int64_t iconFrame_ = -1;  // the frame iconsInFrame_ counts the downloaded icons of
+    int iconsInFrame_ = 0;
     std::unordered_map<std::string, HeldIcon> heldShown_;  // by icon address, until its download ends
 };
 

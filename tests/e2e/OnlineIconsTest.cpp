@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/net/LoopbackServer.h"
 #include "engine/storage/Files.h"
@@ -197,6 +199,21 @@ TEST_F(OnlineIcons, TheListIsBuiltBeforeItsIconsWhichComeSeveralAtATimeOverReuse
     EXPECT_EQ(sorted(icons.asked()), everySong()) << "each icon asked for once";
     EXPECT_EQ(icons.mostHeld(), GFWDataManager::ICON_DOWNLOADS);
     EXPECT_LE(icons.connections(), static_cast<std::size_t>(GFWDataManager::ICON_DOWNLOADS + 1)) << "connections are reused";
+}
+
+// Answers that come faster than a frame would otherwise be taken one after another within one frame.
+TEST_F(OnlineIcons, AFrameTakesInOnlyAFewOfTheIconsThatComeAtOnce) {
+    icons.letAllGo();
+    GameLaunch& g = start();
+    std::map<std::int64_t, int> shownInFrame;
+    engine::Trackable watch;
+    data().onSongIconLoaded.add(&watch, [&](int) { ++shownInFrame[g.engine.time().frameCount()]; });
+    ASSERT_TRUE(listed(g));
+    ASSERT_TRUE(iconsIn(g));
+    EXPECT_EQ(defaultIcons(g), 0);
+    int most = 0;
+    for (const auto& [frame, shown] : shownInFrame) most = std::max(most, shown);
+    EXPECT_LE(most, GFWDataManager::ICONS_PER_FRAME + GFWDataManager::ICON_DOWNLOADS);
 }
 
 TEST_F(OnlineIcons, AnIconAskedForFirstGoesAheadOfTheOthersStillWaiting) {
