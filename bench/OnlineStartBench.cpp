@@ -105,7 +105,7 @@ double pacedFrame(engine::Engine& engine) {
     return took;
 }
 
-// Learns when the list has been asked for and when an icon was last shown.
+// Learns when the catalogue has been read (the list is built in the same call) and when an icon was last shown.
 struct StartWatch : engine::Trackable {
     bool loaded = false;
     std::optional<Clock::time_point> lastIcon;

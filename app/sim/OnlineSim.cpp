@@ -43,8 +43,8 @@ engine::Result<OnlineSimRun> OnlineSim::run(headless::HeadlessDriver& driver, co
     const Clock::time_point listed = Clock::now();
     if (!data->failure.empty()) return engine::Error{"no song is listed: " + data->failure};
     if (data->songName.empty()) return engine::Error{"no song is listed: the song catalogue has no song in the language in use"};
-    while (data->IconsWaiting() > 0)
-        if (!driver.stepInWallTime()) return engine::Error{"no song is played: the game quit while the icons were loading"};
+    // A quit meanwhile is the play's to report: the list was there.
+    while (data->IconsWaiting() > 0 && driver.stepInWallTime()) {}
     OnlineSimRun run;
     run.report.listedAfterSeconds = secondsBetween(programStart, listed);
     // Kept icons may be in place before the list is built; none shows before it.
