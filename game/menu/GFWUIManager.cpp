@@ -122,6 +122,7 @@ void GFWUIManager::start() {
     if (GFWDataManager* data = GFWDataManager::instance) {
         data->onDataLoaded.add(this, &GFWUIManager::OnEditorDataLoaded);
         data->onSongDataLoaded.add(this, &GFWUIManager::AddSongData);
+        data->onSongIconLoaded.add(this, &GFWUIManager::AddSongIcon);
         idx = data->version;
     }
 }
@@ -587,15 +588,18 @@ void GFWUIManager::OnEditorDataLoaded() {
         headers_.clear();
         listingGeneration_ = finalGeneration_;
     }
-    const std::vector<std::string> unlockedByCatalogue = splitIdentifierList(gameVariable.SongsUnlocked);
+    const std::vector<std::string> unlockIdentifiers = splitIdentifierList(gameVariable.SongsUnlocked);
+    const std::unordered_set<std::string> unlockedByCatalogue(unlockIdentifiers.begin(), unlockIdentifiers.end());
+    // The songs this build unlocks are stored once, as one commit, when it ends.
+    bool unlocked = false;
     for (std::size_t n = 0; n < listingData.size(); ++n) {
         const int i = static_cast<int>(n);
         const GameData& d = listingData[n];
         engine::GameObject* row = addRow();
-        if (!row) return;
-        if (std::find(unlockedByCatalogue.begin(), unlockedByCatalogue.end(), d.UID) != unlockedByCatalogue.end()) {
+        if (!row) break;
+        if (unlockedByCatalogue.contains(d.UID)) {
             UnlockSong(*row);
-            OnSongUnlock(d.SongName);
+            unlocked |= addUnlocked(d.SongName);
         }
         const SongDataHeader* header = fillRow(*row, d, i);
         if (!header) continue;
@@ -604,12 +608,13 @@ void GFWUIManager::OnEditorDataLoaded() {
             UnlockSong(*row);
         } else if (header->gemsToUnlock == 0) {
             UnlockSong(*row);
-            OnSongUnlock(d.SongName);
+            unlocked |= addUnlocked(d.SongName);
         }
         setText(descendant(row, MenuRowLayout::COST.path), std::to_string(header->gemsToUnlock));
         connectAllSongsRow(*row, RowSong{i, d.SongName, header->gemsToUnlock});
         setSprite(descendant(row, MenuRowLayout::FAVOURITE.path), IsFavSong(d.SongName) ? favouriteFilled : favouriteUnfilled);
     }
+    if (unlocked) SaveUnlockedSongData();
 }
 
 const SongDataHeader* GFWUIManager::fillRow(engine::GameObject& row, const GameData& d, int i) {
@@ -713,14 +718,25 @@ void GFWUIManager::UnlockSong(engine::GameObject& row) {
 }
 
 void GFWUIManager::AddSongData(int index, engine::AudioClipPtr clip) {
-    if (!listingContentTrans) return;
+    if (engine::GameObject* row = rowShowing(index)) row->getComponent<GFWContentData>()->clip = std::move(clip);
+}
+
+void GFWUIManager::AddSongIcon(int index) {
+    const GFWDataManager* data = GFWDataManager::instance;
+    const auto* icon = data ? entry(data->songIconSprite, index) : nullptr;
+    engine::GameObject* row = icon ? rowShowing(index) : nullptr;
+    auto* content = row ? row->getComponent<GFWContentData>() : nullptr;
+    if (content && content->songImage) content->songImage->sprite = *icon;
+}
+
+// The rows are found by the listing index they show, never held: the first in child order.
+engine::GameObject* GFWUIManager::rowShowing(int index) const {
+    if (!listingContentTrans) return nullptr;
     for (engine::Transform* row : listingContentTrans->transform().children()) {
-        auto* content = row->gameObject().getComponent<GFWContentData>();
-        if (content && content->editorIndex == index && !row->gameObject().isDestroyed()) {
-            content->clip = std::move(clip);
-            return;
-        }
+        const auto* content = row->gameObject().getComponent<GFWContentData>();
+        if (content && content->editorIndex == index && !row->gameObject().isDestroyed()) return &row->gameObject();
     }
+    return nullptr;
 }
 
 // ---- row buttons ----
@@ -822,36 +838,49 @@ engine::Routine GFWUIManager::PlayAfterAdDelay(int index) {
 // ---- favourites and unlocks ----
 
 void GFWUIManager::LoadFavSongData() {
-    for (std::string& name : StoredSongList::favourites().read(engine::engine().settings())) favSongList.push_back(std::move(name));
+    for (std::string& name : StoredSongList::favourites().read(engine::engine().settings())) {
+        favSongs_.insert(name);
+        favSongList.push_back(std::move(name));
+    }
 }
 
 void GFWUIManager::LoadUnlockedSongData() {
-    for (std::string& name : StoredSongList::unlocked().read(engine::engine().settings())) unlockedSongList.push_back(std::move(name));
+    for (std::string& name : StoredSongList::unlocked().read(engine::engine().settings())) {
+        unlockedSongs_.insert(name);
+        unlockedSongList.push_back(std::move(name));
+    }
 }
 
 void GFWUIManager::SaveFavSongData() { StoredSongList::favourites().write(engine::engine().settings(), favSongList); }
 
 void GFWUIManager::SaveUnlockedSongData() { StoredSongList::unlocked().write(engine::engine().settings(), unlockedSongList); }
 
-bool GFWUIManager::IsFavSong(const std::string& name) const {
-    return std::find(favSongList.begin(), favSongList.end(), name) != favSongList.end();
-}
+bool GFWUIManager::IsFavSong(const std::string& name) const { return favSongs_.contains(name); }
 
-bool GFWUIManager::IsUnlockedSong(const std::string& name) const {
-    return std::find(unlockedSongList.begin(), unlockedSongList.end(), name) != unlockedSongList.end();
-}
+bool GFWUIManager::IsUnlockedSong(const std::string& name) const { return unlockedSongs_.contains(name); }
 
+// Loading keeps a name stored twice, so the name stays a favourite while another copy is left.
 void GFWUIManager::OnClickFavourite(const std::string& name) {
     const auto found = std::find(favSongList.begin(), favSongList.end(), name);
-    if (found != favSongList.end()) favSongList.erase(found);
-    else favSongList.push_back(name);
+    if (found == favSongList.end()) {
+        favSongList.push_back(name);
+        favSongs_.insert(name);
+    } else {
+        favSongList.erase(found);
+        if (std::find(favSongList.begin(), favSongList.end(), name) == favSongList.end()) favSongs_.erase(name);
+    }
     SaveFavSongData();
 }
 
 void GFWUIManager::OnSongUnlock(const std::string& name) {
-    if (IsUnlockedSong(name)) return;
+    if (addUnlocked(name)) SaveUnlockedSongData();
+}
+
+// True when the name was not unlocked before.
+bool GFWUIManager::addUnlocked(const std::string& name) {
+    if (!unlockedSongs_.insert(name).second) return false;
     unlockedSongList.push_back(name);
-    SaveUnlockedSongData();
+    return true;
 }
 
 void GFWUIManager::OnClickFavSong() {

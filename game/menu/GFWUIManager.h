@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -116,6 +117,8 @@ public:
     void WriteJson();
     void OnEditorDataLoaded();
     void AddSongData(int index, engine::AudioClipPtr clip);
+    /// The row showing a listing index, if any, shows the icon the data manager now holds at that index.
+    void AddSongIcon(int index);
     std::shared_ptr<const engine::Sprite> GetIcon(const GameData& data);
     engine::AudioClipPtr GetClip(const GameData& data);
     void DifficultyHandler(engine::GameObject& row, const std::string& level);
@@ -165,6 +168,8 @@ private:
     void turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime);
 
     void writeLocalCatalogue() const;
+    engine::GameObject* rowShowing(int index) const;
+    bool addUnlocked(const std::string& name);
     void clearRows();
     engine::GameObject* addRow();
     /// Fills a row's data, the shared lists and the board's song audio; nullptr, and the row removed, when its chart is unreadable.
@@ -184,6 +189,10 @@ private:
     bool production() const;
 
     engine::RoutineHandle celebration_;  // the song-completed celebration while it runs
+    // The names of favSongList and unlockedSongList, so a row asks in constant time; the lists
+    // keep the order and are what is stored.
+    std::unordered_set<std::string> favSongs_;
+    std::unordered_set<std::string> unlockedSongs_;
     // Built-in media are read once; later builds reuse them.
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> icons_;
     std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
