@@ -7,6 +7,7 @@
 #include "game/board/MissView.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PointUpdate.h"
+#include "game/board/RunStats.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/theme/ThemeManager.h"
@@ -25,6 +26,7 @@ void Missed::onTriggerEnter2D(engine::BoxCollider2D& other) {
     if (tile.compareTag("gem") || tile.compareTag("TileMultiHit")) return;
     SingleTileGenerator* generator = SingleTileGenerator::instance;
     if (immunityEnabled) {
+        if (RunStats::instance) RunStats::instance->forgiven();
         engine::engine().destroy(other);
         if (generator) {
             generator->recievedTile += 1;
@@ -34,6 +36,7 @@ void Missed::onTriggerEnter2D(engine::BoxCollider2D& other) {
     } else {
         hitC += 1;
         tile.setTag("dead");
+        if (RunStats::instance) RunStats::instance->missed();
         if (MissView::instance) MissView::instance->Show(tile);
         if (generator) {
             generator->recievedTile += 1;
@@ -102,6 +105,7 @@ void Missed::ButtonRestart() {
     if (overPanel) overPanel->setActive(false);
     gameOver = false;
     if (Gems::instance) Gems::instance->currentIndex = 0;
+    if (RunStats::instance) RunStats::instance->ResetFunction();
     engine::time().setTimeScale(1);
     if (ThemeManager::instance) ThemeManager::instance->RestartColorChange();
 }

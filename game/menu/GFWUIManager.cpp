@@ -387,6 +387,13 @@ void GFWUIManager::Replay() {
     haptic();
 }
 
+void GFWUIManager::RetryRun() {
+    engine::engine().scenes().unloadScene(BOARD_SCENE);
+    isReviewed = false;
+    showReviewCountdown();
+    Play(currIndex);
+}
+
 std::string GFWUIManager::GetCurrentsongName() const {
     const GFWDataManager* data = GFWDataManager::instance;
     if (!data) return {};

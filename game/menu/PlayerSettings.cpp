@@ -61,6 +61,14 @@ bool PlayerSettings::vibration() { return store().getInt(VIBRATION_KEY, 1) != 0;
 
 void PlayerSettings::setVibration(bool on) { store().setInt(VIBRATION_KEY, on ? 1 : 0); }
 
+bool PlayerSettings::timingWords() { return store().getInt(TIMING_WORDS_KEY, 1) != 0; }
+
+void PlayerSettings::setTimingWords(bool on) { store().setInt(TIMING_WORDS_KEY, on ? 1 : 0); }
+
+bool PlayerSettings::errorBar() { return store().getInt(ERROR_BAR_KEY, 1) != 0; }
+
+void PlayerSettings::setErrorBar(bool on) { store().setInt(ERROR_BAR_KEY, on ? 1 : 0); }
+
 void PlayerSettings::apply() {
     engine::AudioMixer& mixer = engine::engine().audio();
     mixer.setBusVolume(engine::AudioBus::Music, gain(musicVolume()));

@@ -1,9 +1,10 @@
 #pragma once
 // The player's own settings: the two volumes, the offset between the board and the song, the lane
-// keys, strict taps and vibration. Each is kept in the engine's settings store under a key of its
-// own, apart from the game's progress keys, and takes effect the moment it is set. A stored value
-// out of its range is read as the nearest allowed one; stored keys that do not parse are logged
-// and the usual keys are used.
+// keys, strict taps, vibration and the timing feedback on the board. Each is kept in the engine's
+// settings store under a key of its own, apart from the game's progress keys, and takes effect the
+// moment it is set (the timing feedback with the next board). A stored value out of its range is
+// read as the nearest allowed one; stored keys that do not parse are logged and the usual keys are
+// used.
 #include "engine/input/LaneKeys.h"
 
 namespace quartet {
@@ -16,6 +17,8 @@ public:
     static constexpr const char* LANE_KEYS_KEY = "Player Lane Keys";
     static constexpr const char* STRICT_TAPS_KEY = "Player Strict Taps";
     static constexpr const char* VIBRATION_KEY = "Player Vibration";
+    static constexpr const char* TIMING_WORDS_KEY = "Player Timing Words";
+    static constexpr const char* ERROR_BAR_KEY = "Player Error Bar";
 
     static constexpr int MAX_VOLUME = 100;  // volumes are whole percents
     static constexpr int MIN_OFFSET_MS = -300;
@@ -50,6 +53,14 @@ public:
     static bool vibration();
     /// Stores vibration.
     static void setVibration(bool on);
+    /// Whether the board says "early" or "late" under a judgement (on until set).
+    static bool timingWords();
+    /// Stores the timing words.
+    static void setTimingWords(bool on);
+    /// Whether the board shows the hit-error bar (on until set).
+    static bool errorBar();
+    /// Stores the hit-error bar.
+    static void setErrorBar(bool on);
 
     /// Applies the stored volumes and offset to the engine, as at start-up.
     static void apply();

@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel of the menu: the two volumes, the offset and its calibration, the lane keys,
-// strict taps and vibration (phones only). It lives on an object that is always there, so the
+// strict taps, the board's timing words and hit-error bar, and vibration (phones only). It lives on an object that is always there, so the
 // stored settings are applied at start-up; it shows each value where SettingsPanelLayout says.
 // Rebinding a lane waits for the next letter or digit; a key bound to another lane is refused
 // with a message; the back key cancels the wait.
@@ -46,6 +46,10 @@ public:
     void BindLane(int lane);
     /// Strict taps on or off.
     void ToggleStrictTaps();
+    /// The board's "early" and "late" on or off.
+    void ToggleTimingWords();
+    /// The board's hit-error bar on or off.
+    void ToggleErrorBar();
     /// Vibration on or off.
     void ToggleVibration();
 

@@ -24,9 +24,12 @@
 #include "game/board/MissView.h"
 #include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
+#include "game/board/PlayFeedback.h"
 #include "game/board/PointUpdate.h"
+#include "game/board/RunStats.h"
 #include "game/board/SelfDestroy.h"
 #include "game/board/SingleTileGenerator.h"
+#include "game/board/TapTiming.h"
 #include "game/board/VibrationManager.h"
 #include "game/scenes/BoardThemes.h"
 #include "game/scenes/Palette.h"
@@ -79,6 +82,17 @@ constexpr float HIT_LINE_GLOW = 0.5f;  // the height of the line's glow, in worl
 const Vec2 KEY_LETTER_BELOW{0, -75};   // canvas units from the hit line to its key letter's centre
 const Vec2 KEY_LETTER_BOX{200, 90};
 constexpr int KEY_LETTER_SIZE = 56;
+// The feedback beyond the judgement's picture: the combo under the score, the timing word under
+// the picture, the hit-error bar under the key letters.
+const Vec2 COMBO_AT{0, 560};
+constexpr int COMBO_SIZE = 84;
+const Vec2 TIMING_WORD_AT{0, 270};
+constexpr int TIMING_WORD_SIZE = 54;
+const Vec2 ERROR_BAR_BELOW{0, -150};  // canvas units from the hit line to the bar's centre
+const Vec2 ERROR_BAR_SIZE{640, 12};
+const Vec2 ERROR_MARK_SIZE{8, 52};
+constexpr float ERROR_ZONE_ALPHA = 0.55f;
+constexpr int ERROR_MARKS = 12;  // the taps the bar remembers
 
 constexpr int ORDER_BACKGROUND = -10;
 constexpr int ORDER_LANES = -5;
@@ -413,6 +427,48 @@ void addHud(Board& b, Transform& canvas) {
     b.home->startText = scenes::text("Start Prompt", canvas, at({0.5f, 0.5f}, {0, 120}, {1000, 200}), startPrompt(keys), 56, TEXT);
 }
 
+// A zone of the error bar between two distances above a tile's origin, in its judgement's colour.
+void errorZone(const std::string& name, Transform& bar, float from, float to, Color color) {
+    scenes::Place place{{from / BoardScene::TILE_HEIGHT, 0}, {to / BoardScene::TILE_HEIGHT, 1}, {}, {0, 0}};
+    color.a = ERROR_ZONE_ALPHA;
+    scenes::image(name, bar, place, scenes::sprite(Pictures::SCRIM, {1, 1}), color).raycastTarget = false;
+}
+
+void addFeedback(Transform& canvas) {
+    GameObject& holder = object("Play Feedback");
+    holder.addComponent<RunStats>();
+    PlayFeedback& feedback = holder.addComponent<PlayFeedback>();
+
+    engine::Text& combo = scenes::text("Combo", canvas, at({0.5f, 0.5f}, COMBO_AT, {600, 110}), "", COMBO_SIZE, TEXT);
+    combo.bold = true;
+    combo.raycastTarget = false;
+    scenes::text("Combo Label", combo.transform(), at({0.5f, 0}, {0, -14}, {400, 44}), "COMBO", 32, DIM_TEXT).raycastTarget = false;
+    feedback.comboText = engine::ComponentRef<engine::Text>(combo);
+
+    engine::Text& word = scenes::text("Timing Word", canvas, at({0.5f, 0.5f}, TIMING_WORD_AT, {500, 80}), "", TIMING_WORD_SIZE, TEXT);
+    word.bold = true;
+    word.raycastTarget = false;
+    feedback.timingWord = engine::ComponentRef<engine::Text>(word);
+
+    const Vec2 line = onBoard({BoardScene::LANE_X[0] + 2 * BoardScene::LANE_WIDTH, BoardScene::HIT_LINE_Y});
+    GameObject& bar = scenes::element("Error Bar", canvas, at(line, ERROR_BAR_BELOW, ERROR_BAR_SIZE));
+    errorZone("Early Zone", bar.transform(), 0, TapTiming::GREAT_BAND, JUDGED_GREAT);
+    errorZone("On Time Zone", bar.transform(), TapTiming::GREAT_BAND, TapTiming::PERFECT_BAND, JUDGED_PERFECT);
+    errorZone("Late Zone", bar.transform(), TapTiming::PERFECT_BAND, BoardScene::TILE_HEIGHT, JUDGED_GOOD);
+    const float onTime = TapTiming::ON_TIME / BoardScene::TILE_HEIGHT;
+    scenes::image("On Time", bar.transform(), at({onTime, 0.5f}, {}, {4, ERROR_MARK_SIZE.y * 0.7f}),
+                  scenes::sprite(Pictures::SCRIM, {1, 1}), TEXT)
+        .raycastTarget = false;
+    for (int i = 0; i < ERROR_MARKS; ++i) {
+        engine::Image& mark = scenes::image("Mark " + std::to_string(i + 1), bar.transform(), at({0, 0.5f}, {}, ERROR_MARK_SIZE),
+                                            scenes::sprite(Pictures::BAR_FILL, {1, 1}), TEXT);
+        mark.raycastTarget = false;
+        feedback.marks.emplace_back(mark);
+    }
+    feedback.errorBar = engine::ObjectRef(bar);
+    feedback.barSpan = BoardScene::TILE_HEIGHT;
+}
+
 void addRunControls(Board& b, Transform& canvas) {
     GameControl& control = object("Game Control").addComponent<GameControl>();
     b.control = &control;
@@ -427,13 +483,17 @@ void addRunControls(Board& b, Transform& canvas) {
     keys.pauseButton = engine::ComponentRef<engine::Button>(pause);
 
     GameObject& pausePanel = panel("Pause Panel", canvas);
-    scenes::text("Paused", pausePanel.transform(), at({0.5f, 0.5f}, {0, 300}, {900, 160}), "Paused", 110, TEXT);
+    scenes::text("Paused", pausePanel.transform(), at({0.5f, 0.5f}, {0, 330}, {900, 160}), "Paused", 110, TEXT);
     engine::Button& goOn =
-        scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 60}, {560, 150}), "Resume", ACCENT, TEXT, 64);
+        scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 110}, {560, 150}), "Resume", ACCENT, TEXT, 64);
     bind(goOn, &buttons, &GameButton::resumeGame);
     keys.resumeButton = engine::ComponentRef<engine::Button>(goOn);
-    bind(scenes::button("Return", pausePanel.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Menu", FAINT, TEXT, 64), &buttons,
+    bind(scenes::button("Return", pausePanel.transform(), at({0.5f, 0.5f}, {0, -250}, {560, 150}), "Menu", FAINT, TEXT, 64), &buttons,
          &GameButton::Return);
+    engine::Button& retry =
+        scenes::button("Retry", pausePanel.transform(), at({0.5f, 0.5f}, {0, -70}, {560, 150}), "Retry", PLATE, TEXT, 64);
+    bind(retry, &buttons, &GameButton::Retry);
+    keys.retryButton = engine::ComponentRef<engine::Button>(retry);
     buttons.pausePanel = engine::ObjectRef(pausePanel);
 
     GameObject& countdown =
@@ -500,6 +560,7 @@ void BoardScene::build(engine::Scene& scene) {
     addBoardLogic(b);
     Transform& canvas = addCanvas(b);
     addHud(b, canvas);
+    addFeedback(canvas);
     addRunControls(b, canvas);
     addEndPanels(b, canvas);
 }
