@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "game/board/Missed.h"
+#include "game/board/RunStats.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/scenes/BoardScene.h"
 
@@ -29,10 +30,20 @@ SimReport reportOf(const SingleTileGenerator& g, int frames) {
     r.greatTap = g.greatTap;
     r.goodTap = g.goodTap;
     r.frames = frames;
+    BoardSim::takeRunFigures(r);
     return r;
 }
 
 }  // namespace
+
+void BoardSim::takeRunFigures(SimReport& report) {
+    const RunStats* stats = RunStats::instance;
+    if (!stats) return;
+    report.maxCombo = stats->run.maxCombo;
+    report.accuracy = stats->run.accuracy();
+    report.early = stats->run.early;
+    report.late = stats->run.late;
+}
 
 std::optional<std::string> BoardSim::unfinished(const SimReport& report, const SimOptions& options) {
     if (report.completed || report.failed) return std::nullopt;

@@ -19,7 +19,7 @@ struct SimOptions {
     double frameTime = 1.0 / 60.0;
 };
 
-/// The board's values when the run ended.
+/// The board's values when the run ended, and the run's figures beyond them (RunSummary).
 struct SimReport {
     bool completed = false;
     bool failed = false;
@@ -32,6 +32,10 @@ struct SimReport {
     int greatTap = 0;
     int goodTap = 0;
     int frames = 0;
+    int maxCombo = 0;
+    float accuracy = 0;  // percent, two decimals
+    int early = 0;       // judged taps shown as early
+    int late = 0;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field("completed", &SimReport::completed),
@@ -44,12 +48,18 @@ struct SimReport {
                           engine::field("perfectTap", &SimReport::perfectTap),
                           engine::field("greatTap", &SimReport::greatTap),
                           engine::field("goodTap", &SimReport::goodTap),
-                          engine::field("frames", &SimReport::frames)};
+                          engine::field("frames", &SimReport::frames),
+                          engine::field("maxCombo", &SimReport::maxCombo),
+                          engine::field("accuracy", &SimReport::accuracy),
+                          engine::field("early", &SimReport::early),
+                          engine::field("late", &SimReport::late)};
     }
 };
 
 class BoardSim {
 public:
+    /// Copies the figures of the board's run (combo, accuracy, timing) into a report.
+    static void takeRunFigures(SimReport& report);
     /// Plays the standalone board in the current engine (its scenes not yet registered).
     static SimReport run(const SimOptions& options);
     /// Why a run that neither completed nor failed never ended; none for a run that did.

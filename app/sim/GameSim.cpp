@@ -162,6 +162,7 @@ void GameSim::takeBoardValues() {
     board_.perfectTap = g->perfectTap;
     board_.greatTap = g->greatTap;
     board_.goodTap = g->goodTap;
+    BoardSim::takeRunFigures(board_);
 }
 
 void GameSim::declineWhenOffered() {

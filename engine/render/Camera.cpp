@@ -23,7 +23,10 @@ Camera* Camera::main() {
 
 float Camera::aspect() const { return Engine::current().screen().aspect(); }
 
-Bounds Camera::visibleBounds() const { return Bounds{transform().position().xy(), {orthographicSize * aspect(), orthographicSize}}; }
+Bounds Camera::visibleBounds() const {
+    const float stretch = verticalScale > 0 ? verticalScale : 1;
+    return Bounds{transform().position().xy(), {orthographicSize * aspect(), orthographicSize / stretch}};
+}
 
 Vec3 Camera::screenToViewportPoint(Vec3 screen) const {
     const Vec2 size = screenSize();

@@ -139,6 +139,16 @@ void SettingsScreen::ToggleStrictTaps() {
     refresh();
 }
 
+void SettingsScreen::ScrollSpeedDown() {
+    PlayerSettings::setScrollSpeed(PlayerSettings::scrollSpeed() - SCROLL_SPEED_STEP);
+    refresh();
+}
+
+void SettingsScreen::ScrollSpeedUp() {
+    PlayerSettings::setScrollSpeed(PlayerSettings::scrollSpeed() + SCROLL_SPEED_STEP);
+    refresh();
+}
+
 void SettingsScreen::ToggleTimingWords() {
     PlayerSettings::setTimingWords(!PlayerSettings::timingWords());
     refresh();
@@ -172,6 +182,7 @@ void SettingsScreen::refresh() {
     }
     setText(descendant(p, Layout::KEYS_MESSAGE.path), message_);
     showToggle(p, Layout::STRICT_TAPS, Layout::STRICT_TAPS_TEXT, PlayerSettings::strictTaps());
+    setText(descendant(p, Layout::SCROLL_VALUE.path), fmt::format("{}%", PlayerSettings::scrollSpeed()));
     showToggle(p, Layout::TIMING_WORDS, Layout::TIMING_WORDS_TEXT, PlayerSettings::timingWords());
     showToggle(p, Layout::ERROR_BAR, Layout::ERROR_BAR_TEXT, PlayerSettings::errorBar());
     showToggle(p, Layout::VIBRATION, Layout::VIBRATION_TEXT, PlayerSettings::vibration());
