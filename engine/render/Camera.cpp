@@ -24,8 +24,7 @@ Camera* Camera::main() {
 float Camera::aspect() const { return Engine::current().screen().aspect(); }
 
 Bounds Camera::visibleBounds() const {
-    const float stretch = verticalScale > 0 ? verticalScale : 1;
-    return Bounds{transform().position().xy(), {orthographicSize * aspect(), orthographicSize / stretch}};
+    return Bounds{transform().position().xy(), {orthographicSize * aspect(), orthographicSize / verticalStretch()}};
 }
 
 Vec3 Camera::screenToViewportPoint(Vec3 screen) const {

@@ -1,9 +1,9 @@
 #pragma once
 // An orthographic camera looking along +z. Its transform's world position is the centre of the
-// view; rotation and scale are not used (the view is never turned), but the view may be stretched
-// upright. It fills the whole screen,
-// whose pixels have the origin at the bottom left; viewport points run from 0 to 1 across it.
-// A point's z is its distance in front of the camera in screen and viewport space.
+// view; rotation and scale are not used (the view is never turned, though it may be stretched
+// upright by verticalScale). It fills the whole screen, whose pixels have the origin at the bottom
+// left; viewport points run from 0 to 1 across it. A point's z is its distance in front of the
+// camera in screen and viewport space.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,6 +28,8 @@ public:
     /// Cameras draw in increasing depth, so a higher depth draws on top.
     float depth = 0;
 
+    /// The upright stretch in use: verticalScale, or 1 where that is 0 or less.
+    float verticalStretch() const { return verticalScale > 0 ? verticalScale : 1; }
     /// The first active camera tagged "MainCamera", in creation order, or nullptr.
     static Camera* main();
 

@@ -387,10 +387,10 @@ void GFWUIManager::Replay() {
     haptic();
 }
 
+// Leaves the board as the pause panel's return does, then plays the song as its row would: should
+// its music be gone, the player is back on the list with the notice, not before an empty screen.
 void GFWUIManager::RetryRun() {
-    engine::engine().scenes().unloadScene(BOARD_SCENE);
-    isReviewed = false;
-    showReviewCountdown();
+    GameToHome();
     Play(currIndex);
 }
 
