@@ -47,17 +47,12 @@ bool RunStats::countedBefore(engine::GameObject& tile) {
     return seen;
 }
 
-void RunStats::missed() {
-    run.misses += 1;
-    breakCombo();
-}
+void RunStats::missed() { countMiss(run.misses); }
 
-void RunStats::forgiven() {
-    run.forgiven += 1;
-    breakCombo();
-}
+void RunStats::forgiven() { countMiss(run.forgiven); }
 
-void RunStats::breakCombo() {
+void RunStats::countMiss(int& count) {
+    count += 1;
     combo = 0;
     showCombo(combo);
 }
@@ -65,7 +60,8 @@ void RunStats::breakCombo() {
 void RunStats::ResetFunction() {
     run = RunSummary{};
     judgedLongTiles_.clear();
-    breakCombo();
+    combo = 0;
+    showCombo(combo);
     if (PlayFeedback::instance) PlayFeedback::instance->ResetFunction();
 }
 

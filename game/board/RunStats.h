@@ -34,7 +34,8 @@ public:
     void ResetFunction();
 
 private:
-    void breakCombo();
+    // A miss of either kind: counted, and the combo starts again.
+    void countMiss(int& count);
     bool countedBefore(engine::GameObject& tile);
 
     std::vector<engine::ObjectRef> judgedLongTiles_;
