@@ -30,16 +30,9 @@ void PlayFeedback::ShowCombo(int combo) {
 void PlayFeedback::ShowTiming(TapTiming::Side side, float aboveOrigin) {
     if (barOn_) placeMark(aboveOrigin);
     if (!wordsOn_ || !timingWord) return;
-    stopRoutine(wordHider_);
     timingWord->text = TapTiming::word(side);
     timingWord->color = side == TapTiming::Side::Early ? earlyColor : lateColor;
-    engine::setShown(&timingWord->gameObject(), side != TapTiming::Side::OnTime);
-    if (side != TapTiming::Side::OnTime) wordHider_ = startRoutine(hideWord());
-}
-
-engine::Routine PlayFeedback::hideWord() {
-    co_await engine::wait(WORD_SECONDS);
-    if (timingWord) engine::setShown(&timingWord->gameObject(), false);
+    engine::setShown(timingPlate, side != TapTiming::Side::OnTime);
 }
 
 // The newest mark takes the place of the oldest; the older a mark, the fainter.
@@ -65,9 +58,8 @@ void PlayFeedback::placeMark(float aboveOrigin) {
 }
 
 void PlayFeedback::ResetFunction() {
-    stopRoutine(wordHider_);
     ShowCombo(0);
-    if (timingWord) engine::setShown(&timingWord->gameObject(), false);
+    engine::setShown(timingPlate, false);
     for (auto& mark : marks)
         if (mark) mark->gameObject().setActive(false);
     nextMark_ = marksShown_ = 0;

@@ -3,7 +3,8 @@
 // judgement's picture, and the hit-error bar along the hit line with a mark for each of the last
 // taps. The bar is a tile laid on its side: its left end is a tile's lower edge, its right end the
 // tile's top, so a mark stands where on its tile the tap landed, which is when it came. The word
-// and the bar each show only while the player's settings have them on.
+// rides on the judgement's picture and so shows exactly while it does. The word and the bar each
+// show only while the player's settings have them on.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,16 +18,16 @@ namespace quartet {
 class PlayFeedback : public engine::Component {
 public:
     static inline PlayFeedback* instance = nullptr;
-    static constexpr int MIN_COMBO_SHOWN = 2;    // one tap is no combo yet
-    static constexpr double WORD_SECONDS = 0.2;  // as long as the judgement's picture shows
+    static constexpr int MIN_COMBO_SHOWN = 2;  // one tap is no combo yet
 
     engine::ComponentRef<engine::Text> comboText;            // scene: the combo count
-    engine::ComponentRef<engine::Text> timingWord;           // scene: under the judgement's picture
+    engine::ObjectRef timingPlate;                           // scene: a child of the judgement's picture, so it shows only with it
+    engine::ComponentRef<engine::Text> timingWord;           // scene: on the plate
     engine::ObjectRef errorBar;                              // scene: the bar along the hit line
     std::vector<engine::ComponentRef<engine::Image>> marks;  // scene: children of the bar, one per tap remembered
     float barSpan = 1;                                       // scene: the distance above a tile's origin the whole bar stands for
-    engine::Color earlyColor{0.4f, 0.75f, 1, 1};             // scene
-    engine::Color lateColor{1, 0.6f, 0.3f, 1};               // scene
+    engine::Color earlyColor{0.55f, 0.85f, 1, 1};            // scene
+    engine::Color lateColor{1, 0.72f, 0.4f, 1};              // scene
     engine::Color markColor{1, 1, 1, 1};                     // scene
 
     void awake() override;
@@ -39,14 +40,12 @@ public:
     void ResetFunction();
 
 private:
-    engine::Routine hideWord();
     void placeMark(float aboveOrigin);
 
     bool wordsOn_ = true;
     bool barOn_ = true;
     std::size_t nextMark_ = 0;
     std::size_t marksShown_ = 0;
-    engine::RoutineHandle wordHider_;
 };
 
 }  // namespace quartet

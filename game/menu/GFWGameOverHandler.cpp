@@ -171,7 +171,7 @@ bool GFWGameOverHandler::isHighScore() {
 void GFWGameOverHandler::fillRunFigures() const {
     setText(Panel::MISS_ROW, missWords(run));
     setText(Panel::ACCURACY, fmt::format("{:.2f}%", run.accuracy()));
-    setText(Panel::MAX_COMBO, fmt::format("Best combo {}", run.maxCombo));
+    setText(Panel::MAX_COMBO, fmt::format("Max combo {}", run.maxCombo));
     const std::optional<float> median = run.medianOffsetMs();
     setText(Panel::MEDIAN_OFFSET, median ? "Median " + offsetWords(*median) : "Median -");
     setText(Panel::SPREAD, median ? fmt::format("Spread \u00b1{} ms", std::lround(run.spreadMs())) : "Spread -");

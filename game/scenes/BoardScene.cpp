@@ -87,8 +87,10 @@ constexpr int KEY_LETTER_SIZE = 56;
 // the picture, the hit-error bar under the key letters.
 const Vec2 COMBO_AT{0, 560};
 constexpr int COMBO_SIZE = 84;
-const Vec2 TIMING_WORD_AT{0, 270};
-constexpr int TIMING_WORD_SIZE = 54;
+const Vec2 TIMING_PLATE_BELOW{0, -43};  // from the bottom of the judgement's picture
+const Vec2 TIMING_PLATE_SIZE{240, 84};
+const Color TIMING_PLATE{0, 0, 0, 0.5f};  // keeps the word legible over any tile and theme
+constexpr int TIMING_WORD_SIZE = 56;
 const Vec2 ERROR_BAR_BELOW{0, -150};  // canvas units from the hit line to the bar's centre
 const Vec2 ERROR_BAR_SIZE{640, 12};
 const Vec2 ERROR_MARK_SIZE{8, 52};
@@ -458,7 +460,7 @@ void errorZone(const std::string& name, Transform& bar, float from, float to, Co
     scenes::image(name, bar, place, scenes::sprite(Pictures::SCRIM, {1, 1}), color).raycastTarget = false;
 }
 
-void addFeedback(Transform& canvas) {
+void addFeedback(Board& b, Transform& canvas) {
     GameObject& holder = object("Play Feedback");
     holder.addComponent<RunStats>();
     PlayFeedback& feedback = holder.addComponent<PlayFeedback>();
@@ -469,7 +471,13 @@ void addFeedback(Transform& canvas) {
     scenes::text("Combo Label", combo.transform(), at({0.5f, 0}, {0, -14}, {400, 44}), "COMBO", 32, DIM_TEXT).raycastTarget = false;
     feedback.comboText = engine::ComponentRef<engine::Text>(combo);
 
-    engine::Text& word = scenes::text("Timing Word", canvas, at({0.5f, 0.5f}, TIMING_WORD_AT, {500, 80}), "", TIMING_WORD_SIZE, TEXT);
+    // On the judgement's picture, so the word comes and goes with it however the picture's pops overlap.
+    engine::Image& plate =
+        scenes::image("Timing Plate", b.points->hitType->transform(), at({0.5f, 0}, TIMING_PLATE_BELOW, TIMING_PLATE_SIZE),
+                      scenes::sprite(Pictures::PILL, {1, 1}), TIMING_PLATE);
+    plate.raycastTarget = false;
+    feedback.timingPlate = engine::ObjectRef(plate.gameObject());
+    engine::Text& word = scenes::text("Timing Word", plate.transform(), filling(), "", TIMING_WORD_SIZE, TEXT);
     word.bold = true;
     word.raycastTarget = false;
     feedback.timingWord = engine::ComponentRef<engine::Text>(word);
@@ -585,7 +593,7 @@ void BoardScene::build(engine::Scene& scene) {
     addBoardLogic(b);
     Transform& canvas = addCanvas(b);
     addHud(b, canvas);
-    addFeedback(canvas);
+    addFeedback(b, canvas);
     addRunControls(b, canvas);
     addEndPanels(b, canvas);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Hierarchy.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/PlayFeedback.h"
+#include "game/board/PointUpdate.h"
 #include "game/board/RunStats.h"
 #include "game/board/TapTiming.h"
 #include "game/menu/PlayerSettings.h"
@@ -32,7 +33,7 @@ struct PlayFeedbackBoard : BoardFixture {
     RunSummary& run() { return RunStats::instance->run; }
     int combo() { return RunStats::instance->combo; }
     PlayFeedback& feedback() { return *PlayFeedback::instance; }
-    bool wordShown() { return engine::shown(feedback().timingWord); }
+    bool wordShown() { return engine::shown(feedback().timingWord) && engine::shown(feedback().timingPlate); }
     // The word under the judgement while it shows; empty while none does.
     std::string shownWord() { return wordShown() ? feedback().timingWord->text : std::string(); }
     // Which counter a step moved.
@@ -103,8 +104,12 @@ TEST_F(PlayFeedbackBoard, EachShortTapSaysEarlyOrLateFromWhereOnItsTileItLanded)
         EXPECT_NEAR(run().offsets.back() * 1000, c.offsetMs, 0.5f);
         driver.run(2);
     }
-    driver.run(12);
-    EXPECT_FALSE(wordShown()) << "the word goes with the judgement's picture, 0.2 s after it came";
+    driver.run(15);  // the earlier pops' waits are over: none hides the next picture early
+    tapShortTile(0, 0.5f);
+    ASSERT_TRUE(wordShown());
+    ASSERT_TRUE(driver.runUntil([] { return !engine::shown(PointUpdate::instance->hitType); }, 30));
+    driver.step();
+    EXPECT_FALSE(wordShown()) << "the word goes with the judgement's picture";
 }
 
 TEST_F(PlayFeedbackBoard, TheErrorBarMarksWhereOnTheirTilesTheLastTapsLanded) {

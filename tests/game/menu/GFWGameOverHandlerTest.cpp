@@ -164,7 +164,7 @@ TEST_F(ResultScreen, TheRunsFiguresShowWithTheRowsAndFarOffTapsSuggestCalibratin
         driver.runFor(0.5);
         EXPECT_TRUE(shown(Panel::FIGURES));
         EXPECT_EQ(text(Panel::ACCURACY), c.accuracy);
-        EXPECT_EQ(text(Panel::MAX_COMBO), "Best combo 7");
+        EXPECT_EQ(text(Panel::MAX_COMBO), "Max combo 7");
         EXPECT_EQ(text(Panel::MISS_ROW), c.misses);
         EXPECT_EQ(text(Panel::MEDIAN_OFFSET), c.median);
         EXPECT_EQ(text(Panel::SPREAD), c.spread);

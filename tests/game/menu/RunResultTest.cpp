@@ -86,7 +86,7 @@ TEST_F(RunResult, TheResultShowsTheRunsFiguresAndTheSongKeepsItsBestsOnlyWhenBet
     const int score = ui().GameOverPanel->getComponent<GFWGameOverHandler>()->score;
     EXPECT_EQ(text(Panel::ACCURACY), "100.00%");
     EXPECT_EQ(text(Panel::MISS_ROW), "0");
-    EXPECT_EQ(text(Panel::MAX_COMBO), "Best combo 6");
+    EXPECT_EQ(text(Panel::MAX_COMBO), "Max combo 6");
     EXPECT_EQ(text(Panel::MEDIAN_OFFSET), "Median 4 ms early") << "the autoplay player taps 1.4 above the origin, 0.025 early at speed 6";
     EXPECT_EQ(text(Panel::CALIBRATE_HINT), "") << "near enough to on time";
     EXPECT_TRUE(engine::shown(result(Panel::FIGURES)));
@@ -97,7 +97,7 @@ TEST_F(RunResult, TheResultShowsTheRunsFiguresAndTheSongKeepsItsBestsOnlyWhenBet
     decline();
     EXPECT_EQ(text(Panel::ACCURACY), "0.00%") << "one tile dealt with, and missed";
     EXPECT_EQ(text(Panel::MISS_ROW), "1");
-    EXPECT_EQ(text(Panel::MAX_COMBO), "Best combo 0");
+    EXPECT_EQ(text(Panel::MAX_COMBO), "Max combo 0");
     EXPECT_EQ(text(Panel::MEDIAN_OFFSET), "Median -");
     EXPECT_EQ(bests(), (SongBests{score, 10000, 6})) << "a worse run lowers no best";
     EXPECT_EQ(g().engine.settings().getInt("Star CountAlpha"), 3);
