@@ -82,7 +82,7 @@ struct InputMapper::State {
     std::optional<Vec2> keyLine(int lane) const {
         const engine::Camera* camera = engine::Camera::main();
         if (!camera || lane < 0 || static_cast<std::size_t>(lane) >= layout.centreX.size()) return std::nullopt;
-        const float y = camera->transform().position().y - layout.lineBelowCamera;
+        const float y = camera->transform().position().y - layout.lineBelowCamera / camera->verticalStretch();
         return camera->worldToScreenPoint({layout.centreX[static_cast<std::size_t>(lane)], y, 0}).xy();
     }
 

@@ -388,6 +388,13 @@ void GFWUIManager::Replay() {
     haptic();
 }
 
+// Leaves the board as the pause panel's return does, then plays the song as its row would: should
+// its music be gone, the player is back on the list with the notice, not before an empty screen.
+void GFWUIManager::RetryRun() {
+    GameToHome();
+    Play(currIndex);
+}
+
 std::string GFWUIManager::GetCurrentsongName() const {
     const GFWDataManager* data = GFWDataManager::instance;
     if (!data) return {};

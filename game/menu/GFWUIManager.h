@@ -95,6 +95,8 @@ public:
     engine::Task<> PlaySong(int index);
     engine::Task<> Play(int editorIndex);
     void Replay();
+    /// From the board: leaves it, storing nothing, and plays the same song again, its revive available again.
+    void RetryRun();
     /// The result panel's close button and the back key: back to the list, and the celebration ends.
     void CloseResult();
     void GameToHome();

@@ -139,6 +139,26 @@ void SettingsScreen::ToggleStrictTaps() {
     refresh();
 }
 
+void SettingsScreen::ScrollSpeedDown() {
+    PlayerSettings::setScrollSpeed(PlayerSettings::scrollSpeed() - SCROLL_SPEED_STEP);
+    refresh();
+}
+
+void SettingsScreen::ScrollSpeedUp() {
+    PlayerSettings::setScrollSpeed(PlayerSettings::scrollSpeed() + SCROLL_SPEED_STEP);
+    refresh();
+}
+
+void SettingsScreen::ToggleTimingWords() {
+    PlayerSettings::setTimingWords(!PlayerSettings::timingWords());
+    refresh();
+}
+
+void SettingsScreen::ToggleErrorBar() {
+    PlayerSettings::setErrorBar(!PlayerSettings::errorBar());
+    refresh();
+}
+
 void SettingsScreen::ToggleVibration() {
     PlayerSettings::setVibration(!PlayerSettings::vibration());
     refresh();
@@ -162,6 +182,9 @@ void SettingsScreen::refresh() {
     }
     setText(descendant(p, Layout::KEYS_MESSAGE.path), message_);
     showToggle(p, Layout::STRICT_TAPS, Layout::STRICT_TAPS_TEXT, PlayerSettings::strictTaps());
+    setText(descendant(p, Layout::SCROLL_VALUE.path), fmt::format("{}%", PlayerSettings::scrollSpeed()));
+    showToggle(p, Layout::TIMING_WORDS, Layout::TIMING_WORDS_TEXT, PlayerSettings::timingWords());
+    showToggle(p, Layout::ERROR_BAR, Layout::ERROR_BAR_TEXT, PlayerSettings::errorBar());
     showToggle(p, Layout::VIBRATION, Layout::VIBRATION_TEXT, PlayerSettings::vibration());
     // Only phones vibrate; elsewhere the card ends above where that row would be.
     const bool vibrates = engine::engine().application().platform() == engine::Platform::Android;

@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel of the menu: the two volumes, the offset and its calibration, the lane keys,
-// strict taps and vibration (phones only). It lives on an object that is always there, so the
+// strict taps, the scroll speed, the board's timing words and hit-error bar, and vibration (phones
+// only). It lives on an object that is always there, so the
 // stored settings are applied at start-up; it shows each value where SettingsPanelLayout says.
 // Rebinding a lane waits for the next letter or digit; a key bound to another lane is refused
 // with a message; the back key cancels the wait.
@@ -16,6 +17,7 @@ public:
 
     static constexpr int VOLUME_STEP = 10;  // percent per press of − or +
     static constexpr int OFFSET_STEP_MS = 5;
+    static constexpr int SCROLL_SPEED_STEP = 10;  // percent per press of − or +
 
     engine::ObjectRef panel;             // the settings panel, laid out as SettingsPanelLayout says
     engine::ObjectRef calibrationPanel;  // the calibration screen, opened over the panel
@@ -46,6 +48,13 @@ public:
     void BindLane(int lane);
     /// Strict taps on or off.
     void ToggleStrictTaps();
+    /// Scroll speed one step down or up.
+    void ScrollSpeedDown();
+    void ScrollSpeedUp();
+    /// The board's "early" and "late" on or off.
+    void ToggleTimingWords();
+    /// The board's hit-error bar on or off.
+    void ToggleErrorBar();
     /// Vibration on or off.
     void ToggleVibration();
 

@@ -30,6 +30,7 @@
 #include "game/menu/LoadingCircle.h"
 #include "game/menu/MessagePanel.h"
 #include "game/menu/PreviewGlyph.h"
+#include "game/menu/ResultKeys.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MessagePanelLayout.h"
@@ -534,6 +535,7 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     m.sharing->apiData = settings.persistent.apiData;
     m.sharing->storeAddress = settings.storeAddress;
     m.exit = &object("ExitHandler").addComponent<ExitHandler>();
+    object("ResultKeys").addComponent<ResultKeys>();
     object("Vibration").addComponent<VibrationManager>();
 }
 

@@ -29,7 +29,7 @@ using namespace scenes::palette;
 namespace {
 
 // ---- scene-set values ----
-const Vec2 SETTINGS_CARD{960, 1400};
+const Vec2 SETTINGS_CARD{960, 1810};
 const Vec2 CALIBRATION_CARD{900, 1100};
 constexpr float ROW_WIDTH = 880;
 constexpr float ROW_HEIGHT = 120;
@@ -43,7 +43,10 @@ constexpr float OFFSET_Y = 490;
 constexpr float KEYS_Y = 770;
 constexpr float MESSAGE_Y = 870;
 constexpr float STRICT_Y = 990;
-constexpr float VIBRATION_Y = 1140;
+constexpr float SCROLL_SPEED_Y = 1180;
+constexpr float TIMING_WORDS_Y = 1300;
+constexpr float ERROR_BAR_Y = 1420;
+constexpr float VIBRATION_Y = 1550;
 // Controls of a row, across from its left edge.
 constexpr float DOWN_X = 450;
 constexpr float VALUE_X = 575;
@@ -109,6 +112,15 @@ void addToggles(Transform& card, SettingsScreen& screen) {
          &SettingsScreen::ToggleStrictTaps);
     scenes::text("Strict Taps Hint", strict, across(ROW_WIDTH / 2, {ROW_WIDTH, 50}, -70), STRICT_HINT, HINT_SIZE, DIM_TEXT,
                  engine::TextAlignment::MiddleLeft);
+    Transform& scroll = row("Scroll Speed Row", card, SCROLL_SPEED_Y, "Scroll speed");
+    stepper(scroll, screen, SettingsPanelLayout::SCROLL_DOWN, SettingsPanelLayout::SCROLL_VALUE, SettingsPanelLayout::SCROLL_UP,
+            &SettingsScreen::ScrollSpeedDown, &SettingsScreen::ScrollSpeedUp);
+    Transform& words = row("Timing Words Row", card, TIMING_WORDS_Y, "Early / late");
+    bind(pill(SettingsPanelLayout::TIMING_WORDS.name, words, across(TOGGLE_X, {200, 90}), "", PLATE, 44), &screen,
+         &SettingsScreen::ToggleTimingWords);
+    Transform& bar = row("Error Bar Row", card, ERROR_BAR_Y, "Hit-error bar");
+    bind(pill(SettingsPanelLayout::ERROR_BAR.name, bar, across(TOGGLE_X, {200, 90}), "", PLATE, 44), &screen,
+         &SettingsScreen::ToggleErrorBar);
     Transform& vibration = row(SettingsPanelLayout::VIBRATION_ROW.name, card, VIBRATION_Y, "Vibration");
     bind(pill(SettingsPanelLayout::VIBRATION.name, vibration, across(TOGGLE_X, {200, 90}), "", PLATE, 44), &screen,
          &SettingsScreen::ToggleVibration);

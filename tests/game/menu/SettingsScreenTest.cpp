@@ -56,6 +56,9 @@ TEST_F(SettingsFlow, EveryValueSurvivesARestartAndIsAppliedAtStartUp) {
     g().tap(panel(Layout::LANE_KEY[0]));
     type('A');
     g().tap(panel(Layout::STRICT_TAPS));
+    for (int i = 0; i < 3; ++i) g().tap(panel(Layout::SCROLL_UP));
+    g().tap(panel(Layout::TIMING_WORDS));
+    g().tap(panel(Layout::ERROR_BAR));
     SettingsScreen::instance->ToggleVibration();  // its row shows on phones only
     EXPECT_FLOAT_EQ(g().engine.audio().busVolume(engine::AudioBus::Music), 0.7f) << "applied to the mixer at once";
 
@@ -65,6 +68,9 @@ TEST_F(SettingsFlow, EveryValueSurvivesARestartAndIsAppliedAtStartUp) {
     EXPECT_EQ(PlayerSettings::offsetMs(), 20);
     EXPECT_EQ(PlayerSettings::laneKeys().keys(), "AFJK");
     EXPECT_TRUE(PlayerSettings::strictTaps());
+    EXPECT_EQ(PlayerSettings::scrollSpeed(), 130);
+    EXPECT_FALSE(PlayerSettings::timingWords());
+    EXPECT_FALSE(PlayerSettings::errorBar());
     EXPECT_FALSE(PlayerSettings::vibration());
     EXPECT_FLOAT_EQ(g().engine.audio().busVolume(engine::AudioBus::Music), 0.7f);
     EXPECT_FLOAT_EQ(g().engine.audio().busVolume(engine::AudioBus::Effects), 0.9f);
@@ -74,7 +80,24 @@ TEST_F(SettingsFlow, EveryValueSurvivesARestartAndIsAppliedAtStartUp) {
     EXPECT_EQ(text(panel(Layout::EFFECTS_VALUE)), "90%");
     EXPECT_EQ(text(panel(Layout::OFFSET_VALUE)), "+20 ms");
     EXPECT_EQ(text(panel(Layout::STRICT_TAPS_TEXT)), "On");
+    EXPECT_EQ(text(panel(Layout::SCROLL_VALUE)), "130%");
+    EXPECT_EQ(text(panel(Layout::TIMING_WORDS_TEXT)), "Off");
+    EXPECT_EQ(text(panel(Layout::ERROR_BAR_TEXT)), "Off");
     EXPECT_FALSE(engine::shown(panel(Layout::VIBRATION_ROW))) << "only phones vibrate";
+}
+
+TEST_F(SettingsFlow, TheScrollSpeedStepsWithinItsRangeAndTheNextBoardTakesIt) {
+    start();
+    openSettings();
+    for (int i = 0; i < 20; ++i) g().tap(panel(Layout::SCROLL_DOWN));
+    EXPECT_EQ(text(panel(Layout::SCROLL_VALUE)), "50%") << "no closer than half the chart's spacing";
+    for (int i = 0; i < 20; ++i) g().tap(panel(Layout::SCROLL_UP));
+    EXPECT_EQ(text(panel(Layout::SCROLL_VALUE)), "200%") << "nor farther than twice it";
+    g().tap(panel(Layout::SCROLL_DOWN));
+    g().tap(panel(Layout::CLOSE));
+    g().play(0);
+    g().driver.step();
+    EXPECT_FLOAT_EQ(engine::Camera::main()->verticalScale, 1.9f);
 }
 
 TEST_F(SettingsFlow, AKeyBoundToAnotherLaneIsRefusedAndEscapeStaysTheBackKey) {
