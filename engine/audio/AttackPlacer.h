@@ -26,8 +26,6 @@ public:
     /// Keeps the next frame's magnitudes and the reference its onset function was measured against
     /// (both of `bins` values).
     void push(std::span<const float> magnitudes, std::span<const float> reference);
-    /// Frames pushed so far.
-    int pushed() const { return pushed_; }
     /// The start of the note whose onset function peaks at `frame`, in seconds; `roughSeconds` when
     /// the frames around it are not all kept or show no rise. Frame + reach must have been pushed.
     double place(int frame, double roughSeconds) const;

@@ -55,18 +55,29 @@ std::size_t MusicAnalyser::readBlock(std::size_t frames) {
 }
 
 bool MusicAnalyser::advance(std::size_t frames) {
-    while (frames > 0 && read_ < clip_->frames() && !failed_) {
+    if (failed_) return false;
+    if (read_ == clip_->frames()) {
+        // One step a call: the end of the sound, then a batch of onsets at a time.
+        if (!measuring_) return measuring_ = true, detector_.end(), true;
+        return detector_.measure(ONSETS_PER_ADVANCE);
+    }
+    while (frames > 0 && read_ < clip_->frames()) {
         const std::size_t want = std::min({frames, BLOCK_FRAMES, clip_->frames() - read_});
         const std::size_t got = readBlock(want);
-        // A decoder that stops short of the length the data declares has met damaged data.
-        if (got < want) failed_ = true;
         read_ += got;
         frames -= got;
+        // A decoder that stops short of the length the data declares has met damaged data.
+        if (got < want) return failed_ = true, false;
     }
-    return read_ < clip_->frames() && !failed_;
+    return true;
 }
 
-double MusicAnalyser::progress() const { return static_cast<double>(read_) / static_cast<double>(clip_->frames()); }
+double MusicAnalyser::progress() const {
+    const double reading = READING_SHARE * static_cast<double>(read_) / static_cast<double>(clip_->frames());
+    if (!measuring_) return reading;
+    const double measured = detector_.picked() > 0 ? static_cast<double>(detector_.measured()) / static_cast<double>(detector_.picked()) : 1.0;
+    return READING_SHARE + (1 - READING_SHARE) * measured;
+}
 
 Result<MusicAnalysis> MusicAnalyser::finish() {
     if (failed_)

@@ -1,8 +1,10 @@
 #pragma once
 // Analyses a song's clip for its onsets, tempo and sections a slice at a time, so a caller on the
 // main thread can spread the work over frames and show its progress: each advance decodes and
-// analyses at most the frames it is given. A clip too long to chart is refused before any work, and
-// one that holds no music (silence, or no onset anywhere) when the work ends.
+// analyses at most the frames it is given, and once the clip is read, ends it, then measures a batch
+// of its onsets, each a step of a few milliseconds; what finish does after them (the tempo and the
+// sections) is as short. A clip too long to chart is refused before any work, and one that holds no
+// music (silence, or no onset anywhere) when the work ends.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -22,13 +24,18 @@ public:
     static constexpr double SILENT_DB = -60;
     /// Frames decoded at a time within an advance.
     static constexpr std::size_t BLOCK_FRAMES = 4096;
+    /// Onsets measured in one advance once the clip is read.
+    static constexpr std::size_t ONSETS_PER_ADVANCE = 100;
+    /// The share of the progress that reading the clip makes; ending it and measuring its onsets make the rest.
+    static constexpr double READING_SHARE = 0.9;
 
     /// Prepares the analysis of a clip (streamed or of samples); refuses an empty clip, one longer
     /// than MAX_SECONDS and a streamed one whose decoder cannot be opened, naming the clip.
     static Result<std::unique_ptr<MusicAnalyser>> open(AudioClipPtr clip);
 
-    /// Decodes and analyses up to `frames` more sample frames; false once the whole clip is read
-    /// (or its decoding failed, which finish reports).
+    /// Decodes and analyses up to `frames` more sample frames, or once the clip is read does the
+    /// next step of its end; false once nothing is left for finish but the short last step (also
+    /// when decoding failed, which finish reports).
     bool advance(std::size_t frames);
     /// The share of the clip analysed so far, 0 to 1.
     double progress() const;
@@ -48,6 +55,7 @@ private:
     OnsetDetector detector_;
     std::size_t read_ = 0;
     bool failed_ = false;
+    bool measuring_ = false;  // the clip is read and its end begun
     std::vector<float> interleaved_;
     std::vector<float> mono_;
 };

@@ -119,35 +119,45 @@ double OnsetDetector::placedSeconds(int frame) const {
     return roughSecondsOf(frame);
 }
 
-std::vector<Onset> OnsetDetector::onsets() const {
-    const double frameSeconds = static_cast<double>(spectrum_.size()) / rate_;
-    std::vector<Onset> found;
+void OnsetDetector::pickOnsets() {
     for (const PickedFrame& pick : OnsetPicker::pick(function_, level_, static_cast<double>(rate_) / hop_)) {
         Onset onset;
         onset.seconds = placedSeconds(pick.frame);
         onset.strength = pick.strength;
-        if (!found.empty() && onset.seconds <= found.back().seconds) continue;  // two peaks placed on one attack
-        found.push_back(onset);
+        if (!found_.empty() && onset.seconds <= found_.back().seconds) continue;  // two peaks placed on one attack
+        found_.push_back(onset);
     }
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const double next = i + 1 < found.size() ? found[i + 1].seconds : seconds();
-        NoteMeasure::measure(kept_, frameSeconds, next, found[i]);
-    }
-    std::erase_if(found, [](const Onset& o) { return o.loudness < QUIETEST_DB; });
-    return found;
 }
 
-MusicAnalysis OnsetDetector::finish() {
+void OnsetDetector::end() {
+    if (ended_) return;
     // Half a frame of silence after the end centres the last frames on the last samples.
     const std::size_t fedBefore = fed_;
     const std::vector<float> tail(static_cast<std::size_t>(spectrum_.size() / 2 + hop_), 0.0f);
     feed(tail);
     fed_ = fedBefore;
+    ended_ = true;
+    pickOnsets();
+}
 
+bool OnsetDetector::measure(std::size_t count) {
+    const double frameSeconds = static_cast<double>(spectrum_.size()) / rate_;
+    for (; count > 0 && measured_ < found_.size(); --count, ++measured_) {
+        const double next = measured_ + 1 < found_.size() ? found_[measured_ + 1].seconds : seconds();
+        NoteMeasure::measure(kept_, frameSeconds, next, found_[measured_]);
+    }
+    return measured_ < found_.size();
+}
+
+MusicAnalysis OnsetDetector::finish() {
+    end();
+    while (measure(found_.size())) {
+    }
     MusicAnalysis analysis;
     analysis.seconds = seconds();
     analysis.peakLevel = decibels(peak_);
-    analysis.onsets = onsets();
+    analysis.onsets = std::move(found_);
+    std::erase_if(analysis.onsets, [](const Onset& o) { return o.loudness < QUIETEST_DB; });
     const TempoEstimate tempo = TempoEstimator::estimate(function_, static_cast<double>(rate_) / hop_);
     analysis.beatsPerMinute = tempo.beatsPerMinute;
     analysis.beats = tempo.beats;

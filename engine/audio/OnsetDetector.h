@@ -42,7 +42,18 @@ public:
     void feed(std::span<const float> mono);
     /// Seconds of sound fed so far.
     double seconds() const { return static_cast<double>(fed_) / rate_; }
-    /// Ends the sound and returns what was found in it; the detector is spent afterwards.
+
+    // The end of the sound is worked in steps, each bounded, for callers that spread the work over
+    // frames; finish() alone does them all.
+    /// Ends the sound: its last frames are analysed and the onsets picked; no more may be fed.
+    void end();
+    /// Measures up to `count` more of the picked onsets (after end); false once all are measured.
+    bool measure(std::size_t count);
+    /// Onsets picked, and measured so far.
+    std::size_t picked() const { return found_.size(); }
+    std::size_t measured() const { return measured_; }
+    /// Ends the sound if it is not ended, does what is left and returns what was found; the
+    /// detector is spent afterwards.
     MusicAnalysis finish();
 
 private:
@@ -53,7 +64,7 @@ private:
     double roughSecondsOf(int frame) const;
     void keepSpectrum();
     double placedSeconds(int frame) const;
-    std::vector<Onset> onsets() const;
+    void pickOnsets();
 
     int rate_;
     int hop_;
@@ -74,6 +85,9 @@ private:
     AttackPlacer placer_;
     std::vector<std::pair<int, double>> placed_;  // each peak's frame and its start, ascending
     SpectrumHistory kept_;
+    std::vector<Onset> found_;     // the onsets picked at the end, measured in order
+    std::size_t measured_ = 0;
+    bool ended_ = false;
     float peak_ = 0;
     std::size_t fed_ = 0;
 };

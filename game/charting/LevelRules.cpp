@@ -1,9 +1,5 @@
 #include "game/charting/LevelRules.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
 namespace quartet {
 
 namespace {
@@ -23,15 +19,6 @@ const LevelRules& LevelRules::of(ChartLevel level) {
         case ChartLevel::Hard: break;
     }
     return HARD;
-}
-
-std::optional<ChartLevel> LevelRules::named(std::string_view name) {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower == "easy") return ChartLevel::Easy;
-    if (lower == "medium") return ChartLevel::Medium;
-    if (lower == "hard") return ChartLevel::Hard;
-    return std::nullopt;
 }
 
 }  // namespace quartet

@@ -2,9 +2,6 @@
 // How a chart made from music plays at each level: how close taps may come, how many a stretch of
 // four seconds may hold, whether two tiles may stand side by side, from how long a held note is a
 // long tile, and what the song pays.
-#include <optional>
-#include <string_view>
-
 namespace quartet {
 
 /// The levels a chart is made at.
@@ -23,8 +20,6 @@ struct LevelRules {
 
     /// The rules of a level.
     static const LevelRules& of(ChartLevel level);
-    /// The level of a name, "easy", "medium" or "hard" in any case; nothing for any other.
-    static std::optional<ChartLevel> named(std::string_view name);
 };
 
 }  // namespace quartet

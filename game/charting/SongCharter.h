@@ -1,7 +1,8 @@
 #pragma once
 // Makes a chart from a song's clip a slice at a time, for a caller on the main thread that shows
-// its progress: each advance decodes and analyses a bounded number of sample frames (a few
-// milliseconds of work), and the chart itself, made once the music is read, takes a few more.
+// its progress: each advance decodes and analyses a bounded number of sample frames, or measures a
+// batch of the onsets found (about a millisecond of work here either way); finish estimates the
+// tempo and sections and makes the chart, a few milliseconds more for a song of a few minutes.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -15,7 +16,7 @@ namespace quartet {
 
 class SongCharter {
 public:
-    /// Frames an advance decodes by default: a quarter of a second of music at 48 kHz, some 2 ms of work.
+    /// Frames an advance decodes by default: a quarter of a second of music at 48 kHz.
     static constexpr std::size_t SLICE_FRAMES = 12000;
 
     /// Prepares the chart of a clip at a level, named songName; refuses what the analysis refuses
