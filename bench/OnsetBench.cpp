@@ -6,7 +6,9 @@
 // thinned); aubio's default method ("hfc_") and its best method by F at 50 ms ("best_", named in
 // the label). BM_OnsetTempo: the tempo found against the written one, every song and condition.
 // BM_ChartMaking: seconds per minute of music for the whole chart (the Ogg file read, decoded,
-// analysed, charted and written as JSON), beside aubioonset's default method on the same music.
+// analysed, charted and written as JSON), beside aubioonset's default method on the same music;
+// and how many of the demo charts' long tiles (written from held notes) the Medium charts made from
+// the music have as long tiles too, within 50 ms.
 // Goals: notes_F50 >= .97 clean, >= .95 noise, >= .85 percussion; median error <= 2 ms; every
 // tempo within 2 %; <= 0.5 s per minute of music.
 #include <benchmark/benchmark.h>
@@ -29,6 +31,8 @@
 #include "engine/audio/OggVorbis.h"
 #include "engine/json/JsonWriter.h"
 #include "game/charting/SongCharter.h"
+#include "tools/demosongs/ChartBuilder.h"
+#include "tools/demosongs/Songbook.h"
 
 namespace quartet::bench {
 namespace {
@@ -187,7 +191,9 @@ void BM_ChartMaking(benchmark::State& state) {
     double minutes = 0;
     for (const DemoRecording& s : songs) minutes += static_cast<double>(s.samples.size()) / s.sampleRate / 60;
     double ours = 0;
+    std::vector<SongData> charts;
     for (auto _ : state) {
+        charts.clear();
         const auto started = std::chrono::steady_clock::now();
         for (const DemoRecording& s : songs) {
             const auto clip = engine::loadOggVorbisFile(std::filesystem::path(QUARTET_DEMO_SONGS_DIR) / s.UID / "music.ogg");
@@ -195,10 +201,25 @@ void BM_ChartMaking(benchmark::State& state) {
             const auto chart = SongCharter::chart(*clip, ChartLevel::Medium, s.name);
             if (!chart) return state.SkipWithError(chart.error().message.c_str());
             benchmark::DoNotOptimize(engine::writeJson(*chart));
+            charts.push_back(*chart);
         }
         ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
     state.counters["ours_s_per_min"] = ours / minutes;
+    int written = 0, found = 0;
+    const std::vector<demosongs::Melody> melodies = demosongs::Songbook::all();
+    for (std::size_t i = 0; i < charts.size() && i < melodies.size(); ++i) {
+        const SongData demo = demosongs::ChartBuilder::build(melodies[i]).song;
+        for (const TileData& held : demo.tileData) {
+            if (held.tileCount < 2) continue;
+            ++written;
+            const double at = held.time / demo.speed;
+            found += std::any_of(charts[i].tileData.begin(), charts[i].tileData.end(), [&](const TileData& t) {
+                return t.tileCount >= 2 && std::abs(t.time / charts[i].speed - at) <= WIDE;
+            });
+        }
+    }
+    state.counters["long_tile_recall"] = written > 0 ? static_cast<double>(found) / written : 0;
     if (!AubioOnset::installed()) return;
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("quartet-chartbench-" + std::to_string(getpid()));
     std::filesystem::create_directories(scratch);

@@ -78,6 +78,21 @@ std::vector<const Onset*> chosenOnsets(const MusicAnalysis& music, const LevelRu
     return chosen;
 }
 
+// Under a note that rings long enough to hold, the softer notes well below it that start while it
+// rings are the accompaniment: they are heard, not tapped, so the held note can be a long tile.
+std::vector<const Onset*> heldOver(const std::vector<const Onset*>& chosen, const LevelRules& rules) {
+    std::vector<const Onset*> kept;
+    const Onset* holding = nullptr;
+    for (const Onset* o : chosen) {
+        const bool under = holding && o->seconds < holding->seconds + holding->sustain && o->pitch != Onset::NO_PITCH &&
+                           o->pitch <= holding->pitch - ChartMaker::BELOW_HELD && o->strength < holding->strength;
+        if (under) continue;
+        kept.push_back(o);
+        holding = o->sustain >= rules.minHoldSeconds && o->pitch != Onset::NO_PITCH ? o : nullptr;
+    }
+    return kept;
+}
+
 // The board's lanes: where each is clear from, and the lanes of the entry placed last.
 class Lanes {
 public:
@@ -178,7 +193,7 @@ std::vector<ColorChangeData> colourCues(const MusicAnalysis& music, const std::v
 
 engine::Result<SongData> ChartMaker::make(const MusicAnalysis& music, ChartLevel level, const std::string& songName) {
     const LevelRules& rules = LevelRules::of(level);
-    const std::vector<const Onset*> chosen = chosenOnsets(music, rules);
+    const std::vector<const Onset*> chosen = heldOver(chosenOnsets(music, rules), rules);
     if (chosen.empty()) return engine::Error{"no note of the music starts after its first second: there is nothing to make a tile of"};
     // In double, so that the times written are the nearest floats to the true distances.
     const double speed = TILE * (music.beatsPerMinute > 0 ? music.beatsPerMinute : DEFAULT_BPM) / 60.0;

@@ -4,7 +4,7 @@
 // the level's closest gap and its cap on tiles in four seconds allow. Lanes follow the melody: a
 // higher note moves right, a lower one left, a wide leap two lanes, and no tile shares a lane with
 // the tiles just before it; where a note rings long enough it is a long tile, held until it fades
-// or the next tile comes. At the higher levels a note struck with others on the beat becomes a pair
+// or the next tile comes, and the softer notes of the accompaniment well under it get no tiles. At the higher levels a note struck with others on the beat becomes a pair
 // of tiles side by side now and then. The board scrolls one tile a beat; the colour theme changes
 // where the music's sections begin.
 #include <string>
@@ -24,6 +24,8 @@ public:
     static constexpr double DEFAULT_BPM = 120;
     /// Semitones from which the next tile moves two lanes.
     static constexpr float WIDE_INTERVAL = 5;
+    /// A softer note this many semitones or more below a held one, starting while it rings, is its accompaniment.
+    static constexpr float BELOW_HELD = 5;
     /// The last tile ends this far before the music does at the latest.
     static constexpr double END_MARGIN_SECONDS = 0.05;
 

@@ -98,10 +98,13 @@ TEST(ChartMaker, FollowsTheMelodyAndHoldsRingingNotes) {
     MusicAnalysis music;
     music.seconds = 12, music.peakLevel = -3, music.beatsPerMinute = 120;
     for (double t = 0; t < 12; t += 0.5) music.beats.push_back(t);
-    // A rising scale, a falling one, then a note that rings two seconds.
+    // A rising scale, a falling one, then a note that rings two seconds over a softer low one.
     const float pitches[] = {60, 62, 64, 65, 64, 62, 60, 59};
     for (int i = 0; i < 8; ++i) music.onsets.push_back(noteAt(1 + 0.5 * i, pitches[i]));
     music.onsets.push_back(noteAt(6, 67, 1, 2.2f));
+    Onset accompaniment = noteAt(7, 55);
+    accompaniment.strength = 2;
+    music.onsets.push_back(accompaniment);
     music.onsets.push_back(noteAt(9, 60));
     const auto chart = ChartMaker::make(music, ChartLevel::Medium, "scale");
     ASSERT_TRUE(chart);
@@ -110,7 +113,7 @@ TEST(ChartMaker, FollowsTheMelodyAndHoldsRingingNotes) {
     for (int i = 5; i < 7; ++i) EXPECT_LT(chart->tileData[i].column, chart->tileData[i - 1].column) << "down moves left, tile " << i;
     EXPECT_EQ(chart->tileData[6].column, 0);
     EXPECT_EQ(chart->tileData[7].column, 1) << "at the left edge the falling tune turns back";
-    EXPECT_EQ(chart->tileData[8].tileCount, 4) << "2.2 s held at one tile a beat (0.5 s): four pieces";
+    EXPECT_EQ(chart->tileData[8].tileCount, 4) << "2.2 s held at one tile a beat (0.5 s): four pieces, the low note under it untapped";
     EXPECT_EQ(chart->tileData[9].tileCount, 1);
     EXPECT_EQ(chart->header.gemsToEarn, 10) << "no more gems than entries to stand them on (Medium pays 12)";
 }
