@@ -158,26 +158,27 @@ int main(int argc, char** argv) {
     checkCommand->add_option("--audio", audio, "the song's Ogg Vorbis music, to find tiles after it ends")->check(CLI::ExistingFile);
 
     const std::map<std::string, ChartLevel> levels = {{"easy", ChartLevel::Easy}, {"medium", ChartLevel::Medium}, {"hard", ChartLevel::Hard}};
+    const auto levelNames = CLI::IsMember({"easy", "medium", "hard"}, CLI::ignore_case);
     std::filesystem::path music;
-    ChartLevel level = ChartLevel::Medium;
+    std::string level = "medium";
     std::optional<std::filesystem::path> chartOut;
     CLI::App* chartCommand = app.add_subcommand(
         "chart", "makes a chart from a song's Ogg Vorbis music (at most 10 minutes): tiles on its notes, lanes after its melody, "
                  "colour cues at its sections; exit status 1 when the music cannot be charted");
     chartCommand->add_option("MUSIC", music, "the Ogg Vorbis file")->required()->check(CLI::ExistingFile);
-    chartCommand->add_option("--level", level, "easy, medium or hard")->transform(CLI::CheckedTransformer(levels, CLI::ignore_case))->default_str("medium");
+    chartCommand->add_option("--level", level, "easy, medium or hard")->transform(levelNames)->capture_default_str();
     chartCommand->add_option("-o,--out", chartOut, "the chart file to write (else standard output)");
 
     std::filesystem::path songsDir, outDir;
     std::string baseUrl;
-    ChartLevel buildLevel = ChartLevel::Medium;
+    std::string buildLevel = "medium";
     CLI::App* buildCommand = app.add_subcommand("build", "builds the database folder from a folder of songs (one folder per song)");
     buildCommand->add_option("SONGS_DIR", songsDir, "the song maker's folder")->required()->check(CLI::ExistingDirectory);
     buildCommand->add_option("--out", outDir, "the database folder to write")->required();
     buildCommand->add_option("--base-url", baseUrl, "the address the media are served from (URL/media/...)")->required();
-    buildCommand->add_option("--level", buildLevel, "the level of the charts made for song folders with music but no chart.json")
-        ->transform(CLI::CheckedTransformer(levels, CLI::ignore_case))
-        ->default_str("medium");
+    buildCommand->add_option("--level", buildLevel, "easy, medium or hard: the level of the charts made for song folders with music but no chart.json")
+        ->transform(levelNames)
+        ->capture_default_str();
 
     ServeOptions serveOptions;
     std::optional<std::filesystem::path> secretFile;
@@ -235,8 +236,8 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
     if (*checkCommand) return check(chart, audio);
-    if (*chartCommand) return makeChart(music, level, chartOut);
-    if (*buildCommand) return build(songsDir, outDir, baseUrl, buildLevel);
+    if (*chartCommand) return makeChart(music, levels.at(level), chartOut);
+    if (*buildCommand) return build(songsDir, outDir, baseUrl, levels.at(buildLevel));
     if (*serveCommand) return serve(serveOptions, secretFile);
     if (*secretCommand) return printSecret();
     if (*nginxOut) return exportForNginx(nginx, exportSecretFile);
