@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -48,8 +48,8 @@ struct SongResult {
     std::string name;
     double writtenBpm = 0, foundBpm = 0, aubioBpm = 0;
     std::vector<double> truth;
-    std::vector<double> all;    // every onset ours found
-    std::vector<double> notes;  // the ones a chart is made from
+    std::vector<double> all;                           // every onset ours found
+    std::vector<double> notes;                         // the ones a chart is made from
     std::map<std::string, std::vector<double>> aubio;  // by method
 };
 
@@ -69,7 +69,10 @@ public:
         if (!AubioOnset::installed()) failure_ = "aubioonset is not installed (apt-get install aubio-tools)";
         std::filesystem::create_directories(scratch_);
         for (Condition c : CONDITIONS)
-            for (const DemoRecording& clean : songs) measure(c, c == Condition::Clean ? clean : c == Condition::Noise ? DemoRecordings::withNoise(clean) : DemoRecordings::withPercussion(clean));
+            for (const DemoRecording& clean : songs)
+                measure(c, c == Condition::Clean   ? clean
+                           : c == Condition::Noise ? DemoRecordings::withNoise(clean)
+                                                   : DemoRecordings::withPercussion(clean));
     }
     ~Measurements() { std::filesystem::remove_all(scratch_); }
 
@@ -85,7 +88,8 @@ private:
         r.writtenBpm = song.writtenBpm;
         auto clip = std::make_shared<engine::AudioClip>(song.name, song.sampleRate, 1, toInt16(heard));
         const auto analysis = engine::MusicAnalyser::analyse(clip);
-        if (analysis) r.all = timesOf(analysis->onsets, false), r.notes = timesOf(analysis->onsets, true), r.foundBpm = analysis->beatsPerMinute;
+        if (analysis)
+            r.all = timesOf(analysis->onsets, false), r.notes = timesOf(analysis->onsets, true), r.foundBpm = analysis->beatsPerMinute;
         const std::filesystem::path wave = scratch_ / (song.UID + "-" + nameOf(c) + ".wav");
         WaveFile::write(wave, heard, song.sampleRate);
         if (failure_.empty())
@@ -137,15 +141,20 @@ double fOf(const std::vector<SongResult>& songs, const std::string& method) {
 }
 
 void scoreSongs(benchmark::State& state, Condition c, const std::vector<SongResult>& songs) {
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
     report(state, "all_", songs, [](const SongResult& s) { return &s.all; });
     report(state, "notes_", songs, [](const SongResult& s) { return &s.notes; });
-    report(state, "hfc_", songs, [](const SongResult& s) { auto it = s.aubio.find("hfc"); return it == s.aubio.end() ? nullptr : &it->second; });
+    report(state, "hfc_", songs, [](const SongResult& s) {
+        auto it = s.aubio.find("hfc");
+        return it == s.aubio.end() ? nullptr : &it->second;
+    });
     std::string best = "hfc";
     for (const std::string& method : AubioOnset::methods())
         if (fOf(songs, method) > fOf(songs, best)) best = method;
-    report(state, "best_", songs, [&](const SongResult& s) { auto it = s.aubio.find(best); return it == s.aubio.end() ? nullptr : &it->second; });
+    report(state, "best_", songs, [&](const SongResult& s) {
+        auto it = s.aubio.find(best);
+        return it == s.aubio.end() ? nullptr : &it->second;
+    });
     state.SetLabel(std::string(nameOf(c)) + ", aubio's best: " + best);
 }
 
@@ -161,8 +170,7 @@ void BM_Onsets(benchmark::State& state, Condition c, int song) {
 void BM_OnsetTempo(benchmark::State& state) {
     const Measurements& m = measurements();
     if (!m.failure().empty()) return state.SkipWithError(m.failure().c_str());
-    for (auto _ : state) {
-    }
+    for (auto _ : state) {}
     int within = 0, aubioWithin = 0, runs = 0;
     double worst = 0;
     for (Condition c : CONDITIONS)
@@ -214,9 +222,8 @@ void BM_ChartMaking(benchmark::State& state) {
             if (held.tileCount < 2) continue;
             ++written;
             const double at = held.time / demo.speed;
-            found += std::any_of(charts[i].tileData.begin(), charts[i].tileData.end(), [&](const TileData& t) {
-                return t.tileCount >= 2 && std::abs(t.time / charts[i].speed - at) <= WIDE;
-            });
+            found += std::any_of(charts[i].tileData.begin(), charts[i].tileData.end(),
+                                 [&](const TileData& t) { return t.tileCount >= 2 && std::abs(t.time / charts[i].speed - at) <= WIDE; });
         }
     }
     state.counters["long_tile_recall"] = written > 0 ? static_cast<double>(found) / written : 0;
@@ -241,7 +248,9 @@ const bool registered = [] {
     for (Condition c : CONDITIONS) {
         benchmark::RegisterBenchmark((std::string("BM_Onsets/") + nameOf(c)).c_str(), BM_Onsets, c, -1)->Iterations(1);
         for (int song = 0; song < 6; ++song)
-            benchmark::RegisterBenchmark((std::string("BM_Onsets/") + nameOf(c) + "/" + std::to_string(song + 1)).c_str(), BM_Onsets, c, song)->Iterations(1);
+            benchmark::RegisterBenchmark((std::string("BM_Onsets/") + nameOf(c) + "/" + std::to_string(song + 1)).c_str(), BM_Onsets, c,
+                                         song)
+                ->Iterations(1);
     }
     return true;
 }();

@@ -109,7 +109,8 @@ DemoRecording DemoRecordings::withPercussion(const DemoRecording& clean) {
     for (std::size_t k = 0; k < clean.beats.size(); ++k) {
         kit.hit(k % 2 == 0 ? DrumKit::Drum::Kick : DrumKit::Drum::Snare, clean.beats[k], 1.0f, drums);
         kit.hit(DrumKit::Drum::HiHat, clean.beats[k], 0.6f, drums);
-        const double half = k + 1 < clean.beats.size() ? (clean.beats[k] + clean.beats[k + 1]) / 2 : clean.beats[k] + 60 / clean.writtenBpm / 2;
+        const double half =
+            k + 1 < clean.beats.size() ? (clean.beats[k] + clean.beats[k + 1]) / 2 : clean.beats[k] + 60 / clean.writtenBpm / 2;
         kit.hit(DrumKit::Drum::HiHat, half, 0.6f, drums);
     }
     mixIn(drummed, drums, levelOf(clean) / levelOf(drums, clean) * std::pow(10.0, DRUMS_DB / 20));

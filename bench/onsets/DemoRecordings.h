@@ -15,9 +15,9 @@ struct DemoRecording {
     std::string name;
     double writtenBpm = 0;
     int sampleRate = 0;
-    std::vector<float> samples;   // mono
-    std::vector<double> onsets;   // seconds, ascending, one per distinct start
-    std::vector<double> beats;    // the written beats while the music plays
+    std::vector<float> samples;  // mono
+    std::vector<double> onsets;  // seconds, ascending, one per distinct start
+    std::vector<double> beats;   // the written beats while the music plays
 };
 
 class DemoRecordings {

@@ -42,13 +42,13 @@ void AttackPlacer::push(std::span<const float> magnitudes, std::span<const float
 }
 
 std::span<const float> AttackPlacer::magnitudesOf(int frame) const {
-    return std::span<const float>(magnitudes_).subspan(static_cast<std::size_t>(frame % kept_) * static_cast<std::size_t>(bins_),
-                                                       static_cast<std::size_t>(bins_));
+    return std::span<const float>(magnitudes_)
+        .subspan(static_cast<std::size_t>(frame % kept_) * static_cast<std::size_t>(bins_), static_cast<std::size_t>(bins_));
 }
 
 std::span<const float> AttackPlacer::referenceOf(int frame) const {
-    return std::span<const float>(references_).subspan(static_cast<std::size_t>(frame % kept_) * static_cast<std::size_t>(bins_),
-                                                       static_cast<std::size_t>(bins_));
+    return std::span<const float>(references_)
+        .subspan(static_cast<std::size_t>(frame % kept_) * static_cast<std::size_t>(bins_), static_cast<std::size_t>(bins_));
 }
 
 // The energy the frame holds above what its bins held before the note.

@@ -75,7 +75,8 @@ bool MusicAnalyser::advance(std::size_t frames) {
 double MusicAnalyser::progress() const {
     const double reading = READING_SHARE * static_cast<double>(read_) / static_cast<double>(clip_->frames());
     if (!measuring_) return reading;
-    const double measured = detector_.picked() > 0 ? static_cast<double>(detector_.measured()) / static_cast<double>(detector_.picked()) : 1.0;
+    const double measured =
+        detector_.picked() > 0 ? static_cast<double>(detector_.measured()) / static_cast<double>(detector_.picked()) : 1.0;
     return READING_SHARE + (1 - READING_SHARE) * measured;
 }
 
@@ -85,8 +86,8 @@ Result<MusicAnalysis> MusicAnalyser::finish() {
                                  static_cast<double>(read_) / clip_->frequency(), clip_->length())};
     MusicAnalysis analysis = detector_.finish();
     if (analysis.peakLevel < SILENT_DB)
-        return Error{fmt::format("the music '{}' is silent: its loudest sound is {:.0f} dB below full scale", clip_->name(),
-                                 -analysis.peakLevel)};
+        return Error{
+            fmt::format("the music '{}' is silent: its loudest sound is {:.0f} dB below full scale", clip_->name(), -analysis.peakLevel)};
     if (analysis.onsets.empty()) return Error{fmt::format("the music '{}' has no note that starts anywhere in it", clip_->name())};
     return analysis;
 }
@@ -94,8 +95,7 @@ Result<MusicAnalysis> MusicAnalyser::finish() {
 Result<MusicAnalysis> MusicAnalyser::analyse(AudioClipPtr clip) {
     Result<std::unique_ptr<MusicAnalyser>> analyser = open(std::move(clip));
     if (!analyser) return analyser.error();
-    while ((*analyser)->advance(BLOCK_FRAMES)) {
-    }
+    while ((*analyser)->advance(BLOCK_FRAMES)) {}
     return (*analyser)->finish();
 }
 

@@ -8,7 +8,7 @@ namespace quartet::engine {
 
 namespace {
 
-constexpr double SUSTAIN_FROM = 0.04;   // seconds after the window has passed the start
+constexpr double SUSTAIN_FROM = 0.04;  // seconds after the window has passed the start
 constexpr double SUSTAIN_TO = 0.08;
 constexpr int PARTIALS = 10;
 constexpr double PARTIAL_WIDTH = 0.03;  // a partial may lie this share of its frequency off the ideal
@@ -140,7 +140,8 @@ void NoteMeasure::measure(const SpectrumHistory& spectra, double frameSeconds, d
     std::vector<float> remaining = riseOver(lasting, beforeSpectrum, lowestBin, GROWTH);
 
     double attackEnergy = 0;
-    for (float v : strongestSpectrum(spectra, std::min(spectra.frameAtOrAfter(start), attack), attack)) attackEnergy += static_cast<double>(v) * v;
+    for (float v : strongestSpectrum(spectra, std::min(spectra.frameAtOrAfter(start), attack), attack))
+        attackEnergy += static_cast<double>(v) * v;
     onset.loudness = static_cast<float>(10 * std::log10(std::max(attackEnergy, 1e-12)));
 
     const double lastingRise = sum(remaining);

@@ -29,9 +29,8 @@ OnsetDetector::OnsetDetector(int sampleRate)
       peakRadius_(std::max(1, static_cast<int>(std::lround(OnsetPicker::MIN_SPACING_SECONDS * rate_ / hop_)))),
       frame_(static_cast<std::size_t>(spectrum_.size()), 0.0f),
       // Frame 0 is centred on the first sample: half a frame of silence comes before it.
-      filled_(static_cast<std::size_t>(spectrum_.size() / 2)),
-      magnitudes_(static_cast<std::size_t>(highestBin_ + 2), 0.0f), reference_(magnitudes_.size(), 0.0f),
-      placer_(highestBin_ - lowestBin_ + 1, HOPS_PER_FRAME / 2, static_cast<double>(hop_) / rate_) {
+      filled_(static_cast<std::size_t>(spectrum_.size() / 2)), magnitudes_(static_cast<std::size_t>(highestBin_ + 2), 0.0f),
+      reference_(magnitudes_.size(), 0.0f), placer_(highestBin_ - lowestBin_ + 1, HOPS_PER_FRAME / 2, static_cast<double>(hop_) / rate_) {
     const int memory = std::max(1, static_cast<int>(std::lround(MEMORY_SECONDS * rate_ / hop_)));
     recent_.assign(static_cast<std::size_t>(memory), magnitudes_);
     const double binHz = static_cast<double>(rate_) / spectrum_.size();
@@ -94,7 +93,8 @@ void OnsetDetector::rememberFrame() {
 // frames around it are kept.
 void OnsetDetector::placeFinishedPeak() {
     const int frame = static_cast<int>(function_.size()) - 1 - peakRadius_;
-    if (frame >= 0 && OnsetPicker::isPeak(function_, frame, peakRadius_)) placed_.emplace_back(frame, placer_.place(frame, roughSecondsOf(frame)));
+    if (frame >= 0 && OnsetPicker::isPeak(function_, frame, peakRadius_))
+        placed_.emplace_back(frame, placer_.place(frame, roughSecondsOf(frame)));
 }
 
 // The peak's frame moved by a parabola through it and its neighbours: within a hop of the attack.
@@ -151,8 +151,7 @@ bool OnsetDetector::measure(std::size_t count) {
 
 MusicAnalysis OnsetDetector::finish() {
     end();
-    while (measure(found_.size())) {
-    }
+    while (measure(found_.size())) {}
     MusicAnalysis analysis;
     analysis.seconds = seconds();
     analysis.peakLevel = decibels(peak_);

@@ -71,9 +71,9 @@ private:
     ShortTimeSpectrum spectrum_;
     int lowestBin_;
     int highestBin_;
-    int peakRadius_;               // frames on each side a peak of the onset function stands above
-    std::vector<float> frame_;     // the samples of the frame being filled
-    std::size_t filled_;           // samples of frame_ filled
+    int peakRadius_;            // frames on each side a peak of the onset function stands above
+    std::vector<float> frame_;  // the samples of the frame being filled
+    std::size_t filled_;        // samples of frame_ filled
     std::vector<float> magnitudes_;
     // The largest magnitude of each bin and its neighbours in each of the last frames, oldest
     // overwritten first, and their maximum: what the current frame is measured against.
@@ -85,7 +85,7 @@ private:
     AttackPlacer placer_;
     std::vector<std::pair<int, double>> placed_;  // each peak's frame and its start, ascending
     SpectrumHistory kept_;
-    std::vector<Onset> found_;     // the onsets picked at the end, measured in order
+    std::vector<Onset> found_;  // the onsets picked at the end, measured in order
     std::size_t measured_ = 0;
     bool ended_ = false;
     float peak_ = 0;

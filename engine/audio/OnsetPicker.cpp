@@ -18,7 +18,8 @@ std::vector<float> localMedians(std::span<const float> f, int radius) {
     int from = 0, to = 0;  // the window holds f[from, to)
     for (int i = 0; i < n; ++i) {
         const int wantFrom = std::max(0, i - radius), wantTo = std::min(n, i + radius + 1);
-        for (; to < wantTo; ++to) window.insert(std::upper_bound(window.begin(), window.end(), f[static_cast<std::size_t>(to)]), f[static_cast<std::size_t>(to)]);
+        for (; to < wantTo; ++to)
+            window.insert(std::upper_bound(window.begin(), window.end(), f[static_cast<std::size_t>(to)]), f[static_cast<std::size_t>(to)]);
         for (; from < wantFrom; ++from) window.erase(std::lower_bound(window.begin(), window.end(), f[static_cast<std::size_t>(from)]));
         medians[static_cast<std::size_t>(i)] = window[window.size() / 2];
     }

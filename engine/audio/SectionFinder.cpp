@@ -31,7 +31,9 @@ std::vector<Bands> beatLevels(const SpectrumHistory& s, const std::vector<double
         for (int i = from; i < std::min(to, s.frames()); ++i, ++frames) {
             const std::span<const float> f = s.frame(i);
             for (int k = 1; k < s.bins; ++k)
-                if (const int band = bandOf(k * s.binHz); band >= 0) energy[static_cast<std::size_t>(band)] += static_cast<double>(f[static_cast<std::size_t>(k)]) * f[static_cast<std::size_t>(k)];
+                if (const int band = bandOf(k * s.binHz); band >= 0)
+                    energy[static_cast<std::size_t>(band)] +=
+                        static_cast<double>(f[static_cast<std::size_t>(k)]) * f[static_cast<std::size_t>(k)];
         }
         for (double& e : energy) e = 10 * std::log10(std::max(e / std::max(frames, 1), 1e-10));
         levels.push_back(energy);
@@ -48,7 +50,8 @@ std::vector<double> changes(const std::vector<Bands>& levels) {
         double squares = 0;
         for (std::size_t band = 0; band < BANDS; ++band) {
             double before = 0, after = 0;
-            for (int i = 0; i < span; ++i) before += levels[static_cast<std::size_t>(j - 1 - i)][band], after += levels[static_cast<std::size_t>(j + i)][band];
+            for (int i = 0; i < span; ++i)
+                before += levels[static_cast<std::size_t>(j - 1 - i)][band], after += levels[static_cast<std::size_t>(j + i)][band];
             const double d = (after - before) / span;
             squares += d * d;
         }
@@ -66,7 +69,8 @@ std::vector<int> clearChanges(const std::vector<double>& change) {
     std::vector<int> order;
     for (int j = 0; j < static_cast<int>(change.size()); ++j)
         if (change[static_cast<std::size_t>(j)] >= SectionFinder::CHANGE_DB) order.push_back(j);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return change[static_cast<std::size_t>(a)] > change[static_cast<std::size_t>(b)]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return change[static_cast<std::size_t>(a)] > change[static_cast<std::size_t>(b)]; });
     std::vector<int> chosen;
     for (int j : order)
         if (farFromAll(chosen, j)) chosen.push_back(j);

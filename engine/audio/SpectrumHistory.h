@@ -10,11 +10,11 @@
 namespace quartet::engine {
 
 struct SpectrumHistory {
-    int bins = 0;                  // bins kept of each spectrum, from 0 Hz
-    double binHz = 0;              // width of one bin
-    double framesPerSecond = 0;    // spectra kept a second
-    double firstSeconds = 0;       // the centre of the first kept spectrum's frame
-    std::vector<float> magnitudes; // spectra one after the other
+    int bins = 0;                   // bins kept of each spectrum, from 0 Hz
+    double binHz = 0;               // width of one bin
+    double framesPerSecond = 0;     // spectra kept a second
+    double firstSeconds = 0;        // the centre of the first kept spectrum's frame
+    std::vector<float> magnitudes;  // spectra one after the other
 
     /// Spectra kept.
     int frames() const { return bins > 0 ? static_cast<int>(magnitudes.size() / static_cast<std::size_t>(bins)) : 0; }

@@ -8,14 +8,14 @@ namespace quartet::engine {
 
 namespace {
 
-constexpr double TARGET_RATE = 100;        // frames a second the function is reduced to first
-constexpr double LOCAL_MEAN_SECONDS = 0.1; // the rise over this neighbourhood is what pulses
-constexpr int MULTIPLES = 4;               // beat multiples the coarse search weighs
-constexpr double FINE_SPAN = 0.04;         // the fine search looks this share either side of the coarse period
-constexpr double FINE_STEP = 0.0005;       // in steps of this share
-constexpr double LONGEST_LAG_SECONDS = 6;  // the fine search uses multiples up to this lag
-constexpr double BEAT_TIGHTNESS = 300;     // how hard the beat path keeps to the period
-constexpr double SHORTEST_SECONDS = 2;     // a shorter piece has no tempo to speak of
+constexpr double TARGET_RATE = 100;         // frames a second the function is reduced to first
+constexpr double LOCAL_MEAN_SECONDS = 0.1;  // the rise over this neighbourhood is what pulses
+constexpr int MULTIPLES = 4;                // beat multiples the coarse search weighs
+constexpr double FINE_SPAN = 0.04;          // the fine search looks this share either side of the coarse period
+constexpr double FINE_STEP = 0.0005;        // in steps of this share
+constexpr double LONGEST_LAG_SECONDS = 6;   // the fine search uses multiples up to this lag
+constexpr double BEAT_TIGHTNESS = 300;      // how hard the beat path keeps to the period
+constexpr double SHORTEST_SECONDS = 2;      // a shorter piece has no tempo to speak of
 
 // The function summed down to about TARGET_RATE frames a second.
 std::vector<double> reduced(std::span<const float> f, int reduce) {
@@ -29,7 +29,8 @@ std::vector<double> reduced(std::span<const float> f, int reduce) {
 std::vector<double> rises(const std::vector<double>& r, int radius) {
     const int n = static_cast<int>(r.size());
     std::vector<double> prefix(r.size() + 1, 0.0);
-    for (int i = 0; i < n; ++i) prefix[static_cast<std::size_t>(i + 1)] = prefix[static_cast<std::size_t>(i)] + r[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i)
+        prefix[static_cast<std::size_t>(i + 1)] = prefix[static_cast<std::size_t>(i)] + r[static_cast<std::size_t>(i)];
     std::vector<double> out(r.size());
     for (int i = 0; i < n; ++i) {
         const int a = std::max(0, i - radius), b = std::min(n, i + radius + 1);

@@ -2,8 +2,8 @@
 // The tempo and beats of a piece from its onset function. The tempo is the beat period whose
 // multiples the function's autocorrelation supports best, weighed by a broad prior around 120 beats
 // a minute, then brought into [MIN_BPM, 2 MIN_BPM) by halves or thirds (as the music divides it):
-// a pulse heard at the bar, at half or double the beat gives the same answer. The beats are the path through the function's peaks that keeps
-// closest to that period (dynamic programming over the previous beat's place).
+// a pulse heard at the bar, at half or double the beat gives the same answer. The beats are the path through the function's peaks that
+// keeps closest to that period (dynamic programming over the previous beat's place).
 #include <span>
 #include <vector>
 

@@ -4,9 +4,9 @@
 // the level's closest gap and its cap on tiles in four seconds allow. Lanes follow the melody: a
 // higher note moves right, a lower one left, a wide leap two lanes, and no tile shares a lane with
 // the tiles just before it; where a note rings long enough it is a long tile, held until it fades
-// or the next tile comes, and the softer notes of the accompaniment well under it get no tiles. At the higher levels a note struck with others on the beat becomes a pair
-// of tiles side by side now and then. The board scrolls one tile a beat; the colour theme changes
-// where the music's sections begin.
+// or the next tile comes, and the softer notes of the accompaniment well under it get no tiles. At the higher levels a note struck with
+// others on the beat becomes a pair of tiles side by side now and then. The board scrolls one tile a beat; the colour theme changes where
+// the music's sections begin.
 #include <string>
 
 #include "engine/audio/MusicAnalysis.h"

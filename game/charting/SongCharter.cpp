@@ -20,8 +20,7 @@ engine::Result<SongData> SongCharter::finish() {
 engine::Result<SongData> SongCharter::chart(engine::AudioClipPtr clip, ChartLevel level, std::string songName) {
     engine::Result<std::unique_ptr<SongCharter>> charter = open(std::move(clip), level, std::move(songName));
     if (!charter) return charter.error();
-    while ((*charter)->advance()) {
-    }
+    while ((*charter)->advance()) {}
     return (*charter)->finish();
 }
 

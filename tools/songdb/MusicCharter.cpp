@@ -32,14 +32,14 @@ engine::Result<MadeChart> MusicCharter::chart(const std::filesystem::path& music
     const double seconds = (*clip)->length();
     engine::Result<std::unique_ptr<SongCharter>> charter = SongCharter::open(*clip, level, music.stem().string());
     if (!charter) return charter.error();
-    while ((*charter)->advance()) {
-    }
+    while ((*charter)->advance()) {}
     const engine::Result<SongData> chart = (*charter)->finish();
     if (!chart) return engine::Error{fmt::format("{}: {}", music.string(), chart.error().message)};
     MadeChart made{engine::writeJson(*chart), summaryOf(*chart, (*charter)->analysis().beatsPerMinute)};
     const ChartReport report = ChartChecker::check(made.text, seconds);
     const std::vector<std::string>& findings = report.clean() ? report.warnings : report.problems;
-    if (!findings.empty()) return engine::Error{fmt::format("{}: the chart made of it does not check: {}", music.string(), findings.front())};
+    if (!findings.empty())
+        return engine::Error{fmt::format("{}: the chart made of it does not check: {}", music.string(), findings.front())};
     return made;
 }
 

@@ -63,7 +63,8 @@ struct Sound {
     }
     AudioClipPtr clip() const {
         std::vector<std::int16_t> pcm(samples.size());
-        for (std::size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
+        for (std::size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
         return std::make_shared<AudioClip>("made", RATE, 1, std::move(pcm));
     }
 };
@@ -95,16 +96,16 @@ TEST(OnsetDetector, FindsEachStartWithinMilliseconds) {
         ASSERT_EQ(a.onsets.size(), truth.size()) << c.name << testing::PrintToString(timesOf(a));
         for (std::size_t i = 0; i < truth.size(); ++i) {
             EXPECT_NEAR(a.onsets[i].seconds, truth[i], 0.008) << c.name << " onset " << i;
-            EXPECT_EQ(a.onsets[i].isNote(), c.note) << c.name << " onset " << i << " tonality " << a.onsets[i].tonality << " persistence "
-                                                    << a.onsets[i].persistence;
+            EXPECT_EQ(a.onsets[i].isNote(), c.note)
+                << c.name << " onset " << i << " tonality " << a.onsets[i].tonality << " persistence " << a.onsets[i].persistence;
         }
     }
 }
 
 TEST(OnsetDetector, TellsPitchVoicesAndRingOfEachNote) {
     Sound sound(6);
-    sound.note(0.5, 60, 0.2);                                             // short C4
-    sound.note(1.5, 67, 2.0);                                             // G4 held two seconds
+    sound.note(0.5, 60, 0.2);                                                      // short C4
+    sound.note(1.5, 67, 2.0);                                                      // G4 held two seconds
     sound.note(4.0, 55, 0.2), sound.note(4.0, 64, 0.2), sound.note(4.0, 72, 0.2);  // a spread chord
     const MusicAnalysis a = sound.analysed();
     ASSERT_EQ(a.onsets.size(), 3u) << testing::PrintToString(timesOf(a));

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "e2e/ProgramRun.h"
 #include "engine/audio/OggVorbis.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/Files.h"
@@ -13,7 +14,6 @@
 #include "game/charting/SongCharter.h"
 #include "game/scenes/BoardScene.h"
 #include "support/ScratchFolder.h"
-#include "e2e/ProgramRun.h"
 #include "tools/demosongs/Songbook.h"
 #include "tools/songdb/ChartChecker.h"
 
@@ -57,7 +57,8 @@ void expectLevelRules(const SongData& chart, ChartLevel level, const std::string
     const std::vector<double> taps = tapTimes(chart);
     for (std::size_t i = 1; i < taps.size(); ++i) EXPECT_GE(taps[i] - taps[i - 1], rules.minGapSeconds - 1e-4) << what << " tap " << i;
     for (double from : taps) {
-        const auto inWindow = std::count_if(taps.begin(), taps.end(), [&](double t) { return t >= from - 1e-6 && t < from + LevelRules::WINDOW_SECONDS - 1e-6; });
+        const auto inWindow = std::count_if(taps.begin(), taps.end(),
+                                            [&](double t) { return t >= from - 1e-6 && t < from + LevelRules::WINDOW_SECONDS - 1e-6; });
         EXPECT_LE(inWindow, rules.maxTapsPerWindow) << what << " window from " << from;
     }
     // An entry (one tile, or a pair at one time) never uses a lane of the entry before it.
@@ -69,7 +70,8 @@ void expectLevelRules(const SongData& chart, ChartLevel level, const std::string
         for (int lane : lanes) EXPECT_TRUE(!before || before->count(lane) == 0) << what << " lane " << lane << " repeated at " << time;
         before = &lanes;
     }
-    for (std::size_t i = 1; i < chart.colorChange.size(); ++i) EXPECT_GT(chart.colorChange[i].changeTime, chart.colorChange[i - 1].changeTime) << what;
+    for (std::size_t i = 1; i < chart.colorChange.size(); ++i)
+        EXPECT_GT(chart.colorChange[i].changeTime, chart.colorChange[i - 1].changeTime) << what;
 }
 
 }  // namespace
@@ -148,8 +150,8 @@ TEST(SongCharter, ChartsEveryDemoSongAtEveryLevelPlayably) {
             ASSERT_TRUE(chart) << what << ": " << chart.error().message;
             const std::string text = engine::writeJson(*chart);
             const songdb::ChartReport report = songdb::ChartChecker::check(text, (*clip)->length());
-            EXPECT_TRUE(report.problems.empty() && report.warnings.empty()) << what << ": " << ::testing::PrintToString(report.problems)
-                                                                            << ::testing::PrintToString(report.warnings);
+            EXPECT_TRUE(report.problems.empty() && report.warnings.empty())
+                << what << ": " << ::testing::PrintToString(report.problems) << ::testing::PrintToString(report.warnings);
             expectLevelRules(*chart, level, what);
             EXPECT_NEAR(chart->speed, BoardScene::TILE_HEIGHT * melody.beatsPerMinute / 60, 0.02 * chart->speed) << what;
             for (double tap : tapTimes(*chart)) {
