@@ -203,14 +203,9 @@ TEST_F(RecyclingListTest, FastScrollsBothWaysShowTheRightRows) {
     };
     const float drag = std::nanf("");
     const Step steps[] = {
-        {"to the bottom at once", 1, 0},
-        {"back to the top at once", 0, 0},
-        {"to the middle", 0.5f, 0},
-        {"half a row down", drag, 110},
-        {"a long drag up", drag, -5000},
-        {"a long drag down", drag, 9000},
-        {"a row's height back up", drag, -220},
-        {"to one row from the end", 0.999f, 0},
+        {"to the bottom at once", 1, 0},        {"back to the top at once", 0, 0},      {"to the middle", 0.5f, 0},
+        {"half a row down", drag, 110},         {"a long drag up", drag, -5000},        {"a long drag down", drag, 9000},
+        {"a row's height back up", drag, -220}, {"to one row from the end", 0.999f, 0},
     };
     float before = offset();
     for (const Step& s : steps) {
