@@ -91,6 +91,15 @@ std::string foldCase(std::string_view utf8) {
     return out;
 }
 
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < utf8.size(); ++count) {
+        const auto decoded = decodeAt(utf8, at);
+        at += decoded ? decoded->second : 1;
+    }
+    return count;
+}
+
 void dropLastCharacter(std::string& utf8) {
     if (utf8.empty()) return;
     // Back over continuation bytes to the lead byte of the last sequence, at most three.

@@ -11,6 +11,8 @@ namespace quartet::engine {
 
 /// The text with every character case-folded, as UTF-8.
 std::string foldCase(std::string_view utf8);
+/// The number of characters (code points; each stray byte counts as one).
+std::size_t characterCount(std::string_view utf8);
 /// Removes the last character (its whole UTF-8 sequence) from the text; nothing when it is empty.
 void dropLastCharacter(std::string& utf8);
 /// The text with every byte that is not part of a UTF-8 sequence (and every control character) taken out.

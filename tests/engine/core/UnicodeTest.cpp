@@ -4,6 +4,7 @@
 
 #include "engine/core/Unicode.h"
 
+using quartet::engine::characterCount;
 using quartet::engine::cleanUtf8;
 using quartet::engine::dropLastCharacter;
 using quartet::engine::foldCase;
@@ -59,4 +60,11 @@ TEST(Unicode, DropLastCharacterTakesAWholeSequence) {
 TEST(Unicode, CleanUtf8KeepsCharactersAndDropsControlsAndStrayBytes) {
     EXPECT_EQ(cleanUtf8("Tab\there\nnew\x7F"), "Tabherenew");
     EXPECT_EQ(cleanUtf8("ok\xFF\xC3 é 東"), "ok é 東");
+}
+
+TEST(Unicode, CharacterCountCountsCodePoints) {
+    EXPECT_EQ(characterCount(""), 0u);
+    EXPECT_EQ(characterCount("abc"), 3u);
+    EXPECT_EQ(characterCount("東京😀é"), 4u);
+    EXPECT_EQ(characterCount("a\xFF\xFE"), 3u) << "a stray byte is one";
 }
