@@ -1,10 +1,13 @@
 #pragma once
 // The player's own settings: the two volumes, the offset between the board and the song, the lane
-// keys, strict taps and vibration. Each is kept in the engine's settings store under a key of its
+// keys, strict taps, vibration, and the song list's search and order. Each is kept in the engine's settings store under a key of its
 // own, apart from the game's progress keys, and takes effect the moment it is set. A stored value
-// out of its range is read as the nearest allowed one; stored keys that do not parse are logged
-// and the usual keys are used.
+// out of its range is read as the nearest allowed one; stored keys that do not parse, and a stored
+// order the list does not know, are logged and the usual ones are used.
+#include <string>
+
 #include "engine/input/LaneKeys.h"
+#include "game/menu/SongQuery.h"
 
 namespace quartet {
 
@@ -16,6 +19,8 @@ public:
     static constexpr const char* LANE_KEYS_KEY = "Player Lane Keys";
     static constexpr const char* STRICT_TAPS_KEY = "Player Strict Taps";
     static constexpr const char* VIBRATION_KEY = "Player Vibration";
+    static constexpr const char* SONG_SEARCH_KEY = "Player Song Search";
+    static constexpr const char* SONG_ORDER_KEY = "Player Song Order";
 
     static constexpr int MAX_VOLUME = 100;  // volumes are whole percents
     static constexpr int MIN_OFFSET_MS = -300;
@@ -50,6 +55,15 @@ public:
     static bool vibration();
     /// Stores vibration.
     static void setVibration(bool on);
+
+    /// What the song list's search holds ("" until set).
+    static std::string songSearch();
+    /// Stores the song list's search.
+    static void setSongSearch(const std::string& search);
+    /// The song list's order (the catalogue's until set).
+    static SongQuery::Order songOrder();
+    /// Stores the song list's order.
+    static void setSongOrder(SongQuery::Order order);
 
     /// Applies the stored volumes and offset to the engine, as at start-up.
     static void apply();
