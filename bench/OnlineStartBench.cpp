@@ -75,7 +75,8 @@ public:
         server_.Get(R"(/media/icons/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
             answer(req, res, icons_[static_cast<std::size_t>(std::stoi(req.matches[1])) % icons_.size()], "image/png");
         });
-        server_.Get("/.json", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, catalogue_, "application/json"); });
+        server_.Get("/.json",
+                    [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, catalogue_, "application/json"); });
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
     }
@@ -146,7 +147,8 @@ StartFigures startToHomeList(const std::string& databaseUrl, const std::filesyst
     engine.settle();
     while (!homeListShown(SONGS)) {
         figures.longestLoading = std::max(figures.longestLoading, pacedFrame(engine));
-        if (!figures.listedSeconds && songsListed(SONGS)) figures.listedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!figures.listedSeconds && songsListed(SONGS))
+            figures.listedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
     figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     for (int i = 0; i < QUIET_FRAMES; ++i) figures.longestQuiet = std::max(figures.longestQuiet, pacedFrame(engine));
