@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/GameSetup.h"
 #include "app/sim/BoardSim.h"
 #include "app/sim/GameSim.h"
 #include "app/sim/OnlineSim.h"
@@ -23,27 +24,24 @@
 #include "backends/sdl/LaneKeys.h"
 #include "backends/sdl/Renderer.h"
 #include "backends/sdl/Window.h"
-#include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogFile.h"
 #include "engine/json/JsonWriter.h"
-#include "engine/net/HttpClient.h"
 #include "engine/storage/ContentFolder.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/DataFolderLock.h"
-#include "engine/storage/Files.h"
-#include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/board/SongData.h"
-#include "game/integration/Configuration.h"
-#include "game/menu/Jsondata.h"
 #include "game/menu/PlayerSettings.h"
 #include "game/scenes/BoardScene.h"
-#include "game/scenes/BoardThemes.h"
 #include "game/scenes/MenuScene.h"
-#include "game/theme/ThemeManager.h"
 
 namespace {
+
+using quartet::app::boardLanes;
+using quartet::app::followTheme;
+using quartet::app::Options;
+using quartet::app::prepare;
+using quartet::app::registerGame;
 
 constexpr int BAD_INPUT = 2;
 constexpr int FAILED = 1;
@@ -51,24 +49,6 @@ constexpr int NO_SONG = 3;
 constexpr int NOT_PLAYED = 4;  // sim: the run asked for never started or never ended
 constexpr int HEADLESS_FRAMES = 120;
 constexpr const char* LOG_FILE = "quartet.log";
-// In the data folder: the last song catalogue read, kept for a start without a network, and the
-// downloaded icons and song audio.
-constexpr const char* KEPT_CATALOGUE_FOLDER = "catalogue";
-constexpr const char* MEDIA_CACHE_FOLDER = "cache";
-// In the data folder: where online mode exports the listed language's songs, when the file is there.
-constexpr const char* LOCAL_CATALOGUE_FILE = "local-catalogue.json";
-
-struct Options {
-    std::optional<std::filesystem::path> dataDir;
-    std::optional<std::filesystem::path> config;
-    std::optional<std::filesystem::path> chart;  // play this chart alone instead of the built-in songs
-    std::optional<std::filesystem::path> audio;  // ... with this music
-    std::filesystem::path content;               // the built-in songs and the shipped defaults
-    bool verbose = false;                        // every log line on standard error, not only failures
-    bool online = false;                         // the songs come from the song database
-    std::optional<std::string> language;         // the songs' language over the configuration's
-};
-
 // How `play` runs: in a window, or headless for a picture.
 struct PlayOptions {
     bool headless = false;
@@ -105,102 +85,6 @@ std::optional<quartet::engine::DataFolderLock> lockDataFolder(const std::filesys
     }
     if (!lock->held()) log.warning(lock->problem() + "; a second quartet on this data folder would not be noticed");
     return std::move(*lock);
-}
-
-// Opens the settings store in the data folder (a broken file is set aside by the store itself),
-// reads the configuration, installs the local services and the HTTP client (its trusted
-// authority, the database secret to redact), and names the built-in content; none, logged as an
-// error, when a configuration file named on the command line cannot be read.
-std::optional<quartet::Configuration> prepare(quartet::engine::Engine& engine, const Options& options,
-                                              const std::filesystem::path& folder) {
-    engine.setSettings(
-        std::make_unique<quartet::engine::SettingsStore>(quartet::engine::SettingsStore::open(folder / "settings.db", engine.log())));
-    auto configuration = quartet::loadConfiguration(options.content / quartet::DEFAULTS_FILE_NAME, options.config, engine.log());
-    if (!configuration) {
-        engine.log().error(configuration.error().message);
-        return std::nullopt;
-    }
-    quartet::installLocalServices(engine, *configuration, folder);
-    engine.setHttp(std::make_unique<quartet::engine::HttpClient>(
-        engine.scheduler(), engine.log(),
-        quartet::engine::HttpSettings{configuration->network.trustedAuthorityFile, {configuration->songDatabase.secret}}));
-    engine.setResources(quartet::engine::Resources(options.content));
-    return *configuration;
-}
-
-// The identifier of a chart given on the command line, in its one-song catalogue.
-constexpr const char* CHART_UID = "chart";
-
-// A catalogue of one song: the chart given on the command line, unlocked, with its music when
-// one is given. An error names the file and what is wrong with it; a chart with nothing to play
-// is refused.
-quartet::engine::Result<std::string> chartCatalogue(quartet::engine::Engine& engine, const Options& options,
-                                                    const quartet::FileLimits& limits) {
-    const auto read = quartet::engine::readTextFile(*options.chart, static_cast<std::uintmax_t>(limits.chartBytes));
-    if (!read) return quartet::engine::Error{"cannot read the chart: " + read.error().message};
-    const std::string& text = *read;
-    const auto chart = quartet::SongData::Parse(text);
-    if (!chart) return quartet::engine::Error{options.chart->string() + ": " + chart.error().message};
-    if (const auto playable = chart->checkPlayable(); !playable)
-        return quartet::engine::Error{options.chart->string() + ": " + playable.error().message};
-    if (options.audio) {
-        const auto clip = quartet::engine::loadOggVorbisFile(*options.audio, static_cast<std::uintmax_t>(limits.audioBytes));
-        if (!clip) return quartet::engine::Error{clip.error().message};
-        quartet::engine::Resources resources = engine.resources();
-        resources.add(std::string("Clip/") + CHART_UID, *options.audio);
-        engine.setResources(std::move(resources));
-    }
-    quartet::GameData song;
-    song.SongName = chart->songName.empty() ? options.chart->stem().string() : chart->songName;
-    song.EditData.Json = text;
-    song.UID = CHART_UID;
-    quartet::Jsondata catalogue;
-    catalogue.JsonVersion = "1.0";
-    catalogue.data.push_back(std::move(song));
-    catalogue.variable.SongsOrder = CHART_UID;
-    catalogue.variable.SongsUnlocked = CHART_UID;
-    return quartet::engine::tryWriteJson(catalogue);
-}
-
-// The menu's settings: the configuration's, and the catalogue to list (the built-in songs, or the
-// chart given on the command line).
-quartet::engine::Result<quartet::MenuScene::Settings> menuSettings(quartet::engine::Engine& engine, const Options& options,
-                                                                   const quartet::Configuration& configuration,
-                                                                   const std::filesystem::path& folder) {
-    quartet::MenuScene::Settings settings;
-    settings.persistent = quartet::PersistentObjects::from(configuration);
-    settings.storeAddress = configuration.application.storeAddress;
-    settings.persistent.production = !options.online;
-    settings.language = quartet::languageIndex(options.language.value_or(configuration.language)).value_or(0);
-    settings.stallSeconds = configuration.songDatabase.stallSeconds;
-    settings.fileLimits = configuration.fileLimits;
-    settings.keptCatalogue.folder = folder / KEPT_CATALOGUE_FOLDER;
-    settings.mediaCache = {folder / MEDIA_CACHE_FOLDER, std::uintmax_t(configuration.songDatabase.cacheMegabytes) << 20};
-    settings.localCatalogue = (folder / LOCAL_CATALOGUE_FILE).string();
-    if (options.chart) {
-        auto catalogue = chartCatalogue(engine, options, configuration.fileLimits);
-        if (!catalogue) return catalogue.error();
-        settings.catalogue = std::move(*catalogue);
-    } else {
-        auto catalogue = engine.resources().text("catalogue", static_cast<std::uintmax_t>(configuration.fileLimits.catalogueBytes));
-        if (!catalogue)
-            return quartet::engine::Error{"no built-in song catalogue in " + options.content.string() + ": " + catalogue.error().message};
-        settings.catalogue = std::move(*catalogue);
-    }
-    return settings;
-}
-
-// Registers the menu and the board; false, logged as an error, when what they need cannot be read.
-bool registerGame(quartet::engine::Engine& engine, const Options& options, const quartet::Configuration& configuration,
-                  const std::filesystem::path& folder) {
-    auto settings = menuSettings(engine, options, configuration, folder);
-    if (!settings) {
-        engine.log().error(settings.error().message);
-        return false;
-    }
-    quartet::MenuScene::registerIn(engine.scenes(), std::move(*settings));
-    quartet::BoardScene::registerIn(engine.scenes());
-    return true;
 }
 
 // A fresh folder under the system's temporary folder, removed when the run ends.
@@ -269,23 +153,6 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
         return NO_SONG;
     }
     return reportRun(engine, quartet::engine::writeJson(run->report), run->unplayed, progressSaved(engine));
-}
-
-// Lane keys touch the centre of their lane on the board's hit line.
-quartet::sdl::LaneLayout boardLanes() {
-    using quartet::BoardScene;
-    quartet::sdl::LaneLayout layout;
-    for (float x : BoardScene::LANE_X) layout.centreX.push_back(x + BoardScene::LANE_WIDTH / 2);
-    layout.lineBelowCamera = BoardScene::CAMERA_OFFSET_Y - BoardScene::HIT_LINE_Y;
-    return layout;
-}
-
-// The gradient background's upper edge follows the colour theme.
-void followTheme(quartet::sdl::Renderer& renderer) {
-    renderer.setBackgroundTop([]() -> std::optional<quartet::engine::Color> {
-        if (!quartet::ThemeManager::instance) return std::nullopt;
-        return quartet::ThemeManager::instance->GetColor(quartet::BoardColor::BACKGROUND_TOP);
-    });
 }
 
 // Renders the game offscreen for a number of frames and writes the last one as a picture; with

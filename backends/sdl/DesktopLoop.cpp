@@ -31,7 +31,7 @@ void DesktopLoop::run() {
     int quickFrames = 0;
     bool displayKeepsTime = true;
     while (!engine_.application().quitRequested()) {
-        input_.pump();
+        takeEvents();
         if (engine_.application().quitRequested()) break;
         if (engine_.application().screenMaySleep() != screenMaySleep) {
             screenMaySleep = engine_.application().screenMaySleep();
@@ -45,9 +45,7 @@ void DesktopLoop::run() {
             quickFrames = seconds < QUICK_FRAME / fps ? quickFrames + 1 : 0;
             if (quickFrames >= QUICK_FRAMES_TO_DISTRUST) displayKeepsTime = false;
         }
-        if (audio_) audio_->update(seconds);
-        engine_.runFrame(seconds);
-        renderer_.present();
+        frame(seconds);
         if (!trusted) pacer.waitForNextFrame(fps);
     }
 }

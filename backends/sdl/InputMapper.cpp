@@ -114,6 +114,9 @@ struct InputMapper::State {
             case SDL_WINDOWEVENT_SIZE_CHANGED: window.refreshLayout(); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: focus(true); break;
             case SDL_WINDOWEVENT_FOCUS_LOST: focus(false); break;
+            // A browser page that another tab or app hides may keep its focus.
+            case SDL_WINDOWEVENT_SHOWN: focus(true); break;
+            case SDL_WINDOWEVENT_HIDDEN: focus(false); break;
             case SDL_WINDOWEVENT_CLOSE: engine.application().quit(); break;
             default: break;
         }

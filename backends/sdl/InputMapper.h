@@ -4,7 +4,7 @@
 // that goes down and comes up in its lane on the key line. The mouse pointer's position goes to
 // the engine with every mouse event, and the wheel's notches with away from the user as positive,
 // a flipped (natural) wheel turned back. Escape is the back key; F11 and Alt+Enter switch
-// fullscreen; losing or regaining focus is reported to the engine (held fingers are cancelled,
+// fullscreen; losing or regaining focus, or being hidden and shown again, is reported to the engine (held fingers are cancelled,
 // since their lifting would never arrive); closing the window asks the game to quit. While an
 // advertisement's card shows, presses go to the card. While the engine asks for text input (a text
 // field has the keyboard) SDL's text input is on: typed text goes to the engine, keys play no lane,

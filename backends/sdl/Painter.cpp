@@ -132,7 +132,11 @@ void Painter::setClip(std::optional<PixelRect> box) {
 }
 
 void Painter::present() {
-    if (surface_->renderer) SDL_RenderPresent(surface_->renderer);
+    if (!surface_->renderer) return;
+    SDL_RenderPresent(surface_->renderer);
+    // SDL's renderer rewrites every touch position relative to its drawing area as the touch
+    // arrives; between frames that area is the whole window, so touches keep window fractions.
+    SDL_RenderSetViewport(surface_->renderer, nullptr);
 }
 
 void Painter::finish() {

@@ -58,7 +58,7 @@ public:
     /// Limits what is drawn from now on to a box of board pixels (from the board's top-left corner,
     /// y down); nullopt draws on the whole board again. Drawing keeps its order across changes.
     void setClip(std::optional<PixelRect> box);
-    /// Shows the frame drawn since beginFrame.
+    /// Shows the frame drawn since beginFrame; drawing goes to the whole window again until the next one.
     void present();
     /// Waits until everything drawn so far is on the surface.
     void finish();

@@ -79,7 +79,6 @@ float cover(float d) { return clamp01(0.5f - d); }
 float soft(float d, float blur) { return 1 - smoothstep(-blur, blur, d); }
 
 Color grey(float v, float a) { return {v, v, v, a}; }
-const Color NONE{1, 1, 1, 0};
 
 using Shape = std::function<float(Point)>;
 

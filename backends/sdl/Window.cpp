@@ -14,9 +14,11 @@ namespace {
 
 constexpr int MINIMUM_WIDTH = 180;
 constexpr int MINIMUM_HEIGHT = 320;
-constexpr float LARGEST_SHARE_OF_DISPLAY = 0.9f;  // a first window leaves room for the desktop's bars
 
 SDL_Window* windowOf(std::uint32_t id) { return SDL_GetWindowFromID(id); }
+
+#ifndef __EMSCRIPTEN__
+constexpr float LARGEST_SHARE_OF_DISPLAY = 0.9f;  // a first window leaves room for the desktop's bars
 
 // A window as tall as asked, or smaller on a small display, keeping its shape.
 void fitToDisplay(int& width, int& height) {
@@ -27,6 +29,7 @@ void fitToDisplay(int& width, int& height) {
     width = std::max(MINIMUM_WIDTH, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
     height = std::max(MINIMUM_HEIGHT, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
 }
+#endif
 
 }  // namespace
 
@@ -34,8 +37,10 @@ engine::Result<std::unique_ptr<Window>> Window::open(engine::Screen& screen, con
     // An override, so that an SDL_VIDEODRIVER left in the environment cannot send a headless run to a display.
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+#ifndef __EMSCRIPTEN__
     // On an X desktop, trying Wayland first only makes its client library complain on standard error.
     else if (!std::getenv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
     DriverPin::keepLoaded();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::Error{std::string("cannot start SDL video: ") + SDL_GetError()};
     // Without a display SDL falls back to drivers that show nothing; a window there would play unseen.
@@ -46,7 +51,10 @@ engine::Result<std::unique_ptr<Window>> Window::open(engine::Screen& screen, con
     }
 
     int width = std::max(options.width, MINIMUM_WIDTH), height = std::max(options.height, MINIMUM_HEIGHT);
+#ifndef __EMSCRIPTEN__
+    // In the browser the page's style sizes the canvas, and SDL takes that size.
     if (!options.offscreen) fitToDisplay(width, height);
+#endif
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {

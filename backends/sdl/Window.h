@@ -1,7 +1,8 @@
 #pragma once
-// The desktop window and its drawing surface. The board keeps the phone's upright 9:16 shape:
-// it is the largest such box inside the window, centred, with bars beside or above it, and the
-// engine's screen is that box, in pixels. F11 and Alt+Enter switch desktop fullscreen.
+// The desktop window (in the browser: the page's canvas) and its drawing surface. The board keeps
+// the phone's upright 9:16 shape: it is the largest such box inside the window, centred, with bars
+// beside or above it, and the engine's screen is that box, in pixels. F11 and Alt+Enter switch
+// desktop fullscreen.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 // Timed routines: coroutines started on a component, advanced once per frame on the main thread.
 // startRoutine runs the body at once up to its first wait. A routine ends when its body returns,
 // when it is stopped, or when its component's object is deactivated or destroyed.
-#include <coroutine>
+#include "engine/core/StdCompat.h"
 #include <utility>
 
 #include "engine/core/Scheduler.h"

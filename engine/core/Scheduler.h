@@ -4,7 +4,7 @@
 // operation; other threads hand work to the main thread with post(). Resumption order is the
 // order of the waits, so every run is deterministic. The game waits through the awaitables below;
 // only the engine's own promises, components and frame steps reach the scheduler's hooks.
-#include <coroutine>
+#include "engine/core/StdCompat.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

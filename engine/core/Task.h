@@ -3,7 +3,7 @@
 // co_await) whose continuations run on the main thread, in the frame's continuation step.
 // An operation started by a component's member function never resumes once that component is
 // destroyed. Failures are values (Result), not exceptions.
-#include <coroutine>
+#include "engine/core/StdCompat.h"
 #include <memory>
 #include <optional>
 #include <type_traits>

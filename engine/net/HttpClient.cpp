@@ -5,14 +5,26 @@
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
-#include "engine/net/NetworkThread.h"
 #include "engine/render/Texture.h"
+
+#if defined(__EMSCRIPTEN__)
+#include "engine/net/BrowserFetch.h"
+#else
+#include "engine/net/NetworkThread.h"
+#endif
 
 namespace quartet::engine {
 
 namespace {
 
 constexpr const char* USER_AGENT = "quartet/" QUARTET_VERSION;
+
+// The transport the build has: the browser's own, or the network thread.
+#if defined(__EMSCRIPTEN__)
+using Transport = BrowserFetch;
+#else
+using Transport = NetworkThread;
+#endif
 
 bool isFailure(const HttpResult& result) {
     return result.outcome != HttpOutcome::Success && result.outcome != HttpOutcome::NotModified;
@@ -24,7 +36,7 @@ HttpClient::HttpClient(Scheduler& mainThread, Log& log, const HttpSettings& sett
     : mainThread_(mainThread),
       log_(log),
       redactor_(settings.secrets),
-      network_(std::make_unique<NetworkThread>(settings, USER_AGENT)) {}
+      network_(std::make_unique<Transport>(settings, USER_AGENT)) {}
 
 HttpClient::~HttpClient() {
     network_.reset();

@@ -1,6 +1,6 @@
 #pragma once
-// The engine's HTTP(S) client. Every GET runs on the network thread; its result comes back as a
-// Task resumed on the main thread in the frame's continuation step, like every asynchronous
+// The engine's HTTP(S) client. Every GET runs on the build's transport (the network thread; the
+// browser's fetch in the browser build); its result comes back as a Task resumed on the main thread in the frame's continuation step, like every asynchronous
 // result, so a frame never waits on the network. A request nobody waits for any more (its Task
 // dropped, its routine stopped, its awaiting component destroyed) is cancelled at the next frame,
 // and everything under way is cancelled when the client ends with its engine. Only http and https
@@ -23,7 +23,7 @@
 namespace quartet::engine {
 
 class Log;
-class NetworkThread;
+class HttpTransport;
 class Scheduler;
 class Texture;
 
@@ -81,7 +81,7 @@ private:
     SecretRedactor redactor_;
     std::unordered_map<std::uint64_t, std::shared_ptr<Pending>> pending_;
     std::uint64_t nextId_ = 0;
-    std::unique_ptr<NetworkThread> network_;
+    std::unique_ptr<HttpTransport> network_;
 };
 
 }  // namespace quartet::engine

@@ -52,4 +52,11 @@ struct HttpResult {
     std::string_view text() const { return {reinterpret_cast<const char*>(body.data()), body.size()}; }
 };
 
+/// The words a message uses for a failure ("stalled").
+const char* describe(HttpFailure failure);
+/// True for the failures that are the client's refusals rather than a missing answer.
+bool isRefusal(HttpFailure failure);
+/// What an answer with this HTTP status is: a success, "not modified" or an HTTP error.
+HttpOutcome outcomeOfStatus(long status);
+
 }  // namespace quartet::engine

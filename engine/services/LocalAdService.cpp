@@ -75,34 +75,44 @@ struct LocalAdService::Core : std::enable_shared_from_this<LocalAdService::Core>
     bool closableLocked() const { return showing->closableAt <= now + CLOCK_TOLERANCE; }
     bool anyDueLocked() const { return !due.empty() && due.begin()->first.first <= now + CLOCK_TOLERANCE; }
 
-    // Main thread: moves the clock on and waits while the service thread delivers what is due.
+    // Main thread: moves the clock on and waits while the service thread delivers what is due. A
+    // build without threads (the browser's) delivers it on the main thread, in the same order.
     void follow(double seconds) {
         std::unique_lock lock(mutex);
         now = std::max(now, seconds);
         if (!anyDueLocked()) return;
+#if QUARTET_SINGLE_THREADED
+        deliverDue(lock);
+#else
         if (!thread.joinable()) thread = std::thread([this] { run(); });
         const std::uint64_t ticket = ++wanted;
         wake.notify_one();
         idle.wait(lock, [&] { return delivered >= ticket; });
+#endif
     }
 
-    // The service thread: delivers due work in (time, order) order, handlers run unlocked.
+    // The service thread: delivers due work whenever the main thread asks.
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [&] { return stopping || delivered < wanted; });
             if (stopping) return;
-            while (anyDueLocked()) {
-                {
-                    std::function<void()> work = std::move(due.begin()->second);
-                    due.erase(due.begin());
-                    lock.unlock();
-                    work();
-                }
-                lock.lock();
-            }
+            deliverDue(lock);
             delivered = wanted;
             idle.notify_all();
+        }
+    }
+
+    // Lock held: runs due work in (time, order) order, each handler unlocked.
+    void deliverDue(std::unique_lock<std::mutex>& lock) {
+        while (anyDueLocked()) {
+            {
+                std::function<void()> work = std::move(due.begin()->second);
+                due.erase(due.begin());
+                lock.unlock();
+                work();
+            }
+            lock.lock();
         }
     }
 

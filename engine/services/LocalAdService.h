@@ -3,7 +3,8 @@
 // drawn at random, a shown advertisement stays up for a while, and results and events arrive on
 // the service's own thread. Its time is the engine's real-time clock, pushed in by followClock
 // once a frame; the main thread waits there until the service thread has delivered everything
-// due, and its random numbers come from a seed, so the same seed gives the same run.
+// due, and its random numbers come from a seed, so the same seed gives the same run. A build
+// without threads (QUARTET_SINGLE_THREADED, the browser's) delivers on the main thread instead.
 #include <memory>
 #include <optional>
 #include <string>

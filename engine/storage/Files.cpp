@@ -11,6 +11,8 @@
 #include <new>
 #include <system_error>
 
+#include "engine/core/Memory.h"
+
 namespace quartet::engine {
 
 namespace {
@@ -81,6 +83,8 @@ Result<Container> readWhole(const std::filesystem::path& path, std::uintmax_t ma
         read = Error{"cannot read " + path.string()};
     } else if (Result<void> readable = checkReadable(path, status, maxBytes); !readable) {
         read = readable.error();
+    } else if (!memoryFor(static_cast<std::size_t>(status.st_size))) {
+        read = Error{fmt::format("not enough memory to read {} ({} bytes)", path.string(), status.st_size)};
     } else {
         try {
             Container data(static_cast<std::size_t>(status.st_size), {});

@@ -126,7 +126,7 @@ struct SettingsStore::Trouble {
 
 struct SettingsStore::Database {
     struct Close {
-        void operator()(sqlite3* handle) const { sqlite3_close(handle); }
+        void operator()(sqlite3* connection) const { sqlite3_close(connection); }
     };
     struct Finalize {
         void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -505,6 +505,7 @@ bool SettingsStore::save() {
     if (problem_) log_->write("settings: " + changes(unsaved_.size()) + " kept in memory saved to " + quoted(*file_) + " at last");
     unsaved_.clear();
     setProblem(std::nullopt);
+    if (savedListener_) savedListener_();
     return true;
 }
 

@@ -60,6 +60,9 @@ public:
     const std::optional<std::string>& saveProblem() const { return problem_; }
     /// Called with the save problem at once and whenever it starts, changes or ends (nothing).
     void onSaveProblem(std::function<void(const std::optional<std::string>&)> listener);
+    /// Called after every write that reached the file, so a copy of it elsewhere (the browser's
+    /// lasting storage) can follow.
+    void onSaved(std::function<void()> listener) { savedListener_ = std::move(listener); }
 
     /// While it lives, the store's changes wait and are then committed together, as one durable
     /// transaction, when the outermost batch ends; a batch inside another joins it. Reads see each
@@ -112,6 +115,7 @@ private:
     bool changedInBatch_ = false;  // a change waits for the open batches to end
     std::optional<std::string> problem_;
     std::function<void(const std::optional<std::string>&)> problemListener_;
+    std::function<void()> savedListener_;
 };
 
 }  // namespace quartet::engine

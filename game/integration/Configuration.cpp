@@ -42,8 +42,9 @@ constexpr std::size_t MIN_SECRET_LENGTH = 8;
 // sections pre-filled with two different values: a key the file holds reads the same both
 // times; a key it lacks keeps its two different fillers.
 
+// Clang counts a variable template that only a discarded branch names as unused.
 template <class T>
-inline constexpr bool unsupportedSetting = false;
+[[maybe_unused]] inline constexpr bool unsupportedSetting = false;
 template <class T>
 inline constexpr bool isArray = false;
 template <class T>

@@ -70,7 +70,6 @@ const Color HIT_LINE{1, 1, 1, 0.9f};
 const Color MISSED_TILE{1, 0.18f, 0.22f, 1};
 
 constexpr float GEM_SIZE = 0.6f;
-constexpr float GEM_ABOVE_TILE = 1.2f;
 constexpr float MARKER_SIZE = 0.9f;
 const Vec3 MARKER_LOCAL{2.32f, 4.14f, 0};
 const Vec2 CANVAS_REFERENCE{1080, 1920};

@@ -144,4 +144,35 @@ TEST(SongDatabaseTool, BuildSaysAWarningAndBuildsTheSong) {
                   (scratch.path / "db").string() + "\n");
 }
 
+TEST(SongDatabaseTool, BuildThatLeavesOutEverySongWritesNothingAndSaysSoWithStatus1) {
+    quartet::testing::SongdbScratch scratch;
+    const std::filesystem::path songs = scratch.path / "songs";
+    const std::filesystem::path database = scratch.path / "db";
+    quartet::testing::copyDemoSong("1001", songs, "twinkle");
+    const std::string build =
+        std::string(QUARTET_SONGDB_PROGRAM) + " build '" + songs.string() + "' --out '" + database.string() + "' --base-url " + BASE_URL;
+    ASSERT_EQ(quartet::testing::runShell(build).status, 0);
+    const std::string document = *engine::readTextFile(database / "database.json");
+    quartet::testing::writeFile(songs / "twinkle" / "chart.json", "not a chart");
+    const quartet::testing::ShellOutcome built = quartet::testing::runShell(build);
+    EXPECT_EQ(built.status, 1);
+    EXPECT_TRUE(built.out.starts_with("left out: twinkle/chart.json: ")) << built.out;
+    EXPECT_TRUE(built.out.ends_with("quartet-songdb: no song was built, so nothing was written: " + database.string() + " is as it was\n"))
+        << built.out;
+    EXPECT_EQ(*engine::readTextFile(database / "database.json"), document);
+}
+
+TEST(SongDatabaseTool, SecretPrintsANewOneAndServeRefusesToStartWithOneTooShortForTheGame) {
+    quartet::testing::SongdbScratch scratch;
+    const quartet::testing::ShellOutcome secret = quartet::testing::runShell(std::string(QUARTET_SONGDB_PROGRAM) + " secret");
+    EXPECT_EQ(secret.status, 0);
+    EXPECT_EQ(secret.out.size(), 41u) << secret.out;
+    quartet::testing::writeFile(scratch.path / "secret", "1234567");
+    const quartet::testing::ShellOutcome served =
+        quartet::testing::runShell(std::string(QUARTET_SONGDB_PROGRAM) + " serve '" + scratch.path.string() + "' --secret-file '" +
+                                   (scratch.path / "secret").string() + "'");
+    EXPECT_EQ(served.status, 1);
+    EXPECT_NE(served.out.find("the secret has 7 characters, but the game sends none shorter than 8"), std::string::npos) << served.out;
+}
+
 }  // namespace

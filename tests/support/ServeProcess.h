@@ -18,7 +18,8 @@ namespace quartet::testing {
 
 class ServeProcess {
 public:
-    ServeProcess(const std::filesystem::path& folder, const std::filesystem::path& secretFile, const std::filesystem::path& logFile) {
+    ServeProcess(const std::filesystem::path& folder, const std::filesystem::path& secretFile, const std::filesystem::path& logFile,
+                 const std::vector<std::string>& options = {}) {
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -28,6 +29,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::vector<std::string> arguments = {QUARTET_SONGDB_PROGRAM, "serve", folder.string(), "--port", "0", "--secret-file",
                                               secretFile.string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -50,6 +52,8 @@ public:
 
     /// The port it listens on; 0 when it did not start.
     int port() const { return port_; }
+    /// Sends the signal and goes on.
+    void signal(int signal) const { kill(pid_, signal); }
     /// Sends the signal and waits for the process to end; its wait status.
     int stopWith(int signal) {
         kill(pid_, signal);

@@ -69,7 +69,10 @@ public:
         accessLog_.startCapture();
         auto secret = songdb::ServerSecret::load(secretFile);
         ASSERT_TRUE(secret.ok()) << secret.error().message;
-        auto server = songdb::SongDatabaseServer::open({database_, "127.0.0.1", port_, {}, {}}, std::move(*secret), accessLog_);
+        songdb::ServeOptions options;
+        options.folder = database_;
+        options.port = port_;
+        auto server = songdb::SongDatabaseServer::open(options, std::move(*secret), accessLog_);
         ASSERT_TRUE(server.ok()) << server.error().message;
         server_ = std::move(*server);
         thread_ = std::thread([this] { server_->run(); });

@@ -11,6 +11,7 @@
 #include "engine/storage/Files.h"
 #include "game/integration/ServerData.h"
 #include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/StagedFolder.h"
 
 namespace quartet::songdb {
 
@@ -67,25 +68,31 @@ void sortForLists(std::vector<Song>& songs) {
 
 std::string mediaFolderOf(const Song& song) { return std::string(DatabaseFolder::MEDIA_FOLDER) + "/" + song.info.UID; }
 
-engine::Result<void> copyFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const engine::Result<std::string> bytes = engine::readTextFile(from);
-    if (!bytes) return bytes.error();
+engine::Result<void> writeFile(const std::filesystem::path& to, std::string_view bytes, const BeforeWrite& beforeWrite) {
     std::error_code error;
     std::filesystem::create_directories(to.parent_path(), error);
     if (error) return engine::Error{fmt::format("cannot create the folder {}: {}", to.parent_path().string(), error.message())};
-    return engine::replaceTextFile(to, *bytes);
+    if (beforeWrite) beforeWrite(to);
+    return engine::replaceTextFile(to, bytes);
 }
 
-engine::Result<void> copyMedia(const std::vector<Song>& songs, const std::filesystem::path& outDir) {
+engine::Result<void> copyFile(const std::filesystem::path& from, const std::filesystem::path& to, const BeforeWrite& beforeWrite) {
+    const engine::Result<std::string> bytes = engine::readTextFile(from);
+    if (!bytes) return bytes.error();
+    return writeFile(to, *bytes, beforeWrite);
+}
+
+engine::Result<void> copyMedia(const std::vector<Song>& songs, const std::filesystem::path& outDir, const BeforeWrite& beforeWrite) {
     for (const Song& song : songs) {
         const std::filesystem::path folder = outDir / mediaFolderOf(song);
-        if (auto copied = copyFile(song.music, folder / song.music.filename()); !copied) return copied;
-        if (auto copied = copyFile(song.icon, folder / song.icon.filename()); !copied) return copied;
+        if (auto copied = copyFile(song.music, folder / song.music.filename(), beforeWrite); !copied) return copied;
+        if (auto copied = copyFile(song.icon, folder / song.icon.filename(), beforeWrite); !copied) return copied;
     }
     return {};
 }
 
-engine::Result<void> copySettings(const std::filesystem::path& songsDir, const std::filesystem::path& outDir, BuildReport& report) {
+engine::Result<void> copySettings(const std::filesystem::path& songsDir, const std::filesystem::path& outDir, BuildReport& report,
+                                  const BeforeWrite& beforeWrite) {
     const std::filesystem::path source = songsDir / CatalogueBuilder::SETTINGS_SOURCE;
     if (!std::filesystem::exists(source)) return {};
     const engine::Result<std::string> text = engine::readTextFile(source);
@@ -95,7 +102,7 @@ engine::Result<void> copySettings(const std::filesystem::path& songsDir, const s
         return {};
     }
     report.settings = true;
-    return copyFile(source, outDir / DatabaseFolder::SETTINGS_FILE);
+    return writeFile(outDir / DatabaseFolder::SETTINGS_FILE, *text, beforeWrite);
 }
 
 GameData gameDataOf(const Song& song, const std::string& baseUrl) {
@@ -109,13 +116,6 @@ GameData gameDataOf(const Song& song, const std::string& baseUrl) {
     data.EditData.Json = song.chart;
     data.UID = song.info.UID;
     return data;
-}
-
-engine::Result<void> writeDocument(const std::filesystem::path& outDir, const std::string& document) {
-    std::error_code error;
-    std::filesystem::create_directories(outDir, error);
-    if (error) return engine::Error{fmt::format("cannot create the folder {}: {}", outDir.string(), error.message())};
-    return engine::replaceTextFile(outDir / DatabaseFolder::DOCUMENT_FILE, document);
 }
 
 void addToList(std::string& list, const std::string& uid) { list += (list.empty() ? "" : ",") + uid; }
@@ -141,7 +141,7 @@ LEServerData CatalogueBuilder::catalogueOf(const std::vector<Song>& songs, std::
 }
 
 engine::Result<BuildReport> CatalogueBuilder::build(const std::filesystem::path& songsDir, const std::filesystem::path& outDir,
-                                                    std::string_view baseUrl) {
+                                                    std::string_view baseUrl, const BeforeWrite& beforeWrite) {
     const engine::Result<std::string> base = checkedBaseUrl(baseUrl);
     if (!base) return base.error();
     const engine::Result<std::vector<std::filesystem::path>> folders = songFolders(songsDir);
@@ -149,12 +149,16 @@ engine::Result<BuildReport> CatalogueBuilder::build(const std::filesystem::path&
 
     BuildReport report;
     std::vector<Song> songs = readSongs(*folders, report);
+    if (songs.empty()) return report;
     sortForLists(songs);
-    if (auto copied = copyMedia(songs, outDir); !copied) return copied.error();
-    if (auto copied = copySettings(songsDir, outDir, report); !copied) return copied.error();
-    // The document comes last, so every address it holds names a file already there.
+    engine::Result<StagedFolder> staged = StagedFolder::begin(outDir);
+    if (!staged) return staged.error();
+    const std::filesystem::path& stage = staged->path();
+    if (auto copied = copyMedia(songs, stage, beforeWrite); !copied) return copied.error();
+    if (auto copied = copySettings(songsDir, stage, report, beforeWrite); !copied) return copied.error();
     const std::string document = engine::writeJson(catalogueOf(songs, *base));
-    if (auto written = writeDocument(outDir, document); !written) return written.error();
+    if (auto written = writeFile(stage / DatabaseFolder::DOCUMENT_FILE, document, beforeWrite); !written) return written.error();
+    if (auto committed = staged->commit(); !committed) return committed.error();
     for (const Song& song : songs) report.built.push_back(song.info.UID);
     return report;
 }

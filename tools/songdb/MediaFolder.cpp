@@ -54,6 +54,13 @@ std::string MediaFolder::contentTypeOf(const std::filesystem::path& file) {
     if (extension == ".png") return "image/png";
     if (extension == ".jpg" || extension == ".jpeg") return "image/jpeg";
     if (extension == ".json") return "application/json";
+    // The game's page in the browser.
+    if (extension == ".html") return "text/html; charset=utf-8";
+    if (extension == ".js") return "text/javascript";
+    if (extension == ".wasm") return "application/wasm";
+    if (extension == ".css") return "text/css";
+    if (extension == ".svg") return "image/svg+xml";
+    if (extension == ".webmanifest") return "application/manifest+json";
     return "application/octet-stream";
 }
 

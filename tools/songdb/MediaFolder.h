@@ -22,7 +22,7 @@ public:
 
     /// Finds a regular file under the folder by its relative path, as the request gave it.
     MediaLookup find(std::string_view relative) const;
-    /// The Content-Type of a media file, by its extension.
+    /// The Content-Type of a media file, or of a file of the game's web page, by its extension.
     static std::string contentTypeOf(const std::filesystem::path& file);
 
 private:

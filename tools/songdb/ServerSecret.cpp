@@ -1,6 +1,11 @@
 #include "tools/songdb/ServerSecret.h"
 
+#include <fmt/format.h>
+#include <sys/random.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/storage/Files.h"
 
@@ -14,6 +19,11 @@ std::string trimmed(std::string_view text) {
     if (first == std::string_view::npos) return {};
     return std::string(text.substr(first, text.find_last_not_of(BLANKS) - first + 1));
 }
+
+constexpr std::string_view ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// The largest multiple of the alphabet's size a byte holds: bytes from it up are drawn again, so
+// every character is equally likely.
+constexpr unsigned FAIR_BYTES = 256 - 256 % ALPHABET.size();
 
 }  // namespace
 
@@ -30,7 +40,25 @@ engine::Result<ServerSecret> ServerSecret::load(const std::optional<std::filesys
         if (secret.empty())
             return engine::Error{std::string("no secret: give --secret-file FILE or set ") + ENVIRONMENT_VARIABLE};
     }
+    if (secret.size() < MIN_LENGTH)
+        return engine::Error{
+            fmt::format("{}: the secret has {} characters, but the game sends none shorter than {} "
+                        "(`quartet-songdb secret` prints a new one)",
+                        file ? "--secret-file " + file->string() : std::string("$") + ENVIRONMENT_VARIABLE, secret.size(), MIN_LENGTH)};
     return ServerSecret(std::move(secret));
+}
+
+engine::Result<std::string> ServerSecret::generate() {
+    std::string secret;
+    while (secret.size() < GENERATED_LENGTH) {
+        unsigned char bytes[64];
+        const ssize_t got = getrandom(bytes, sizeof bytes, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return engine::Error{std::string("cannot read the system's random source: ") + std::strerror(errno)};
+        for (ssize_t i = 0; i < got && secret.size() < GENERATED_LENGTH; ++i)
+            if (bytes[i] < FAIR_BYTES) secret += ALPHABET[bytes[i] % ALPHABET.size()];
+    }
+    return secret;
 }
 
 bool ServerSecret::matches(std::string_view given) const {

@@ -2,13 +2,19 @@
 
 #include <httplib.h>
 #include <fmt/format.h>
-#include <zlib.h>
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <random>
+#include <thread>
 
 #include "engine/storage/Files.h"
+#include "tools/songdb/ByteRanges.h"
 #include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/Gzip.h"
+#include "tools/songdb/HttpNegotiation.h"
 #include "tools/songdb/JsonTree.h"
 #include "tools/songdb/MediaFolder.h"
 
@@ -18,87 +24,82 @@ namespace {
 
 constexpr const char* JSON_TYPE = "application/json";  // exactly this, so the server compresses it
 constexpr std::string_view JSON_SUFFIX = ".json";
-constexpr int GZIP_WINDOW_BITS = 15 + 16;  // the largest window, with a gzip header
-constexpr int GZIP_MEMORY_LEVEL = 8;
 
-// A strong validator from the content itself: FNV-1a over the bytes.
-std::string entityTagOf(std::string_view body) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (unsigned char c : body) hash = (hash ^ c) * 1099511628211ull;
-    return fmt::format("\"{:016x}\"", hash);
+void answerError(httplib::Response& response, int status, std::string_view message) {
+    response.status = status;
+    response.set_content(fmt::format(R"({{"error" : "{}"}})", message), JSON_TYPE);
 }
 
-bool matchesAny(const std::string& ifNoneMatch, const std::string& tag) {
-    std::size_t start = 0;
-    while (start < ifNoneMatch.size()) {
-        const std::size_t end = std::min(ifNoneMatch.find(',', start), ifNoneMatch.size());
-        std::string candidate = ifNoneMatch.substr(start, end - start);
-        candidate.erase(0, candidate.find_first_not_of(' '));
-        candidate.erase(candidate.find_last_not_of(' ') + 1);
-        if (candidate.starts_with("W/")) candidate.erase(0, 2);
-        if (candidate == tag || candidate == "*") return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// The document gzipped once at start, so no request pays for compressing it again; none when
-// zlib cannot (then every client gets the plain document).
-std::optional<std::string> gzipped(std::string_view text) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, GZIP_WINDOW_BITS, GZIP_MEMORY_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
-    std::string out(deflateBound(&stream, text.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (!finished) return std::nullopt;
-    return out;
-}
-
-std::string trimmed(std::string text) {
-    text.erase(0, text.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-// True when the Accept-Encoding header lists gzip (or *) with a weight above zero.
-bool acceptsGzip(const std::string& acceptEncoding) {
-    std::size_t start = 0;
-    while (start < acceptEncoding.size()) {
-        const std::size_t end = std::min(acceptEncoding.find(',', start), acceptEncoding.size());
-        const std::string entry = acceptEncoding.substr(start, end - start);
-        const std::size_t parameters = std::min(entry.find(';'), entry.size());
-        const std::string coding = trimmed(entry.substr(0, parameters));
-        const std::size_t weight = entry.find("q=", parameters);
-        const bool wanted = weight == std::string::npos || std::strtod(entry.c_str() + weight + 2, nullptr) > 0;
-        if ((coding == "gzip" || coding == "*") && wanted) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Tags the answer; true (and 304) when the client already holds what carries that tag.
-bool notModified(const httplib::Request& request, httplib::Response& response, const std::string& tag) {
-    response.set_header("ETag", tag);
-    if (!request.has_header("If-None-Match") || !matchesAny(request.get_header_value("If-None-Match"), tag)) return false;
-    response.status = 304;
-    return true;
-}
-
-// Leaves the status unset on success, so the server answers a Range request with 206 and the range.
+// Small JSON answers go through set_content, which compresses them for a client that accepts gzip.
 void answer(const httplib::Request& request, httplib::Response& response, const std::string& body, const std::string& tag,
             const std::string& contentType) {
     if (!notModified(request, response, tag)) response.set_content(body, contentType);
 }
 
-void answerError(httplib::Response& response, int status, std::string_view message) {
-    response.status = status;
-    response.set_content(fmt::format(R"({{"error" : "{}"}})", message), JSON_TYPE);
+// Sends bytes that the owner keeps alive as they stand: a provider of known length is never
+// compressed again.
+void sendBytes(httplib::Response& response, std::shared_ptr<const void> owner, std::string_view bytes, const std::string& contentType) {
+    response.set_content_provider(bytes.size(), contentType,
+                                  [owner = std::move(owner), bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      return sink.write(bytes.data() + offset, length);
+                                  });
+}
+
+const std::string& multipartBoundary() {
+    static const std::string boundary = [] {
+        std::random_device random;
+        return fmt::format("quartet-{:08x}{:08x}", random(), random());
+    }();
+    return boundary;
+}
+
+std::string contentRangeOf(const ByteRange& part, std::size_t length) {
+    return fmt::format("bytes {}-{}/{}", part.first, part.last, length);
+}
+
+// The parts one after another, each with its own type and range, as multipart/byteranges has them.
+std::string multipartOf(const std::vector<ByteRange>& parts, std::string_view bytes, const std::string& contentType) {
+    std::string body;
+    for (const ByteRange& part : parts)
+        body += fmt::format("\r\n--{}\r\nContent-Type: {}\r\nContent-Range: {}\r\n\r\n", multipartBoundary(), contentType,
+                            contentRangeOf(part, bytes.size())) +
+                std::string(bytes.substr(part.first, part.size()));
+    return body + "\r\n--" + multipartBoundary() + "--\r\n";
+}
+
+// A Range header counts only while If-Range, when given, names the current tag.
+RangeAnswer rangesAsked(const httplib::Request& request, std::size_t length, const std::string& tag) {
+    if (!request.has_header("Range")) return {};
+    if (request.has_header("If-Range") && request.get_header_value("If-Range") != tag) return {};
+    return ByteRanges::of(request.get_header_value("Range"), length);
+}
+
+// An entity whose tag the client does not hold: the whole, the ranges asked (merged and bounded), or 416.
+void answerEntity(const httplib::Request& request, httplib::Response& response, std::shared_ptr<const void> owner, std::string_view bytes,
+                  const std::string& tag, const std::string& contentType) {
+    response.set_header("Accept-Ranges", "bytes");
+    const RangeAnswer ranges = rangesAsked(request, bytes.size(), tag);
+    switch (ranges.kind) {
+        case RangeAnswer::Kind::Whole: return sendBytes(response, std::move(owner), bytes, contentType);
+        case RangeAnswer::Kind::Unsatisfiable:
+            response.status = 416;
+            response.set_header("Content-Range", fmt::format("bytes */{}", bytes.size()));
+            return answerError(response, 416, "Range not satisfiable");
+        case RangeAnswer::Kind::Parts: break;
+    }
+    response.status = 206;
+    if (ranges.parts.size() == 1) {
+        const ByteRange& part = ranges.parts.front();
+        response.set_header("Content-Range", contentRangeOf(part, bytes.size()));
+        return sendBytes(response, std::move(owner), bytes.substr(part.first, part.size()), contentType);
+    }
+    auto body = std::make_shared<const std::string>(multipartOf(ranges.parts, bytes, contentType));
+    sendBytes(response, body, *body, "multipart/byteranges; boundary=" + multipartBoundary());
+}
+
+// A media file's tag from its size and time of change, so a conditional request reads nothing.
+std::string entityTagOfFile(const struct stat& file) {
+    return fmt::format("\"{:x}-{:x}-{:x}\"", file.st_mtim.tv_sec, file.st_mtim.tv_nsec, file.st_size);
 }
 
 // "/EngGameData/0/SongName.json" to {"EngGameData", "0", "SongName"}; "/.json" to the root.
@@ -116,16 +117,15 @@ std::vector<std::string> keysOf(std::string_view path) {
 
 }  // namespace
 
-// Everything the handlers read; it never changes while the server runs, so threads share it freely.
+// One reading of the folder; never changed once made, so threads share it freely, and a reload
+// makes a new one.
 class SongDatabaseServer::State {
 public:
-    State(ServerSecret secret_, engine::Log& log_, std::string document_, JsonTree tree_, std::filesystem::path folder)
-        : secret(std::move(secret_)), log(log_), document(std::move(document_)), documentTag(entityTagOf(document)),
-          gzippedDocument(gzipped(document)), gzippedDocumentTag(entityTagOf(gzippedDocument.value_or(""))), tree(std::move(tree_)),
+    State(std::string document_, JsonTree tree_, const std::filesystem::path& folder)
+        : document(std::move(document_)), documentTag(entityTagOf(document)), gzippedDocument(Gzip::compress(document)),
+          gzippedDocumentTag(entityTagOf(gzippedDocument.value_or(""))), tree(std::move(tree_)),
           media(folder / DatabaseFolder::MEDIA_FOLDER) {}
 
-    ServerSecret secret;
-    engine::Log& log;
     std::string document;
     std::string documentTag;
     std::optional<std::string> gzippedDocument;  // its own entity tag: another representation of the same document
@@ -135,89 +135,165 @@ public:
     std::optional<std::string> settings;
     std::string settingsTag;
 
-    // The whole document, as stored gzip bytes for a client that accepts them. Both go out as
-    // providers of known length, which the server sends as they stand: a body given with
-    // set_content would be compressed again for every request.
-    void answerDocument(const httplib::Request& request, httplib::Response& response) const {
+    /// The folder's document, its tree and its settings.
+    static engine::Result<std::shared_ptr<const State>> read(const std::filesystem::path& folder) {
+        engine::Result<std::string> document = DatabaseFolder::readDocument(folder);
+        if (!document) return document.error();
+        engine::Result<JsonTree> tree = JsonTree::parse(*document);
+        if (!tree) return engine::Error{fmt::format("{}: {}", DatabaseFolder::DOCUMENT_FILE, tree.error().message)};
+        auto state = std::make_shared<State>(std::move(*document), std::move(*tree), folder);
+        if (const auto settings = engine::readTextFile(folder / DatabaseFolder::SETTINGS_FILE); settings) {
+            state->settings = *settings;
+            state->settingsTag = entityTagOf(*settings);
+        }
+        return std::shared_ptr<const State>(std::move(state));
+    }
+
+    // The whole document, as stored gzip bytes for a client that accepts them.
+    static void answerDocument(const std::shared_ptr<const State>& state, const httplib::Request& request, httplib::Response& response) {
         response.set_header("Vary", "Accept-Encoding");
-        const bool gzip = gzippedDocument && acceptsGzip(request.get_header_value("Accept-Encoding"));
-        if (notModified(request, response, gzip ? gzippedDocumentTag : documentTag)) return;
+        const bool gzip = state->gzippedDocument && acceptsGzip(request.get_header_value("Accept-Encoding"));
+        const std::string& tag = gzip ? state->gzippedDocumentTag : state->documentTag;
+        if (notModified(request, response, tag)) return;
         if (gzip) response.set_header("Content-Encoding", "gzip");
-        const std::string& body = gzip ? *gzippedDocument : document;
-        response.set_content_provider(body.size(), JSON_TYPE, [&body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            return sink.write(body.data() + offset, length);
-        });
+        answerEntity(request, response, state, gzip ? *state->gzippedDocument : state->document, tag, JSON_TYPE);
+    }
+
+    void answerMedia(const httplib::Request& request, httplib::Response& response) const {
+        const MediaLookup found = media.find(request.matches[1].str());
+        if (found.outcome == MediaLookup::Outcome::Refused) return answerError(response, 403, "Refused: " + found.why);
+        struct stat file {};
+        if (found.outcome == MediaLookup::Outcome::Missing || ::stat(found.file.c_str(), &file) != 0)
+            return answerError(response, 404, "Not found");
+        const std::string tag = entityTagOfFile(file);
+        if (notModified(request, response, tag)) return;
+        engine::Result<std::string> bytes = engine::readTextFile(found.file);
+        if (!bytes) return answerError(response, 404, "Not found");
+        auto owned = std::make_shared<const std::string>(std::move(*bytes));
+        answerEntity(request, response, owned, *owned, tag, MediaFolder::contentTypeOf(found.file));
     }
 };
 
-SongDatabaseServer::SongDatabaseServer(std::unique_ptr<State> state, std::unique_ptr<httplib::Server> server, std::string address)
-    : state_(std::move(state)), server_(std::move(server)), address_(std::move(address)) {}
+namespace {
+
+// What the folder's document is now, to tell a change: a rename or rewrite changes the inode or the time.
+struct DocumentStamp {
+    ino_t inode = 0;
+    std::int64_t seconds = 0, nanoseconds = 0, size = 0;
+    friend bool operator==(const DocumentStamp&, const DocumentStamp&) = default;
+};
+
+DocumentStamp stampOf(const std::filesystem::path& folder) {
+    struct stat file {};
+    if (::stat((folder / DatabaseFolder::DOCUMENT_FILE).c_str(), &file) != 0) return {};
+    return {file.st_ino, file.st_mtim.tv_sec, file.st_mtim.tv_nsec, file.st_size};
+}
+
+}  // namespace
+
+SongDatabaseServer::SongDatabaseServer(ServeOptions options, ServerSecret secret, engine::Log& log, std::shared_ptr<const State> state,
+                                       std::unique_ptr<GuardedServer> server, std::string address)
+    : options_(std::move(options)), secret_(std::move(secret)), log_(log), state_(std::move(state)), server_(std::move(server)),
+      address_(std::move(address)) {}
 
 SongDatabaseServer::~SongDatabaseServer() = default;
 
 engine::Result<std::unique_ptr<SongDatabaseServer>> SongDatabaseServer::open(const ServeOptions& options, ServerSecret secret,
                                                                            engine::Log& accessLog) {
-    engine::Result<std::string> document = DatabaseFolder::readDocument(options.folder);
-    if (!document) return document.error();
-    engine::Result<JsonTree> tree = JsonTree::parse(*document);
-    if (!tree) return engine::Error{fmt::format("{}: {}", DatabaseFolder::DOCUMENT_FILE, tree.error().message)};
+    engine::Result<std::shared_ptr<const State>> state = State::read(options.folder);
+    if (!state) return state.error();
     accessLog.addSecret(secret.value());
-    auto state = std::make_unique<State>(std::move(secret), accessLog, std::move(*document), std::move(*tree), options.folder);
-    if (const auto settings = engine::readTextFile(options.folder / DatabaseFolder::SETTINGS_FILE); settings) {
-        state->settings = *settings;
-        state->settingsTag = entityTagOf(*settings);
-    }
 
-    std::unique_ptr<httplib::Server> server;
-    const bool tls = options.tlsCertificate.has_value();
-    if (tls) {
-        server = std::make_unique<httplib::SSLServer>(options.tlsCertificate->c_str(), options.tlsKey->c_str());
-        if (!server->is_valid())
-            return engine::Error{fmt::format("cannot use the certificate {} with the key {}", options.tlsCertificate->string(),
-                                             options.tlsKey->string())};
-    } else {
-        server = std::make_unique<httplib::Server>();
-    }
+    auto server = std::make_unique<GuardedServer>(options.limits, [&accessLog](const std::string& address, int status) {
+        accessLog.write(fmt::format("{} - - {}", address, status));
+    });
+    if (options.tlsCertificate)
+        if (auto usable = server->useTls(*options.tlsCertificate, *options.tlsKey); !usable) return usable.error();
     server->set_tcp_nodelay(true);  // or each answer's last segment waits for the client's delayed acknowledgement
     const int port = options.port == 0 ? server->bind_to_any_port(options.bind)
                                        : (server->bind_to_port(options.bind, options.port) ? options.port : -1);
     if (port < 0) return engine::Error{fmt::format("cannot listen on {} port {}", options.bind, options.port)};
-    const std::string address = fmt::format("{}://{}:{}", tls ? "https" : "http", options.bind, port);
-    std::unique_ptr<SongDatabaseServer> opened(new SongDatabaseServer(std::move(state), std::move(server), address));
+    server->widenBacklog();
+    const std::string address = fmt::format("{}://{}:{}", server->tls() ? "https" : "http", options.bind, port);
+    std::unique_ptr<SongDatabaseServer> opened(
+        new SongDatabaseServer(options, std::move(secret), accessLog, std::move(*state), std::move(server), address));
     opened->route();
     return opened;
 }
 
 std::string SongDatabaseServer::address() const { return address_; }
 
-bool SongDatabaseServer::run() { return server_->listen_after_bind(); }
+bool SongDatabaseServer::run() {
+    {
+        std::lock_guard lock(watchMutex_);
+        stopped_ = false;
+    }
+    std::jthread watcher([this] { watchFolder(); });
+    const bool listened = server_->listen_after_bind();
+    {
+        std::lock_guard lock(watchMutex_);
+        stopped_ = true;
+    }
+    watchWake_.notify_all();
+    return listened;
+}
 
-void SongDatabaseServer::stop() { server_->stop(); }
+void SongDatabaseServer::stop() { server_->stopAll(); }
+
+std::shared_ptr<const SongDatabaseServer::State> SongDatabaseServer::current() const {
+    std::lock_guard lock(stateMutex_);
+    return state_;
+}
+
+engine::Result<void> SongDatabaseServer::reload() {
+    engine::Result<std::shared_ptr<const State>> state = State::read(options_.folder);
+    if (!state) {
+        log_.warning("kept serving what was read before: " + state.error().message);
+        return state.error();
+    }
+    {
+        std::lock_guard lock(stateMutex_);
+        state_ = std::move(*state);
+    }
+    log_.write("reread " + options_.folder.string());
+    return {};
+}
+
+// Looks at the document every interval while serving and reads the folder again when it changed
+// (build and replaceTextFile put a new document in place whole, by a rename); one that does not
+// read is said once, and the one before is served until the next change.
+void SongDatabaseServer::watchFolder() {
+    DocumentStamp seen = stampOf(options_.folder);
+    std::unique_lock lock(watchMutex_);
+    while (!watchWake_.wait_for(lock, options_.rereadInterval, [this] { return stopped_; })) {
+        const DocumentStamp now = stampOf(options_.folder);
+        if (now == seen) continue;
+        lock.unlock();
+        (void)reload();
+        lock.lock();
+        seen = now;
+    }
+}
 
 void SongDatabaseServer::route() {
-    State& state = *state_;
-    server_->Get(R"(/media/(.*))", [&state](const httplib::Request& request, httplib::Response& response) {
-        const MediaLookup found = state.media.find(request.matches[1].str());
-        if (found.outcome == MediaLookup::Outcome::Refused) return answerError(response, 403, "Refused: " + found.why);
-        if (found.outcome == MediaLookup::Outcome::Missing) return answerError(response, 404, "Not found");
-        const engine::Result<std::string> bytes = engine::readTextFile(found.file);
-        if (!bytes) return answerError(response, 404, "Not found");
-        answer(request, response, *bytes, entityTagOf(*bytes), MediaFolder::contentTypeOf(found.file));
+    server_->Get(R"(/media/(.*))",
+                 [this](const httplib::Request& request, httplib::Response& response) { current()->answerMedia(request, response); });
+    server_->Get(R"(/settings/ServerData\.json)", [this](const httplib::Request& request, httplib::Response& response) {
+        const std::shared_ptr<const State> state = current();
+        if (!state->settings) return answerError(response, 404, "Not found");
+        answer(request, response, *state->settings, state->settingsTag, JSON_TYPE);
     });
-    server_->Get(R"(/settings/ServerData\.json)", [&state](const httplib::Request& request, httplib::Response& response) {
-        if (!state.settings) return answerError(response, 404, "Not found");
-        answer(request, response, *state.settings, state.settingsTag, JSON_TYPE);
-    });
-    server_->Get(".*", [&state](const httplib::Request& request, httplib::Response& response) {
-        if (!state.secret.matches(request.get_param_value("auth"))) {
+    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        if (!secret_.matches(request.get_param_value("auth"))) {
             response.status = 401;
             return response.set_content(PERMISSION_DENIED, JSON_TYPE);
         }
         if (!std::string_view(request.path).ends_with(JSON_SUFFIX))
             return answerError(response, 404, "Not found: a database path ends in .json");
+        const std::shared_ptr<const State> state = current();
         const std::vector<std::string> keys = keysOf(request.path);
-        if (keys.empty()) return state.answerDocument(request, response);
-        const std::string body = state.tree.subtree(keys).value_or("null");
+        if (keys.empty()) return State::answerDocument(state, request, response);
+        const std::string body = state->tree.subtree(keys).value_or("null");
         answer(request, response, body, entityTagOf(body), JSON_TYPE);
     });
     const auto notAllowed = [](const httplib::Request&, httplib::Response& response) {
@@ -225,8 +301,8 @@ void SongDatabaseServer::route() {
         answerError(response, 405, "Method not allowed: this database is read-only");
     };
     server_->Post(".*", notAllowed).Put(".*", notAllowed).Patch(".*", notAllowed).Delete(".*", notAllowed).Options(".*", notAllowed);
-    server_->set_logger([&state](const httplib::Request& request, const httplib::Response& response) {
-        state.log.write(fmt::format("{} {} {} {}", request.remote_addr, request.method, request.path, response.status));
+    server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        log_.write(fmt::format("{} {} {} {}", request.remote_addr, request.method, request.path, response.status));
     });
 }
 

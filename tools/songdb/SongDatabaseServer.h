@@ -6,19 +6,21 @@
 //   GET /settings/ServerData.json      the remote settings document, without the secret
 // Every answer carries an ETag and a matching If-None-Match gets 304. The whole document is gzipped
 // once at start and those bytes go to every client that accepts gzip; other JSON is compressed per
-// answer. Other methods get 405. The access log never shows a query, nor the secret.
+// answer. Other methods get 405. The access log never shows a query, nor the secret. Byte ranges
+// are merged and bounded (ByteRanges); connections are held to ConnectionLimits. The folder is
+// read again when its document changes, or on reload().
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
+#include "tools/songdb/GuardedServer.h"
 #include "tools/songdb/ServerSecret.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace quartet::songdb {
 
@@ -29,6 +31,8 @@ struct ServeOptions {
     int port = 0;  // 0 picks a free port
     std::optional<std::filesystem::path> tlsCertificate;
     std::optional<std::filesystem::path> tlsKey;
+    ConnectionLimits limits;
+    std::chrono::milliseconds rereadInterval{1000};  // how often the document is looked at for a change
 };
 
 class SongDatabaseServer {
@@ -45,17 +49,32 @@ public:
     std::string address() const;
     /// Answers requests, several at once, until stop(); false when listening failed.
     bool run();
-    /// Makes a running run() return; safe from any thread (before run() listens it does nothing: call it again).
+    /// Makes a running run() return within moments, ending every connection; safe from any thread.
+    /// It is final: the server serves no more connections afterwards (before run() listens it cannot
+    /// stop the listening: call it again).
     void stop();
+    /// Reads the folder again and serves what it holds from the next request on; on an error it
+    /// goes on serving what it had, and the error says why. Either is logged.
+    engine::Result<void> reload();
 
 private:
     class State;
-    SongDatabaseServer(std::unique_ptr<State> state, std::unique_ptr<httplib::Server> server, std::string address);
+    SongDatabaseServer(ServeOptions options, ServerSecret secret, engine::Log& log, std::shared_ptr<const State> state,
+                       std::unique_ptr<GuardedServer> server, std::string address);
     void route();
+    std::shared_ptr<const State> current() const;
+    void watchFolder();
 
-    std::unique_ptr<State> state_;
-    std::unique_ptr<httplib::Server> server_;
+    ServeOptions options_;
+    ServerSecret secret_;
+    engine::Log& log_;
+    mutable std::mutex stateMutex_;
+    std::shared_ptr<const State> state_;  // replaced whole on a reload; a request keeps the one it began with
+    std::unique_ptr<GuardedServer> server_;
     std::string address_;
+    std::mutex watchMutex_;
+    std::condition_variable watchWake_;
+    bool stopped_ = false;
 };
 
 }  // namespace quartet::songdb

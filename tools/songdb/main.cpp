@@ -1,15 +1,19 @@
 // quartet-songdb: checks charts, builds a catalogue from a song maker's folder, serves it the way
-// the song database answers, and exports it for importing into a hosted database.
+// the song database answers, and exports it for importing into a hosted database; it also serves
+// the game's web page.
 #include <CLI/CLI.hpp>
 
 #include <pthread.h>
 #include <signal.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <iostream>
 #include <optional>
 #include <thread>
+
+#include <fmt/format.h>
 
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Log.h"
@@ -17,6 +21,8 @@
 #include "tools/songdb/CatalogueBuilder.h"
 #include "tools/songdb/ChartChecker.h"
 #include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/NginxExport.h"
+#include "tools/songdb/SiteServer.h"
 #include "tools/songdb/SongDatabaseServer.h"
 
 namespace {
@@ -54,43 +60,66 @@ int build(const std::filesystem::path& songsDir, const std::filesystem::path& ou
     if (!report) return fail(report.error().message);
     for (const std::string& problem : report->problems) std::cout << "left out: " << problem << '\n';
     for (const std::string& warning : report->warnings) std::cout << "warning: " << warning << '\n';
+    if (report->built.empty()) return fail("no song was built, so nothing was written: " + outDir.string() + " is as it was");
     std::cout << "built " << report->built.size() << " songs" << (report->settings ? " and the remote settings" : "") << " into "
               << outDir.string() << '\n';
     return report->problems.empty() ? 0 : PROBLEMS;
 }
 
-// SIGINT and SIGTERM are blocked in every thread and taken by one waiting thread, which stops the
-// server from outside a signal handler; it retries until run() has returned, in case listening had not begun.
-int serve(const ServeOptions& options, const std::optional<std::filesystem::path>& secretFile) {
+// Blocks SIGINT, SIGTERM and SIGHUP in every thread made from here on; runUntilStopped takes them.
+sigset_t blockServerSignals() {
     ::signal(SIGPIPE, SIG_IGN);
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
 
+// Runs a server until SIGINT or SIGTERM: one waiting thread takes the signals; SIGHUP calls
+// onHangup (when given), the others stop the server from outside a signal handler, retrying
+// until run() has returned, in case listening had not begun.
+template <class Server>
+int runUntilStopped(Server& server, const std::filesystem::path& folder, sigset_t signals, const std::function<void()>& onHangup) {
+    std::cout << "quartet-songdb: serving " << folder.string() << " at " << server.address() << std::endl;
+    std::promise<void> returned;
+    std::future<void> done = returned.get_future();
+    std::jthread signalTaker([&] {
+        int signal = 0;
+        while (sigwait(&signals, &signal) == 0 && signal == SIGHUP && done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            if (onHangup) onHangup();
+        do server.stop();
+        while (done.wait_for(STOP_RETRY) != std::future_status::ready);
+    });
+    const bool listened = server.run();
+    returned.set_value();
+    pthread_kill(signalTaker.native_handle(), SIGTERM);  // wakes the waiting thread when listening ended by itself
+    signalTaker.join();
+    if (!listened) return fail("stopped listening on " + server.address() + " because of a socket error");
+    std::cout << "quartet-songdb: stopped" << std::endl;
+    return 0;
+}
+
+// SIGHUP rereads the database folder.
+int serve(const ServeOptions& options, const std::optional<std::filesystem::path>& secretFile) {
+    const sigset_t signals = blockServerSignals();
     engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
     if (!secret) return fail(secret.error().message);
     engine::Log accessLog;
     auto server = SongDatabaseServer::open(options, std::move(*secret), accessLog);
     if (!server) return fail(server.error().message);
-    std::cout << "quartet-songdb: serving " << options.folder.string() << " at " << (*server)->address() << std::endl;
+    SongDatabaseServer& database = **server;
+    return runUntilStopped(database, options.folder, signals, [&database] { (void)database.reload(); });
+}
 
-    std::promise<void> returned;
-    std::future<void> done = returned.get_future();
-    std::jthread stopper([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        do (*server)->stop();
-        while (done.wait_for(STOP_RETRY) != std::future_status::ready);
-    });
-    const bool listened = (*server)->run();
-    returned.set_value();
-    pthread_kill(stopper.native_handle(), SIGTERM);  // wakes the waiting thread when listening ended by itself
-    stopper.join();
-    if (!listened) return fail("stopped listening on " + (*server)->address() + " because of a socket error");
-    std::cout << "quartet-songdb: stopped" << std::endl;
-    return 0;
+int serveSite(const SiteOptions& options) {
+    const sigset_t signals = blockServerSignals();
+    engine::Log accessLog;
+    auto server = SiteServer::open(options, accessLog);
+    if (!server) return fail(server.error().message);
+    return runUntilStopped(**server, options.folder, signals, {});
 }
 
 int exportDocument(const std::filesystem::path& folder, const std::filesystem::path& out) {
@@ -101,10 +130,28 @@ int exportDocument(const std::filesystem::path& folder, const std::filesystem::p
     return 0;
 }
 
+int exportForNginx(const NginxExportOptions& options, const std::optional<std::filesystem::path>& secretFile) {
+    const engine::Result<ServerSecret> secret = ServerSecret::load(secretFile);
+    if (!secret) return fail(secret.error().message);
+    if (auto written = NginxExport::write(options, *secret); !written) return fail(written.error().message);
+    const std::filesystem::path config =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(options.out)) / NginxExport::CONFIG_FILE;
+    std::cout << "exported " << options.folder.string() << " for nginx: add include \"" << config.string()
+              << "\"; to nginx's http block; it listens on " << options.listen << '\n';
+    return 0;
+}
+
+int printSecret() {
+    const engine::Result<std::string> secret = ServerSecret::generate();
+    if (!secret) return fail(secret.error().message);
+    std::cout << *secret << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"quartet-songdb: checks charts, builds a song catalogue from a folder of songs, serves and exports it"};
+    CLI::App app{"quartet-songdb: checks charts, builds a song catalogue from a folder of songs, serves and exports it, and serves the game's web page"};
     app.require_subcommand(1);
 
     std::filesystem::path chart;
@@ -133,16 +180,61 @@ int main(int argc, char** argv) {
     CLI::Option* key = serveCommand->add_option("--tls-key", serveOptions.tlsKey, "PEM private key of the certificate")->check(CLI::ExistingFile);
     cert->needs(key);
     key->needs(cert);
+    ConnectionLimits& limits = serveOptions.limits;
+    const auto addSeconds = [&](const char* name, std::chrono::milliseconds& value, const char* what) {
+        serveCommand
+            ->add_option_function<double>(
+                name, [&value](double seconds) { value = std::chrono::milliseconds(static_cast<long long>(seconds * 1000)); }, what)
+            ->default_str(fmt::format("{:g}", value.count() / 1000.0))
+            ->check(CLI::Range(0.001, 3600.0));
+    };
+    addSeconds("--head-timeout", limits.headTimeout, "seconds a request's head may take to arrive, from its first byte (else 408)");
+    addSeconds("--body-timeout", limits.bodyTimeout, "seconds a request's body may take to arrive");
+    addSeconds("--idle-timeout", limits.idleTimeout, "seconds a connection may wait for its next request");
+    addSeconds("--write-timeout", limits.writeTimeout, "seconds a client may take to make room for more of an answer");
+    serveCommand->add_option("--max-connections", limits.maxConnections, "connections served at once; more are answered 503")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 100000));
+
+    SiteOptions siteOptions;
+    CLI::App* siteCommand = app.add_subcommand("site", "serves a built web site, such as the game's page (./quartet web builds it)");
+    siteCommand->add_option("DIR", siteOptions.folder, "the site folder")->required()->check(CLI::ExistingDirectory);
+    siteCommand->add_option("--bind", siteOptions.bind, "the address to listen on (0.0.0.0: every network of this machine)")->capture_default_str();
+    siteCommand->add_option("--port", siteOptions.port, "the port; 0 picks a free one")->capture_default_str()->check(CLI::Range(0, 65535));
 
     std::filesystem::path exportFile;
-    CLI::App* exportCommand = app.add_subcommand("export", "writes the catalogue document as one JSON file, to import into a hosted database");
-    std::filesystem::path exportDir;
-    exportCommand->add_option("DIR", exportDir, "the database folder that build wrote")->required()->check(CLI::ExistingDirectory);
-    exportCommand->add_option("--out", exportFile, "the JSON file to write")->required();
+    NginxExportOptions nginx;
+    std::optional<std::filesystem::path> exportSecretFile;
+    CLI::App* exportCommand = app.add_subcommand(
+        "export",
+        "writes the catalogue document as one JSON file, to import into a hosted database (--out), or the whole folder as "
+        "static files with a server block for nginx (--nginx)");
+    exportCommand->add_option("DIR", nginx.folder, "the database folder that build wrote")->required()->check(CLI::ExistingDirectory);
+    CLI::Option* out = exportCommand->add_option("--out", exportFile, "the JSON file to write");
+    CLI::Option* nginxOut =
+        exportCommand->add_option("--nginx", nginx.out, "the folder to write for nginx, with quartet.nginx.conf")->excludes(out);
+    exportCommand->add_option("--listen", nginx.listen, "with --nginx: the ADDRESS:PORT nginx listens on")
+        ->capture_default_str()
+        ->needs(nginxOut);
+    exportCommand->add_option("--access-log", nginx.accessLog, "with --nginx: the file nginx logs requests to (without queries)")
+        ->capture_default_str()
+        ->needs(nginxOut);
+    exportCommand
+        ->add_option("--secret-file", exportSecretFile,
+                     std::string("with --nginx: a file holding the access secret (else $") + ServerSecret::ENVIRONMENT_VARIABLE + ")")
+        ->check(CLI::ExistingFile)
+        ->needs(nginxOut);
+
+    CLI::App* secretCommand =
+        app.add_subcommand("secret", "prints a new access secret of 40 letters and digits from the system's random source");
 
     CLI11_PARSE(app, argc, argv);
     if (*checkCommand) return check(chart, audio);
     if (*buildCommand) return build(songsDir, outDir, baseUrl);
     if (*serveCommand) return serve(serveOptions, secretFile);
-    return exportDocument(exportDir, exportFile);
+    if (*siteCommand) return serveSite(siteOptions);
+    if (*secretCommand) return printSecret();
+    if (*nginxOut) return exportForNginx(nginx, exportSecretFile);
+    if (!*out) return fail("export: give --out FILE or --nginx DIR");
+    return exportDocument(nginx.folder, exportFile);
 }

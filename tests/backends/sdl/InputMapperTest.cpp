@@ -14,7 +14,7 @@ using quartet::testing::DesktopInput;
 
 TEST_F(DesktopInput, LaneKeysAreFingersInTheirLanesOnTheKeyLine) {
     startOnEmptyBoard();  // no tile is missed, so no panel comes over the key line
-    driver.run(30);  // the board has climbed: the line moves with the camera, not with the board
+    driver.run(30);       // the board has climbed: the line moves with the camera, not with the board
     const SDL_Keycode keys[4] = {SDLK_d, SDLK_f, SDLK_j, SDLK_k};
     for (int lane = 0; lane < 4; ++lane) {
         SCOPED_TRACE(lane);
@@ -40,6 +40,19 @@ TEST_F(DesktopInput, LaneKeysAreFingersInTheirLanesOnTheKeyLine) {
     // At least a tile's height above the miss line, so a whole tile passes it before it can be missed.
     const float lineY = camera().transform().position().y - boardLanes().lineBelowCamera;
     EXPECT_GE(lineY - (holderY() + BoardScene::MISS_LINE_Y), BoardScene::TILE_HEIGHT);
+}
+
+TEST_F(DesktopInput, ATouchLandsWhereTheFingerIsInAWindowWithBars) {
+    // SDL's renderer rewrites a touch's position relative to the drawing area it last used.
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->id()), 540, 1200);
+    window->refreshLayout();  // the board is 540 x 960, 120 pixels below the window's top
+    frame();
+    renderer->present();  // as the loops do after every frame
+    finger(SDL_FINGERDOWN, 5, 0.5f, 0.25f);
+    frame();
+    ASSERT_TRUE(touch(1));
+    EXPECT_NEAR(touch(1)->position.x, 270, 0.5f);
+    EXPECT_NEAR(touch(1)->position.y, 960 - (300 - 120), 0.5f) << "a quarter down the window, not a quarter down the board";
 }
 
 TEST_F(DesktopInput, KeysBoundFromASettingReplaceTheDefaults) {
@@ -83,23 +96,37 @@ TEST_F(DesktopInput, MouseIsFingerZeroAndTouchesGetSmallNumbers) {
     EXPECT_EQ(touch(1)->phase, TouchPhase::Began);
 }
 
-TEST_F(DesktopInput, LosingFocusPausesTheRunAndCancelsHeldFingers) {
-    driver.run(BoardScene::STANDALONE_TILES);
-    startRun();
-    key(SDL_KEYDOWN, SDLK_d);
-    frame();
-    ASSERT_EQ(engine.input().touchCount(), 1);
-    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    frame();
-    EXPECT_TRUE(generator().gamePaused);
+namespace {
+
+// The window goes away (away) in the middle of a run with a lane key held, then comes back (back).
+void expectLeavingPausesTheRun(DesktopInput& t, SDL_WindowEventID away, SDL_WindowEventID back) {
+    t.driver.run(BoardScene::STANDALONE_TILES);
+    t.startRun();
+    t.key(SDL_KEYDOWN, SDLK_d);
+    t.frame();
+    ASSERT_EQ(t.engine.input().touchCount(), 1);
+    t.windowEvent(away);
+    t.frame();
+    EXPECT_TRUE(t.generator().gamePaused);
     EXPECT_TRUE(shown(GameButton::instance->pausePanel));
-    ASSERT_EQ(engine.input().touchCount(), 1);
-    EXPECT_EQ(engine.input().getTouch(0).phase, TouchPhase::Canceled);
-    key(SDL_KEYUP, SDLK_d);
-    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    frame();
-    EXPECT_EQ(engine.input().touchCount(), 0) << "the key's late release lifts nothing";
-    EXPECT_TRUE(generator().gamePaused) << "coming back shows the pause panel; the player resumes";
+    ASSERT_EQ(t.engine.input().touchCount(), 1);
+    EXPECT_EQ(t.engine.input().getTouch(0).phase, TouchPhase::Canceled);
+    t.key(SDL_KEYUP, SDLK_d);
+    t.windowEvent(back);
+    t.frame();
+    EXPECT_EQ(t.engine.input().touchCount(), 0) << "the key's late release lifts nothing";
+    EXPECT_TRUE(t.generator().gamePaused) << "coming back shows the pause panel; the player resumes";
+}
+
+}  // namespace
+
+TEST_F(DesktopInput, LosingFocusPausesTheRunAndCancelsHeldFingers) {
+    expectLeavingPausesTheRun(*this, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED);
+}
+
+TEST_F(DesktopInput, BeingHiddenPausesTheRunLikeLosingFocus) {
+    // A browser page that another tab or app hides may keep its focus.
+    expectLeavingPausesTheRun(*this, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN);
 }
 
 TEST_F(DesktopInput, F11AndAltEnterSwitchFullscreen) {

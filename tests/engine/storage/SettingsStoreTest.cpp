@@ -321,6 +321,33 @@ TEST(SettingsStore, KeepsTheValueInMemoryWhenAWriteFails) {
     EXPECT_EQ(log.captured().size(), 2u);
 }
 
+TEST(SettingsStore, TellsItsListenerOfEveryWriteThatReachedTheFile) {
+    TempFolder folder;
+    QuietLog log;
+    int saved = 0;
+    {
+        auto store = SettingsStore::open(folder.path() / "settings.db", log);
+        store.onSaved([&] { ++saved; });
+        store.setInt("Gems", 150);
+        store.setString("FavSong0", "a");
+        store.deleteKey("FavSong0");
+        EXPECT_EQ(saved, 3);
+        quartet::testing::FaultyDisk disk;
+        auto refused = SettingsStore::open(folder.path() / "other.db", log);
+        refused.onSaved([&] { ++saved; });
+        disk.full = true;
+        refused.setInt("Gems", 1);
+        EXPECT_EQ(saved, 3) << "a change the disk refused is kept in memory, not saved";
+        disk.full = false;
+        EXPECT_TRUE(refused.save());
+        EXPECT_EQ(saved, 4) << "the kept change reaches the file at last";
+    }
+    auto memory = SettingsStore::inMemory(log);
+    memory.onSaved([&] { ++saved; });
+    memory.setInt("Gems", 2);
+    EXPECT_EQ(saved, 4) << "a store without a file saves nothing";
+}
+
 // The files of a folder whose names show a database set aside.
 std::vector<std::string> setAsideFiles(const fs::path& folder) {
     std::vector<std::string> found;

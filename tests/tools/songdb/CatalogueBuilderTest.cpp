@@ -1,21 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "SongdbFolders.h"
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/Files.h"
 #include "game/board/SongData.h"
 #include "game/integration/ServerData.h"
 #include "game/menu/LEServerData.h"
-#include "SongdbFolders.h"
 #include "tools/songdb/CatalogueBuilder.h"
 #include "tools/songdb/DatabaseFolder.h"
 #include "tools/songdb/SongInfo.h"
+#include "tools/songdb/StagedFolder.h"
 
 using namespace quartet;
 using namespace quartet::songdb;
@@ -37,6 +42,14 @@ std::vector<std::string> uidsOf(const std::vector<GameData>& songs) {
     std::vector<std::string> uids;
     for (const GameData& song : songs) uids.push_back(song.UID);
     return uids;
+}
+
+// Every file under a folder by its relative path, with its bytes.
+std::map<std::string, std::string> filesUnder(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().lexically_relative(folder).string()] = *engine::readTextFile(entry.path());
+    return files;
 }
 
 bool hasProblem(const BuildReport& report, const std::string& problem) {
@@ -182,6 +195,67 @@ TEST_F(CatalogueBuilderFolder, RefusesABaseAddressThatIsNotHttp) {
         EXPECT_NE(report.error().message.find("--base-url"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(out / DatabaseFolder::DOCUMENT_FILE));
+}
+
+// A build killed before its nth file, for n = 1, 2, ... in forked children, until one finishes:
+// each leaves the previous folder whole (no new media under the old document, no half-written
+// file), and the one that finishes leaves exactly what a build from scratch does.
+TEST_F(CatalogueBuilderFolder, ABuildKilledAtAnyFileLeavesThePreviousFolderWhole) {
+    ASSERT_TRUE(CatalogueBuilder::build(songs, out, BASE).ok());
+    const auto previous = filesUnder(out);
+    std::filesystem::remove_all(songs / "jacques");
+    setInfo(songs / "ode", R"({"UID":"1002","SongName":"Ode to Joy","ArtistName":"Ludwig van Beethoven","language":"ja"})");
+    copyDemoSong("1006", songs, "elise");
+    const std::filesystem::path fresh = scratch.path / "fresh";
+    ASSERT_TRUE(CatalogueBuilder::build(songs, fresh, BASE).ok());
+    const auto next = filesUnder(fresh);
+    ASSERT_FALSE(next == previous);
+
+    constexpr int KILLED = 86;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("killed before file " + std::to_string(n));
+        ASSERT_LT(n, 100) << "the build was still writing";
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int writes = 0;
+            const auto report = CatalogueBuilder::build(songs, out, BASE, [&](const std::filesystem::path&) {
+                if (++writes == n) _exit(KILLED);
+            });
+            _exit(report.ok() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_TRUE(filesUnder(out) == next);
+            EXPECT_FALSE(std::filesystem::exists(StagedFolder::stagingPathOf(out))) << "a finished build leaves no staging folder";
+            EXPECT_GT(n, 5) << "every media file, the settings and the document were written";
+            return;
+        }
+        ASSERT_EQ(WEXITSTATUS(status), KILLED);
+        EXPECT_TRUE(filesUnder(out) == previous);
+    }
+}
+
+TEST_F(CatalogueBuilderFolder, ABuildThatLeavesOutEverySongWritesNothing) {
+    ASSERT_TRUE(CatalogueBuilder::build(songs, out, BASE).ok());
+    const auto previous = filesUnder(out);
+    for (const char* song : {"twinkle", "ode", "jacques", "zagain"}) std::filesystem::remove(songs / song / SongFolder::MUSIC_FILE);
+    const auto report = CatalogueBuilder::build(songs, out, BASE);
+    ASSERT_TRUE(report.ok()) << report.error().message;
+    EXPECT_TRUE(report->built.empty());
+    EXPECT_EQ(report->problems.size(), 6u);
+    EXPECT_TRUE(filesUnder(out) == previous);
+    EXPECT_FALSE(std::filesystem::exists(StagedFolder::stagingPathOf(out)));
+}
+
+TEST_F(CatalogueBuilderFolder, ABuildIntoAFileThatIsNotAFolderStopsAndLeavesTheFile) {
+    writeFile(out, "not a folder");
+    const auto report = CatalogueBuilder::build(songs, out, BASE);
+    ASSERT_FALSE(report.ok());
+    EXPECT_EQ(report.error().message, out.string() + " is there but is not a folder; nothing was written");
+    EXPECT_EQ(*engine::readTextFile(out), "not a folder");
 }
 
 }  // namespace

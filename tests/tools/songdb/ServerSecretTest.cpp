@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <set>
 #include <string>
 
 #include "SongdbFolders.h"
@@ -46,6 +49,40 @@ TEST(ServerSecret, RefusesAMissingOrEmptySecret) {
     const auto none = ServerSecret::load(std::nullopt);
     ASSERT_FALSE(none.ok());
     EXPECT_EQ(none.error().message, "no secret: give --secret-file FILE or set QUARTET_SONGDB_SECRET");
+}
+
+// The game sends no secret shorter than 8 characters: a server holding one would refuse every
+// player, and a secret that short is soon guessed.
+TEST(ServerSecret, RefusesASecretShorterThanTheGameSends) {
+    SongdbScratch scratch;
+    for (const std::string secret : {"a", "seven77"}) {
+        writeFile(scratch.path / "short", secret + "\n");
+        const auto loaded = ServerSecret::load(scratch.path / "short");
+        ASSERT_FALSE(loaded.ok()) << secret;
+        EXPECT_EQ(loaded.error().message,
+                  "--secret-file " + (scratch.path / "short").string() + ": the secret has " + std::to_string(secret.size()) +
+                      " characters, but the game sends none shorter than 8 (`quartet-songdb secret` prints a new one)");
+    }
+    ScopedEnv environment(ServerSecret::ENVIRONMENT_VARIABLE, "seven77");
+    ASSERT_FALSE(ServerSecret::load(std::nullopt).ok());
+    writeFile(scratch.path / "eight", "eight888");
+    EXPECT_TRUE(ServerSecret::load(scratch.path / "eight").ok());
+}
+
+TEST(ServerSecret, GeneratesFortyLettersAndDigitsNewEachTime) {
+    std::set<std::string> made;
+    for (int i = 0; i < 100; ++i) {
+        const auto secret = ServerSecret::generate();
+        ASSERT_TRUE(secret.ok()) << secret.error().message;
+        EXPECT_EQ(secret->size(), 40u);
+        EXPECT_TRUE(std::all_of(secret->begin(), secret->end(), [](unsigned char c) { return std::isalnum(c); })) << *secret;
+        made.insert(*secret);
+    }
+    EXPECT_EQ(made.size(), 100u);
+    std::string all;
+    for (const std::string& secret : made) all += secret;
+    for (const char* sample : {"A", "Z", "a", "z", "0", "9"})
+        EXPECT_NE(all.find(sample), std::string::npos) << "the whole alphabet is drawn";
 }
 
 }  // namespace
