@@ -22,6 +22,7 @@
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/LEServerData.h"
 #include "game/menu/Loading.h"
@@ -107,7 +108,8 @@ double pacedFrame(engine::Engine& engine) {
 bool songsListed(std::size_t rows) {
     const GFWUIManager* ui = GFWUIManager::instance;
     const bool overlay = Loading::instance && Loading::instance->loadingPanel && Loading::instance->loadingPanel->activeInHierarchy();
-    return ui && !overlay && ui->listingContentTrans->transform().childCount() == rows;
+    const auto* list = ui ? ui->listingContentTrans->getComponent<engine::VerticalLayoutGroup>() : nullptr;
+    return list && !overlay && static_cast<std::size_t>(list->dataCount()) == rows;
 }
 
 bool homeListShown(std::size_t rows) {

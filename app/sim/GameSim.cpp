@@ -1,6 +1,9 @@
 #include "app/sim/GameSim.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -29,6 +32,10 @@ namespace {
 using engine::descendant;
 using engine::shown;
 
+// The frames a tap takes, from the finger going down to the frame after it is lifted.
+constexpr int TAP_FRAMES = 3;
+// The most wheel notches the sim turns the list by in a frame.
+constexpr int MOST_NOTCHES = 40;
 // The mouse: its own finger, so it never lifts one of the autoplay player's.
 constexpr int MENU_FINGER = 0;
 
@@ -128,20 +135,52 @@ void GameSim::act() {
 }
 
 // The play area of the chosen row, once the home panel shows the list and no notice stands: so a
-// notice after the press is the game's answer to it. A press waits while anything lies over the row.
+// notice after the press is the game's answer to it. A press waits while anything lies over the
+// row; a row out of view is first brought into it, as a player would.
 bool GameSim::pressPlay() {
     GFWUIManager* ui = GFWUIManager::instance;
     if (!ui || !shown(ui->HomePanel) || !ui->listingContentTrans || noticeShown()) return false;
-    for (engine::Transform* row : ui->listingContentTrans->transform().children()) {
-        const auto* content = row->gameObject().getComponent<GFWContentData>();
-        if (!content || content->editorIndex != options_.song || !shown(&row->gameObject())) continue;
-        const engine::GameObject* area = descendant(&row->gameObject(), MenuRowLayout::PLAY_AREA.path);
-        const auto point = centreOf(area);
-        if (!point || !reachable(*area, *point)) return false;
-        driver_.tap(MENU_FINGER, *point);
-        return true;
+    // A tap of the player's own takes two frames; the next waits until it is over.
+    if (tapFrames_ > 0) {
+        --tapFrames_;
+        return false;
     }
-    return false;
+    engine::GameObject* row = ui->rowOf(options_.song);
+    if (!row) {
+        bringIntoView(*ui);
+        return false;
+    }
+    const engine::GameObject* area = descendant(row, MenuRowLayout::PLAY_AREA.path);
+    const auto point = centreOf(area);
+    if (!point || !reachable(*area, *point)) return false;
+    driver_.tap(MENU_FINGER, *point);
+    return true;
+}
+
+// A search that leaves the song out is cleared; a list that holds it further up or down is turned
+// towards it with the wheel, a notch for every row or so, at most a flick's worth a frame.
+void GameSim::bringIntoView(GFWUIManager& ui) {
+    const int target = ui.listPosition(options_.song);
+    if (target < 0) {
+        engine::GameObject* clear = ui.searchClear.get();
+        const auto point = centreOf(clear);
+        if (ui.songQuery.search.empty() || !shown(clear) || !point || !reachable(*clear, *point)) return;
+        driver_.tap(MENU_FINGER, *point);
+        tapFrames_ = TAP_FRAMES;
+        return;
+    }
+    std::optional<int> top;
+    for (const engine::Transform* child : ui.listingContentTrans->transform().children()) {
+        const auto* content = child->gameObject().getComponent<GFWContentData>();
+        if (!content || !shown(&child->gameObject())) continue;
+        const int position = ui.listPosition(content->editorIndex);
+        if (position >= 0 && (!top || position < *top)) top = position;
+    }
+    const engine::Transform* viewport = ui.listingContentTrans->transform().parent();
+    const auto point = viewport ? centreOf(&viewport->gameObject()) : std::nullopt;
+    if (!top || !point) return;
+    const int rows = std::clamp(std::abs(target - *top), 1, MOST_NOTCHES);
+    driver_.scroll(*point, static_cast<float>(target < *top ? rows : -rows));
 }
 
 // A notice or a message that comes up instead of the board says why the song cannot be played.

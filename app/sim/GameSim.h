@@ -17,6 +17,8 @@
 
 namespace quartet {
 
+class GFWUIManager;
+
 /// How the game is played.
 struct GameSimOptions {
     bool play = true;                  // press the row's play area once the list shows
@@ -72,6 +74,7 @@ private:
 
     void act();
     bool pressPlay();
+    void bringIntoView(GFWUIManager& ui);
     void readAnswerToPress();
     void takeBoardValues();
     void declineWhenOffered();
@@ -84,6 +87,7 @@ private:
     bool declined_ = false;
     bool quit_ = false;
     std::string refusal_;  // the notice that answered the press on the row
+    int tapFrames_ = 0;    // frames left of a tap on the way to the row
     GameSimReport board_;
 };
 

@@ -4,6 +4,7 @@
 // launch over the same folder is a restart of the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -97,11 +98,13 @@ public:
     bool runUntil(const std::function<bool()>& condition, double seconds) {
         return driver.runUntil(condition, static_cast<int>(seconds * 60) + 1);
     }
-    /// The shown rows of the list, top to bottom.
+    /// The shown rows of the list, top to bottom (the list reuses its rows, so child order says nothing).
     std::vector<engine::GameObject*> rows() const {
         std::vector<engine::GameObject*> shown;
         for (engine::Transform* row : ui().listingContentTrans->transform().children())
             if (row->gameObject().activeSelf() && !row->gameObject().isDestroyed()) shown.push_back(&row->gameObject());
+        const auto top = [](const engine::GameObject* row) { return row->getComponent<engine::RectTransform>()->screenRect().max().y; };
+        std::sort(shown.begin(), shown.end(), [&](const engine::GameObject* a, const engine::GameObject* b) { return top(a) > top(b); });
         return shown;
     }
     /// The shown row of a listing index.
