@@ -9,6 +9,7 @@
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
+#include "engine/render/PictureSource.h"
 #include "engine/render/Texture.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/Files.h"
@@ -753,12 +754,12 @@ void GFWUIManager::showChartLook(engine::GameObject& row, const SongDataHeader& 
 std::shared_ptr<const engine::Sprite> GFWUIManager::GetIcon(const GameData& data) {
     const std::string name = "Icon/" + data.UID;
     if (const auto found = icons_.find(name); found != icons_.end()) return found->second;
+    // Checked now, decoded only when drawn and at the size drawn: a long list holds no pixels of its own.
     std::shared_ptr<const engine::Sprite> icon;
-    const auto bytes = engine::engine().resources().bytes(name, static_cast<std::uintmax_t>(fileLimits.pictureBytes));
-    if (bytes) {
-        auto texture = engine::decodeImage(*bytes, name);
-        if (texture) icon = engine::spriteOf(*texture, name);
-        else engine::logWarning(texture.error().message);
+    if (const auto path = engine::engine().resources().locate(name)) {
+        auto source = engine::PictureSource::ofFile(name, *path, static_cast<std::uintmax_t>(fileLimits.pictureBytes));
+        if (source) icon = engine::spriteOf(*source);
+        else engine::logWarning(source.error().message);
     }
     icons_.emplace(name, icon);
     return icon;
