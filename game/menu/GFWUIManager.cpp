@@ -595,10 +595,16 @@ engine::GameObject& GFWUIManager::makeRow(engine::Transform& content) {
 // A row scrolled into view, or shown again after a build, takes its whole look from the template
 // and from its song as the lists have it now.
 void GFWUIManager::bindRow(engine::GameObject& row, int position) {
-    const int i = shown_[static_cast<std::size_t>(position)];
-    const GameData& d = listingData[static_cast<std::size_t>(i)];
-    const SongDataHeader& header = *headers_[static_cast<std::size_t>(i)].header;
     showTemplateLook(row);
+    // The listing can be replaced before the next build chooses its rows again: a row of a song
+    // no longer there shows nothing of it.
+    const int* index = entry(shown_, position);
+    const GameData* record = index ? entry(listingData, *index) : nullptr;
+    const ChartHeaderEntry* chart = index ? entry(headers_, *index) : nullptr;
+    if (!record || !chart || !chart->header) return;
+    const int i = *index;
+    const GameData& d = *record;
+    const SongDataHeader& header = *chart->header;
     const GFWDataManager* data = GFWDataManager::instance;
     const auto* icon = data ? entry(data->songIconSprite, i) : nullptr;
     const auto* clip = data ? entry(data->songClip, i) : nullptr;
