@@ -49,6 +49,9 @@ constexpr int NO_SONG = 3;
 constexpr int NOT_PLAYED = 4;  // sim: the run asked for never started or never ended
 constexpr int HEADLESS_FRAMES = 120;
 constexpr const char* LOG_FILE = "quartet.log";
+// The program's start, as near as it can tell: set while the program is loaded, before main runs.
+const auto PROGRAM_START = std::chrono::steady_clock::now();
+
 // How `play` runs: in a window, or headless for a picture.
 struct PlayOptions {
     bool headless = false;
@@ -121,7 +124,8 @@ int reportRun(quartet::engine::Engine& engine, const std::string& report, const 
 }
 
 // Plays headless and prints the run's values as JSON: the standalone board, or (whole) the whole
-// game from its song list, whose one song is the chart given with --chart.
+// game from its song list, whose one song is the chart given with --chart; online, the list and
+// its icons are timed from the program's start.
 int sim(const Options& options, const quartet::SimOptions& simOptions, bool whole) {
     std::optional<quartet::engine::DataFolderLock> lock;  // outlives the engine and its store
     quartet::engine::Engine engine;
@@ -147,7 +151,7 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
         const quartet::GameSimRun run = quartet::GameSim::play(driver, play);
         return reportRun(engine, quartet::engine::writeJson(run.report), run.unplayed, progressSaved(engine));
     }
-    const auto run = quartet::OnlineSim::run(driver, play);
+    const auto run = quartet::OnlineSim::run(driver, play, PROGRAM_START);
     if (!run) {
         std::cerr << "quartet: " << run.error().message << '\n';
         return NO_SONG;

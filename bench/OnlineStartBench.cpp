@@ -1,10 +1,11 @@
-// The online start: the menu in online mode against a loopback song database of 200 songs, from
-// loading the menu to the first frame of the home list with all 200 rows, frames paced at 60 per
-// second as the desktop loop paces them; the splash holds the home list back for a fixed time,
-// so the moment every row is built is reported beside it. Cold: nothing held before; warm: everything held and
-// answered "not modified"; offline: everything held and no server. Each reports the start's
-// seconds, the longest frame while the songs load and, as the baseline of the same run, the
-// longest frame of the menu at rest afterwards.
+// The online start: the menu in online mode against a loopback song database, frames paced at
+// 60 per second as the desktop loop paces them, from loading the menu to the list built with
+// every song ("listed_s", the goal), to the last icon shown ("icons_s") and to the first frame
+// of the home list ("home_s": the splash holds the list back a fixed time). Cold: nothing held
+// before; warm: everything held and answered "not modified"; offline: everything held and no
+// server. 200 songs each way, and 10,000 warm. Each also reports the frame that built the list,
+// the longest frame while the icons come and, as the baseline of the same run, the longest frame
+// of the menu at rest afterwards.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -19,10 +20,11 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
-#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/LEServerData.h"
 #include "game/menu/Loading.h"
@@ -34,10 +36,10 @@ namespace {
 using namespace quartet;
 using Clock = std::chrono::steady_clock;
 
-constexpr int SONGS = 200;
 constexpr int DEMO_SONGS = 6;
 constexpr double FRAME_SECONDS = 1.0 / 60;
 constexpr int QUIET_FRAMES = 60;
+constexpr double PATIENCE_SECONDS = 900;  // a start that has not ended by then is a failure
 constexpr const char* SECRET = "benchSecret0123456789";
 constexpr const char* TAG = "\"v1\"";  // every document's entity tag: nothing changes between starts
 
@@ -54,16 +56,16 @@ void answer(const httplib::Request& req, httplib::Response& res, const std::stri
     else res.set_content(body, type);
 }
 
-// A song database of SONGS English songs, each with a demo icon and chart, on a free loopback port.
+// A song database of English songs, each with an icon address of its own (a demo icon) and a demo chart, on a free loopback port.
 class SongDatabase {
 public:
-    SongDatabase() {
+    explicit SongDatabase(int songs) {
         server_.set_tcp_nodelay(true);
         server_.set_keep_alive_max_count(100000);
         for (int i = 0; i < DEMO_SONGS; ++i) icons_.push_back(demoFile("Icon", i, ".png"));
         port_ = server_.bind_to_any_port("127.0.0.1");
         LEServerData catalogue;
-        for (int i = 0; i < SONGS; ++i) {
+        for (int i = 0; i < songs; ++i) {
             const std::string uid = std::to_string(100000 + i);
             catalogue.EngGameData.push_back({url() + "/media/icons/" + std::to_string(i) + ".png",
                                              "Song " + uid,
@@ -76,8 +78,7 @@ public:
         server_.Get(R"(/media/icons/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
             answer(req, res, icons_[static_cast<std::size_t>(std::stoi(req.matches[1])) % icons_.size()], "image/png");
         });
-        server_.Get("/.json",
-                    [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, catalogue_, "application/json"); });
+        server_.Get("/.json", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, catalogue_, "application/json"); });
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
     }
@@ -104,17 +105,17 @@ double pacedFrame(engine::Engine& engine) {
     return took;
 }
 
-// Every row built and the overlay down, whether the splash has gone yet or not.
-bool songsListed(std::size_t rows) {
-    const GFWUIManager* ui = GFWUIManager::instance;
-    const bool overlay = Loading::instance && Loading::instance->loadingPanel && Loading::instance->loadingPanel->activeInHierarchy();
-    const auto* list = ui ? ui->listingContentTrans->getComponent<engine::VerticalLayoutGroup>() : nullptr;
-    return list && !overlay && static_cast<std::size_t>(list->dataCount()) == rows;
-}
+// Learns when the catalogue has been read (the list is built in the same call) and when an icon was last shown.
+struct StartWatch : engine::Trackable {
+    bool loaded = false;
+    std::optional<Clock::time_point> lastIcon;
+};
 
-bool homeListShown(std::size_t rows) {
+bool overlayShown() { return Loading::instance && Loading::instance->loadingPanel && Loading::instance->loadingPanel->activeInHierarchy(); }
+
+bool homeShown() {
     const GFWUIManager* ui = GFWUIManager::instance;
-    return songsListed(rows) && ui->HomePanel && ui->HomePanel->activeInHierarchy();
+    return ui && ui->HomePanel && ui->HomePanel->activeInHierarchy();
 }
 
 // The kept catalogue and the media cache of a bench run, emptied at its start and its end.
@@ -125,11 +126,17 @@ struct CacheFolder {
 };
 
 struct StartFigures {
-    double seconds = 0, listedSeconds = 0, longestLoading = 0, longestQuiet = 0;
+    double listed = 0, icons = 0, home = 0, listFrame = 0, longestIconFrame = 0, longestQuiet = 0;
+    bool ended = false;
 };
 
-// One start of the menu against the address, over the folder's caches, to the first frame of the home list.
-StartFigures startToHomeList(const std::string& databaseUrl, const std::filesystem::path& folder) {
+double secondsSince(Clock::time_point start, Clock::time_point now = Clock::now()) {
+    return std::chrono::duration<double>(now - start).count();
+}
+
+// One start of the menu against the address, over the folder's caches, until the list is built,
+// its icons are in and the home list shows; then the menu at rest.
+StartFigures startToIcons(const std::string& databaseUrl, const std::filesystem::path& folder) {
     StartFigures figures;
     engine::Engine engine;
     engine.log().setSink({});
@@ -147,55 +154,82 @@ StartFigures startToHomeList(const std::string& databaseUrl, const std::filesyst
     const auto start = Clock::now();
     engine.scenes().loadScene(MenuScene::NAME);
     engine.settle();
-    while (!homeListShown(SONGS)) {
-        figures.longestLoading = std::max(figures.longestLoading, pacedFrame(engine));
-        if (!figures.listedSeconds && songsListed(SONGS))
-            figures.listedSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    StartWatch watch;
+    GFWDataManager& data = *GFWDataManager::instance;
+    data.onDataLoaded.add(&watch, [&watch] { watch.loaded = true; });
+    data.onSongIconLoaded.add(&watch, [&watch](int) { watch.lastIcon = Clock::now(); });
+    const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PATIENCE_SECONDS));
+    bool listed = false, iconsIn = false, homeIn = false;
+    while (!iconsIn || !homeIn) {
+        if (Clock::now() > deadline) return figures;
+        const double frame = pacedFrame(engine);
+        if (!listed && watch.loaded && !overlayShown()) {
+            listed = true;
+            figures.listed = secondsSince(start);
+            figures.listFrame = frame;
+        } else if (listed && !iconsIn) {
+            figures.longestIconFrame = std::max(figures.longestIconFrame, frame);
+        }
+        if (!listed) continue;
+        if (!iconsIn && data.IconsWaiting() == 0) {
+            iconsIn = true;
+            figures.icons = std::max(figures.listed, watch.lastIcon ? secondsSince(start, *watch.lastIcon) : 0.0);
+        }
+        if (!homeIn && homeShown()) {
+            homeIn = true;
+            figures.home = secondsSince(start);
+        }
     }
-    figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     for (int i = 0; i < QUIET_FRAMES; ++i) figures.longestQuiet = std::max(figures.longestQuiet, pacedFrame(engine));
+    figures.ended = true;
     return figures;
 }
 
 void report(benchmark::State& state, const StartFigures& figures) {
-    state.counters["start_s"] = figures.seconds;
-    state.counters["songs_listed_s"] = figures.listedSeconds;
-    state.counters["longest_loading_frame_ms"] = figures.longestLoading * 1000;
+    if (!figures.ended) state.SkipWithError("the start did not end in time");
+    state.counters["listed_s"] = figures.listed;
+    state.counters["icons_s"] = figures.icons;
+    state.counters["home_s"] = figures.home;
+    state.counters["list_frame_ms"] = figures.listFrame * 1000;
+    state.counters["longest_icon_frame_ms"] = figures.longestIconFrame * 1000;
     state.counters["longest_quiet_frame_ms"] = figures.longestQuiet * 1000;
 }
 
-void BM_OnlineStartColdToHomeList(benchmark::State& state) {
-    SongDatabase database;
+int songsOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+
+void BM_OnlineStartCold(benchmark::State& state) {
+    SongDatabase database(songsOf(state));
     StartFigures figures;
     for (auto _ : state) {
         CacheFolder empty;
-        figures = startToHomeList(database.url(), empty.path);
+        figures = startToIcons(database.url(), empty.path);
     }
     report(state, figures);
 }
 
-void BM_OnlineStartWarmToHomeList(benchmark::State& state) {
-    SongDatabase database;
+void BM_OnlineStartWarm(benchmark::State& state) {
+    SongDatabase database(songsOf(state));
     CacheFolder held;
-    startToHomeList(database.url(), held.path);
+    startToIcons(database.url(), held.path);
     StartFigures figures;
-    for (auto _ : state) figures = startToHomeList(database.url(), held.path);
+    for (auto _ : state) figures = startToIcons(database.url(), held.path);
     report(state, figures);
 }
 
-void BM_OfflineStartFromTheKeptCatalogueToHomeList(benchmark::State& state) {
+void BM_OfflineStartFromTheKeptCatalogue(benchmark::State& state) {
     CacheFolder held;
-    std::optional<SongDatabase> database(std::in_place);
+    std::optional<SongDatabase> database(std::in_place, songsOf(state));
     const std::string url = database->url();
-    startToHomeList(url, held.path);
+    startToIcons(url, held.path);
     database.reset();
     StartFigures figures;
-    for (auto _ : state) figures = startToHomeList(url, held.path);
+    for (auto _ : state) figures = startToIcons(url, held.path);
     report(state, figures);
 }
 
 }  // namespace
 
-BENCHMARK(BM_OnlineStartColdToHomeList)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OnlineStartWarmToHomeList)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_OfflineStartFromTheKeptCatalogueToHomeList)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The argument is the number of songs.
+BENCHMARK(BM_OnlineStartCold)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OnlineStartWarm)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OfflineStartFromTheKeptCatalogue)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);

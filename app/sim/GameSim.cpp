@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
@@ -83,13 +82,13 @@ bool GameSim::finished() const { return shown(descendant(resultPanel(), ResultPa
 bool GameSim::step() {
     if (finished() || !refusal_.empty() || driver_.engine().time().unscaledTime() - startTime_ >= options_.seconds) return false;
     act();
-    if (!driver_.step()) {
+    // Or a download, the song's music for one, would take game time the player never waits.
+    const bool paced = options_.paceForNetwork && driver_.engine().http().inFlight() > 0;
+    if (!(paced ? driver_.stepInWallTime() : driver_.step())) {
         quit_ = true;
         return false;
     }
     ++board_.frames;
-    // Or the song's music would take game time the player never waits.
-    if (options_.paceForNetwork && driver_.engine().http().inFlight() > 0) std::this_thread::sleep_for(NETWORK_PAUSE);
     return true;
 }
 

@@ -5,7 +5,6 @@
 // once its decline button shows, and stops when the result panel shows its buttons. A notice
 // that answers the press (the song cannot be played) ends the attempt. The engine behind
 // `quartet sim --chart`, and the script of headless pictures of the menu and a run.
-#include <chrono>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -26,7 +25,7 @@ struct GameSimOptions {
     bool autoplay = true;              // touch the tiles
     std::optional<int> autoplayTiles;  // touch only the first N tiles
     double seconds = 900;              // game time after which the run is given up
-    bool paceForNetwork = false;       // each frame while a download is under way gives the network a moment
+    bool paceForNetwork = false;       // frames keep the wall clock's pace while a download is under way
 };
 
 /// The board's values when the run ended, and what the wallet and the result screen show at its end.
@@ -50,9 +49,6 @@ struct GameSimRun {
 
 class GameSim {
 public:
-    /// Frames run far faster than the network answers: the moment a frame gives it while it is awaited.
-    static constexpr auto NETWORK_PAUSE = std::chrono::milliseconds(1);
-
     /// Plays the menu scene the driver has loaded.
     GameSim(headless::HeadlessDriver& driver, GameSimOptions options);
 

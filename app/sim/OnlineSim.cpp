@@ -1,6 +1,6 @@
 #include "app/sim/OnlineSim.h"
 
-#include <thread>
+#include <algorithm>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
@@ -10,10 +10,15 @@ namespace quartet {
 
 namespace {
 
-// Learns when the data manager has raised onDataLoaded.
+using Clock = std::chrono::steady_clock;
+
+// Learns when the data manager has raised onDataLoaded, and when it last showed an icon.
 struct ListWatch : engine::Trackable {
     bool loaded = false;
+    std::optional<Clock::time_point> lastIcon;
 };
+
+float secondsBetween(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<float>(to - from).count(); }
 
 // The default clip stood in for the song's music, which could not be fetched.
 std::optional<std::string> withoutItsMusic(const GFWDataManager& data, int song) {
@@ -24,19 +29,26 @@ std::optional<std::string> withoutItsMusic(const GFWDataManager& data, int song)
 
 }  // namespace
 
-engine::Result<OnlineSimRun> OnlineSim::run(headless::HeadlessDriver& driver, const GameSimOptions& options) {
+engine::Result<OnlineSimRun> OnlineSim::run(headless::HeadlessDriver& driver, const GameSimOptions& options,
+                                            Clock::time_point programStart) {
     GFWDataManager* data = GFWDataManager::instance;
     if (!data) return engine::Error{"no song is listed: the menu has no data manager"};
     ListWatch watch;
     data->onDataLoaded.add(&watch, [&watch] { watch.loaded = true; });
-    // The download ends in a list or a failure; the client's time-outs bound the wait.
-    while (!watch.loaded && data->failure.empty()) {
-        if (!driver.step()) return engine::Error{"no song is listed: the game quit while the songs were loading"};
-        std::this_thread::sleep_for(GameSim::NETWORK_PAUSE);
-    }
+    data->onSongIconLoaded.add(&watch, [&watch](int) { watch.lastIcon = Clock::now(); });
+    // The download ends in a list or a failure, the icons each in a picture or the default; the
+    // client's time-outs bound the waits.
+    while (!watch.loaded && data->failure.empty())
+        if (!driver.stepInWallTime()) return engine::Error{"no song is listed: the game quit while the songs were loading"};
+    const Clock::time_point listed = Clock::now();
     if (!data->failure.empty()) return engine::Error{"no song is listed: " + data->failure};
     if (data->songName.empty()) return engine::Error{"no song is listed: the song catalogue has no song in the language in use"};
+    // A quit meanwhile is the play's to report: the list was there.
+    while (data->IconsWaiting() > 0 && driver.stepInWallTime()) {}
     OnlineSimRun run;
+    run.report.listedAfterSeconds = secondsBetween(programStart, listed);
+    // Kept icons may be in place before the list is built; none shows before it.
+    run.report.iconsAfterSeconds = secondsBetween(programStart, std::max(listed, watch.lastIcon.value_or(listed)));
     GameSimOptions paced = options;
     paced.paceForNetwork = true;
     GameSimRun played = GameSim::play(driver, paced);

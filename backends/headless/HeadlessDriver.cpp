@@ -37,6 +37,14 @@ bool HeadlessDriver::step() {
     return !engine_.application().quitRequested();
 }
 
+bool HeadlessDriver::stepInWallTime() {
+    const auto began = std::chrono::steady_clock::now();
+    const bool running = step();
+    std::this_thread::sleep_until(
+        began + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds_)));
+    return running;
+}
+
 int HeadlessDriver::run(int frames) {
     int ran = 0;
     while (ran < frames && !engine_.application().quitRequested()) {

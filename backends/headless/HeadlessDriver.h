@@ -29,6 +29,9 @@ public:
     void loadScene(const std::string& name);
     /// Runs one frame; false once the game has asked to quit.
     bool step();
+    /// Runs one frame, still of the fixed frame time, then waits out the rest of that time on the
+    /// wall clock, as a display's loop does, so the game's clock keeps pace with the network's; false once the game has asked to quit.
+    bool stepInWallTime();
     /// Runs up to n frames, stopping early if the game quits; returns the frames run.
     int run(int frames);
     /// Runs whole frames covering the seconds.

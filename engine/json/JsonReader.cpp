@@ -98,7 +98,8 @@ const char* padded(std::string_view text) {
         capacity = std::max(needed, capacity * 2);
         buffer = std::make_unique<char[]>(capacity);
     }
-    std::memcpy(buffer.get(), text.data(), text.size());
+    // An empty view may carry a null pointer, which memcpy must not be given even for no bytes.
+    if (!text.empty()) std::memcpy(buffer.get(), text.data(), text.size());
     std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
     return buffer.get();
 }

@@ -85,8 +85,13 @@ Task<HttpCache::Answer> HttpCache::fetch(std::string url, HttpOptions options) {
 }
 
 HttpCache::Answer HttpCache::heldInstead(const std::string& url, Answer fresh) const {
+    Answer instead = held(url);
+    instead.network = std::move(fresh.network);
+    return instead;
+}
+
+HttpCache::Answer HttpCache::held(const std::string& url) const {
     Answer held;
-    held.network = std::move(fresh.network);
     std::optional<Entry> entry = settings_.folder.empty() ? std::nullopt : read(keyOf(url));
     if (!entry) return held;
     held.origin = Origin::Kept;

@@ -3,8 +3,9 @@
 // holds is a conditional request (If-None-Match with the held entity tag); "not modified" is
 // served from the folder, and so is every answer that is not a 2xx one (no connection, an HTTP
 // error status, a refused request). The caller keeps an answer only once it has decoded it
-// (keep), takes the held entry in place of a fresh body it cannot decode (heldInstead), and
-// drops only an entry that itself no longer decodes (forget).
+// (keep), takes the held entry in place of a fresh body it cannot decode (heldInstead) or, to
+// show it before the network answers, at once (held), and drops only an entry that itself no
+// longer decodes (forget).
 // Entries are keyed by the address with its "auth=" value redacted, so no secret reaches a file;
 // each is one file written whole, and the least recently used go when the folder outgrows its limit.
 // The cache must outlive the fetches it has started.
@@ -67,6 +68,8 @@ public:
     Task<Answer> fetch(std::string url, HttpOptions options);
     /// The held entry (origin Kept) in place of a fresh answer whose body the caller cannot use; no body when none is held.
     Answer heldInstead(const std::string& url, Answer fresh) const;
+    /// The held entry (origin Kept) without asking the network, to use while the network is asked; no body when none is held.
+    Answer held(const std::string& url) const;
     /// Keeps a fresh answer's body and tag under the address (and marks a held one as just used).
     void keep(const std::string& url, const Answer& answer);
     /// Drops the entry of the address, if one is held.

@@ -19,6 +19,9 @@ constexpr long MAX_REDIRECTS = 5;
 constexpr long STALL_BYTES_PER_SECOND = 1;
 // The longest sleep in curl_multi_poll; a wake-up or a socket event ends it sooner.
 constexpr int POLL_MILLISECONDS = 1000;
+// Idle connections kept for reuse. libcurl's own default is four per transfer under way, so as a
+// burst of transfers ends it would close the connections the next burst is about to reuse.
+constexpr long CACHED_CONNECTIONS = 16;
 
 void initialiseCurlOnce() {
     static std::once_flag once;
@@ -135,6 +138,7 @@ struct NetworkThread::Impl {
         : userAgent(std::move(agent)), extraCaFile(settings.extraCaFile), redactor(settings.secrets) {
         initialiseCurlOnce();
         multi = curl_multi_init();
+        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, CACHED_CONNECTIONS);
         thread = std::thread([this] { loop(); });
     }
 

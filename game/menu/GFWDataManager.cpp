@@ -5,6 +5,7 @@
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/PictureSource.h"
 #include "game/board/GFW_Variables.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr const char* NO_DATABASE = "No song database is set up";
 constexpr const char* NOT_A_CATALOGUE = "The song database sent something that is not a song catalogue";
-constexpr const char* LOADING_SONGS = "Loading songs ";
 constexpr const char* LOADING_MUSIC = "Loading music ";
 constexpr const char* PLAYING_OFFLINE = ": playing offline with the songs kept on this device";  // no answer came
 constexpr const char* PLAYING_KEPT = ": playing with the songs kept on this device";             // an answer came, but not a catalogue
@@ -129,6 +129,11 @@ void GFWDataManager::clearListing() {
     songClip.clear();
     songName.clear();
     artistName.clear();
+    heldIcons_.reset(0);
+    iconDownloads_.reset(0);
+    iconsWaiting_ = 0;
+    heldShown_.clear();
+    iconPictures_.clear();
 }
 
 // ---- the catalogue ----
@@ -148,7 +153,18 @@ engine::Routine GFWDataManager::StartLoadServerData() {
         failDownload(*problem);
         co_return;
     }
-    LoadTextures(std::move(overlay));
+    listSongs(std::move(overlay));
+}
+
+// The list is built as soon as the catalogue is read, with the kept icons the first frame's share
+// could show and the default icon elsewhere; the other icons follow behind it, row by row.
+void GFWDataManager::listSongs(OverlayHold overlay) {
+    fillListing();
+    startRoutine(ShowHeldIcons(download_));
+    if (GFWUIManager::instance) GFWUIManager::instance->WriteJson();
+    onDataLoaded.invoke();
+    overlay.release();
+    for (int i = 0; i < ICON_DOWNLOADS; ++i) LoadTextures(download_);
 }
 
 engine::Task<GFWDataManager::Fetched<LEServerData>> GFWDataManager::fetchCatalogue() const {
@@ -229,36 +245,14 @@ void GFWDataManager::failDownload(const std::string& reason) {
 
 // ---- the icons ----
 
-engine::Task<> GFWDataManager::LoadTextures(OverlayHold overlay) {
-    const int download = download_;
-    // A copy: the tables may be refilled by a later download while this one waits.
-    const std::vector<GameData> records = languageList();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (Loading::instance) Loading::instance->Tell(LOADING_SONGS + std::to_string(i) + " / " + std::to_string(records.size()));
-        std::shared_ptr<const engine::Texture> icon = co_await GetRemoteTexture(records[i].SongIconURL);
-        if (download != download_) co_return;
-        appendListing(records[i], icon ? std::move(icon) : defaultTxt);
-    }
-    if (GFWUIManager::instance) GFWUIManager::instance->WriteJson();
-    onDataLoaded.invoke();
-    overlay.release();
-}
-
-engine::Task<GFWDataManager::Fetched<std::shared_ptr<const engine::Texture>>> GFWDataManager::fetchIcon(std::string url) const {
-    using Picture = std::shared_ptr<const engine::Texture>;
-    const std::string name = engine::HttpCache::keyOf(url);
-    return fetchDecoded<Picture>(mediaCache_, std::move(url), withStall(engine::HttpOptions::image()),
-                                 [name](const engine::HttpCache::Answer& answer) -> std::optional<Picture> {
-                                     auto picture = engine::decodeImage(answer.body, name);
-                                     if (!picture) engine::logWarning(picture.error().message);
-                                     return picture ? std::optional<Picture>(*picture) : std::nullopt;
-                                 });
-}
-
-engine::Task<std::shared_ptr<const engine::Texture>> GFWDataManager::GetRemoteTexture(std::string url) {
-    engine::Task<Fetched<std::shared_ptr<const engine::Texture>>> request = fetchIcon(std::move(url));
-    while (!request.done()) co_await engine::waitRealtime(POLL_SECONDS);
-    co_return request.result().value.value_or(nullptr);
+void GFWDataManager::fillListing() {
+    clearListing();
+    const std::vector<GameData>& records = languageList();
+    for (const GameData& record : records) appendListing(record, defaultTxt);
+    heldIcons_.reset(records.size());
+    iconDownloads_.reset(records.size());
+    iconsWaiting_ = records.size();
+    iconPictures_.assign(records.size(), {});
 }
 
 void GFWDataManager::appendListing(const GameData& record, std::shared_ptr<const engine::Texture> icon) {
@@ -266,6 +260,124 @@ void GFWDataManager::appendListing(const GameData& record, std::shared_ptr<const
     songClip.emplace_back();
     songName.push_back(record.SongName);
     artistName.push_back(record.ArtistName);
+}
+
+void GFWDataManager::LoadIconFirst(int index) {
+    heldIcons_.askFirst(index);
+    iconDownloads_.askFirst(index);
+}
+
+// Kept icons are shown without waiting for the network, a frame's share at a time so that no
+// frame decodes them all; an icon whose download has ended already is not looked for.
+engine::Routine GFWDataManager::ShowHeldIcons(int download) {
+    while (download == download_ && heldIcons_.waiting() > 0) {
+        int decoded = 0;
+        for (int looked = 0; looked < HELD_ICON_LOOKS_PER_FRAME && decoded < HELD_ICONS_PER_FRAME; ++looked) {
+            const std::optional<int> index = heldIcons_.next();
+            if (!index) break;
+            decoded += showHeldIcon(*index);
+        }
+        co_await engine::nextFrame();
+    }
+}
+
+// True when a kept copy was decoded. One that does not decode is left to the download, which drops it.
+bool GFWDataManager::showHeldIcon(int index) {
+    const std::string& url = languageList()[static_cast<std::size_t>(index)].SongIconURL;
+    engine::HttpCache::Answer held = mediaCache_->held(url);
+    if (!held.hasBody()) return false;
+    auto picture = engine::decodeImage(held.body, engine::HttpCache::keyOf(url));
+    if (!picture) return true;
+    heldShown_[url] = HeldIcon{held.etag, *picture};
+    setIcon(index, *picture);
+    return true;
+}
+
+// One of the ICON_DOWNLOADS routines that share the downloads: each starts the next as soon as
+// its last one has come, unless ICONS_PER_FRAME have come in this frame already; then it waits
+// for the next frame. Answers that come quickly would otherwise be taken one after another
+// within one frame for as long as they kept coming.
+engine::Task<> GFWDataManager::LoadTextures(int download) {
+    for (;;) {
+        while (iconsThisFrame() >= ICONS_PER_FRAME) co_await engine::nextFrame();
+        const std::optional<int> index = iconDownloads_.next();
+        if (!index) co_return;
+        std::string url = languageList()[static_cast<std::size_t>(*index)].SongIconURL;
+        std::shared_ptr<const engine::Texture> icon = co_await GetRemoteTexture(std::move(url));
+        if (download != download_) co_return;
+        settleIcon(*index, std::move(icon));
+    }
+}
+
+int GFWDataManager::iconsThisFrame() {
+    const std::int64_t frame = engine::time().frameCount();
+    if (frame != iconFrame_) {
+        iconFrame_ = frame;
+        iconsInFrame_ = 0;
+    }
+    return iconsInFrame_;
+}
+
+// An icon that could not be fetched leaves what the row shows: the default, or a kept copy that
+// decoded a moment ago.
+void GFWDataManager::settleIcon(int index, std::shared_ptr<const engine::Texture> icon) {
+    heldIcons_.take(index);
+    --iconsWaiting_;
+    iconsThisFrame();
+    ++iconsInFrame_;
+    if (icon) setIcon(index, std::move(icon));
+}
+
+void GFWDataManager::setIcon(int index, std::shared_ptr<const engine::Texture> icon) {
+    const auto at = static_cast<std::size_t>(index);
+    if (iconPictures_[at].lock() == icon) return;  // the picture on show already
+    iconPictures_[at] = icon;
+    songIconSprite[at] = listedIcon(languageList()[at], std::move(icon));
+    onSongIconLoaded.invoke(index);
+}
+
+// An icon the media cache keeps waits there to be drawn: the row that shows it decodes it at the
+// size it is drawn, so no song's pixels stay in memory while its row is out of view. One the cache
+// does not keep stays decoded.
+std::shared_ptr<const engine::Sprite> GFWDataManager::listedIcon(const GameData& record,
+                                                                 std::shared_ptr<const engine::Texture> picture) const {
+    std::string name = "icon " + record.UID;
+    const std::string& url = record.SongIconURL;
+    if (!mediaCache_ || !mediaCache_->held(url).hasBody()) return engine::spriteOf(std::move(picture), std::move(name));
+    auto read = [cache = mediaCache_, url]() -> engine::Result<std::vector<unsigned char>> {
+        engine::HttpCache::Answer held = cache->held(url);
+        if (!held.hasBody()) return engine::Error{"icon " + engine::HttpCache::keyOf(url) + ": the media cache no longer holds it"};
+        return std::move(held.body);
+    };
+    const engine::PictureSize size{picture->width(), picture->height()};
+    return engine::spriteOf(std::make_shared<const engine::PictureSource>(std::move(name), size, std::move(read)));
+}
+
+std::shared_ptr<const engine::Texture> GFWDataManager::heldShown(const std::string& url, const std::string& etag) const {
+    const auto found = heldShown_.find(url);
+    return found != heldShown_.end() && found->second.etag == etag ? found->second.picture : nullptr;
+}
+
+// A kept copy that is on show already, confirmed or standing in, is taken as it is rather than decoded again.
+engine::Task<GFWDataManager::Fetched<std::shared_ptr<const engine::Texture>>> GFWDataManager::fetchIcon(std::string url) {
+    using Picture = std::shared_ptr<const engine::Texture>;
+    const std::string name = engine::HttpCache::keyOf(url);
+    return fetchDecoded<Picture>(
+        mediaCache_, url, withStall(engine::HttpOptions::image()),
+        [self = engine::ComponentRef<GFWDataManager>(this), url, name](const engine::HttpCache::Answer& answer) -> std::optional<Picture> {
+            if (self && answer.origin != engine::HttpCache::Origin::Network)
+                if (Picture shown = self->heldShown(url, answer.etag)) return shown;
+            auto picture = engine::decodeImage(answer.body, name);
+            if (!picture) engine::logWarning(picture.error().message);
+            return picture ? std::optional<Picture>(*picture) : std::nullopt;
+        });
+}
+
+engine::Task<std::shared_ptr<const engine::Texture>> GFWDataManager::GetRemoteTexture(std::string url) {
+    engine::Task<Fetched<std::shared_ptr<const engine::Texture>>> request = fetchIcon(url);
+    const Fetched<std::shared_ptr<const engine::Texture>> icon = co_await request;
+    heldShown_.erase(url);
+    co_return icon.value.value_or(nullptr);
 }
 
 // ---- song audio ----
@@ -287,18 +399,12 @@ std::shared_ptr<engine::HttpCache> GFWDataManager::mediaCacheInUse() {
     return std::make_shared<engine::HttpCache>(e.http(), e.log(), engine::HttpCacheSettings{});
 }
 
-engine::Task<GFWDataManager::Fetched<engine::AudioClipPtr>> GFWDataManager::pollAudio(std::string url, engine::HttpOptions options) {
-    engine::Task<Fetched<engine::AudioClipPtr>> request = fetchAudio(std::move(url), std::move(options));
-    while (!request.done()) co_await engine::waitRealtime(POLL_SECONDS);
-    co_return request.result();
-}
-
 engine::Task<engine::AudioClipPtr> GFWDataManager::GetAudioClip(std::string url) {
     return GetAudioClip(std::move(url), engine::HttpOptions::audio());
 }
 
 engine::Task<engine::AudioClipPtr> GFWDataManager::GetAudioClip(std::string url, engine::HttpOptions options) {
-    engine::Task<Fetched<engine::AudioClipPtr>> request = pollAudio(std::move(url), std::move(options));
+    engine::Task<Fetched<engine::AudioClipPtr>> request = fetchAudio(std::move(url), std::move(options));
     const Fetched<engine::AudioClipPtr> audio = co_await request;
     co_return audio.value.value_or(nullptr);
 }
@@ -315,7 +421,7 @@ engine::Task<engine::AudioClipPtr> GFWDataManager::LoadSong(int index) {
     options.progress = [](std::size_t received, std::size_t expected) {
         if (Loading::instance && expected > 0) Loading::instance->Tell(LOADING_MUSIC + std::to_string(received * 100 / expected) + "%");
     };
-    engine::Task<Fetched<engine::AudioClipPtr>> request = pollAudio(record->SongURL, std::move(options));
+    engine::Task<Fetched<engine::AudioClipPtr>> request = fetchAudio(record->SongURL, std::move(options));
     const Fetched<engine::AudioClipPtr> audio = co_await request;
     // Offline, the default clip would play a song without its music: say why it cannot be played instead.
     if (!audio.value && unreachable(audio.answer)) {

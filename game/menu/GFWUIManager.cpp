@@ -4,6 +4,7 @@
 #include <charconv>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/audio/OggVorbis.h"
@@ -132,6 +133,7 @@ void GFWUIManager::start() {
     if (GFWDataManager* data = GFWDataManager::instance) {
         data->onDataLoaded.add(this, &GFWUIManager::OnEditorDataLoaded);
         data->onSongDataLoaded.add(this, &GFWUIManager::AddSongData);
+        data->onSongIconLoaded.add(this, &GFWUIManager::AddSongIcon);
         idx = data->version;
     }
 }
@@ -143,6 +145,7 @@ engine::Routine GFWUIManager::DisableSplash() {
 }
 
 void GFWUIManager::update() {
+    askIconsInView();
     const float frameTime = engine::time().deltaTime();
     if (shown(songCompletedPanel)) turnRays(songCompletedElement(SongCompletedPanelLayout::RAYS), CELEBRATION_RAYS_SPEED, frameTime);
     if (shown(GameOverPanel)) turnRays(resultElement(ResultPanelLayout::RAYS), RESULT_RAYS_SPEED, frameTime);
@@ -618,6 +621,18 @@ void GFWUIManager::bindRow(engine::GameObject& row, int position) {
     setSprite(descendant(&row, MenuRowLayout::FAVOURITE.path), IsFavSong(d.SongName) ? favouriteFilled : favouriteUnfilled);
     if (engine::GameObject* preview = descendant(&row, MenuRowLayout::PREVIEW.path))
         if (auto* glyph = preview->getComponent<PreviewGlyph>()) glyph->songIndex = i;
+    if (!production()) iconsInView_.push_back(position);
+}
+
+// The icons of the rows that came into view since the last frame go ahead of the others still
+// waiting, the topmost first.
+void GFWUIManager::askIconsInView() {
+    if (iconsInView_.empty()) return;
+    std::sort(iconsInView_.begin(), iconsInView_.end(), std::greater<>());
+    GFWDataManager* data = GFWDataManager::instance;
+    for (int position : iconsInView_)
+        if (const int* index = entry(shown_, position); index && data) data->LoadIconFirst(*index);
+    iconsInView_.clear();
 }
 
 // Every part the list shows, hides or changes, as the template has it.
@@ -641,19 +656,23 @@ void GFWUIManager::OnEditorDataLoaded() {
         headers_.clear();
         listingGeneration_ = finalGeneration_;
     }
-    const std::vector<std::string> unlockedByCatalogue = splitIdentifierList(gameVariable.SongsUnlocked);
+    const std::vector<std::string> unlockIdentifiers = splitIdentifierList(gameVariable.SongsUnlocked);
+    const std::unordered_set<std::string> unlockedByCatalogue(unlockIdentifiers.begin(), unlockIdentifiers.end());
+    // The songs this build unlocks are stored once, as one commit, when it ends.
+    bool unlocked = false;
     std::vector<int> listed;
     querySongs_.assign(listingData.size(), {});
     for (std::size_t n = 0; n < listingData.size(); ++n) {
         const int i = static_cast<int>(n);
         const GameData& d = listingData[n];
-        if (std::find(unlockedByCatalogue.begin(), unlockedByCatalogue.end(), d.UID) != unlockedByCatalogue.end()) OnSongUnlock(d.SongName);
+        if (unlockedByCatalogue.contains(d.UID)) unlocked |= addUnlocked(d.SongName);
         const SongDataHeader* header = prepareSong(d, i);
         if (!header) continue;
-        if (!IsUnlockedSong(d.SongName) && header->gemsToUnlock == 0) OnSongUnlock(d.SongName);
+        if (header->gemsToUnlock == 0) unlocked |= addUnlocked(d.SongName);
         listed.push_back(i);
         querySongs_[n] = querySong(d, *header);
     }
+    if (unlocked) SaveUnlockedSongData();
     showSongs(std::move(listed), false);
 }
 
@@ -807,6 +826,14 @@ void GFWUIManager::AddSongData(int index, engine::AudioClipPtr clip) {
         if (auto* content = row->getComponent<GFWContentData>()) content->clip = std::move(clip);
 }
 
+void GFWUIManager::AddSongIcon(int index) {
+    const GFWDataManager* data = GFWDataManager::instance;
+    const auto* icon = data ? entry(data->songIconSprite, index) : nullptr;
+    engine::GameObject* row = icon ? rowOf(index) : nullptr;
+    auto* content = row ? row->getComponent<GFWContentData>() : nullptr;
+    if (content && content->songImage) content->songImage->sprite = *icon;
+}
+
 // ---- row buttons ----
 
 // Connected once, when the row is made: each handler asks the row which song it shows at the
@@ -925,36 +952,49 @@ engine::Routine GFWUIManager::PlayAfterAdDelay(int index) {
 // ---- favourites and unlocks ----
 
 void GFWUIManager::LoadFavSongData() {
-    for (std::string& name : StoredSongList::favourites().read(engine::engine().settings())) favSongList.push_back(std::move(name));
+    for (std::string& name : StoredSongList::favourites().read(engine::engine().settings())) {
+        favSongs_.insert(name);
+        favSongList.push_back(std::move(name));
+    }
 }
 
 void GFWUIManager::LoadUnlockedSongData() {
-    for (std::string& name : StoredSongList::unlocked().read(engine::engine().settings())) unlockedSongList.push_back(std::move(name));
+    for (std::string& name : StoredSongList::unlocked().read(engine::engine().settings())) {
+        unlockedSongs_.insert(name);
+        unlockedSongList.push_back(std::move(name));
+    }
 }
 
 void GFWUIManager::SaveFavSongData() { StoredSongList::favourites().write(engine::engine().settings(), favSongList); }
 
 void GFWUIManager::SaveUnlockedSongData() { StoredSongList::unlocked().write(engine::engine().settings(), unlockedSongList); }
 
-bool GFWUIManager::IsFavSong(const std::string& name) const {
-    return std::find(favSongList.begin(), favSongList.end(), name) != favSongList.end();
-}
+bool GFWUIManager::IsFavSong(const std::string& name) const { return favSongs_.contains(name); }
 
-bool GFWUIManager::IsUnlockedSong(const std::string& name) const {
-    return std::find(unlockedSongList.begin(), unlockedSongList.end(), name) != unlockedSongList.end();
-}
+bool GFWUIManager::IsUnlockedSong(const std::string& name) const { return unlockedSongs_.contains(name); }
 
+// Loading keeps a name stored twice, so the name stays a favourite while another copy is left.
 void GFWUIManager::OnClickFavourite(const std::string& name) {
     const auto found = std::find(favSongList.begin(), favSongList.end(), name);
-    if (found != favSongList.end()) favSongList.erase(found);
-    else favSongList.push_back(name);
+    if (found == favSongList.end()) {
+        favSongList.push_back(name);
+        favSongs_.insert(name);
+    } else {
+        favSongList.erase(found);
+        if (std::find(favSongList.begin(), favSongList.end(), name) == favSongList.end()) favSongs_.erase(name);
+    }
     SaveFavSongData();
 }
 
 void GFWUIManager::OnSongUnlock(const std::string& name) {
-    if (IsUnlockedSong(name)) return;
+    if (addUnlocked(name)) SaveUnlockedSongData();
+}
+
+// True when the name was not unlocked before.
+bool GFWUIManager::addUnlocked(const std::string& name) {
+    if (!unlockedSongs_.insert(name).second) return false;
     unlockedSongList.push_back(name);
-    SaveUnlockedSongData();
+    return true;
 }
 
 void GFWUIManager::OnClickFavSong() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -133,6 +134,8 @@ public:
     void WriteJson();
     void OnEditorDataLoaded();
     void AddSongData(int index, engine::AudioClipPtr clip);
+    /// The row showing a listing index, if any, shows the icon the data manager now holds at that index.
+    void AddSongIcon(int index);
     std::shared_ptr<const engine::Sprite> GetIcon(const GameData& data);
     engine::AudioClipPtr GetClip(const GameData& data);
     void DifficultyHandler(engine::GameObject& row, const std::string& level);
@@ -192,9 +195,11 @@ private:
     void writeLocalCatalogue() const;
     engine::VerticalLayoutGroup* rowList() const;
     void setUpRows();
+    bool addUnlocked(const std::string& name);
     engine::GameObject& makeRow(engine::Transform& content);
     void bindRow(engine::GameObject& row, int position);
     void showTemplateLook(engine::GameObject& row) const;
+    void askIconsInView();
     /// The shared lists and the board's song audio for a song; its chart's header, or nullptr when the chart is unreadable.
     const SongDataHeader* prepareSong(const GameData& d, int i);
     const SongDataHeader* chartHeader(int index, const std::string& chart, const std::string& songName);
@@ -219,6 +224,10 @@ private:
     bool production() const;
 
     engine::RoutineHandle celebration_;  // the song-completed celebration while it runs
+    // The names of favSongList and unlockedSongList, so a row asks in constant time; the lists
+    // keep the order and are what is stored.
+    std::unordered_set<std::string> favSongs_;
+    std::unordered_set<std::string> unlockedSongs_;
     // Built-in media are read once; later builds reuse them.
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> icons_;
     std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
@@ -240,6 +249,7 @@ private:
     std::vector<int> shown_;
     std::vector<int> positions_;    // by listing index: its place in shown_, or -1
     bool favouritesShown_ = false;  // the rows show the favourites list, not all songs
+    std::vector<int> iconsInView_;  // online: places of the rows bound since the last frame, whose icons go first
 };
 
 }  // namespace quartet

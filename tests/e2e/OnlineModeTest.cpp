@@ -28,8 +28,8 @@
 #include "game/board/Home.h"
 #include "game/board/SongData.h"
 #include "game/menu/GFWDataManager.h"
-#include "game/menu/LEServerData.h"
 #include "game/menu/Jsondata.h"
+#include "game/menu/LEServerData.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
 #include "game/scenes/MenuRowLayout.h"
@@ -89,6 +89,10 @@ struct OnlineMode : quartet::testing::GameWorld {
     static bool listed(GameLaunch& g, std::size_t rows) {
         return runUntil(g, [&] { return engine::shown(g.ui().HomePanel) && g.rows().size() == rows && !loadingShown(); });
     }
+    // The icons come behind the list: every download ended.
+    static bool iconsIn(GameLaunch& g) {
+        return runUntil(g, [] { return GFWDataManager::instance->IconsWaiting() == 0; });
+    }
     static bool loadingShown() { return Loading::instance && engine::shown(Loading::instance->loadingPanel); }
     static bool messageShown() { return MessagePanel::instance && engine::shown(MessagePanel::instance->panel); }
     static std::string message() { return MessagePanel::instance->messageText->text; }
@@ -103,9 +107,13 @@ struct OnlineMode : quartet::testing::GameWorld {
             engine::EventSystem::current()->raycast(toast->getComponent<engine::RectTransform>()->screenRect().center);
         return hit != toast && hit != engine::descendant(toast, ToastLayout::TEXT.path);
     }
-    static std::shared_ptr<const engine::Texture> iconOf(GameLaunch& g, int index) {
-        const auto& image = g.row(index)->getComponent<GFWContentData>()->songImage;
-        return image->sprite ? image->sprite->texture : nullptr;
+    // The icon the song's row shows, the list scrolled to bring the row into view.
+    static std::shared_ptr<const engine::Sprite> iconOf(GameLaunch& g, int index) {
+        engine::GameObject* row = g.rowInView(index);
+        return row ? row->getComponent<GFWContentData>()->songImage->sprite : nullptr;
+    }
+    static bool isDefault(const std::shared_ptr<const engine::Sprite>& icon) {
+        return icon && icon->texture == GFWDataManager::instance->defaultTxt;
     }
     static std::string nameOf(GameLaunch& g, int index) {
         return engine::descendant(g.row(index), MenuRowLayout::NAME.path)->getComponent<engine::Text>()->text;
@@ -116,12 +124,13 @@ TEST_F(OnlineMode, ListsEverySongOfTheLanguageWithItsIconAndPlaysOneWithItsDownl
     database().serve();
     GameLaunch& g = start();
     ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
+    ASSERT_TRUE(iconsIn(g));
     const GFWDataManager& data = *GFWDataManager::instance;
     for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(nameOf(g, i), ENGLISH_NAMES[i]);
         ASSERT_NE(iconOf(g, i), nullptr);
-        EXPECT_NE(iconOf(g, i), data.defaultTxt) << "the downloaded icon";
+        EXPECT_FALSE(isDefault(iconOf(g, i))) << "the downloaded icon";
     }
     EXPECT_EQ(data.catalogueOrigin, GFWDataManager::FROM_NETWORK);
     EXPECT_EQ(database().requestsFor("/media/1001/music.ogg"), 0u) << "audio waits until a song is played";
@@ -153,8 +162,9 @@ TEST_F(OnlineMode, AnIconThatIsNotThereGetsTheDefaultIconAndTheListIsStillBuilt)
     database().serve();
     GameLaunch& g = start();
     ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
-    EXPECT_EQ(iconOf(g, 1), GFWDataManager::instance->defaultTxt);
-    EXPECT_NE(iconOf(g, 2), GFWDataManager::instance->defaultTxt);
+    ASSERT_TRUE(iconsIn(g));
+    EXPECT_TRUE(isDefault(iconOf(g, 1)));
+    EXPECT_FALSE(isDefault(iconOf(g, 2)));
 }
 
 // A database edited by hand may carry a chart the song maker's tool would refuse; one such
@@ -261,6 +271,7 @@ TEST_F(OnlineMode, ARestartWithTheServerStoppedListsTheKeptCatalogueUnderANotice
     {
         GameLaunch& first = start();
         ASSERT_TRUE(listed(first, ServedSongDatabase::ENGLISH_SONGS));
+        ASSERT_TRUE(iconsIn(first));
         first.tap(engine::descendant(first.row(0), MenuRowLayout::PREVIEW.path));
         ASSERT_TRUE(runUntil(first, [&] { return first.ui().songAudioSource->isPlaying(); })) << "the first song's audio is downloaded";
     }
@@ -268,6 +279,7 @@ TEST_F(OnlineMode, ARestartWithTheServerStoppedListsTheKeptCatalogueUnderANotice
     database().stop();
     GameLaunch& g = start();
     ASSERT_TRUE(runUntil(g, [&] { return noticeShown() && g.rows().size() == ServedSongDatabase::ENGLISH_SONGS && !loadingShown(); }));
+    ASSERT_TRUE(iconsIn(g));
     const GFWDataManager& data = *GFWDataManager::instance;
     EXPECT_EQ(data.catalogueOrigin, GFWDataManager::KEPT);
     EXPECT_EQ(notice(), "No connection to the song database: playing offline with the songs kept on this device");
@@ -276,7 +288,7 @@ TEST_F(OnlineMode, ARestartWithTheServerStoppedListsTheKeptCatalogueUnderANotice
     for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(nameOf(g, i), ENGLISH_NAMES[i]);
-        EXPECT_NE(iconOf(g, i), data.defaultTxt) << "the kept icon";
+        EXPECT_FALSE(isDefault(iconOf(g, i))) << "the kept icon";
     }
 
     g.waitForHome();
@@ -423,6 +435,7 @@ TEST_F(OnlineMode, AnIconOrMusicAnswerThatDoesNotDecodeKeepsTheCachedOne) {
     {
         GameLaunch& first = start();
         ASSERT_TRUE(listed(first, ServedSongDatabase::ENGLISH_SONGS));
+        ASSERT_TRUE(iconsIn(first));
         first.tap(engine::descendant(first.row(0), MenuRowLayout::PREVIEW.path));
         ASSERT_TRUE(runUntil(first, [&] { return first.ui().songAudioSource->isPlaying(); })) << "the first song's audio is downloaded";
     }
@@ -435,7 +448,8 @@ TEST_F(OnlineMode, AnIconOrMusicAnswerThatDoesNotDecodeKeepsTheCachedOne) {
     {
         GameLaunch& g = start();
         ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
-        EXPECT_NE(iconOf(g, 1), GFWDataManager::instance->defaultTxt) << "the cached icon";
+        ASSERT_TRUE(iconsIn(g));
+        EXPECT_FALSE(isDefault(iconOf(g, 1))) << "the cached icon";
         EXPECT_TRUE(g.logged("/media/1002/icon.png: the answer does not decode, so the copy kept on this device stands in"));
         g.tap(engine::descendant(g.row(0), MenuRowLayout::PLAY_AREA.path));
         ASSERT_TRUE(runUntil(g, [] { return Home::instance != nullptr; })) << "the board loads";
@@ -454,7 +468,8 @@ TEST_F(OnlineMode, AnIconOrMusicAnswerThatDoesNotDecodeKeepsTheCachedOne) {
     database().stop();
     GameLaunch& offline = start();
     ASSERT_TRUE(listed(offline, ServedSongDatabase::ENGLISH_SONGS));
-    EXPECT_NE(iconOf(offline, 1), GFWDataManager::instance->defaultTxt) << "the spoilt answer deleted nothing";
+    ASSERT_TRUE(iconsIn(offline));
+    EXPECT_FALSE(isDefault(iconOf(offline, 1))) << "the spoilt answer deleted nothing";
     EXPECT_TRUE(GameSim::run(offline.driver, GameSimOptions{}).completed) << "with the cached music";
 }
 
@@ -467,19 +482,22 @@ TEST_F(OnlineMode, ASecondStartWithTheServerUpIsAnsweredNotModifiedAndReadsNothi
     {
         GameLaunch& first = start();
         ASSERT_TRUE(listed(first, ServedSongDatabase::ENGLISH_SONGS));
+        ASSERT_TRUE(iconsIn(first));
         ASSERT_TRUE(previewFirstSong(first));
     }
     const std::size_t before = database().requests().size();
     GameLaunch& g = start();
     ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
+    ASSERT_TRUE(iconsIn(g));
     EXPECT_EQ(GFWDataManager::instance->catalogueOrigin, GFWDataManager::NOT_MODIFIED);
     EXPECT_FALSE(messageShown());
-    for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) EXPECT_NE(iconOf(g, i), GFWDataManager::instance->defaultTxt) << i;
+    for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) EXPECT_FALSE(isDefault(iconOf(g, i))) << i;
     ASSERT_TRUE(previewFirstSong(g));
     EXPECT_GT(GFWDataManager::instance->songClip[0]->length(), 10);
 
     const std::vector<std::string> requests = database().requests();
-    ASSERT_EQ(requests.size() - before, 1u + ServedSongDatabase::ENGLISH_SONGS + 1u) << "the catalogue, each icon and the audio, asked again";
+    ASSERT_EQ(requests.size() - before, 1u + ServedSongDatabase::ENGLISH_SONGS + 1u)
+        << "the catalogue, each icon and the audio, asked again";
     for (std::size_t i = before; i < requests.size(); ++i) EXPECT_THAT(requests[i], ::testing::EndsWith(" 304"));
 }
 
@@ -500,13 +518,19 @@ quartet::testing::ShellOutcome simOnline(const std::filesystem::path& folder, co
 
 TEST_F(OnlineMode, SimOnlinePlaysTheFirstListedSongAndReportsTheListOrEndsWithStatus3AndTheReason) {
     database().serve();
+    const auto began = std::chrono::steady_clock::now();
     const auto played = simOnline(folder, databaseUrl, "--autoplay");
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     ASSERT_EQ(played.status, 0) << played.out;
     const auto report = engine::readJson<OnlineSimReport>(reportOf(played.out));
     ASSERT_TRUE(report.ok()) << played.out;
     EXPECT_TRUE(report->completed);
     EXPECT_EQ(report->songs, ServedSongDatabase::ENGLISH_SONGS);
     EXPECT_EQ(report->catalogue, "network");
+    EXPECT_THAT(reportOf(played.out), HasSubstr(R"("listedAfterSeconds":)"));
+    EXPECT_GT(report->listedAfterSeconds, 0);
+    EXPECT_LE(report->listedAfterSeconds, report->iconsAfterSeconds) << "no icon shows before the list";
+    EXPECT_LT(report->iconsAfterSeconds, wall) << "seconds of the program's own run";
 
     const auto korean = simOnline(folder, databaseUrl, "--autoplay --lang ko");
     ASSERT_EQ(korean.status, 0) << korean.out;
@@ -517,6 +541,36 @@ TEST_F(OnlineMode, SimOnlinePlaysTheFirstListedSongAndReportsTheListOrEndsWithSt
     EXPECT_EQ(unreachable.status, 3);
     EXPECT_THAT(unreachable.out, HasSubstr("no song is listed: No connection to the song database"));
     EXPECT_THAT(unreachable.out, ::testing::Not(HasSubstr(ServedSongDatabase::SECRET)));
+}
+
+// The network's waits pass in wall time: a frame while the sim waits takes at least its own
+// length, so the game waits no more game time than the player waits real time.
+TEST_F(OnlineMode, TheOnlineSimWaitsForTheNetworkInWallTimeAndTimesTheListAndItsIcons) {
+    database().serve();
+    const std::string document = engine::readTextFile(database().database() / songdb::DatabaseFolder::DOCUMENT_FILE).value();
+    static constexpr double CATALOGUE_SECONDS = 0.5;
+    quartet::testing::LoopbackServer slow;
+    slow.routes().Get("/.json", [document](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(CATALOGUE_SECONDS));
+        response.set_content(document, "application/json");
+    });
+    slow.start();
+    databaseUrl = slow.url("");
+    const auto began = std::chrono::steady_clock::now();
+    GameLaunch& g = start();
+    GameSimOptions options;
+    options.play = false;
+    options.seconds = 0.1;
+    const auto run = OnlineSim::run(g.driver, options, began);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    ASSERT_TRUE(run.ok()) << run.error().message;
+    EXPECT_GE(run->report.listedAfterSeconds, CATALOGUE_SECONDS);
+    EXPECT_LE(run->report.listedAfterSeconds, run->report.iconsAfterSeconds);
+    EXPECT_LE(run->report.iconsAfterSeconds, wall);
+    EXPECT_EQ(GFWDataManager::instance->IconsWaiting(), 0u) << "the sim waits for the icons too";
+    const double gameSeconds = g.engine.time().unscaledTime();
+    EXPECT_GE(gameSeconds, CATALOGUE_SECONDS);
+    EXPECT_LE(gameSeconds, wall + options.seconds + 0.05) << "the game's clock never ran ahead of the wall clock while it waited";
 }
 
 // The local catalogue file lies in the data folder: written when it is there, named when it is not.

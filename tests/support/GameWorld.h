@@ -19,6 +19,8 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/board/Home.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
@@ -106,6 +108,22 @@ public:
         const auto top = [](const engine::GameObject* row) { return row->getComponent<engine::RectTransform>()->screenRect().max().y; };
         std::sort(shown.begin(), shown.end(), [&](const engine::GameObject* a, const engine::GameObject* b) { return top(a) > top(b); });
         return shown;
+    }
+    /// The songs the list holds, in view or not.
+    int listedSongs() const {
+        const auto* list = ui().listingContentTrans->getComponent<engine::VerticalLayoutGroup>();
+        return list ? list->dataCount() : 0;
+    }
+    /// Scrolls the list, as the wheel or a drag would, until the row of a listing index is in view; that row, or nullptr when the song is
+    /// not listed.
+    engine::GameObject* rowInView(int index) {
+        const int position = ui().listPosition(index);
+        auto* list = ui().listingContentTrans->transform().parent()->gameObject().getComponent<engine::ScrollRect>();
+        const auto* rows = ui().listingContentTrans->getComponent<engine::VerticalLayoutGroup>();
+        if (position < 0 || !list || !rows) return nullptr;
+        const float top = rows->paddingTop + static_cast<float>(position) * (rows->rowHeight + rows->spacing);
+        if (list->scrollRange() > 0) list->setNormalizedPosition(top / list->scrollRange());
+        return row(index);
     }
     /// The shown row of a listing index.
     engine::GameObject* row(int index) const {

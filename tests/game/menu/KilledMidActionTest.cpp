@@ -27,11 +27,12 @@ namespace {
 
 constexpr int ALPHA = 0, BETA = 1, GAMMA = 2;
 
-// Two free songs and one of 30 gems.
-std::string threeSongs() {
+// Alpha and Gamma at the price given (free unless told), and Beta at 30 gems.
+std::string threeSongs(int alphaAndGammaPrice = 0) {
     Jsondata doc;
-    doc.data = {song("a", "Alpha", testChart("Alpha", 10, 0, "Easy", 6)), song("b", "Beta", testChart("Beta", 20, 30, "Medium", 6)),
-                song("g", "Gamma", testChart("Gamma", 30, 0, "Easy", 6))};
+    doc.data = {song("a", "Alpha", testChart("Alpha", 10, alphaAndGammaPrice, "Easy", 6)),
+                song("b", "Beta", testChart("Beta", 20, 30, "Medium", 6)),
+                song("g", "Gamma", testChart("Gamma", 30, alphaAndGammaPrice, "Easy", 6))};
     doc.variable.SongsOrder = "a,b,g";
     return doc.Write();
 }
@@ -98,12 +99,25 @@ struct KilledMidAction : quartet::testing::GameWorld {
     // shown, then act (which arms the crash right before the player's own step and says whether
     // the action went as it should). The number of steps the action took.
     long killAtEveryStep(const Act& act, const SavedGame& before, const SavedGame& after) {
+        return walk(
+            [&](GameLaunch& g, const std::function<void()>& arm) {
+                if (!g.runUntil([&] { return engine::shown(g.ui().HomePanel); }, 2)) return 1;
+                return act(g, arm) ? 0 : 2;
+            },
+            before, after);
+    }
+
+    // The same from the program's next start itself, before its first frame.
+    long killAtEveryStepOfTheStart(const Act& act, const SavedGame& before, const SavedGame& after) {
+        return walk([&](GameLaunch& g, const std::function<void()>& arm) { return act(g, arm) ? 0 : 2; }, before, after);
+    }
+
+    long walk(const std::function<int(GameLaunch&, const std::function<void()>&)>& run, const SavedGame& before, const SavedGame& after) {
         const long steps = quartet::testing::crashAtEveryStep(
             folder,
             [&](const fs::path& copy, const std::function<void()>& arm) {
                 GameLaunch g(copy, ads, catalogue, platform, configure);
-                if (!g.runUntil([&] { return engine::shown(g.ui().HomePanel); }, 2)) return 1;
-                return act(g, arm) ? 0 : 2;
+                return run(g, arm);
             },
             [&](const fs::path& copy, bool finished) {
                 const SavedGame left = readSavedGame(copy);
@@ -127,6 +141,23 @@ TEST_F(KilledMidAction, APurchaseIsPaidAndUnlockedOrNeither) {
             arm();
             g.tap(engine::descendant(g.row(BETA), MenuRowLayout::GEM_UNLOCK.path));
             return g.ui().IsUnlockedSong("Beta");
+        },
+        before, after);
+}
+
+// The songs a catalogue makes free are unlocked by the first list it builds, all in one commit.
+TEST_F(KilledMidAction, TheSongsAListUnlocksAreStoredTogetherOrNotAtAll) {
+    catalogue = threeSongs(30);
+    const SavedGame before = prepare();
+    ASSERT_TRUE(before.unlocked.empty());
+    catalogue = threeSongs();
+    SavedGame after = before;
+    after.unlocked = {"Alpha", "Gamma"};
+    killAtEveryStepOfTheStart(
+        [](GameLaunch& g, const std::function<void()>& arm) {
+            arm();
+            g.driver.step();  // the first frame builds the list
+            return g.ui().IsUnlockedSong("Alpha") && g.ui().IsUnlockedSong("Gamma");
         },
         before, after);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Hierarchy.h"
 #include "engine/storage/Files.h"
@@ -9,6 +11,7 @@
 #include "game/board/GFW_Variables.h"
 #include "game/board/SongData.h"
 #include "game/menu/GFWDataManager.h"
+#include "game/menu/StoredSongList.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/Pictures.h"
 #include "support/GameWorld.h"
@@ -64,6 +67,46 @@ TEST_F(SongList, UnlocksComeFromTheCatalogueFreeSongsAndTheStoredListAndStay) {
     EXPECT_FALSE(engine::shown(engine::descendant(second.row(1), MenuRowLayout::LOCK.path)));
     EXPECT_TRUE(engine::shown(engine::descendant(second.row(1), MenuRowLayout::FAVOURITE.path)))
         << "an unlocked row shows its favourite button";
+}
+
+// A row asks a set, not the stored list: after every change, and after a restart, the answers are
+// what the stored lists say, a name stored twice included.
+TEST_F(SongList, TheFavouriteAndUnlockedFlagsAgreeWithTheStoredListsThroughEveryChange) {
+    doc.data = {song("a", "A", testChart("A", 1, 0, "Easy", 2)), song("b", "B", testChart("B", 1, 10, "Easy", 2)),
+                song("c", "C", testChart("C", 1, 10, "Easy", 2))};
+    StoredSongList::favourites().write(launchWith("a,b,c").engine.settings(), {"A", "B", "A"});
+    const auto agree = [](GameLaunch& g, const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<std::string> favourites = StoredSongList::favourites().read(g.engine.settings());
+        const std::vector<std::string> unlocked = StoredSongList::unlocked().read(g.engine.settings());
+        const auto holds = [](const std::vector<std::string>& list, const std::string& name) {
+            return std::find(list.begin(), list.end(), name) != list.end();
+        };
+        for (const char* name : {"A", "B", "C", "D"}) {
+            EXPECT_EQ(g.ui().IsFavSong(name), holds(favourites, name)) << name;
+            EXPECT_EQ(g.ui().IsUnlockedSong(name), holds(unlocked, name)) << name;
+        }
+    };
+    GameLaunch& g = launchWith("a,b,c");
+    agree(g, "loaded with A stored twice");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"A toggled: its first copy goes, the other stays", [&] { g.ui().OnClickFavourite("A"); }},
+        {"A toggled again", [&] { g.ui().OnClickFavourite("A"); }},
+        {"C toggled", [&] { g.ui().OnClickFavourite("C"); }},
+        {"B bought", [&] { g.tap(engine::descendant(g.row(1), MenuRowLayout::GEM_UNLOCK.path)); }},
+        {"C unlocked twice", [&] { g.ui().OnSongUnlock("C"), g.ui().OnSongUnlock("C"); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        agree(g, step.what);
+    }
+    EXPECT_EQ(g.ui().favSongList, (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(g.ui().unlockedSongList, (std::vector<std::string>{"A", "B", "C"}));
+    agree(launchWith("a,b,c"), "after a restart");
 }
 
 TEST_F(SongList, RowsShowTheDifficultyAndTheBestStars) {
