@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/sim/ScreenPoints.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -34,17 +35,27 @@ float missLine() {
 }
 }  // namespace
 
-AutoPlayer::AutoPlayer(headless::HeadlessDriver& driver, std::optional<int> tileLimit) : driver_(driver), limit_(tileLimit) {}
+AutoPlayer::AutoPlayer(engine::Engine& engine, std::optional<int> tileLimit) : engine_(engine), limit_(tileLimit) {}
+
+AutoPlayer::AutoPlayer(engine::Engine& engine, std::optional<int> tileLimit, Tap tap)
+    : engine_(engine), scriptedTap_(std::move(tap)), limit_(tileLimit) {}
 
 bool AutoPlayer::releaseStartTile() {
-    GameObject* start = driver_.engine().findWithTag("Start Tile");
-    engine::Camera* camera = engine::Camera::main();
-    if (!start || !camera) return false;
-    const auto* collider = start->getComponent<engine::BoxCollider2D>();
-    const Vec2 centre = collider ? collider->worldBounds().center : start->transform().position().xy();
-    const engine::Vec3 screen = camera->worldToScreenPoint({centre.x, centre.y, 0});
-    driver_.tap(nextFinger_++, screen.xy());
+    const auto screen = screenPoints::startTile();
+    if (!screen) return false;
+    tap(nextFinger_++, *screen);
     return true;
+}
+
+void AutoPlayer::tap(int finger, Vec2 screen) {
+    if (scriptedTap_) return scriptedTap_(finger, screen);
+    engine_.input().fingerDown(finger, screen);
+    tapped_.emplace_back(finger, screen);
+}
+
+void AutoPlayer::liftTapped() {
+    for (const auto& [finger, screen] : tapped_) engine_.input().fingerUp(finger, screen);
+    tapped_.clear();
 }
 
 bool AutoPlayer::alreadyTaken(const GameObject& tile) const {
@@ -65,8 +76,9 @@ std::optional<Vec2> AutoPlayer::touchPoint(const GameObject& tile, float above) 
 }
 
 void AutoPlayer::act() {
+    liftTapped();
     // A player starts tapping once the start tile has gone from the board.
-    if (driver_.engine().findWithTag("Start Tile")) return;
+    if (engine_.findWithTag("Start Tile")) return;
     std::erase_if(taken_, [](const engine::ObjectRef& r) { return !r; });
     releaseFinishedHolds();
     takeNewTiles();
@@ -79,7 +91,7 @@ void AutoPlayer::releaseFinishedHolds() {
         if (marker && marker->activeSelf()) it->markerSeen = true;
         const bool complete = it->markerSeen && marker && !marker->activeSelf();
         if (!head || complete) {
-            driver_.touchUp(it->finger, it->screen);
+            engine_.input().fingerUp(it->finger, it->screen);
             it = holds_.erase(it);
         } else {
             ++it;
@@ -88,7 +100,7 @@ void AutoPlayer::releaseFinishedHolds() {
 }
 
 void AutoPlayer::takeNewTiles() {
-    driver_.engine().forEachObject([&](GameObject& o) {
+    engine_.forEachObject([&](GameObject& o) {
         if (!canTouchMore() || !isTile(o) || alreadyTaken(o)) return;
         const bool isLong = o.compareTag("Tile Multi");
         const auto screen = touchPoint(o, isLong ? LONG_TOUCH_ABOVE : SHORT_TOUCH_ABOVE);
@@ -97,10 +109,10 @@ void AutoPlayer::takeNewTiles() {
         ++touched_;
         const int finger = nextFinger_++;
         if (isLong) {
-            driver_.touchDown(finger, *screen);
+            engine_.input().fingerDown(finger, *screen);
             holds_.push_back({engine::ObjectRef(o), finger, *screen});
         } else {
-            driver_.tap(finger, *screen);
+            tap(finger, *screen);
         }
     });
 }

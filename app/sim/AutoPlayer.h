@@ -3,8 +3,11 @@
 // touches. Each frame it takes, in creation order, the tiles it has not touched yet whose touch
 // point is on screen above the miss line: a short tile gets a finger at its perfect band, lifted
 // the next frame; a long tile gets a finger near its origin that stays still on the screen until
-// the tile's hold has completed, then is lifted the next frame.
+// the tile's hold has completed, then is lifted the next frame. It plays headless through the
+// driver's scripted touches, or in a real frame loop (the browser's) through the engine's input.
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "backends/headless/HeadlessDriver.h"
@@ -14,8 +17,13 @@ namespace quartet {
 
 class AutoPlayer {
 public:
-    /// Touches at most `tileLimit` tiles (none: every tile).
-    AutoPlayer(headless::HeadlessDriver& driver, std::optional<int> tileLimit);
+    /// Touches at most `tileLimit` tiles (none: every tile), through the driver. (Inline, so a
+    /// build without the headless driver, the browser's, links the player.)
+    AutoPlayer(headless::HeadlessDriver& driver, std::optional<int> tileLimit)
+        : AutoPlayer(driver.engine(), tileLimit, [&driver](int finger, engine::Vec2 screen) { driver.tap(finger, screen); }) {}
+    /// The same in a frame loop the player does not run: act() is called once a frame, and a
+    /// tapped finger is lifted at the next act().
+    AutoPlayer(engine::Engine& engine, std::optional<int> tileLimit);
 
     /// Lifts the finger over the start tile (down now, up next frame).
     bool releaseStartTile();
@@ -25,6 +33,11 @@ public:
     int touched() const { return touched_; }
 
 private:
+    /// A finger down now and up a frame later.
+    using Tap = std::function<void(int finger, engine::Vec2 screen)>;
+
+    AutoPlayer(engine::Engine& engine, std::optional<int> tileLimit, Tap tap);
+
     struct Hold {
         engine::ObjectRef head;
         int finger;
@@ -33,17 +46,21 @@ private:
     };
 
     bool canTouchMore() const { return !limit_ || touched_ < *limit_; }
+    void tap(int finger, engine::Vec2 screen);
+    void liftTapped();
     bool alreadyTaken(const engine::GameObject& tile) const;
     std::optional<engine::Vec2> touchPoint(const engine::GameObject& tile, float above) const;
     void releaseFinishedHolds();
     void takeNewTiles();
 
-    headless::HeadlessDriver& driver_;
+    engine::Engine& engine_;
+    Tap scriptedTap_;  // the driver's; none in a frame loop of its own
     std::optional<int> limit_;
     int touched_ = 0;
     int nextFinger_ = 1;
     std::vector<engine::ObjectRef> taken_;
     std::vector<Hold> holds_;
+    std::vector<std::pair<int, engine::Vec2>> tapped_;  // in a frame loop of its own: fingers to lift at the next act()
 };
 
 }  // namespace quartet

@@ -17,17 +17,9 @@ namespace {
 using engine::shown;
 
 SimReport reportOf(const SingleTileGenerator& g, int frames) {
-    SimReport r;
+    SimReport r = RunReport::of(g);
     r.completed = shown(g.completePanel);
     r.failed = Missed::instance && shown(Missed::instance->overPanel);
-    r.point = g.point;
-    r.tapCount = g.tapCount;
-    r.recievedTile = g.recievedTile;
-    r.maxTile = g.maxTile;
-    r.stars = g.stars;
-    r.perfectTap = g.perfectTap;
-    r.greatTap = g.greatTap;
-    r.goodTap = g.goodTap;
     r.frames = frames;
     return r;
 }

@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <tuple>
 
-#include "engine/json/JsonRecord.h"
+#include "game/board/RunReport.h"
 
 namespace quartet {
 
@@ -19,34 +18,8 @@ struct SimOptions {
     double frameTime = 1.0 / 60.0;
 };
 
-/// The board's values when the run ended.
-struct SimReport {
-    bool completed = false;
-    bool failed = false;
-    int point = 0;
-    int tapCount = 0;
-    int recievedTile = 0;
-    int maxTile = 0;
-    int stars = 0;
-    int perfectTap = 0;
-    int greatTap = 0;
-    int goodTap = 0;
-    int frames = 0;
-
-    static constexpr auto jsonFields() {
-        return std::tuple{engine::field("completed", &SimReport::completed),
-                          engine::field("failed", &SimReport::failed),
-                          engine::field("point", &SimReport::point),
-                          engine::field("tapCount", &SimReport::tapCount),
-                          engine::field("recievedTile", &SimReport::recievedTile),
-                          engine::field("maxTile", &SimReport::maxTile),
-                          engine::field("stars", &SimReport::stars),
-                          engine::field("perfectTap", &SimReport::perfectTap),
-                          engine::field("greatTap", &SimReport::greatTap),
-                          engine::field("goodTap", &SimReport::goodTap),
-                          engine::field("frames", &SimReport::frames)};
-    }
-};
+/// The board's values when the run ended, as every finished run logs them.
+using SimReport = RunReport;
 
 class BoardSim {
 public:

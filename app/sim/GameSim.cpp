@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "app/sim/ScreenPoints.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/net/HttpClient.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/SingleTileGenerator.h"
@@ -19,9 +19,7 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
-#include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/ResultPanelLayout.h"
-#include "game/scenes/ReviewPanelLayout.h"
 #include "game/scenes/ToastLayout.h"
 
 namespace quartet {
@@ -37,12 +35,6 @@ constexpr int TAP_FRAMES = 3;
 constexpr int MOST_NOTCHES = 40;
 // The mouse: its own finger, so it never lifts one of the autoplay player's.
 constexpr int MENU_FINGER = 0;
-
-std::optional<engine::Vec2> centreOf(const engine::GameObject* o) {
-    const auto* rect = o ? o->getComponent<engine::RectTransform>() : nullptr;
-    if (!rect) return std::nullopt;
-    return rect->screenRect().center;
-}
 
 int numberIn(const engine::GameObject* o) {
     const auto* text = o ? o->getComponent<engine::Text>() : nullptr;
@@ -62,15 +54,6 @@ std::optional<std::string> noticeShown() {
     return text ? text->text : std::string();
 }
 
-// True when a press at the point reaches the element: nothing drawn over it takes the press first.
-bool reachable(const engine::GameObject& element, engine::Vec2 point) {
-    const engine::EventSystem* events = engine::EventSystem::current();
-    const engine::GameObject* hit = events ? events->raycast(point) : nullptr;
-    for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
-        if (&t->gameObject() == &element) return true;
-    return false;
-}
-
 }  // namespace
 
 GameSim::GameSim(headless::HeadlessDriver& driver, GameSimOptions options)
@@ -88,7 +71,7 @@ bool GameSim::step() {
         quit_ = true;
         return false;
     }
-    ++board_.frames;
+    ++frames_;
     return true;
 }
 
@@ -137,49 +120,52 @@ void GameSim::act() {
 // notice after the press is the game's answer to it. A press waits while anything lies over the
 // row; a row out of view is first brought into it, as a player would.
 bool GameSim::pressPlay() {
-    GFWUIManager* ui = GFWUIManager::instance;
-    if (!ui || !shown(ui->HomePanel) || !ui->listingContentTrans || noticeShown()) return false;
+    if (noticeShown()) return false;
     // A tap of the player's own takes two frames; the next waits until it is over.
     if (tapFrames_ > 0) {
         --tapFrames_;
         return false;
     }
-    engine::GameObject* row = ui->rowOf(options_.song);
-    if (!row) {
-        bringIntoView(*ui);
+    const auto point = screenPoints::rowPlay(options_.song);
+    if (!point) {
+        GFWUIManager* ui = GFWUIManager::instance;
+        if (ui && shown(ui->HomePanel) && ui->listingContentTrans) bringIntoView(*ui);
         return false;
     }
-    const engine::GameObject* area = descendant(row, MenuRowLayout::PLAY_AREA.path);
-    const auto point = centreOf(area);
-    if (!point || !reachable(*area, *point)) return false;
     driver_.tap(MENU_FINGER, *point);
     return true;
 }
 
-// A search that leaves the song out is cleared; a list that holds it further up or down is turned
-// towards it with the wheel, a notch for every row or so, at most a flick's worth a frame.
+// A search that leaves the song out is cleared; a list that holds the song further up or down is
+// turned towards it with the wheel, a notch for every row or so, at most a flick's worth a frame.
 void GameSim::bringIntoView(GFWUIManager& ui) {
     const int target = ui.listPosition(options_.song);
     if (target < 0) {
-        engine::GameObject* clear = ui.searchClear.get();
-        const auto point = centreOf(clear);
-        if (ui.songQuery.search.empty() || !shown(clear) || !point || !reachable(*clear, *point)) return;
-        driver_.tap(MENU_FINGER, *point);
-        tapFrames_ = TAP_FRAMES;
+        if (const auto clear = screenPoints::clearSearch()) {
+            driver_.tap(MENU_FINGER, *clear);
+            tapFrames_ = TAP_FRAMES;
+        }
         return;
     }
-    std::optional<int> top;
-    for (const engine::Transform* child : ui.listingContentTrans->transform().children()) {
-        const auto* content = child->gameObject().getComponent<GFWContentData>();
-        if (!content || !shown(&child->gameObject())) continue;
-        const int position = ui.listPosition(content->editorIndex);
-        if (position >= 0 && (!top || position < *top)) top = position;
+    const auto list = screenPoints::songList();
+    const auto* viewport = ui.listingContentTrans->transform().parent()->gameObject().getComponent<engine::RectTransform>();
+    if (!list || !viewport) return;
+    // Up when the song's row sits above the middle of the list, or comes before the rows bound now;
+    // a notch (less than a row) for each row between, so the list never turns past it.
+    bool up = false;
+    int rows = 1;
+    if (const engine::GameObject* row = ui.rowOf(options_.song)) {
+        up = row->getComponent<engine::RectTransform>()->screenRect().center.y > viewport->screenRect().center.y;
+    } else {
+        const engine::GameObject* bound = nullptr;
+        for (const engine::Transform* child : ui.listingContentTrans->transform().children())
+            if (child->gameObject().getComponent<GFWContentData>() && shown(&child->gameObject())) bound = &child->gameObject();
+        if (!bound) return;
+        const int position = ui.listPosition(bound->getComponent<GFWContentData>()->editorIndex);
+        up = target < position;
+        rows = std::clamp(std::abs(target - position), 1, MOST_NOTCHES);
     }
-    const engine::Transform* viewport = ui.listingContentTrans->transform().parent();
-    const auto point = viewport ? centreOf(&viewport->gameObject()) : std::nullopt;
-    if (!top || !point) return;
-    const int rows = std::clamp(std::abs(target - *top), 1, MOST_NOTCHES);
-    driver_.scroll(*point, static_cast<float>(target < *top ? rows : -rows));
+    driver_.scroll(*list, static_cast<float>(up ? rows : -rows));
 }
 
 // A notice or a message that comes up instead of the board says why the song cannot be played.
@@ -192,27 +178,21 @@ void GameSim::readAnswerToPress() {
 void GameSim::takeBoardValues() {
     const SingleTileGenerator* g = SingleTileGenerator::instance;
     if (!g) return;
-    board_.point = g->point;
-    board_.tapCount = g->tapCount;
-    board_.recievedTile = g->recievedTile;
-    board_.maxTile = g->maxTile;
-    board_.stars = g->stars;
-    board_.perfectTap = g->perfectTap;
-    board_.greatTap = g->greatTap;
-    board_.goodTap = g->goodTap;
+    board_ = RunReport::of(*g);
 }
 
 void GameSim::declineWhenOffered() {
-    GFWUIManager* ui = GFWUIManager::instance;
-    if (declined_ || !ui) return;
-    engine::GameObject* decline = descendant(ui->ReviewPanel.get(), ReviewPanelLayout::DECLINE.path);
-    if (!shown(decline)) return;
-    if (const auto point = centreOf(decline)) driver_.tap(MENU_FINGER, *point);
+    if (declined_) return;
+    const auto point = screenPoints::declineRevive();
+    if (!point) return;
+    driver_.tap(MENU_FINGER, *point);
     declined_ = true;
 }
 
 GameSimReport GameSim::report() const {
-    GameSimReport r = board_;
+    GameSimReport r;
+    static_cast<RunReport&>(r) = board_;
+    r.frames = frames_;
     engine::GameObject* panel = resultPanel();
     const auto* handler = panel ? panel->getComponent<GFWGameOverHandler>() : nullptr;
     if (handler && finished()) {

@@ -28,16 +28,14 @@ struct GameSimOptions {
     bool paceForNetwork = false;       // frames keep the wall clock's pace while a download is under way
 };
 
-/// The board's values when the run ended, and what the wallet and the result screen show at its end.
-struct GameSimReport : SimReport {
-    int gems = 0;
+/// The board's values when the run ended, the wallet's balance, and what the result screen shows at its end.
+struct GameSimReport : GameRunReport {
     int resultScore = 0;
     int resultStars = 0;
 
     static constexpr auto jsonFields() {
-        return std::tuple_cat(SimReport::jsonFields(), std::tuple{engine::field("gems", &GameSimReport::gems),
-                                                                  engine::field("resultScore", &GameSimReport::resultScore),
-                                                                  engine::field("resultStars", &GameSimReport::resultStars)});
+        return std::tuple_cat(GameRunReport::jsonFields(), std::tuple{engine::field("resultScore", &GameSimReport::resultScore),
+                                                                      engine::field("resultStars", &GameSimReport::resultStars)});
     }
 };
 
@@ -84,7 +82,8 @@ private:
     bool quit_ = false;
     std::string refusal_;  // the notice that answered the press on the row
     int tapFrames_ = 0;    // frames left of a tap on the way to the row
-    GameSimReport board_;
+    RunReport board_;
+    int frames_ = 0;
 };
 
 }  // namespace quartet

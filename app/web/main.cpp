@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameSetup.h"
+#include "app/web/PageAutomation.h"
 #include "backends/sdl/AudioConnection.h"
 #include "backends/sdl/AudioDevice.h"
 #include "backends/sdl/InputMapper.h"
@@ -41,11 +42,13 @@ int cannotStart(quartet::engine::Log& log, const std::string& why) {
     return 1;
 }
 
-// Warnings and errors go to the browser's console; every line when the page's address asks (?verbose).
+// Warnings and errors go to the browser's console as warnings, and a finished run's report as a
+// plain line; every line when the page's address asks (?verbose).
 void routeLog(quartet::engine::Log& log) {
     using quartet::engine::LogLevel;
-    log.setSink(
-        [](LogLevel level, std::string_view text) { std::cerr << "quartet: " << quartet::engine::Log::labelled(level, text) << '\n'; });
+    log.setSink([](LogLevel level, std::string_view text) {
+        (level == LogLevel::Report ? std::cout : std::cerr) << "quartet: " << quartet::engine::Log::labelled(level, text) << '\n';
+    });
     log.setSinkLevel(pageAsksVerbose() ? LogLevel::Info : LogLevel::Warning);
 }
 
@@ -86,6 +89,8 @@ int main() {
     quartet::sdl::InputMapper input(engine, **window, quartet::app::boardLanes(), quartet::PlayerSettings::laneKeys());
     engine.scenes().loadScene(quartet::MenuScene::NAME);
     engine.settle();
+    quartet::web::startAutoplayIfAsked(engine);
+    quartet::web::answerTouchPoints(**window);
     // Never returns: the browser runs the frames, and everything above stays in place for them.
     quartet::web::BrowserLoop loop(engine, **window, renderer, input, &audio);
     loop.run();

@@ -18,6 +18,7 @@ const char* nameOf(LogLevel level) {
         case LogLevel::Info: return "info";
         case LogLevel::Warning: return "warning";
         case LogLevel::Error: return "error";
+        case LogLevel::Report: return "report";
     }
     return "info";
 }
@@ -47,9 +48,11 @@ Log::~Log() = default;
 void Log::write(std::string_view text) { write(LogLevel::Info, text); }
 void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+void Log::report(std::string_view text) { write(LogLevel::Report, text); }
 
 std::string Log::labelled(LogLevel level, std::string_view text) {
-    return level == LogLevel::Info ? std::string(text) : std::string(nameOf(level)) + ": " + std::string(text);
+    if (level == LogLevel::Info || level == LogLevel::Report) return std::string(text);
+    return std::string(nameOf(level)) + ": " + std::string(text);
 }
 
 void Log::write(LogLevel level, std::string_view text) {
@@ -58,7 +61,7 @@ void Log::write(LogLevel level, std::string_view text) {
     std::string line = redact(text);
     if (capturing_) captured_.push_back({level, line});
     writeToFile(level, line);
-    if (sink_ && level >= sinkLevel_) sink_(level, line);
+    if (sink_ && (level == LogLevel::Report || level >= sinkLevel_)) sink_(level, line);
 }
 
 void Log::writeToFile(LogLevel level, const std::string& text) {

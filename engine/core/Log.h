@@ -2,9 +2,10 @@
 // The engine's log, safe to write from any thread. Each line has a level: the game's own literal
 // diagnostic texts are info, and the game's debug-log switch turns those off; failures are
 // warnings (handled: a fallback taken, bad input set aside) or errors (something was lost or does
-// not work), written whatever the switch says. Lines go to a sink (standard error by default, from
-// a chosen level on), to a log file when one is set, and to a capture buffer for tests. Registered
-// secrets are replaced before a line goes anywhere.
+// not work), written whatever the switch says; reports (the values of a finished run) are written
+// whatever the switch says and reach the sink whatever its level. Lines go to a sink (standard
+// error by default, from a chosen level on), to a log file when one is set, and to a capture
+// buffer for tests. Registered secrets are replaced before a line goes anywhere.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -16,8 +17,8 @@ namespace quartet::engine {
 
 class LogFile;
 
-/// How much a log line matters.
-enum class LogLevel { Info, Warning, Error };
+/// How much a log line matters; a report is not a failure but is always shown.
+enum class LogLevel { Info, Warning, Error, Report };
 
 /// One line as written, for tests that look at levels.
 struct LogLine {
@@ -42,16 +43,19 @@ public:
     void warning(std::string_view text);
     /// Writes a failure that lost something or left a part of the game not working.
     void error(std::string_view text);
+    /// Writes what the program reports to whoever runs it (a finished run's values), on the
+    /// terminal or the browser's console whatever the switch and the sink's level.
+    void report(std::string_view text);
     /// Writes one line of the given level.
     void write(LogLevel level, std::string_view text);
-    /// The text with its level in front, as the terminal shows a failure ("warning: ..."); info lines stay as they are.
+    /// The text with its level in front, as the terminal shows a failure ("warning: ..."); info and report lines stay as they are.
     static std::string labelled(LogLevel level, std::string_view text);
     /// Switches info lines on or off, as the game's debug-log switch does at start; failures are always written.
     void setEnabled(bool enabled);
     bool enabled() const;
     /// Replaces the sink; an empty sink drops its output (the file and captured lines still get every line).
     void setSink(Sink sink);
-    /// The least level the sink gets (info by default: every line).
+    /// The least level of failure the sink gets (info by default: every line); reports always reach it.
     void setSinkLevel(LogLevel least);
     /// Also writes every line, with its time and level, to this file (none: no file). A file that
     /// fails is reported once and dropped.

@@ -12,6 +12,7 @@
 #include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PointUpdate.h"
+#include "game/board/RunReport.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
@@ -35,7 +36,12 @@ float immunityLeft() { return SingleTileGenerator::instance ? SingleTileGenerato
 
 }  // namespace
 
-void GameControl::awake() { bindInstance(instance); }
+void GameControl::awake() {
+    bindInstance(instance);
+    builtAtFrame_ = engine::time().frameCount();
+}
+
+int GameControl::framesRun() const { return static_cast<int>(engine::time().frameCount() - builtAtFrame_); }
 
 void GameControl::onEnable() {
     if (GFWUIManager* ui = GFWUIManager::instance) {
@@ -108,6 +114,7 @@ void GameControl::OnFailedToReview() {
 
 void GameControl::OnGameOver(bool gameComplete, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems) {
     if (Home::instance) Home::instance->started = false;
+    logFinishedRun(gameComplete, score);
     if (GFWUIManager* ui = GFWUIManager::instance) {
         if (ObjectPool::instance) ObjectPool::instance->ClearPool();
         ui->OnGameOver(gameComplete, score, starCount, perfectScore, greatscore, goodscore, gems);

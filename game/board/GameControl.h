@@ -1,6 +1,8 @@
 #pragma once
 // The board side of the end of a run: listens for the revive outcome, resumes the board after a
 // paid revive under immunity, and hands every ended run, failed or completed, to game over.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 
@@ -27,11 +29,15 @@ public:
     void OnGameOver(bool gameComplete, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems);
     /// The resume countdown after a pause; runs on the pause controls' component.
     engine::Routine CountDown();
+    /// Frames run since the board was built.
+    int framesRun() const;
 
 private:
     engine::Routine ReviewDone();
     engine::Routine ImmunityCountdown();
     void showImmunity(int t);
+
+    std::int64_t builtAtFrame_ = 0;
 };
 
 }  // namespace quartet

@@ -7,6 +7,7 @@
 #include "game/board/MissView.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PointUpdate.h"
+#include "game/board/RunReport.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/theme/ThemeManager.h"
@@ -89,6 +90,7 @@ engine::Routine Missed::Dead() {
         if (home->audioSource) home->audioSource->stop();
         home->stopEffects();
     }
+    logFinishedRun(false);
 }
 
 void Missed::ButtonRestart() {

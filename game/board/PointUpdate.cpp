@@ -12,6 +12,7 @@
 #include "game/board/GameButton.h"
 #include "game/board/GameControl.h"
 #include "game/board/Home.h"
+#include "game/board/RunReport.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
@@ -145,6 +146,7 @@ engine::Routine PointUpdate::LeComp() {
     }
     if (SingleTileGenerator::instance && SingleTileGenerator::instance->completePanel)
         SingleTileGenerator::instance->completePanel->setActive(true);
+    logFinishedRun(true);
 }
 
 void PointUpdate::ResetPoint() {

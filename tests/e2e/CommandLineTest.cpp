@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/sim/GameSim.h"
 #include "e2e/ProgramRun.h"
@@ -22,15 +25,28 @@ const std::filesystem::path CONTENT = QUARTET_CONTENT_DIR;
 
 using Outcome = quartet::testing::ShellOutcome;
 using quartet::testing::runProgram;
+using quartet::testing::runProgramApart;
+using quartet::testing::SeparateOutcome;
 using Scratch = quartet::testing::ScratchFolder;
+
+constexpr std::string_view RUN_LINE = "quartet: run ";
+
+// The JSON of every run line a program wrote on its standard error, in order.
+std::vector<std::string> runLinesOf(const std::string& err) {
+    std::vector<std::string> reports;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with(RUN_LINE)) reports.push_back(line.substr(RUN_LINE.size()));
+    return reports;
+}
 
 TEST(CommandLine, SimPlaysADemoChartThroughTheWholeGameAndCreditsItsGems) {
     const auto chart = SongData::Parse(engine::readTextFile(CONTENT / "Chart" / "1002.json").value());
     ASSERT_TRUE(chart.ok());
-    const Outcome run = runProgram("sim --autoplay --chart " + (CONTENT / "Chart" / "1002.json").string());
-    ASSERT_EQ(run.status, 0) << run.out;
+    const SeparateOutcome run = runProgramApart("sim --autoplay --chart " + (CONTENT / "Chart" / "1002.json").string());
+    ASSERT_EQ(run.status, 0) << run.err;
     const auto report = engine::readJson<GameSimReport>(run.out);
-    ASSERT_TRUE(report.ok()) << run.out;
+    ASSERT_TRUE(report.ok()) << run.out << run.err;
     EXPECT_TRUE(report->completed);
     EXPECT_EQ(report->stars, 3);
     EXPECT_EQ(report->resultStars, 3);
@@ -41,14 +57,52 @@ TEST(CommandLine, SimPlaysADemoChartThroughTheWholeGameAndCreditsItsGems) {
 }
 
 TEST(CommandLine, SimDeclinesTheReviveAndEndsOnTheResultOfAFailedRun) {
-    const Outcome run = runProgram("sim --autoplay-tiles 2 --chart " + (CONTENT / "Chart" / "1001.json").string());
-    ASSERT_EQ(run.status, 0) << run.out;
+    const SeparateOutcome run = runProgramApart("sim --autoplay-tiles 2 --chart " + (CONTENT / "Chart" / "1001.json").string());
+    ASSERT_EQ(run.status, 0) << run.err;
     const auto report = engine::readJson<GameSimReport>(run.out);
-    ASSERT_TRUE(report.ok()) << run.out;
+    ASSERT_TRUE(report.ok()) << run.out << run.err;
     EXPECT_TRUE(report->failed);
     EXPECT_EQ(report->tapCount, 2);
     EXPECT_EQ(report->gems, 150);
     EXPECT_EQ(report->resultScore, report->point);
+}
+
+TEST(CommandLine, TheStandaloneBoardsRunLogsTheSimsReportAsOneLine) {
+    const SeparateOutcome run = runProgramApart("sim --autoplay");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string report = run.out.substr(0, run.out.find('\n'));
+    EXPECT_EQ(runLinesOf(run.err), std::vector<std::string>{report}) << "without --verbose, beside the report on standard output";
+}
+
+TEST(CommandLine, EveryRunOfTheWholeGameLogsOneLineWithTheBoardsValuesAndTheBalance) {
+    struct Case {
+        std::string arguments;
+        bool completed;
+    };
+    const std::string chart = " --chart " + (CONTENT / "Chart" / "1001.json").string();
+    for (const Case& c : std::vector<Case>{{"sim --autoplay" + chart, true},
+                                           {"sim --autoplay-tiles 2" + chart, false},
+                                           {"play --headless --frames 1300 --autoplay-tiles 2" + chart, false}}) {
+        SCOPED_TRACE(c.arguments);
+        const SeparateOutcome run = runProgramApart(c.arguments);
+        if (run.status != 0 && run.err.find("cannot draw headless") != std::string::npos) GTEST_SKIP() << run.err;
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = runLinesOf(run.err);
+        ASSERT_EQ(lines.size(), 1u) << run.err;
+        const auto logged = engine::readJson<GameRunReport>(lines[0]);
+        ASSERT_TRUE(logged.ok()) << lines[0];
+        EXPECT_EQ(logged->completed, c.completed);
+        EXPECT_EQ(logged->failed, !c.completed);
+        EXPECT_GT(logged->frames, 0) << "the frames the board ran";
+        if (c.arguments.starts_with("play")) continue;
+        const auto report = engine::readJson<GameSimReport>(run.out);
+        ASSERT_TRUE(report.ok()) << run.out;
+        GameRunReport expected = *report;
+        expected.frames = logged->frames;
+        EXPECT_EQ(engine::writeJson(*logged), engine::writeJson(expected))
+            << "the sim's report but for its frames, which count the menu's too";
+        EXPECT_LT(logged->frames, report->frames);
+    }
 }
 
 TEST(CommandLine, ABadChartEndsWithStatus2AndSaysWhatIsWrong) {
@@ -246,12 +300,16 @@ TEST(CommandLine, AnAdvertisementThatWouldNeverCloseIsRefusedAndTheRunEnds) {
         << run.out;
 }
 
-// The gems a whole-game run reports, or -1 when its report does not read.
+// The gems a whole-game run reports on its one line that is a JSON object (the log's lines start
+// with the program's name), or -1 when its report does not read.
 int gemsOf(const Outcome& run) {
-    const std::size_t start = run.out.find("{\"completed\"");
-    if (start == std::string::npos) return -1;
-    const auto report = engine::readJson<GameSimReport>(run.out.substr(start, run.out.find('\n', start) - start));
-    return report ? report->gems : -1;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with('{')) continue;
+        const auto report = engine::readJson<GameSimReport>(line);
+        return report ? report->gems : -1;
+    }
+    return -1;
 }
 
 TEST(CommandLine, AFullOrReadOnlyDiskKeepsTheSavedGameSaysSoAndTheNextRunReadsIt) {

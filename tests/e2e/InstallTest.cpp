@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/sim/BoardSim.h"
+#include "e2e/ProgramRun.h"
 #include "engine/json/JsonReader.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/Files.h"
@@ -18,7 +19,9 @@
 using namespace quartet;
 namespace fs = std::filesystem;
 using quartet::testing::runShell;
+using quartet::testing::runShellApart;
 using quartet::testing::ScopedEnv;
+using quartet::testing::SeparateOutcome;
 using quartet::testing::ShellOutcome;
 
 namespace {
@@ -85,18 +88,19 @@ struct MovedTree : ::testing::Test {
         fs::rename(installed, tree);
         fs::create_directories(elsewhere);
     }
-    ShellOutcome run(const std::string& program, const std::string& arguments) {
-        return runShell("cd " + shellWord(elsewhere) + " && " + shellWord(tree / "bin" / program) + " " + arguments);
+    std::string command(const std::string& program, const std::string& arguments) const {
+        return "cd " + shellWord(elsewhere) + " && " + shellWord(tree / "bin" / program) + " " + arguments;
     }
+    ShellOutcome run(const std::string& program, const std::string& arguments) { return runShell(command(program, arguments)); }
 };
 
 }  // namespace
 
 TEST_F(MovedTree, SimCompletesARun) {
-    const ShellOutcome sim = run("quartet", "sim --autoplay");
-    ASSERT_EQ(sim.status, 0) << sim.out;
+    const SeparateOutcome sim = runShellApart(command("quartet", "sim --autoplay"));
+    ASSERT_EQ(sim.status, 0) << sim.err;
     const auto report = engine::readJson<SimReport>(sim.out);
-    ASSERT_TRUE(report.ok()) << sim.out;
+    ASSERT_TRUE(report.ok()) << sim.out << sim.err;
     EXPECT_TRUE(report->completed);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/sim/OnlineSim.h"
+#include "e2e/ProgramRun.h"
 #include "engine/json/JsonReader.h"
 #include "engine/storage/Files.h"
 #include "support/FreePort.h"
@@ -22,6 +23,7 @@
 using namespace quartet;
 using quartet::testing::NginxProcess;
 using quartet::testing::runShell;
+using quartet::testing::runShellApart;
 using quartet::testing::writeFile;
 
 namespace {
@@ -63,11 +65,11 @@ protected:
     OnlineSimReport simOnline() const {
         const std::filesystem::path config = scratch.path / "online.json";
         writeFile(config, R"({"songDatabase": {"url": ")" + url() + R"("}})");
-        const auto played = runShell("QUARTET_DATA_DIR='" + (scratch.path / "data").string() + "' QUARTET_DATABASE_SECRET=" + SECRET + " " +
-                                     QUARTET_PROGRAM + " --config '" + config.string() + "' sim --online --autoplay");
-        EXPECT_EQ(played.status, 0) << played.out;
-        const auto report = engine::readJson<OnlineSimReport>(played.out.substr(std::min(played.out.find('{'), played.out.size())));
-        EXPECT_TRUE(report.ok()) << played.out;
+        const auto played = runShellApart("QUARTET_DATA_DIR='" + (scratch.path / "data").string() + "' QUARTET_DATABASE_SECRET=" + SECRET +
+                                          " " + QUARTET_PROGRAM + " --config '" + config.string() + "' sim --online --autoplay");
+        EXPECT_EQ(played.status, 0) << played.err;
+        const auto report = engine::readJson<OnlineSimReport>(played.out);
+        EXPECT_TRUE(report.ok()) << played.out << played.err;
         return report.ok() ? *report : OnlineSimReport{};
     }
 

@@ -15,6 +15,7 @@
 
 #include "app/sim/GameSim.h"
 #include "app/sim/OnlineSim.h"
+#include "e2e/ProgramRun.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonWriter.h"
@@ -502,18 +503,13 @@ TEST_F(OnlineMode, ASecondStartWithTheServerUpIsAnsweredNotModifiedAndReadsNothi
 }
 
 // `quartet sim --online` reads the database's address from the configuration and its secret from the environment.
-// The report is the one JSON line among the log's lines.
-std::string reportOf(const std::string& out) {
-    const std::size_t start = std::min(out.find('{'), out.size());
-    return out.substr(start, out.find('\n', start) - start);
-}
-
-quartet::testing::ShellOutcome simOnline(const std::filesystem::path& folder, const std::string& url, const std::string& arguments) {
+// The report is its standard output; the log's lines go to standard error.
+quartet::testing::SeparateOutcome simOnline(const std::filesystem::path& folder, const std::string& url, const std::string& arguments) {
     const std::filesystem::path config = folder / "online.json";
     EXPECT_TRUE(engine::replaceTextFile(config, R"({"songDatabase": {"url": ")" + url + R"("}})").ok());
-    return quartet::testing::runShell("QUARTET_DATA_DIR='" + (folder / "data").string() +
-                                      "' QUARTET_DATABASE_SECRET=" + ServedSongDatabase::SECRET + " " + QUARTET_PROGRAM + " --config " +
-                                      config.string() + " sim --online " + arguments);
+    return quartet::testing::runShellApart("QUARTET_DATA_DIR='" + (folder / "data").string() +
+                                           "' QUARTET_DATABASE_SECRET=" + ServedSongDatabase::SECRET + " " + QUARTET_PROGRAM +
+                                           " --config " + config.string() + " sim --online " + arguments);
 }
 
 TEST_F(OnlineMode, SimOnlinePlaysTheFirstListedSongAndReportsTheListOrEndsWithStatus3AndTheReason) {
@@ -521,26 +517,26 @@ TEST_F(OnlineMode, SimOnlinePlaysTheFirstListedSongAndReportsTheListOrEndsWithSt
     const auto began = std::chrono::steady_clock::now();
     const auto played = simOnline(folder, databaseUrl, "--autoplay");
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    ASSERT_EQ(played.status, 0) << played.out;
-    const auto report = engine::readJson<OnlineSimReport>(reportOf(played.out));
-    ASSERT_TRUE(report.ok()) << played.out;
+    ASSERT_EQ(played.status, 0) << played.err;
+    const auto report = engine::readJson<OnlineSimReport>(played.out);
+    ASSERT_TRUE(report.ok()) << played.out << played.err;
     EXPECT_TRUE(report->completed);
     EXPECT_EQ(report->songs, ServedSongDatabase::ENGLISH_SONGS);
     EXPECT_EQ(report->catalogue, "network");
-    EXPECT_THAT(reportOf(played.out), HasSubstr(R"("listedAfterSeconds":)"));
+    EXPECT_THAT(played.out, HasSubstr(R"("listedAfterSeconds":)"));
     EXPECT_GT(report->listedAfterSeconds, 0);
     EXPECT_LE(report->listedAfterSeconds, report->iconsAfterSeconds) << "no icon shows before the list";
     EXPECT_LT(report->iconsAfterSeconds, wall) << "seconds of the program's own run";
 
     const auto korean = simOnline(folder, databaseUrl, "--autoplay --lang ko");
-    ASSERT_EQ(korean.status, 0) << korean.out;
-    EXPECT_EQ(engine::readJson<OnlineSimReport>(reportOf(korean.out))->songs, static_cast<int>(std::size(quartet::testing::KOREAN_SONGS)));
+    ASSERT_EQ(korean.status, 0) << korean.err;
+    EXPECT_EQ(engine::readJson<OnlineSimReport>(korean.out)->songs, static_cast<int>(std::size(quartet::testing::KOREAN_SONGS)));
 
     database().stop();
     const auto unreachable = simOnline(folder, databaseUrl, "--autoplay");
     EXPECT_EQ(unreachable.status, 3);
-    EXPECT_THAT(unreachable.out, HasSubstr("no song is listed: No connection to the song database"));
-    EXPECT_THAT(unreachable.out, ::testing::Not(HasSubstr(ServedSongDatabase::SECRET)));
+    EXPECT_THAT(unreachable.err, HasSubstr("no song is listed: No connection to the song database"));
+    EXPECT_THAT(unreachable.out + unreachable.err, ::testing::Not(HasSubstr(ServedSongDatabase::SECRET)));
 }
 
 // The network's waits pass in wall time: a frame while the sim waits takes at least its own
@@ -579,14 +575,14 @@ TEST_F(OnlineMode, SimOnlineExportsTheListedSongsToTheLocalCatalogueFileInTheDat
     const std::filesystem::path data = folder / "exporting";
     const std::filesystem::path file = data / "local-catalogue.json";
     const auto absent = simOnline(folder, databaseUrl, "--autoplay-tiles 0 --data-dir " + data.string());
-    EXPECT_EQ(absent.status, 0) << absent.out;
-    EXPECT_THAT(absent.out, HasSubstr("quartet: error: File not found: " + file.string() + "\n"));
+    EXPECT_EQ(absent.status, 0) << absent.err;
+    EXPECT_THAT(absent.err, HasSubstr("quartet: error: File not found: " + file.string() + "\n"));
     EXPECT_FALSE(std::filesystem::exists(file)) << "the file is never created";
 
     ASSERT_TRUE(engine::replaceTextFile(file, "").ok());
     const auto written = simOnline(folder, databaseUrl, "--autoplay-tiles 0 --data-dir " + data.string());
-    EXPECT_EQ(written.status, 0) << written.out;
-    EXPECT_THAT(written.out, ::testing::Not(HasSubstr("File not found")));
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_THAT(written.err, ::testing::Not(HasSubstr("File not found")));
     const auto document = Jsondata::Parse(engine::readTextFile(file).value());
     ASSERT_TRUE(document.ok()) << document.error().message;
     EXPECT_EQ(document->JsonVersion, "1.0");
@@ -600,29 +596,29 @@ TEST_F(OnlineMode, SimOnlineEndsWithStatus4AndTheReasonWhenTheRunAskedForWasNotP
     database().serve();
     const std::string kept = " --data-dir " + (folder / "kept").string();
     const auto withoutMusic = simOnline(folder, databaseUrl, "--autoplay");
-    EXPECT_EQ(withoutMusic.status, 4) << withoutMusic.out;
-    EXPECT_THAT(withoutMusic.out, HasSubstr("quartet: error: the music of Twinkle, Twinkle, Little Star could not be fetched: the run was "
+    EXPECT_EQ(withoutMusic.status, 4) << withoutMusic.err;
+    EXPECT_THAT(withoutMusic.err, HasSubstr("quartet: error: the music of Twinkle, Twinkle, Little Star could not be fetched: the run was "
                                             "played with the default clip in its place"));
-    EXPECT_TRUE(engine::readJson<OnlineSimReport>(reportOf(withoutMusic.out)).ok()) << withoutMusic.out;
+    EXPECT_TRUE(engine::readJson<OnlineSimReport>(withoutMusic.out).ok()) << withoutMusic.out;
 
     const auto cutShort = simOnline(folder, databaseUrl, "--autoplay --seconds 30" + kept);
-    EXPECT_EQ(cutShort.status, 4) << cutShort.out;
-    EXPECT_THAT(cutShort.out, HasSubstr("quartet: error: the run never ended: after 30 s it had no result"));
-    const auto report = engine::readJson<OnlineSimReport>(reportOf(cutShort.out));
+    EXPECT_EQ(cutShort.status, 4) << cutShort.err;
+    EXPECT_THAT(cutShort.err, HasSubstr("quartet: error: the run never ended: after 30 s it had no result"));
+    const auto report = engine::readJson<OnlineSimReport>(cutShort.out);
     ASSERT_TRUE(report.ok()) << cutShort.out;
     EXPECT_FALSE(report->completed);
     EXPECT_FALSE(report->failed);
 
     // The Korean list keeps the whole catalogue and its own songs' music, none of the English.
     const auto korean = simOnline(folder, databaseUrl, "--autoplay --lang ko" + kept);
-    ASSERT_EQ(korean.status, 0) << korean.out;
+    ASSERT_EQ(korean.status, 0) << korean.err;
     database().stop();
     const auto offline = simOnline(folder, databaseUrl, "--autoplay" + kept);
-    EXPECT_EQ(offline.status, 4) << offline.out;
-    EXPECT_THAT(offline.out, HasSubstr("quartet: error: the run never started: The music of Twinkle, Twinkle, Little Star is not on this "
+    EXPECT_EQ(offline.status, 4) << offline.err;
+    EXPECT_THAT(offline.err, HasSubstr("quartet: error: the run never started: The music of Twinkle, Twinkle, Little Star is not on this "
                                        "device, and there is no connection to the song database"))
         << "the sim waited out the offline notice, and its press reached the row";
-    EXPECT_THAT(reportOf(offline.out), HasSubstr(R"("catalogue":"kept")"));
+    EXPECT_THAT(offline.out, HasSubstr(R"("catalogue":"kept")"));
 }
 
 }  // namespace

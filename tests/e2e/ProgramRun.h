@@ -34,15 +34,20 @@ struct SeparateOutcome {
     std::string err;  // standard error alone
 };
 
-// Runs the program with its standard output and standard error kept apart.
-inline SeparateOutcome runProgramApart(const std::string& arguments, const std::string& environment = {}) {
+// Runs a command line with its standard output and standard error kept apart.
+inline SeparateOutcome runShellApart(const std::string& command) {
     const ScratchFolder scratch{"cli-stderr"};
     const std::filesystem::path errors = scratch / "stderr";
-    const ShellOutcome run = runShell("{ " + programCommand(arguments, environment) + " 2>'" + errors.string() + "'; }");
+    const ShellOutcome run = runShell("{ " + command + " 2>'" + errors.string() + "'; }");
     SeparateOutcome result{run.status, run.out, {}};
     std::ifstream in(errors);
     result.err.assign(std::istreambuf_iterator<char>(in), {});
     return result;
+}
+
+// Runs the program with its standard output and standard error kept apart.
+inline SeparateOutcome runProgramApart(const std::string& arguments, const std::string& environment = {}) {
+    return runShellApart(programCommand(arguments, environment));
 }
 
 }  // namespace quartet::testing

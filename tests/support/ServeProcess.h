@@ -1,6 +1,7 @@
 #pragma once
 // `quartet-songdb serve` run as a child process on a free port: its address is read from the line
 // it prints, its standard error (the access log) goes to a file the test can read afterwards.
+// Further options of serve may follow the folder, the secret and the log.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>

@@ -1,9 +1,11 @@
-// quartet-appicon: paints the game's icon into an icon theme folder, one PNG file per size.
+// quartet-appicon: paints the game's icon into an icon theme folder, one PNG file per size, or the
+// icons of the browser build's web app manifest into one folder.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "engine/storage/Files.h"
 #include "tools/appicon/AppIcon.h"
@@ -30,15 +32,23 @@ quartet::engine::Result<void> writeIcon(const std::filesystem::path& file, int s
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"quartet-appicon: paints the game's icon at every size of the hicolor icon theme"};
-    std::filesystem::path theme;
+    CLI::App app{"quartet-appicon: paints the game's icon at every size of the hicolor icon theme, or of a web app manifest"};
+    std::filesystem::path folder;
     std::string name;
-    app.add_option("THEMEDIR", theme, "icon theme folder to write <size>x<size>/apps/NAME.png into")->required();
+    bool web = false;
+    app.add_option("THEMEDIR", folder, "icon theme folder to write <size>x<size>/apps/NAME.png into (with --web: NAME-<size>.png)")
+        ->required();
     app.add_option("NAME", name, "the icon's name, without extension")->required();
+    app.add_flag("--web", web, "paint the sizes a web app manifest names (192 and 512) as THEMEDIR/NAME-<size>.png");
     CLI11_PARSE(app, argc, argv);
 
-    for (const int size : quartet::appicon::AppIcon::SIZES) {
-        const std::filesystem::path file = theme / (std::to_string(size) + "x" + std::to_string(size)) / "apps" / (name + ".png");
+    using quartet::appicon::AppIcon;
+    const std::vector<int> sizes = web ? std::vector<int>(AppIcon::WEB_SIZES.begin(), AppIcon::WEB_SIZES.end())
+                                       : std::vector<int>(AppIcon::SIZES.begin(), AppIcon::SIZES.end());
+    for (const int size : sizes) {
+        const std::string side = std::to_string(size);
+        const std::filesystem::path file =
+            web ? folder / (name + "-" + side + ".png") : folder / (side + "x" + side) / "apps" / (name + ".png");
         if (const auto written = writeIcon(file, size); !written) {
             std::cerr << "quartet-appicon: " << written.error().message << '\n';
             return 1;

@@ -24,6 +24,29 @@ namespace {
 
 constexpr const char* JSON_TYPE = "application/json";  // exactly this, so the server compresses it
 constexpr std::string_view JSON_SUFFIX = ".json";
+// What a page on another origin may do and read: requests beyond these fail in the browser.
+constexpr const char* ALLOWED_METHODS = "GET, HEAD";
+constexpr const char* ALLOWED_REQUEST_HEADERS = "If-None-Match, Range";  // conditional and partial fetches
+constexpr const char* EXPOSED_HEADERS = "ETag, Content-Range";           // beyond the headers every page may read
+constexpr const char* PREFLIGHT_SECONDS = "3600";                        // how long a browser may keep a preflight's answer
+
+// The CORS headers of an answer to a page of the request's origin (none when that page may not read it).
+void allowCrossOrigin(const OriginPolicy& policy, const httplib::Request& request, httplib::Response& response) {
+    if (policy.variesByOrigin()) response.set_header("Vary", "Origin");
+    const std::optional<std::string> allowed = policy.allowFor(request.get_header_value("Origin"));
+    if (!allowed) return;
+    response.set_header("Access-Control-Allow-Origin", *allowed);
+    response.set_header("Access-Control-Expose-Headers", EXPOSED_HEADERS);
+}
+
+// A browser asks before a request a page may not send unasked (one with If-None-Match, for instance).
+void answerPreflight(httplib::Response& response) {
+    response.status = 204;
+    response.set_header("Allow", "GET, HEAD, OPTIONS");
+    response.set_header("Access-Control-Allow-Methods", ALLOWED_METHODS);
+    response.set_header("Access-Control-Allow-Headers", ALLOWED_REQUEST_HEADERS);
+    response.set_header("Access-Control-Max-Age", PREFLIGHT_SECONDS);
+}
 
 void answerError(httplib::Response& response, int status, std::string_view message) {
     response.status = status;
@@ -191,10 +214,10 @@ DocumentStamp stampOf(const std::filesystem::path& folder) {
 
 }  // namespace
 
-SongDatabaseServer::SongDatabaseServer(ServeOptions options, ServerSecret secret, engine::Log& log, std::shared_ptr<const State> state,
-                                       std::unique_ptr<GuardedServer> server, std::string address)
-    : options_(std::move(options)), secret_(std::move(secret)), log_(log), state_(std::move(state)), server_(std::move(server)),
-      address_(std::move(address)) {}
+SongDatabaseServer::SongDatabaseServer(ServeOptions options, ServerSecret secret, OriginPolicy origins, engine::Log& log,
+                                       std::shared_ptr<const State> state, std::unique_ptr<GuardedServer> server, std::string address)
+    : options_(std::move(options)), secret_(std::move(secret)), origins_(std::move(origins)), log_(log), state_(std::move(state)),
+      server_(std::move(server)), address_(std::move(address)) {}
 
 SongDatabaseServer::~SongDatabaseServer() = default;
 
@@ -202,6 +225,8 @@ engine::Result<std::unique_ptr<SongDatabaseServer>> SongDatabaseServer::open(con
                                                                            engine::Log& accessLog) {
     engine::Result<std::shared_ptr<const State>> state = State::read(options.folder);
     if (!state) return state.error();
+    engine::Result<OriginPolicy> origins = OriginPolicy::parse(options.allowedOrigins);
+    if (!origins) return engine::Error{"--allow-origin: " + origins.error().message};
     accessLog.addSecret(secret.value());
 
     auto server = std::make_unique<GuardedServer>(options.limits, [&accessLog](const std::string& address, int status) {
@@ -216,7 +241,7 @@ engine::Result<std::unique_ptr<SongDatabaseServer>> SongDatabaseServer::open(con
     server->widenBacklog();
     const std::string address = fmt::format("{}://{}:{}", server->tls() ? "https" : "http", options.bind, port);
     std::unique_ptr<SongDatabaseServer> opened(
-        new SongDatabaseServer(options, std::move(secret), accessLog, std::move(*state), std::move(server), address));
+        new SongDatabaseServer(options, std::move(secret), std::move(*origins), accessLog, std::move(*state), std::move(server), address));
     opened->route();
     return opened;
 }
@@ -297,10 +322,13 @@ void SongDatabaseServer::route() {
         answer(request, response, body, entityTagOf(body), JSON_TYPE);
     });
     const auto notAllowed = [](const httplib::Request&, httplib::Response& response) {
-        response.set_header("Allow", "GET, HEAD");
+        response.set_header("Allow", "GET, HEAD, OPTIONS");
         answerError(response, 405, "Method not allowed: this database is read-only");
     };
-    server_->Post(".*", notAllowed).Put(".*", notAllowed).Patch(".*", notAllowed).Delete(".*", notAllowed).Options(".*", notAllowed);
+    server_->Post(".*", notAllowed).Put(".*", notAllowed).Patch(".*", notAllowed).Delete(".*", notAllowed);
+    server_->Options(".*", [](const httplib::Request&, httplib::Response& response) { answerPreflight(response); });
+    server_->set_post_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) { allowCrossOrigin(origins_, request, response); });
     server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         log_.write(fmt::format("{} {} {} {}", request.remote_addr, request.method, request.path, response.status));
     });

@@ -4,9 +4,12 @@
 //   GET /<key>/<key>.json?auth=SECRET  a subtree (array elements by index), null when absent
 //   GET /media/...                     media files, without the secret, with byte ranges
 //   GET /settings/ServerData.json      the remote settings document, without the secret
+//   OPTIONS                            a browser's preflight: 204 with what a page may send
 // Every answer carries an ETag and a matching If-None-Match gets 304. The whole document is gzipped
 // once at start and those bytes go to every client that accepts gzip; other JSON is compressed per
-// answer. Other methods get 405. The access log never shows a query, nor the secret. Byte ranges
+// answer. Other methods get 405. Every answer, failures included, carries the CORS headers a page
+// on an allowed origin needs to read it (the ETag exposed); a preflight allows GET and HEAD with
+// If-None-Match and Range. The access log never shows a query, nor the secret. Byte ranges
 // are merged and bounded (ByteRanges); connections are held to ConnectionLimits. The folder is
 // read again when its document changes, or on reload().
 #include <chrono>
@@ -16,10 +19,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
 #include "tools/songdb/GuardedServer.h"
+#include "tools/songdb/OriginPolicy.h"
 #include "tools/songdb/ServerSecret.h"
 
 namespace quartet::songdb {
@@ -33,6 +38,9 @@ struct ServeOptions {
     std::optional<std::filesystem::path> tlsKey;
     ConnectionLimits limits;
     std::chrono::milliseconds rereadInterval{1000};  // how often the document is looked at for a change
+    // The origins of web pages that may read the answers (OriginPolicy): any by default, since the
+    // catalogue is public, only read by GET, and no credentials are ever allowed.
+    std::vector<std::string> allowedOrigins = {OriginPolicy::ANY};
 };
 
 class SongDatabaseServer {
@@ -59,14 +67,15 @@ public:
 
 private:
     class State;
-    SongDatabaseServer(ServeOptions options, ServerSecret secret, engine::Log& log, std::shared_ptr<const State> state,
-                       std::unique_ptr<GuardedServer> server, std::string address);
+    SongDatabaseServer(ServeOptions options, ServerSecret secret, OriginPolicy origins, engine::Log& log,
+                       std::shared_ptr<const State> state, std::unique_ptr<GuardedServer> server, std::string address);
     void route();
     std::shared_ptr<const State> current() const;
     void watchFolder();
 
     ServeOptions options_;
     ServerSecret secret_;
+    OriginPolicy origins_;
     engine::Log& log_;
     mutable std::mutex stateMutex_;
     std::shared_ptr<const State> state_;  // replaced whole on a reload; a request keeps the one it began with

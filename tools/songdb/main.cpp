@@ -195,6 +195,11 @@ int main(int argc, char** argv) {
     serveCommand->add_option("--max-connections", limits.maxConnections, "connections served at once; more are answered 503")
         ->capture_default_str()
         ->check(CLI::Range(1, 100000));
+    serveCommand
+        ->add_option("--allow-origin", serveOptions.allowedOrigins,
+                     "the origin of a web page that may read the database, e.g. http://192.168.1.20:8000; once per origin "
+                     "(default *: any page, as the catalogue is public and only read)")
+        ->capture_default_str();
 
     SiteOptions siteOptions;
     CLI::App* siteCommand = app.add_subcommand("site", "serves a built web site, such as the game's page (./quartet web builds it)");

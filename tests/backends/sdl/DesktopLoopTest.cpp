@@ -164,6 +164,7 @@ TEST_F(DesktopRun, WithADeviceThatFailsToOpenTheRunGoesOnInSilenceByTheWallClock
         << "with no device the wall clock measures every frame";
     EXPECT_GT(referee->seen.back().wall, 1.0);
     EXPECT_NEAR(songBehindAtTheEnd(), 0, 0.05) << "the song moved on in silence with the run";
+    EXPECT_TRUE(engine.log().contains("run {\"completed\":true,\"failed\":false,")) << "the window's run logs its outcome too";
     const auto lines = engine.log().capturedLines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& l) {
         return l.level == engine::LogLevel::Warning && l.text.find("cannot start SDL audio") != std::string::npos &&

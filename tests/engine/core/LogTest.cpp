@@ -75,6 +75,23 @@ TEST(Log, TheSinkGetsLinesFromItsLevelOnAndTheFileGetsEveryLineWithItsTimeAndLev
     EXPECT_TRUE(std::regex_match(lines[2], std::regex(stamp + "error   the chart of this song cannot be played"))) << lines[2];
 }
 
+TEST(Log, AReportReachesTheSinkWhateverItsLevelAndTheDebugSwitchUnlabelled) {
+    Folder folder;
+    SinkLog s;
+    auto file = LogFile::open(folder.path / "quartet.log");
+    ASSERT_TRUE(file.ok()) << file.error().message;
+    s.log.setFile(std::move(file.value()));
+    s.log.setSinkLevel(LogLevel::Error);
+    s.log.setEnabled(false);
+    s.log.report("run {\"completed\":true}");
+    s.log.write("detected collision");
+    EXPECT_EQ(s.sunk, (std::vector<std::pair<LogLevel, std::string>>{{LogLevel::Report, "run {\"completed\":true}"}}));
+    EXPECT_EQ(Log::labelled(LogLevel::Report, "run {}"), "run {}") << "the terminal shows a report as it is, not as a failure";
+    const auto lines = linesOf(folder.path / "quartet.log");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(" report  run {\"completed\":true}")) << lines[0];
+}
+
 TEST(Log, SecretsStayOutOfTheFileTheSinkAndTheCapture) {
     Folder folder;
     SinkLog s;

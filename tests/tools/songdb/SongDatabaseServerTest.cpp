@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -207,6 +208,99 @@ TEST_F(ServedDemoSongs, RefusesEveryWritingMethod) {
         EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
         EXPECT_TRUE(answer->body.starts_with(R"({"error" : )")) << answer->body;
     }
+}
+
+// A page served from another port on the same network, as a phone opens the web build.
+const std::string PAGE = "http://192.168.1.20:8000";
+
+// Every value of one header of an answer, in order.
+std::vector<std::string> valuesOf(const httplib::Response& answer, const std::string& header) {
+    std::vector<std::string> values;
+    for (auto [at, end] = answer.headers.equal_range(header); at != end; ++at) values.push_back(at->second);
+    return values;
+}
+
+TEST_F(ServedDemoSongs, APageOnAnyOriginReadsEveryAnswerItsEntityTagAndItsRange) {
+    const std::string tag = client().Get("/.json" + AUTH)->get_header_value("ETag");
+    struct Read {
+        const char* name;
+        std::string path;
+        httplib::Headers headers;
+        int status;
+    };
+    const Read reads[] = {
+        {"Catalogue", "/.json" + AUTH, {}, 200},   {"CatalogueNotModified", "/.json" + AUTH, {{"If-None-Match", tag}}, 304},
+        {"Icon", "/media/1001/icon.png", {}, 200}, {"MusicRange", "/media/1006/music.ogg", {{"Range", "bytes=0-3"}}, 206},
+        {"NoSecret", "/.json", {}, 401},           {"AbsentMedia", "/media/9999/icon.png", {}, 404},
+        {"Written", "/.json" + AUTH, {}, 405},
+    };
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.name);
+        httplib::Headers headers = read.headers;
+        headers.emplace("Origin", PAGE);
+        const auto answer = read.status == 405 ? client().Delete(read.path, headers) : client().Get(read.path, headers);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, read.status) << "a failure too reaches the page as what it is, not as a network error";
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), "*");
+        EXPECT_EQ(answer->get_header_value("Access-Control-Expose-Headers"), "ETag, Content-Range");
+        EXPECT_FALSE(answer->has_header("Access-Control-Allow-Credentials")) << "the secret is in the address, never in a cookie";
+        EXPECT_THAT(valuesOf(*answer, "Vary"), ::testing::Not(::testing::Contains("Origin")))
+            << "under * every origin gets the same answer";
+    }
+}
+
+TEST_F(ServedDemoSongs, APreflightAllowsConditionalAndPartialReadsOnly) {
+    for (const std::string& path : {"/.json" + AUTH, std::string("/media/1001/icon.png"), std::string("/not/routed")}) {
+        SCOPED_TRACE(path);
+        const auto answer = client().Options(
+            path, {{"Origin", PAGE}, {"Access-Control-Request-Method", "GET"}, {"Access-Control-Request-Headers", "if-none-match"}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 204);
+        EXPECT_TRUE(answer->body.empty());
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), "*");
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Methods"), "GET, HEAD");
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Headers"), "If-None-Match, Range");
+        EXPECT_EQ(answer->get_header_value("Access-Control-Max-Age"), "3600");
+    }
+}
+
+TEST_F(ServedDemoSongs, ListedOriginsAloneReadAndEveryAnswerVariesByOrigin) {
+    const ServeProcess listed(database, secretFile, scratch.path / "listed.log",
+                              {"--allow-origin", PAGE, "--allow-origin", "https://Quartet.Example"});
+    ASSERT_GT(listed.port(), 0) << *engine::readTextFile(scratch.path / "listed.log");
+    httplib::Client c("127.0.0.1", listed.port());
+    for (const std::string& origin : {PAGE, std::string("https://quartet.example")}) {
+        SCOPED_TRACE(origin);
+        const auto answer = c.Get("/media/1001/icon.png", {{"Origin", origin}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Origin"), origin);
+        EXPECT_EQ(valuesOf(*answer, "Vary"), std::vector<std::string>{"Origin"});
+        const auto preflight = c.Options("/.json" + AUTH, {{"Origin", origin}, {"Access-Control-Request-Method", "GET"}});
+        ASSERT_TRUE(preflight);
+        EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), origin);
+    }
+    for (const std::string& origin : {std::string("http://192.168.1.20:8001"), std::string("https://evil.example"), std::string()}) {
+        SCOPED_TRACE(origin);
+        const httplib::Headers headers = origin.empty() ? httplib::Headers{} : httplib::Headers{{"Origin", origin}};
+        const auto answer = c.Get("/.json" + AUTH, headers);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200) << "a request outside a browser is answered as before";
+        EXPECT_FALSE(answer->has_header("Access-Control-Allow-Origin")) << "so a browser keeps the answer from the page";
+        EXPECT_EQ(valuesOf(*answer, "Vary"), (std::vector<std::string>{"Accept-Encoding", "Origin"}));
+        const auto preflight = c.Options("/.json" + AUTH, {{"Origin", origin}, {"Access-Control-Request-Method", "GET"}});
+        ASSERT_TRUE(preflight);
+        EXPECT_FALSE(preflight->has_header("Access-Control-Allow-Origin"));
+    }
+}
+
+TEST_F(ServedDemoSongs, AnAllowedOriginThatIsNotAnOriginStopsServeWithTheReason) {
+    const std::filesystem::path log = scratch.path / "refused.log";
+    const ServeProcess refused(database, secretFile, log, {"--allow-origin", PAGE + "/"});
+    EXPECT_EQ(refused.port(), 0);
+    EXPECT_NE(
+        engine::readTextFile(log)->find("quartet-songdb: --allow-origin: '" + PAGE + "/' is not an origin: write scheme://host[:port]"),
+        std::string::npos)
+        << *engine::readTextFile(log);
 }
 
 TEST_F(ServedDemoSongs, SigtermStopsItCleanlyAndTheLogNeverShowsTheSecret) {
