@@ -29,7 +29,7 @@ namespace {
 using namespace quartet;
 
 constexpr int DEVICE_RATE = 48000;
-constexpr int BLOCK = 512;  // the simulated device of the song run
+constexpr int BLOCK = 512;        // the simulated device of the song run
 constexpr int SONG_RATE = 44100;  // songs come at CD rate, so the mixer resamples
 constexpr double SONG_SECONDS = 180;
 constexpr float SONG_QUALITY = 0.4f;  // about 128 kbit/s, a usual song download

@@ -24,9 +24,7 @@ using engine::field;
 struct BenchEdit {
     std::string author;
     std::string json;
-    static constexpr auto jsonFields() {
-        return std::tuple{field("Author", &BenchEdit::author), field("Json", &BenchEdit::json)};
-    }
+    static constexpr auto jsonFields() { return std::tuple{field("Author", &BenchEdit::author), field("Json", &BenchEdit::json)}; }
 };
 
 struct BenchEdits {
@@ -39,12 +37,9 @@ struct BenchEditorSong {
     BenchEdits edited;
     std::string uid;
     static constexpr auto jsonFields() {
-        return std::tuple{field("SongIconURL", &BenchEditorSong::iconUrl),
-                          field("SongName", &BenchEditorSong::name),
-                          field("SongURL", &BenchEditorSong::url),
-                          field("ArtistName", &BenchEditorSong::artist),
-                          field("EditedData", &BenchEditorSong::edited),
-                          field("UID", &BenchEditorSong::uid)};
+        return std::tuple{field("SongIconURL", &BenchEditorSong::iconUrl), field("SongName", &BenchEditorSong::name),
+                          field("SongURL", &BenchEditorSong::url),         field("ArtistName", &BenchEditorSong::artist),
+                          field("EditedData", &BenchEditorSong::edited),   field("UID", &BenchEditorSong::uid)};
     }
 };
 
@@ -63,8 +58,7 @@ struct BenchVariables {
     std::string finalList, showList, order, unlocked;
     static constexpr auto jsonFields() {
         return std::tuple{field("FinalList", &BenchVariables::finalList), field("ShowList", &BenchVariables::showList),
-                          field("SongsOrder", &BenchVariables::order),
-                          field("SongsUnlocked", &BenchVariables::unlocked)};
+                          field("SongsOrder", &BenchVariables::order), field("SongsUnlocked", &BenchVariables::unlocked)};
     }
 };
 
@@ -73,14 +67,10 @@ struct BenchCatalogue {
     std::vector<BenchGameSong> korGame, japGame, engGame;
     BenchVariables korVariables, engVariables, japVariables;
     static constexpr auto jsonFields() {
-        return std::tuple{field("KorEditorData", &BenchCatalogue::korEditor),
-                          field("EngEditorData", &BenchCatalogue::engEditor),
-                          field("JapEditorData", &BenchCatalogue::japEditor),
-                          field("KorGameData", &BenchCatalogue::korGame),
-                          field("JapGameData", &BenchCatalogue::japGame),
-                          field("EngGameData", &BenchCatalogue::engGame),
-                          field("KorVariables", &BenchCatalogue::korVariables),
-                          field("EngVariables", &BenchCatalogue::engVariables),
+        return std::tuple{field("KorEditorData", &BenchCatalogue::korEditor),   field("EngEditorData", &BenchCatalogue::engEditor),
+                          field("JapEditorData", &BenchCatalogue::japEditor),   field("KorGameData", &BenchCatalogue::korGame),
+                          field("JapGameData", &BenchCatalogue::japGame),       field("EngGameData", &BenchCatalogue::engGame),
+                          field("KorVariables", &BenchCatalogue::korVariables), field("EngVariables", &BenchCatalogue::engVariables),
                           field("JapVariables", &BenchCatalogue::japVariables)};
     }
 };
@@ -93,8 +83,8 @@ std::string makeChart(std::mt19937& random, int tiles) {
     float time = 4;
     for (int i = 0; i < tiles; ++i) {
         time += std::uniform_real_distribution<float>(0.5f, 3.0f)(random);
-        chart.tileData.push_back({time, std::uniform_int_distribution(0, LANE_COUNT - 1)(random),
-                                  std::uniform_int_distribution(1, 4)(random)});
+        chart.tileData.push_back(
+            {time, std::uniform_int_distribution(0, LANE_COUNT - 1)(random), std::uniform_int_distribution(1, 4)(random)});
         if (i % 100 == 0) chart.colorChange.push_back({time / chart.speed});
     }
     return engine::writeJson(chart);
@@ -122,8 +112,7 @@ const std::string& catalogueText() {
             std::string base = "https://media.example.com/songs/" + uid;
             int tiles = std::uniform_int_distribution(300, 1500)(random);
             BenchEdit edit{"editor" + std::to_string(song % 5), makeChart(random, tiles)};
-            BenchEditorSong editor{base + "/icon.png", "Song " + uid,    base + "/audio.ogg",
-                                   "Artist " + uid,    {{edit, edit}}, uid};
+            BenchEditorSong editor{base + "/icon.png", "Song " + uid, base + "/audio.ogg", "Artist " + uid, {{edit, edit}}, uid};
             games[song % 3]->push_back({editor.iconUrl, editor.name, editor.url, editor.artist, edit, uid});
             editors[song % 3]->push_back(std::move(editor));
             uids += (uids.empty() ? "" : ",") + uid;
@@ -160,8 +149,8 @@ void recordParse(benchmark::State& state, const std::string& text, Read read) {
         if (!records.ok()) state.SkipWithError(records.error().message.c_str());
         benchmark::DoNotOptimize(records);
     }
-    double recordSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                           static_cast<double>(state.iterations());
+    double recordSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
     state.counters["of_bare"] = bareSecondsPerParse(simdjson::padded_string(text), state.iterations()) / recordSeconds;
 }

@@ -16,6 +16,7 @@
 #include "backends/sdl/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/Resources.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Jsondata.h"
 #include "game/scenes/BoardScene.h"
@@ -48,7 +49,8 @@ void BM_StartUpToHomeList(benchmark::State& state) {
         headless::HeadlessDriver driver(engine);
         driver.loadScene(MenuScene::NAME);
         driver.step();  // the first frame builds the list
-        rows = GFWUIManager::instance->listingContentTrans->transform().childCount();
+        rows =
+            static_cast<std::size_t>(GFWUIManager::instance->listingContentTrans->getComponent<engine::VerticalLayoutGroup>()->dataCount());
     }
     state.counters["rows"] = static_cast<double>(rows);
 }

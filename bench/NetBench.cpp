@@ -236,9 +236,10 @@ void BM_LongestFrameDuring200Downloads(benchmark::State& state) {
     double quiet = 0, loaded = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        loaded = std::max(loaded, state.range(0) == 0
-                                      ? longestFrameDownloadingMs(engine, [&](std::string url) { return engine.http().get(std::move(url)); })
-                                      : longestFrameDownloadingMs(engine, [&](std::string url) { return engine.http().getImage(std::move(url)); }));
+        loaded = std::max(loaded,
+                          state.range(0) == 0
+                              ? longestFrameDownloadingMs(engine, [&](std::string url) { return engine.http().get(std::move(url)); })
+                              : longestFrameDownloadingMs(engine, [&](std::string url) { return engine.http().getImage(std::move(url)); }));
         const auto quietUntil = Clock::now() + (Clock::now() - start);
         quiet = std::max(quiet, longestFrameMs(engine, [&] { return Clock::now() < quietUntil; }));
     }

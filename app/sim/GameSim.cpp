@@ -1,15 +1,20 @@
 #include "app/sim/GameSim.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/sim/ScreenPoints.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/net/HttpClient.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/CurrencyManager.h"
+#include "game/menu/GFWContentData.h"
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
@@ -24,6 +29,10 @@ namespace {
 using engine::descendant;
 using engine::shown;
 
+// The frames a tap takes, from the finger going down to the frame after it is lifted.
+constexpr int TAP_FRAMES = 3;
+// The most wheel notches the sim turns the list by in a frame.
+constexpr int MOST_NOTCHES = 40;
 // The mouse: its own finger, so it never lifts one of the autoplay player's.
 constexpr int MENU_FINGER = 0;
 
@@ -108,13 +117,55 @@ void GameSim::act() {
 }
 
 // The play area of the chosen row, once the home panel shows the list and no notice stands: so a
-// notice after the press is the game's answer to it. A press waits while anything lies over the row.
+// notice after the press is the game's answer to it. A press waits while anything lies over the
+// row; a row out of view is first brought into it, as a player would.
 bool GameSim::pressPlay() {
     if (noticeShown()) return false;
+    // A tap of the player's own takes two frames; the next waits until it is over.
+    if (tapFrames_ > 0) {
+        --tapFrames_;
+        return false;
+    }
     const auto point = screenPoints::rowPlay(options_.song);
-    if (!point) return false;
+    if (!point) {
+        GFWUIManager* ui = GFWUIManager::instance;
+        if (ui && shown(ui->HomePanel) && ui->listingContentTrans) bringIntoView(*ui);
+        return false;
+    }
     driver_.tap(MENU_FINGER, *point);
     return true;
+}
+
+// A search that leaves the song out is cleared; a list that holds the song further up or down is
+// turned towards it with the wheel, a notch for every row or so, at most a flick's worth a frame.
+void GameSim::bringIntoView(GFWUIManager& ui) {
+    const int target = ui.listPosition(options_.song);
+    if (target < 0) {
+        if (const auto clear = screenPoints::clearSearch()) {
+            driver_.tap(MENU_FINGER, *clear);
+            tapFrames_ = TAP_FRAMES;
+        }
+        return;
+    }
+    const auto list = screenPoints::songList();
+    const auto* viewport = ui.listingContentTrans->transform().parent()->gameObject().getComponent<engine::RectTransform>();
+    if (!list || !viewport) return;
+    // Up when the song's row sits above the middle of the list, or comes before the rows bound now;
+    // a notch (less than a row) for each row between, so the list never turns past it.
+    bool up = false;
+    int rows = 1;
+    if (const engine::GameObject* row = ui.rowOf(options_.song)) {
+        up = row->getComponent<engine::RectTransform>()->screenRect().center.y > viewport->screenRect().center.y;
+    } else {
+        const engine::GameObject* bound = nullptr;
+        for (const engine::Transform* child : ui.listingContentTrans->transform().children())
+            if (child->gameObject().getComponent<GFWContentData>() && shown(&child->gameObject())) bound = &child->gameObject();
+        if (!bound) return;
+        const int position = ui.listPosition(bound->getComponent<GFWContentData>()->editorIndex);
+        up = target < position;
+        rows = std::clamp(std::abs(target - position), 1, MOST_NOTCHES);
+    }
+    driver_.scroll(*list, static_cast<float>(up ? rows : -rows));
 }
 
 // A notice or a message that comes up instead of the board says why the song cannot be played.

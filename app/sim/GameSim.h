@@ -16,6 +16,8 @@
 
 namespace quartet {
 
+class GFWUIManager;
+
 /// How the game is played.
 struct GameSimOptions {
     bool play = true;                  // press the row's play area once the list shows
@@ -66,6 +68,7 @@ private:
 
     void act();
     bool pressPlay();
+    void bringIntoView(GFWUIManager& ui);
     void readAnswerToPress();
     void takeBoardValues();
     void declineWhenOffered();
@@ -78,6 +81,7 @@ private:
     bool declined_ = false;
     bool quit_ = false;
     std::string refusal_;  // the notice that answered the press on the row
+    int tapFrames_ = 0;    // frames left of a tap on the way to the row
     RunReport board_;
     int frames_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Hierarchy.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
@@ -24,17 +25,36 @@ std::optional<engine::Vec2> centreOf(const engine::GameObject* o) {
     return rect->screenRect().center;
 }
 
+// The centre of a shown element when a press there reaches it: nothing drawn over it takes the press first.
+std::optional<engine::Vec2> reachableCentreOf(const engine::GameObject* element) {
+    const auto centre = shown(element) ? centreOf(element) : std::nullopt;
+    const engine::EventSystem* events = engine::EventSystem::current();
+    if (!centre || !events) return std::nullopt;
+    for (const engine::GameObject* hit = events->raycast(*centre); hit;
+         hit = hit->transform().parent() ? &hit->transform().parent()->gameObject() : nullptr)
+        if (hit == element) return centre;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<engine::Vec2> rowPlay(int listingIndex) {
     GFWUIManager* ui = GFWUIManager::instance;
-    if (!ui || !shown(ui->HomePanel) || !ui->listingContentTrans) return std::nullopt;
-    for (engine::Transform* row : ui->listingContentTrans->transform().children()) {
-        const auto* content = row->gameObject().getComponent<GFWContentData>();
-        if (!content || content->editorIndex != listingIndex || !shown(&row->gameObject())) continue;
-        return centreOf(descendant(&row->gameObject(), MenuRowLayout::PLAY_AREA.path));
-    }
-    return std::nullopt;
+    if (!ui || !shown(ui->HomePanel)) return std::nullopt;
+    // The list keeps rows bound just beyond its edges, where a press lands on something else.
+    return reachableCentreOf(descendant(ui->rowOf(listingIndex), MenuRowLayout::PLAY_AREA.path));
+}
+
+std::optional<engine::Vec2> clearSearch() {
+    GFWUIManager* ui = GFWUIManager::instance;
+    if (!ui || !shown(ui->HomePanel) || ui->songQuery.search.empty()) return std::nullopt;
+    return reachableCentreOf(ui->searchClear.get());
+}
+
+std::optional<engine::Vec2> songList() {
+    GFWUIManager* ui = GFWUIManager::instance;
+    const engine::Transform* viewport = ui && ui->listingContentTrans ? ui->listingContentTrans->transform().parent() : nullptr;
+    return viewport && shown(ui->HomePanel) ? centreOf(&viewport->gameObject()) : std::nullopt;
 }
 
 std::optional<engine::Vec2> startTile() {

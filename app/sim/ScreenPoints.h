@@ -9,8 +9,13 @@
 
 namespace quartet::screenPoints {
 
-/// The centre of the play area of the home list's row for that listing index, once the list shows it.
+/// The centre of the play area of the home list's row for that listing index, once the list shows
+/// it in view with nothing over it.
 std::optional<engine::Vec2> rowPlay(int listingIndex);
+/// The centre of the song list's search clear button while a search stands and a press reaches it.
+std::optional<engine::Vec2> clearSearch();
+/// The centre of the song list, where the wheel turns it.
+std::optional<engine::Vec2> songList();
 /// The centre of the board's start tile while it waits for the first touch.
 std::optional<engine::Vec2> startTile();
 /// The centre of the revive offer's decline button while the offer shows it.

@@ -12,8 +12,7 @@ namespace quartet::headless {
 
 using engine::Vec2;
 
-HeadlessDriver::HeadlessDriver(engine::Engine& engine, double frameSeconds)
-    : engine_(engine), frameSeconds_(frameSeconds) {
+HeadlessDriver::HeadlessDriver(engine::Engine& engine, double frameSeconds) : engine_(engine), frameSeconds_(frameSeconds) {
     engine_.application().setPlatform(engine::Platform::Headless);
     engine_.audio().setDeviceOpen(true);  // the virtual device pulls before every frame
 }
@@ -90,10 +89,14 @@ void HeadlessDriver::scroll(Vec2 p, float notches) {
     engine_.input().mouseWheel({0, notches});
 }
 
-void HeadlessDriver::pressBack() {
-    engine_.input().keyDown(engine::Key::Back);
-    at(framesRun_ + 2, [this] { engine_.input().keyUp(engine::Key::Back); });
+void HeadlessDriver::pressBack() { pressKey(engine::Key::Back); }
+
+void HeadlessDriver::pressKey(engine::Key key) {
+    engine_.input().keyDown(key);
+    at(framesRun_ + 2, [this, key] { engine_.input().keyUp(key); });
 }
+
+void HeadlessDriver::typeText(const std::string& utf8) { engine_.input().textTyped(utf8); }
 
 void HeadlessDriver::setFocus(bool focused) { engine_.reportFocus(focused); }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -53,6 +54,10 @@ public:
     void scroll(engine::Vec2 screenPosition, float notches);
     /// Presses the back key and releases it a frame later.
     void pressBack();
+    /// Presses a key and releases it a frame later.
+    void pressKey(engine::Key key);
+    /// Types text (UTF-8) on the keyboard; a text field takes it while it has the keyboard.
+    void typeText(const std::string& utf8);
     /// The application gains or loses focus (components hear it as an application pause).
     void setFocus(bool focused);
     /// Asks the game to quit, as closing the window would.
@@ -85,8 +90,8 @@ private:
     std::multimap<long, std::function<void()>> script_;
     int blockFrames_ = 0;
     int queuedBlocks_ = 0;
-    double audioFramesOwed_ = 0;     // without blocks: output frames due but not pulled yet
-    double audioFramesPlayed_ = 0;   // with blocks: output frames the device has played
+    double audioFramesOwed_ = 0;    // without blocks: output frames due but not pulled yet
+    double audioFramesPlayed_ = 0;  // with blocks: output frames the device has played
     std::int64_t audioFramesPulled_ = 0;
     std::vector<float> audioScratch_;
     bool recordAudio_ = false;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/core/Engine.h"
+#include "engine/render/PictureCache.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
@@ -204,6 +205,13 @@ void CanvasDrawer::drawImage(const engine::Image& image, Box box, const engine::
         const TextureCache::Entry* decoded = cache_.picture(image.sprite->texture);
         if (!decoded) return;
         picture.body = decoded->texture;
+    } else if (image.sprite && image.sprite->source) {
+        // Decoded at the size it is drawn here; the picture cache keeps what it can.
+        const int side = static_cast<int>(std::ceil(std::max(box.x1 - box.x0, box.y1 - box.y0)));
+        const auto decoded = engine::Engine::current().pictures().at(image.sprite->source, side);
+        const TextureCache::Entry* sent = decoded ? cache_.picture(decoded) : nullptr;
+        if (!sent) return;
+        picture.body = sent->texture;
     } else if (image.sprite) {
         picture = art(image.sprite->name, box);
         if (picture.body == 0) return;
@@ -242,7 +250,8 @@ void CanvasDrawer::drawRadial(int texture, Box box, Color color, float fill) {
     const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2, hx = (box.x1 - box.x0) / 2, hy = (box.y1 - box.y0) / 2;
     const auto at = [&](float angle) {
         const float dx = std::sin(angle), dy = -std::cos(angle);
-        const float reach = std::min(std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e30f);
+        const float reach =
+            std::min(std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e30f, std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e30f);
         const Vec2 p{cx + dx * reach, cy + dy * reach};
         return Vertex{p, color, {(p.x - box.x0) / (box.x1 - box.x0), (p.y - box.y0) / (box.y1 - box.y0)}};
     };
@@ -262,7 +271,8 @@ void CanvasDrawer::drawRadial(int texture, Box box, Color color, float fill) {
 
 void CanvasDrawer::drawText(const engine::Text& text, Box box, float unitsToPixels) {
     if (text.text.empty() || text.color.a <= 0) return;
-    const int pixels = std::min(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * unitsToPixels)), TextRasterizer::MAX_PIXEL_SIZE);
+    const int pixels =
+        std::min(static_cast<int>(std::lround(static_cast<float>(text.fontSize) * unitsToPixels)), TextRasterizer::MAX_PIXEL_SIZE);
     drawLines(text.text, pixels, text.bold, text.alignment, box, text.color);
 }
 
@@ -308,7 +318,8 @@ void CanvasDrawer::drawKnob(const engine::Slider& slider, Box box) {
             painter_.drawQuad(track.body, quad(filled, {1, 1, 1, 0.35f * alpha}, {0, 0}, {(x - box.x0) / (box.x1 - box.x0), 1}));
     }
     const Box knob{x - size / 2, cy - size / 2, x + size / 2, cy + size / 2};
-    if (const Art picture = art(SpriteArt::SLIDER_KNOB, knob); picture.body != 0) painter_.drawQuad(picture.body, quad(knob, {1, 1, 1, alpha}));
+    if (const Art picture = art(SpriteArt::SLIDER_KNOB, knob); picture.body != 0)
+        painter_.drawQuad(picture.body, quad(knob, {1, 1, 1, alpha}));
 }
 
 }  // namespace quartet::sdl

@@ -28,6 +28,7 @@ std::optional<Key> engineKey(SDL_Keycode key) {
         case SDLK_SPACE: return Key::Space;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_BACKSPACE: return Key::Backspace;
         case SDLK_d: return Key::D;
         case SDLK_f: return Key::F;
         case SDLK_j: return Key::J;
@@ -96,6 +97,7 @@ struct InputMapper::State {
             case SDL_RENDER_DEVICE_RESET: window.surfaceReset(); break;
             case SDL_KEYDOWN: keyDown(e.key); break;
             case SDL_KEYUP: keyUp(e.key); break;
+            case SDL_TEXTINPUT: input().textTyped(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
             case SDL_MOUSEMOTION: mouse(e); break;
@@ -140,8 +142,26 @@ struct InputMapper::State {
         SDL_CaptureMouse(SDL_FALSE);
     }
 
+    // While a text field has the keyboard, keys type: only editing keys reach the game, and
+    // Escape closes the keyboard instead of going back.
+    void keyDownWhileTyping(const SDL_KeyboardEvent& k) {
+        const SDL_Keycode code = k.keysym.sym;
+        if (code == SDLK_ESCAPE) {
+            input().stopTextInput();
+            return;
+        }
+        const auto key = engineKey(code);
+        if (!key || (*key != Key::Backspace && *key != Key::Enter)) return;
+        input().keyDown(*key);
+        keysHeld.insert(*key);
+    }
+
     void keyDown(const SDL_KeyboardEvent& k) {
         if (k.repeat) return;
+        if (input().textInputActive()) {
+            keyDownWhileTyping(k);
+            return;
+        }
         const SDL_Keycode code = k.keysym.sym;
         if (code == SDLK_F11 || (isEnter(code) && (k.keysym.mod & KMOD_ALT))) {
             window.toggleFullscreen();
@@ -237,11 +257,18 @@ struct InputMapper::State {
 InputMapper::InputMapper(engine::Engine& engine, Window& window, LaneLayout layout, LaneKeys keys)
     : state_(std::make_unique<State>(engine, window, std::move(layout))) {
     engine.input().setLaneKeys(std::move(keys));
+    // SDL types text from the start on the desktop; here only while a text field asks for it.
+    SDL_StopTextInput();
 }
 
 InputMapper::~InputMapper() = default;
 
 void InputMapper::pump() {
+    const bool wanted = state_->input().textInputActive();
+    if (wanted != static_cast<bool>(SDL_IsTextInputActive())) {
+        if (wanted) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) state_->handle(e);
 }

@@ -6,7 +6,9 @@
 // a flipped (natural) wheel turned back. Escape is the back key; F11 and Alt+Enter switch
 // fullscreen; losing or regaining focus, or being hidden and shown again, is reported to the engine (held fingers are cancelled,
 // since their lifting would never arrive); closing the window asks the game to quit. While an
-// advertisement's card shows, presses go to the card.
+// advertisement's card shows, presses go to the card. While the engine asks for text input (a text
+// field has the keyboard) SDL's text input is on: typed text goes to the engine, keys play no lane,
+// only Backspace and Enter go as keys, and Escape ends the text input.
 #include <memory>
 
 #include "backends/sdl/LaneKeys.h"

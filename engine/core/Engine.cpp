@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/PictureCache.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -19,7 +20,7 @@ namespace quartet::engine {
 
 Engine::Engine()
     : outer_(current_), physics_(std::make_unique<Physics2D>()), audio_(std::make_unique<AudioMixer>()),
-      musicClock_(std::make_unique<MusicClock>(*audio_)) {
+      musicClock_(std::make_unique<MusicClock>(*audio_)), pictures_(std::make_unique<PictureCache>(log_)) {
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
     resources_ = std::make_unique<Resources>();

@@ -45,6 +45,7 @@ class HttpClient;
 class MusicClock;
 class SettingsStore;
 class Resources;
+class PictureCache;
 
 class Engine {
 public:
@@ -125,6 +126,8 @@ public:
     /// Puts the program's settings store (its file) in place of the in-memory one; while it cannot
     /// save, the notices say so.
     void setSettings(std::unique_ptr<SettingsStore> settings);
+    /// Pictures decoded from their sources at the size they are drawn, within a budget.
+    PictureCache& pictures() { return *pictures_; }
     /// The messages for the player that a backend shows over the game.
     Notices& notices() { return notices_; }
     /// The files packaged with the program, by name; none are found until the program names their folder.
@@ -224,6 +227,7 @@ private:
     std::unique_ptr<MusicClock> musicClock_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Resources> resources_;
+    std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<Haptics> haptics_ = std::make_unique<CountingHaptics>();
     std::unique_ptr<SystemFunctions> systemFunctions_ = std::make_unique<RecordingSystemFunctions>();
     std::unique_ptr<Services> services_ = std::make_unique<Services>(scheduler_, log_);

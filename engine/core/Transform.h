@@ -62,6 +62,8 @@ public:
     /// The descendant at a path of child positions ({2, 0} is child 0 of child 2), or nullptr
     /// where the path leaves the hierarchy; an empty path is this transform.
     Transform* descendant(const ChildPath& path);
+    /// The descendant at a path, read only (a prototype's parts).
+    const Transform* descendant(const ChildPath& path) const { return const_cast<Transform*>(this)->descendant(path); }
     /// The first direct child with that name, or nullptr.
     Transform* find(const char* name) const;
     /// The direct children, in order.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/Unicode.h"
+
 namespace quartet::engine {
 
 void Input::fingerDown(int fingerId, Vec2 position) { queued_.push_back({Kind::Down, fingerId, position}); }
@@ -17,6 +19,15 @@ void Input::keyUp(Key key) { queuedKeys_.push_back({key, false}); }
 void Input::characterDown(char character) {
     const auto c = static_cast<unsigned char>(character);
     if (c <= 127 && std::isalnum(c)) queuedCharacters_.push_back(static_cast<char>(std::toupper(c)));
+}
+
+void Input::textTyped(std::string_view utf8) {
+    if (textInput_) queuedText_ += cleanUtf8(utf8);
+}
+
+void Input::stopTextInput() {
+    textInput_ = false;
+    queuedText_.clear();
 }
 
 namespace {
@@ -85,6 +96,7 @@ void Input::beginFrame() {
     }
     queuedKeys_.clear();
     charactersDown_ = std::exchange(queuedCharacters_, {});
+    typedText_ = std::exchange(queuedText_, {});
 
     scrollDelta_ = std::exchange(queuedScroll_, Vec2{});
     mousePosition_ = queuedMousePosition_;

@@ -4,10 +4,13 @@
 // down and as ended in the frame it is lifted (a finger down and up within one frame: began now,
 // ended next). The wheel's notches queued before a frame add up to that frame's scroll amount.
 // The letters and digits typed before a frame are that frame's characters; the lane keys in use
-// live here too, where a backend reads them and the game rebinds them.
+// live here too, where a backend reads them and the game rebinds them. Text input (for a text
+// field) is asked for here and given by the backend: while it is on, what the keyboard types is
+// this frame's typed text, UTF-8 in any script; the backend may end it (the player closed it).
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,7 +32,7 @@ struct Touch {
 };
 
 /// Keys the engine knows; backends map their own keys onto these.
-enum class Key { Back, Space, Enter, D, F, J, K, F11 };
+enum class Key { Back, Space, Enter, Backspace, D, F, J, K, F11 };
 
 class Input {
 public:
@@ -51,6 +54,14 @@ public:
     Vec2 mousePosition() const { return mousePosition_; }
     /// The letters and digits pressed in this frame, upper case, in the order they were pressed.
     const std::string& charactersDown() const { return charactersDown_; }
+    /// The text typed in this frame while text input is on, UTF-8, without control characters.
+    const std::string& typedText() const { return typedText_; }
+    /// True while text input is on: a text field has the keyboard.
+    bool textInputActive() const { return textInput_; }
+    /// A text field takes the keyboard: the backend turns text input on (a phone shows its keyboard).
+    void startTextInput() { textInput_ = true; }
+    /// Text input ends, from the field or the backend; text typed after it is dropped.
+    void stopTextInput();
     /// The keys that play the lanes, left to right (the usual ones until set).
     const LaneKeys& laneKeys() const { return laneKeys_; }
     /// Binds the lanes to other keys, from the next key pressed on.
@@ -71,6 +82,8 @@ public:
     void keyUp(Key key);
     /// Backend side: a letter or digit key went down (given in either case); anything else is ignored.
     void characterDown(char character);
+    /// Backend side: the keyboard typed text (UTF-8); kept only while text input is on.
+    void textTyped(std::string_view utf8);
     /// The wheel turned by that many notches (fractions from smooth wheels); non-finite amounts are ignored.
     void mouseWheel(Vec2 delta);
     /// The mouse pointer moved to a screen position, whether or not a button is held; non-finite ones are ignored.
@@ -103,6 +116,9 @@ private:
     std::set<Key> pressed_, held_, released_;
     std::string queuedCharacters_;
     std::string charactersDown_;
+    std::string queuedText_;
+    std::string typedText_;
+    bool textInput_ = false;
     LaneKeys laneKeys_ = LaneKeys::usual();
     Vec2 queuedScroll_;
     Vec2 queuedMousePosition_;

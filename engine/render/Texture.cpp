@@ -5,12 +5,13 @@
 
 #include "engine/storage/Files.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <array>
 #include <cassert>
 #include <climits>
+#include <cmath>
 #include <cstring>
-#include <fmt/format.h>
 #include <string>
 
 namespace quartet::engine {
@@ -60,9 +61,10 @@ Result<void> checkSize(std::string_view name, std::uint32_t width, std::uint32_t
 
 // Walks the PNG chunks end to end: the header must come first with a size we accept, and the file
 // must reach its end chunk, so a cut download is refused before the decoder allocates anything.
-Result<void> checkPng(Bytes b, std::string_view name) {
+Result<PictureSize> checkPng(Bytes b, std::string_view name) {
     std::size_t at = PNG_SIGNATURE.size();
     bool first = true;
+    PictureSize size;
     while (at < b.size()) {
         if (b.size() - at < PNG_CHUNK_FRAME)
             return failure(name, fmt::format("is truncated: the chunk at byte {} runs past the end of the {} bytes", at, b.size()));
@@ -70,16 +72,18 @@ Result<void> checkPng(Bytes b, std::string_view name) {
         const std::string_view type(reinterpret_cast<const char*>(b.data() + at + 4), 4);
         if (length > b.size() - at - PNG_CHUNK_FRAME) {
             // A damaged type is not written into the log as it stands.
-            const bool letters = std::all_of(type.begin(), type.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+            const bool letters =
+                std::all_of(type.begin(), type.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
             return failure(name, fmt::format("is truncated: the {}chunk at byte {} runs past the end of the {} bytes",
                                              letters ? std::string(type) + ' ' : std::string(), at, b.size()));
         }
         if (first) {
             if (type != "IHDR" || length != PNG_HEADER_SIZE) return failure(name, "is damaged: it does not begin with a PNG header chunk");
-            if (Result<void> size = checkSize(name, bigEndian(b, at + 8, 4), bigEndian(b, at + 12, 4)); !size) return size;
+            size = {static_cast<int>(bigEndian(b, at + 8, 4)), static_cast<int>(bigEndian(b, at + 12, 4))};
+            if (Result<void> fits = checkSize(name, bigEndian(b, at + 8, 4), bigEndian(b, at + 12, 4)); !fits) return fits.error();
             first = false;
         }
-        if (type == "IEND") return {};
+        if (type == "IEND") return size;
         at += PNG_CHUNK_FRAME + length;
     }
     return failure(name, fmt::format("is truncated: it ends at byte {} before its closing chunk", b.size()));
@@ -103,9 +107,10 @@ bool isFrameHeader(unsigned char marker) { return marker >= 0xC0 && marker <= 0x
 
 // Walks the JPEG markers to the end-of-image marker, reading the size from the frame header: the
 // JPEG decoder fills a cut file with grey instead of failing, so a truncated file is caught here.
-Result<void> checkJpeg(Bytes b, std::string_view name) {
+Result<PictureSize> checkJpeg(Bytes b, std::string_view name) {
     std::size_t at = 2;
     bool frame = false;
+    PictureSize size;
     while (true) {
         if (at >= b.size()) return failure(name, fmt::format("is truncated: it ends at byte {} before its end-of-image marker", b.size()));
         if (b[at] != 0xFF) return failure(name, fmt::format("is damaged: no JPEG marker begins at byte {}", at));
@@ -113,7 +118,7 @@ Result<void> checkJpeg(Bytes b, std::string_view name) {
         if (at >= b.size()) continue;
         const std::size_t where = at - 1;
         const unsigned char marker = b[at++];
-        if (marker == 0xD9) return frame ? Result<void>() : failure(name, "is damaged: it ends before its frame header");
+        if (marker == 0xD9) return frame ? Result<PictureSize>(size) : failure(name, "is damaged: it ends before its frame header");
         if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) continue;
         if (marker == 0xD8 || marker == 0x00) return failure(name, fmt::format("is damaged: an unexpected marker at byte {}", where));
         const std::size_t length = b.size() - at >= 2 ? bigEndian(b, at, 2) : b.size();
@@ -122,7 +127,8 @@ Result<void> checkJpeg(Bytes b, std::string_view name) {
         if (length < 2) return failure(name, fmt::format("is damaged: the segment at byte {} declares a length of {}", where, length));
         if (isFrameHeader(marker)) {
             if (length < 8) return failure(name, fmt::format("is damaged: its frame header at byte {} is too short", where));
-            if (Result<void> size = checkSize(name, bigEndian(b, at + 5, 2), bigEndian(b, at + 3, 2)); !size) return size;
+            size = {static_cast<int>(bigEndian(b, at + 5, 2)), static_cast<int>(bigEndian(b, at + 3, 2))};
+            if (Result<void> fits = checkSize(name, bigEndian(b, at + 5, 2), bigEndian(b, at + 3, 2)); !fits) return fits.error();
             frame = true;
         }
         at += length;
@@ -169,19 +175,89 @@ Result<std::shared_ptr<const Texture>> toTexture(SDL_Surface* loaded, std::strin
     return std::shared_ptr<const Texture>(std::make_shared<const Texture>(width, height, std::move(pixels)));
 }
 
+// A colour channel summed over source pixels, weighted by their share of a target pixel and by alpha.
+struct Sum {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+
+// Which source pixels a target pixel covers along one side, and by how much of each.
+struct Span {
+    int first = 0;
+    std::vector<double> weights;
+};
+
+std::vector<Span> spansOf(int from, int to) {
+    std::vector<Span> spans(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const double start = i * step, end = (i + 1) * step;
+        Span& s = spans[static_cast<std::size_t>(i)];
+        s.first = static_cast<int>(start);
+        for (int x = s.first; x < from && x < end; ++x) s.weights.push_back(std::min<double>(x + 1, end) - std::max<double>(x, start));
+    }
+    return spans;
+}
+
+std::uint8_t channel(double value) { return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L)); }
+
 }  // namespace
 
-Result<std::shared_ptr<const Texture>> decodeImage(Bytes bytes, std::string_view name) {
+Result<PictureSize> inspectImage(Bytes bytes, std::string_view name) {
     if (bytes.empty()) return failure(name, "is empty");
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         return failure(name, fmt::format("is {} bytes, more than any picture may take", bytes.size()));
     const Result<Format> format = formatOf(bytes, name);
     if (!format) return format.error();
-    const bool png = *format == Format::Png;
-    if (Result<void> whole = png ? checkPng(bytes, name) : checkJpeg(bytes, name); !whole) return whole.error();
-    SDL_Surface* loaded = load(bytes, *format);
-    if (!loaded) return failure(name, fmt::format("is damaged: the {} decoder says: {}", png ? "PNG" : "JPEG", IMG_GetError()));
+    return *format == Format::Png ? checkPng(bytes, name) : checkJpeg(bytes, name);
+}
+
+Result<std::shared_ptr<const Texture>> decodeImage(Bytes bytes, std::string_view name) {
+    if (Result<PictureSize> whole = inspectImage(bytes, name); !whole) return whole.error();
+    const Format format = formatOf(bytes, name).value();
+    SDL_Surface* loaded = load(bytes, format);
+    if (!loaded)
+        return failure(name, fmt::format("is damaged: the {} decoder says: {}", format == Format::Png ? "PNG" : "JPEG", IMG_GetError()));
     return toTexture(loaded, name);
+}
+
+// Each target pixel is the average of the source pixels it covers, weighted by alpha so that
+// clear pixels lend no colour to the edge of a shape.
+std::shared_ptr<const Texture> shrunk(const std::shared_ptr<const Texture>& texture, int side) {
+    const int w = texture->width(), h = texture->height();
+    if (side < 1 || (w <= side && h <= side)) return texture;
+    const double scale = static_cast<double>(side) / std::max(w, h);
+    const int tw = std::max(1, static_cast<int>(std::lround(w * scale))), th = std::max(1, static_cast<int>(std::lround(h * scale)));
+    const std::vector<Span> across = spansOf(w, tw), down = spansOf(h, th);
+    const std::vector<std::uint8_t>& from = texture->rgba();
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(tw) * static_cast<std::size_t>(th) * 4);
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            Sum sum;
+            double area = 0;
+            const Span& sy = down[static_cast<std::size_t>(y)];
+            const Span& sx = across[static_cast<std::size_t>(x)];
+            for (std::size_t j = 0; j < sy.weights.size(); ++j)
+                for (std::size_t i = 0; i < sx.weights.size(); ++i) {
+                    const double weight = sy.weights[j] * sx.weights[i];
+                    const std::size_t at = (static_cast<std::size_t>(sy.first + static_cast<int>(j)) * static_cast<std::size_t>(w) +
+                                            static_cast<std::size_t>(sx.first + static_cast<int>(i))) *
+                                           4;
+                    const double alpha = from[at + 3] * weight;
+                    sum.r += from[at] * alpha;
+                    sum.g += from[at + 1] * alpha;
+                    sum.b += from[at + 2] * alpha;
+                    sum.a += alpha;
+                    area += weight;
+                }
+            std::uint8_t* p = &out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tw) + static_cast<std::size_t>(x)) * 4];
+            if (sum.a > 0) {
+                p[0] = channel(sum.r / sum.a);
+                p[1] = channel(sum.g / sum.a);
+                p[2] = channel(sum.b / sum.a);
+            }
+            p[3] = channel(area > 0 ? sum.a / area : 0);
+        }
+    return std::make_shared<const Texture>(tw, th, std::move(out));
 }
 
 Result<std::shared_ptr<const Texture>> decodeImageFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {

@@ -36,9 +36,22 @@ private:
     std::vector<std::uint8_t> rgba_;
 };
 
+/// A picture's size in pixels.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+/// Checks a PNG or JPEG picture as decodeImage does, without decoding it, and reads its size.
+Result<PictureSize> inspectImage(std::span<const unsigned char> bytes, std::string_view name);
+
 /// Decodes a PNG or JPEG picture; data that is empty, of another format, truncated, damaged or
 /// larger than MAX_SIDE on a side is an error naming the picture and the problem.
 Result<std::shared_ptr<const Texture>> decodeImage(std::span<const unsigned char> bytes, std::string_view name);
+
+/// The picture made smaller, keeping its proportions, until neither side is over `side` pixels (each
+/// pixel the average of those it covers); the texture itself when it is no larger.
+std::shared_ptr<const Texture> shrunk(const std::shared_ptr<const Texture>& texture, int side);
 
 /// Reads a picture file and decodes it as above, named after the file; a file that cannot be read,
 /// is not a regular file or is over maxBytes is an error naming it.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace quartet::engine {
 
@@ -51,6 +52,8 @@ void ScrollRect::scrollTo(float to) {
     RectTransform* box = content.get();
     if (!box) return;
     box->anchoredPosition.y = std::isnan(to) ? 0.0f : std::clamp(to, 0.0f, scrollRange());
+    // A recycling list binds the rows that come into view before anything else sees them.
+    if (auto* rows = box->getComponent<VerticalLayoutGroup>()) rows->follow();
 }
 
 void ScrollRect::dragBy(float screenPixels) {

@@ -8,7 +8,9 @@
 // (and the button it pressed gets no click); the content stops at either end and comes back as
 // soon as the pointer turns. The wheel scrolls the list under the mouse. Pointers reach it through
 // the graphics they hit, so give the viewport one (a clear Image will do) for the gaps between
-// rows to catch presses and the wheel. No inertia: the list stops when the pointer is lifted.
+// rows to catch presses and the wheel. No inertia: the list stops when the pointer is lifted. A
+// recycling VerticalLayoutGroup on the content binds the rows that come into view on every move,
+// before anything else sees the list.
 #include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 

@@ -5,6 +5,7 @@
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/PictureSource.h"
 #include "game/board/GFW_Variables.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
@@ -132,6 +133,7 @@ void GFWDataManager::clearListing() {
     iconDownloads_.reset(0);
     iconsWaiting_ = 0;
     heldShown_.clear();
+    iconPictures_.clear();
 }
 
 // ---- the catalogue ----
@@ -250,6 +252,7 @@ void GFWDataManager::fillListing() {
     heldIcons_.reset(records.size());
     iconDownloads_.reset(records.size());
     iconsWaiting_ = records.size();
+    iconPictures_.assign(records.size(), {});
 }
 
 void GFWDataManager::appendListing(const GameData& record, std::shared_ptr<const engine::Texture> icon) {
@@ -326,10 +329,28 @@ void GFWDataManager::settleIcon(int index, std::shared_ptr<const engine::Texture
 }
 
 void GFWDataManager::setIcon(int index, std::shared_ptr<const engine::Texture> icon) {
-    std::shared_ptr<const engine::Sprite>& sprite = songIconSprite[static_cast<std::size_t>(index)];
-    if (sprite && sprite->texture == icon) return;
-    sprite = engine::spriteOf(std::move(icon), "icon " + languageList()[static_cast<std::size_t>(index)].UID);
+    const auto at = static_cast<std::size_t>(index);
+    if (iconPictures_[at].lock() == icon) return;  // the picture on show already
+    iconPictures_[at] = icon;
+    songIconSprite[at] = listedIcon(languageList()[at], std::move(icon));
     onSongIconLoaded.invoke(index);
+}
+
+// An icon the media cache keeps waits there to be drawn: the row that shows it decodes it at the
+// size it is drawn, so no song's pixels stay in memory while its row is out of view. One the cache
+// does not keep stays decoded.
+std::shared_ptr<const engine::Sprite> GFWDataManager::listedIcon(const GameData& record,
+                                                                 std::shared_ptr<const engine::Texture> picture) const {
+    std::string name = "icon " + record.UID;
+    const std::string& url = record.SongIconURL;
+    if (!mediaCache_ || !mediaCache_->held(url).hasBody()) return engine::spriteOf(std::move(picture), std::move(name));
+    auto read = [cache = mediaCache_, url]() -> engine::Result<std::vector<unsigned char>> {
+        engine::HttpCache::Answer held = cache->held(url);
+        if (!held.hasBody()) return engine::Error{"icon " + engine::HttpCache::keyOf(url) + ": the media cache no longer holds it"};
+        return std::move(held.body);
+    };
+    const engine::PictureSize size{picture->width(), picture->height()};
+    return engine::spriteOf(std::make_shared<const engine::PictureSource>(std::move(name), size, std::move(read)));
 }
 
 std::shared_ptr<const engine::Texture> GFWDataManager::heldShown(const std::string& url, const std::string& etag) const {

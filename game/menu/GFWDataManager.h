@@ -45,9 +45,9 @@ public:
     static constexpr int HELD_ICONS_PER_FRAME = 6;        // kept icons decoded in one frame
     static constexpr int HELD_ICON_LOOKS_PER_FRAME = 64;  // songs looked up in the cache in one frame
     static constexpr const char* CATALOGUE_PATH = "/.json?auth=";
-    static constexpr const char* FROM_NETWORK = "network";       // catalogueOrigin of a downloaded catalogue
-    static constexpr const char* NOT_MODIFIED = "notModified";   // catalogueOrigin of the kept one, confirmed current
-    static constexpr const char* KEPT = "kept";                  // catalogueOrigin of the kept one, standing in for an unusable answer
+    static constexpr const char* FROM_NETWORK = "network";      // catalogueOrigin of a downloaded catalogue
+    static constexpr const char* NOT_MODIFIED = "notModified";  // catalogueOrigin of the kept one, confirmed current
+    static constexpr const char* KEPT = "kept";                 // catalogueOrigin of the kept one, standing in for an unusable answer
 
     std::optional<LEServerData> serverData;                             // the last catalogue downloaded
     std::vector<std::shared_ptr<const engine::Sprite>> songIconSprite;  // icon by listing index
@@ -124,6 +124,7 @@ private:
     int iconsThisFrame();
     void settleIcon(int index, std::shared_ptr<const engine::Texture> icon);
     void setIcon(int index, std::shared_ptr<const engine::Texture> icon);
+    std::shared_ptr<const engine::Sprite> listedIcon(const GameData& record, std::shared_ptr<const engine::Texture> picture) const;
     void failDownload(const std::string& reason);
     engine::HttpOptions withStall(engine::HttpOptions options) const;
     const std::vector<GameData>& languageList() const;
@@ -134,7 +135,7 @@ private:
         std::shared_ptr<const engine::Texture> picture;
     };
 
-    int download_ = 0;  // counts the downloads started, so a stale icon routine knows to stop
+    int download_ = 0;                                   // counts the downloads started, so a stale icon routine knows to stop
     std::shared_ptr<engine::HttpCache> catalogueCache_;  // shared with the fetches under way
     std::shared_ptr<engine::HttpCache> mediaCache_;
     IconQueue heldIcons_;      // the listing indices whose kept icon has not been looked for yet
@@ -143,6 +144,8 @@ private:
     std::int64_t iconFrame_ = -1;  // the frame iconsInFrame_ counts the downloaded icons of
     int iconsInFrame_ = 0;
     std::unordered_map<std::string, HeldIcon> heldShown_;  // by icon address, until its download ends
+    // By listing index: the picture each shown icon was made from, while anything still holds it.
+    std::vector<std::weak_ptr<const engine::Texture>> iconPictures_;
 };
 
 }  // namespace quartet

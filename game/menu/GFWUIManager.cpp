@@ -4,11 +4,13 @@
 #include <charconv>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
+#include "engine/render/PictureSource.h"
 #include "engine/render/Texture.h"
 #include "engine/services/Analytics.h"
 #include "engine/storage/Files.h"
@@ -19,6 +21,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/board/GFW_Variables.h"
 #include "game/board/VibrationManager.h"
 #include "game/integration/GoogleAdMobController.h"
@@ -30,6 +34,7 @@
 #include "game/menu/IdentifierList.h"
 #include "game/menu/Jsondata.h"
 #include "game/menu/Loading.h"
+#include "game/menu/PlayerSettings.h"
 #include "game/menu/PreviewGlyph.h"
 #include "game/menu/StoredSongList.h"
 #include "game/scenes/MenuRowLayout.h"
@@ -115,6 +120,12 @@ void GFWUIManager::awake() {
     bindInstance(instance);
     LoadFavSongData();
     LoadUnlockedSongData();
+    songQuery.search = PlayerSettings::songSearch();
+    songQuery.order = PlayerSettings::songOrder();
+    if (searchField) searchField->setText(songQuery.search);
+    if (orderLabel) orderLabel->text = std::string(SongQuery::labelOf(songQuery.order));
+    setShown(searchClear, !songQuery.search.empty());
+    setUpRows();
 }
 
 void GFWUIManager::start() {
@@ -134,6 +145,7 @@ engine::Routine GFWUIManager::DisableSplash() {
 }
 
 void GFWUIManager::update() {
+    askIconsInView();
     const float frameTime = engine::time().deltaTime();
     if (shown(songCompletedPanel)) turnRays(songCompletedElement(SongCompletedPanelLayout::RAYS), CELEBRATION_RAYS_SPEED, frameTime);
     if (shown(GameOverPanel)) turnRays(resultElement(ResultPanelLayout::RAYS), RESULT_RAYS_SPEED, frameTime);
@@ -570,26 +582,82 @@ void GFWUIManager::writeLocalCatalogue() const {
     if (const auto written = engine::replaceTextFile(filepath, text); !written) engine::logError(written.error().message);
 }
 
-void GFWUIManager::clearRows() {
-    if (!listingContentTrans) return;
-    for (engine::Transform* row : listingContentTrans->transform().children()) {
-        // Hidden at once so the frame that rebuilds the list never shows the old rows.
-        row->gameObject().setActive(false);
-        engine::destroy(row->gameObject());
-    }
+// ---- the rows ----
+
+engine::VerticalLayoutGroup* GFWUIManager::rowList() const {
+    return listingContentTrans ? listingContentTrans->getComponent<engine::VerticalLayoutGroup>() : nullptr;
 }
 
-engine::GameObject* GFWUIManager::addRow() {
-    if (!rowTemplate || !listingContentTrans) return nullptr;
-    engine::GameObject& row = engine::engine().instantiate(*rowTemplate, &listingContentTrans->transform());
+void GFWUIManager::setUpRows() {
+    engine::VerticalLayoutGroup* rows = rowList();
+    if (!rows || !rowTemplate) return;
+    rows->recycle([this](engine::Transform& content) -> engine::GameObject& { return makeRow(content); },
+                  [this](engine::GameObject& row, int position) { bindRow(row, position); });
+}
+
+engine::GameObject& GFWUIManager::makeRow(engine::Transform& content) {
+    engine::GameObject& row = engine::engine().instantiate(*rowTemplate, &content);
     row.transform().setLocalScale({1, 1, 1});
-    return &row;
+    connectRow(row);
+    return row;
+}
+
+// A row scrolled into view, or shown again after a build, takes its whole look from the template
+// and from its song as the lists have it now.
+void GFWUIManager::bindRow(engine::GameObject& row, int position) {
+    showTemplateLook(row);
+    // The listing can be replaced before the next build chooses its rows again: a row of a song
+    // no longer there shows nothing of it.
+    const int* index = entry(shown_, position);
+    const GameData* record = index ? entry(listingData, *index) : nullptr;
+    const ChartHeaderEntry* chart = index ? entry(headers_, *index) : nullptr;
+    if (!record || !chart || !chart->header) return;
+    const int i = *index;
+    const GameData& d = *record;
+    const SongDataHeader& header = *chart->header;
+    const GFWDataManager* data = GFWDataManager::instance;
+    const auto* icon = data ? entry(data->songIconSprite, i) : nullptr;
+    const auto* clip = data ? entry(data->songClip, i) : nullptr;
+    if (auto* content = row.getComponent<GFWContentData>()) {
+        content->SetData(d, icon ? *icon : nullptr, i);
+        content->clip = clip ? *clip : nullptr;
+    }
+    showChartLook(row, header, d.SongName);
+    if (favouritesShown_ || IsUnlockedSong(d.SongName)) UnlockSong(row);
+    if (!favouritesShown_) setText(descendant(&row, MenuRowLayout::COST.path), std::to_string(header.gemsToUnlock));
+    setSprite(descendant(&row, MenuRowLayout::FAVOURITE.path), IsFavSong(d.SongName) ? favouriteFilled : favouriteUnfilled);
+    if (engine::GameObject* preview = descendant(&row, MenuRowLayout::PREVIEW.path))
+        if (auto* glyph = preview->getComponent<PreviewGlyph>()) glyph->songIndex = i;
+    if (!production()) iconsInView_.push_back(position);
+}
+
+// The icons of the rows that came into view since the last frame go ahead of the others still
+// waiting, the topmost first.
+void GFWUIManager::askIconsInView() {
+    if (iconsInView_.empty()) return;
+    std::sort(iconsInView_.begin(), iconsInView_.end(), std::greater<>());
+    GFWDataManager* data = GFWDataManager::instance;
+    for (int position : iconsInView_)
+        if (const int* index = entry(shown_, position); index && data) data->LoadIconFirst(*index);
+    iconsInView_.clear();
+}
+
+// Every part the list shows, hides or changes, as the template has it.
+void GFWUIManager::showTemplateLook(engine::GameObject& row) const {
+    for (const LayoutElement& element : MenuRowLayout::ALL) {
+        engine::GameObject* part = descendant(&row, element.path);
+        const engine::Transform* found = rowTemplate->transform().descendant(element.path);
+        if (!part || !found) continue;
+        const engine::GameObject& original = found->gameObject();
+        part->setActive(original.activeSelf());
+        if (const auto* image = original.getComponent<engine::Image>()) setSprite(part, image->sprite);
+        if (const auto* text = original.getComponent<engine::Text>()) setText(part, text->text);
+    }
 }
 
 void GFWUIManager::OnEditorDataLoaded() {
     setShown(rightHeader, false);
     setShown(leftHeader, true);
-    clearRows();
     if (production() && listingGeneration_ != finalGeneration_) {
         listingData = finalProdData;
         headers_.clear();
@@ -599,53 +667,89 @@ void GFWUIManager::OnEditorDataLoaded() {
     const std::unordered_set<std::string> unlockedByCatalogue(unlockIdentifiers.begin(), unlockIdentifiers.end());
     // The songs this build unlocks are stored once, as one commit, when it ends.
     bool unlocked = false;
+    std::vector<int> listed;
+    querySongs_.assign(listingData.size(), {});
     for (std::size_t n = 0; n < listingData.size(); ++n) {
         const int i = static_cast<int>(n);
         const GameData& d = listingData[n];
-        engine::GameObject* row = addRow();
-        if (!row) break;
-        if (unlockedByCatalogue.contains(d.UID)) {
-            UnlockSong(*row);
-            unlocked |= addUnlocked(d.SongName);
-        }
-        const SongDataHeader* header = fillRow(*row, d, i);
+        if (unlockedByCatalogue.contains(d.UID)) unlocked |= addUnlocked(d.SongName);
+        const SongDataHeader* header = prepareSong(d, i);
         if (!header) continue;
-        showChartLook(*row, *header, d.SongName);
-        if (IsUnlockedSong(d.SongName)) {
-            UnlockSong(*row);
-        } else if (header->gemsToUnlock == 0) {
-            UnlockSong(*row);
-            unlocked |= addUnlocked(d.SongName);
-        }
-        setText(descendant(row, MenuRowLayout::COST.path), std::to_string(header->gemsToUnlock));
-        connectAllSongsRow(*row, RowSong{i, d.SongName, header->gemsToUnlock});
-        setSprite(descendant(row, MenuRowLayout::FAVOURITE.path), IsFavSong(d.SongName) ? favouriteFilled : favouriteUnfilled);
+        if (header->gemsToUnlock == 0) unlocked |= addUnlocked(d.SongName);
+        listed.push_back(i);
+        querySongs_[n] = querySong(d, *header);
     }
     if (unlocked) SaveUnlockedSongData();
+    showSongs(std::move(listed), false);
 }
 
-const SongDataHeader* GFWUIManager::fillRow(engine::GameObject& row, const GameData& d, int i) {
-    auto* content = row.getComponent<GFWContentData>();
+const SongDataHeader* GFWUIManager::prepareSong(const GameData& d, int i) {
     // A record built before for the same listing has its entries in the shared lists already.
     const bool stored = static_cast<std::size_t>(i) < headers_.size() && headers_[static_cast<std::size_t>(i)].read;
     if (production()) {
-        auto icon = GetIcon(d);
-        if (content) content->SetData(d, icon, i);
         gameSongClip = GetClip(d);
-        if (!stored) storeListEntry(i, icon, gameSongClip, d.EditData.Json);
+        if (!stored) storeListEntry(i, GetIcon(d), gameSongClip, d.EditData.Json);
     } else {
         const GFWDataManager* data = GFWDataManager::instance;
-        const auto* icon = data ? entry(data->songIconSprite, i) : nullptr;
-        if (content) content->SetData(d, icon ? *icon : nullptr, i);
         gameSongClip = data ? data->GetAudioClip() : nullptr;
         if (!stored) storeAt(prodJson, i, d.EditData.Json);
     }
-    const SongDataHeader* header = chartHeader(i, d.EditData.Json, d.SongName);
-    if (!header) {
-        row.setActive(false);
-        engine::destroy(row);
-    }
-    return header;
+    return chartHeader(i, d.EditData.Json, d.SongName);
+}
+
+SongQuery::Song GFWUIManager::querySong(const GameData& d, const SongDataHeader& header) const {
+    const engine::SettingsStore& settings = engine::engine().settings();
+    return SongQuery::Song::of(d.SongName, d.ArtistName, header.difficultyLevel, settings.getInt("Star Count" + d.SongName, 0));
+}
+
+// The list shows the songs the query finds among the candidates; a list of the other kind starts
+// from its top, a rebuild of the same one stays where the player left it.
+void GFWUIManager::showSongs(std::vector<int> candidates, bool favourites) {
+    const bool otherList = favourites != favouritesShown_;
+    favouritesShown_ = favourites;
+    candidates_ = std::move(candidates);
+    applyQuery(otherList);
+}
+
+void GFWUIManager::applyQuery(bool fromTheTop) {
+    shown_ = songQuery.select(querySongs_, candidates_);
+    positions_.assign(listingData.size(), -1);
+    for (std::size_t position = 0; position < shown_.size(); ++position)
+        positions_[static_cast<std::size_t>(shown_[position])] = static_cast<int>(position);
+    if (fromTheTop) scrollToTop();
+    if (engine::VerticalLayoutGroup* rows = rowList()) rows->setDataCount(static_cast<int>(shown_.size()));
+    setShown(searchClear, !songQuery.search.empty());
+    setShown(noMatch, shown_.empty() && !candidates_.empty());
+}
+
+void GFWUIManager::scrollToTop() const {
+    const engine::Transform* viewport = listingContentTrans ? listingContentTrans->transform().parent() : nullptr;
+    if (auto* scroll = viewport ? viewport->gameObject().getComponent<engine::ScrollRect>() : nullptr) scroll->scrollToTop();
+}
+
+void GFWUIManager::OnSearchChanged() {
+    if (!searchField || searchField->text() == songQuery.search) return;
+    songQuery.search = searchField->text();
+    PlayerSettings::setSongSearch(songQuery.search);
+    applyQuery(true);
+}
+
+void GFWUIManager::OnClickSortOrder() {
+    songQuery.order = SongQuery::next(songQuery.order);
+    PlayerSettings::setSongOrder(songQuery.order);
+    if (orderLabel) orderLabel->text = std::string(SongQuery::labelOf(songQuery.order));
+    applyQuery(true);
+    haptic();
+}
+
+engine::GameObject* GFWUIManager::rowOf(int index) const {
+    const engine::VerticalLayoutGroup* rows = rowList();
+    return rows ? rows->rowShowing(listPosition(index)) : nullptr;
+}
+
+int GFWUIManager::listPosition(int index) const {
+    const int* position = entry(positions_, index);
+    return position ? *position : -1;
 }
 
 // In production the lists are written at the row's own listing index rather than appended, so
@@ -682,12 +786,12 @@ void GFWUIManager::showChartLook(engine::GameObject& row, const SongDataHeader& 
 std::shared_ptr<const engine::Sprite> GFWUIManager::GetIcon(const GameData& data) {
     const std::string name = "Icon/" + data.UID;
     if (const auto found = icons_.find(name); found != icons_.end()) return found->second;
+    // Checked now, decoded only when drawn and at the size drawn: a long list holds no pixels of its own.
     std::shared_ptr<const engine::Sprite> icon;
-    const auto bytes = engine::engine().resources().bytes(name, static_cast<std::uintmax_t>(fileLimits.pictureBytes));
-    if (bytes) {
-        auto texture = engine::decodeImage(*bytes, name);
-        if (texture) icon = engine::spriteOf(*texture, name);
-        else engine::logWarning(texture.error().message);
+    if (const auto path = engine::engine().resources().locate(name)) {
+        auto source = engine::PictureSource::ofFile(name, *path, static_cast<std::uintmax_t>(fileLimits.pictureBytes));
+        if (source) icon = engine::spriteOf(*source);
+        else engine::logWarning(source.error().message);
     }
     icons_.emplace(name, icon);
     return icon;
@@ -725,57 +829,66 @@ void GFWUIManager::UnlockSong(engine::GameObject& row) {
 }
 
 void GFWUIManager::AddSongData(int index, engine::AudioClipPtr clip) {
-    if (engine::GameObject* row = rowShowing(index)) row->getComponent<GFWContentData>()->clip = std::move(clip);
+    if (engine::GameObject* row = rowOf(index))
+        if (auto* content = row->getComponent<GFWContentData>()) content->clip = std::move(clip);
 }
 
 void GFWUIManager::AddSongIcon(int index) {
     const GFWDataManager* data = GFWDataManager::instance;
     const auto* icon = data ? entry(data->songIconSprite, index) : nullptr;
-    engine::GameObject* row = icon ? rowShowing(index) : nullptr;
+    engine::GameObject* row = icon ? rowOf(index) : nullptr;
     auto* content = row ? row->getComponent<GFWContentData>() : nullptr;
     if (content && content->songImage) content->songImage->sprite = *icon;
 }
 
-// The rows are found by the listing index they show, never held: the first in child order.
-engine::GameObject* GFWUIManager::rowShowing(int index) const {
-    if (!listingContentTrans) return nullptr;
-    for (engine::Transform* row : listingContentTrans->transform().children()) {
-        const auto* content = row->gameObject().getComponent<GFWContentData>();
-        if (content && content->editorIndex == index && !row->gameObject().isDestroyed()) return &row->gameObject();
-    }
-    return nullptr;
-}
-
 // ---- row buttons ----
 
-void GFWUIManager::connectAllSongsRow(engine::GameObject& row, const RowSong& song) {
+// Connected once, when the row is made: each handler asks the row which song it shows at the
+// moment of the press.
+void GFWUIManager::connectRow(engine::GameObject& row) {
     engine::ObjectRef rowRef(&row);
-    onClick(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), this, [this, rowRef, song] {
-        if (rowRef) unlockWithGems(*rowRef, song);
-    });
-    onClick(descendant(&row, MenuRowLayout::AD_UNLOCK.path), this, [this, rowRef, song] {
-        if (!rowRef) return;
-        if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
-        else unlockWithAd(*rowRef, song);
-    });
-    onClick(descendant(&row, MenuRowLayout::PLAY_AREA.path), this, [this, song] {
-        if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
-        else engine::log("\"" + song.name + "\" is locked: unlock it to play");
-    });
-    onClick(descendant(&row, MenuRowLayout::PREVIEW.path), this, [this, song] { PlaySong(song.index); });
-    if (engine::GameObject* preview = descendant(&row, MenuRowLayout::PREVIEW.path))
-        if (auto* glyph = preview->getComponent<PreviewGlyph>()) glyph->songIndex = song.index;
-    connectFavouriteButton(row, song.name);
+    const auto pressed = [this, rowRef](void (GFWUIManager::*press)(engine::GameObject&, const RowSong&)) {
+        return [this, rowRef, press] {
+            if (!rowRef) return;
+            if (const std::optional<RowSong> song = songOf(*rowRef)) (this->*press)(*rowRef, *song);
+        };
+    };
+    onClick(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), this, pressed(&GFWUIManager::unlockWithGems));
+    onClick(descendant(&row, MenuRowLayout::AD_UNLOCK.path), this, pressed(&GFWUIManager::pressAdUnlock));
+    onClick(descendant(&row, MenuRowLayout::PLAY_AREA.path), this, pressed(&GFWUIManager::pressPlayArea));
+    onClick(descendant(&row, MenuRowLayout::PREVIEW.path), this, pressed(&GFWUIManager::pressPreview));
+    onClick(descendant(&row, MenuRowLayout::FAVOURITE.path), this, pressed(&GFWUIManager::pressFavourite));
 }
 
-void GFWUIManager::connectFavouriteButton(engine::GameObject& row, const std::string& name) {
-    engine::ObjectRef rowRef(&row);
-    onClick(descendant(&row, MenuRowLayout::FAVOURITE.path), this, [this, rowRef, name] {
-        OnClickFavourite(name);
-        if (rowRef)
-            setSprite(descendant(rowRef.get(), MenuRowLayout::FAVOURITE.path), IsFavSong(name) ? favouriteFilled : favouriteUnfilled);
-        haptic();
-    });
+// The song a row is bound to now; none for a row the list does not show.
+std::optional<GFWUIManager::RowSong> GFWUIManager::songOf(const engine::GameObject& row) const {
+    const engine::VerticalLayoutGroup* rows = rowList();
+    const std::optional<int> position = rows ? rows->indexShownBy(row) : std::nullopt;
+    const int* index = position ? entry(shown_, *position) : nullptr;
+    const GameData* record = index ? entry(listingData, *index) : nullptr;
+    const ChartHeaderEntry* chart = index ? entry(headers_, *index) : nullptr;
+    if (!record || !chart || !chart->header) return std::nullopt;
+    return RowSong{*index, record->SongName, chart->header->gemsToUnlock};
+}
+
+void GFWUIManager::pressAdUnlock(engine::GameObject& /*row*/, const RowSong& song) {
+    if (favouritesShown_) playFromRow(song.index, 1, true);
+    else if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
+    else unlockWithAd(song);
+}
+
+void GFWUIManager::pressPlayArea(engine::GameObject& /*row*/, const RowSong& song) {
+    if (favouritesShown_) playFromRow(song.index, 1, false);
+    else if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
+    else engine::log("\"" + song.name + "\" is locked: unlock it to play");
+}
+
+void GFWUIManager::pressPreview(engine::GameObject& /*row*/, const RowSong& song) { PlaySong(song.index); }
+
+void GFWUIManager::pressFavourite(engine::GameObject& row, const RowSong& song) {
+    OnClickFavourite(song.name);
+    setSprite(descendant(&row, MenuRowLayout::FAVOURITE.path), IsFavSong(song.name) ? favouriteFilled : favouriteUnfilled);
+    haptic();
 }
 
 void GFWUIManager::playFromRow(int index, int tab, bool withSound) {
@@ -787,6 +900,7 @@ void GFWUIManager::playFromRow(int index, int tab, bool withSound) {
 }
 
 void GFWUIManager::unlockWithGems(engine::GameObject& row, const RowSong& song) {
+    if (favouritesShown_) return;  // the favourites list leaves its gem buttons unconnected
     if (buyUnlock(song)) {
         UnlockSong(row);
         playSound(unlockGem);
@@ -812,14 +926,14 @@ engine::Routine GFWUIManager::InsufDelay() {
     setShown(descendant(ShopPanel.get(), ShopPanelLayout::NOT_ENOUGH_GEMS.path), false);
 }
 
-void GFWUIManager::unlockWithAd(engine::GameObject& row, const RowSong& song) {
+void GFWUIManager::unlockWithAd(const RowSong& song) {
     engine::engine().services().analytics().logEvent("Song_Unlock_Initiated_With_Reward");
     if (GoogleAdMobController* ads = GoogleAdMobController::AdmobManager) {
-        engine::ObjectRef rowRef(&row);
         const int index = song.index;
-        ads->ShowRewardedAd([this, owner = engine::ComponentRef<GFWUIManager>(this), rowRef, index] {
+        // The row that shows the song when the video closes: the one pressed may show another by then.
+        ads->ShowRewardedAd([this, owner = engine::ComponentRef<GFWUIManager>(this), index] {
             const GameData* record = entry(listingData, index);
-            if (owner && record) UnlockSongAd(rowRef, index, *record);
+            if (owner && record) UnlockSongAd(engine::ObjectRef(rowOf(index)), index, *record);
         });
     }
     currIndex = song.index;
@@ -891,26 +1005,18 @@ bool GFWUIManager::addUnlocked(const std::string& name) {
 }
 
 void GFWUIManager::OnClickFavSong() {
-    clearRows();
+    std::vector<int> listed;
+    querySongs_.assign(listingData.size(), {});
     for (std::size_t n = 0; n < listingData.size(); ++n) {
         const int i = static_cast<int>(n);
         const GameData& d = listingData[n];
         if (!IsFavSong(d.SongName) || !IsUnlockedSong(d.SongName)) continue;
-        engine::GameObject* row = addRow();
-        if (!row) return;
-        const SongDataHeader* header = fillRow(*row, d, i);
+        const SongDataHeader* header = prepareSong(d, i);
         if (!header) continue;
-        showChartLook(*row, *header, d.SongName);
-        connectFavouriteRow(*row, RowSong{i, d.SongName, header->gemsToUnlock});
-        UnlockSong(*row);
-        setSprite(descendant(row, MenuRowLayout::FAVOURITE.path), favouriteFilled);
-        connectFavouriteButton(*row, d.SongName);
+        listed.push_back(i);
+        querySongs_[n] = querySong(d, *header);
     }
-}
-
-void GFWUIManager::connectFavouriteRow(engine::GameObject& row, const RowSong& song) {
-    onClick(descendant(&row, MenuRowLayout::AD_UNLOCK.path), this, [this, song] { playFromRow(song.index, 1, true); });
-    onClick(descendant(&row, MenuRowLayout::PLAY_AREA.path), this, [this, song] { playFromRow(song.index, 1, false); });
+    showSongs(std::move(listed), true);
 }
 
 }  // namespace quartet

@@ -2,6 +2,12 @@
 // The screen flow of the game: splash, home with the song list, launching and leaving runs, the
 // revive offer, the song-completed celebration and the result panel, favourites and unlocks. The
 // one component of the menu scene that runs the screens; it lives as long as the application.
+//
+// The song list recycles its rows: a list build does every song's own work (unlocks, the shared
+// lists, its chart read once) and chooses the listing indices to show, through the player's
+// search and order; rows exist only for the part of the list in view, and a row scrolled into
+// view is bound to its song then, taking its whole look from the template and the song's state.
+// Every row handler reads the song the row shows at the moment it is pressed.
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,14 +21,20 @@
 #include "engine/core/Event.h"
 #include "engine/core/Task.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/board/SongData.h"
 #include "game/integration/FileLimits.h"
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
+#include "game/menu/SongQuery.h"
 #include "game/scenes/LayoutElement.h"
 
 namespace quartet {
+
+namespace engine {
+class VerticalLayoutGroup;
+}
 
 class GFWContentData;
 
@@ -80,12 +92,17 @@ public:
     engine::ObjectRef NoAdPanel;
     engine::RoutineHandle rotationEndScreen;  // the rays of a failed run's result panel
     int songsCompleted = 0;
-    const engine::GameObject* rowTemplate = nullptr;  // scene: the prototype of a song row
-    engine::ObjectRef listingContentTrans;            // scene: the rows' container
-    std::string jsonFile;                             // scene: the built-in catalogue text
-    std::vector<GameData> listingData;                // the all-songs records; position = listing index
-    std::vector<GameData> gameData;                   // the records of the listed language
-    GameVariable gameVariable;                        // the list variables of the listed language
+    const engine::GameObject* rowTemplate = nullptr;       // scene: the prototype of a song row
+    engine::ObjectRef listingContentTrans;                 // scene: the rows' container
+    std::string jsonFile;                                  // scene: the built-in catalogue text
+    std::vector<GameData> listingData;                     // the all-songs records; position = listing index
+    std::vector<GameData> gameData;                        // the records of the listed language
+    GameVariable gameVariable;                             // the list variables of the listed language
+    engine::ComponentRef<engine::InputField> searchField;  // scene: the search over the song list
+    engine::ComponentRef<engine::Text> orderLabel;         // scene: says the order of the song list
+    engine::ObjectRef searchClear;                         // scene: empties the search; shown while there is one
+    engine::ComponentRef<engine::Text> noMatch;            // scene: shown while a search finds no song
+    SongQuery songQuery;                                   // the list's search and order, as the player left them
 
     void awake() override;
     void start() override;
@@ -126,6 +143,14 @@ public:
     void DifficultyHandler(engine::GameObject& row, const std::string& level);
     void ActivateStar(engine::GameObject& row, int count);
     void UnlockSong(engine::GameObject& row);
+    /// The search field changed: the list shows what the search finds, from the top, and the search is kept.
+    void OnSearchChanged();
+    /// The order button: the list takes the next order, from the top, and the order is kept.
+    void OnClickSortOrder();
+    /// The row showing a listing index now; nullptr when the song is not in the list or not in view.
+    engine::GameObject* rowOf(int index) const;
+    /// Where a listing index stands in the list shown now (0 at the top); -1 when it is not in it.
+    int listPosition(int index) const;
 
     // Favourites and unlocks.
     void LoadFavSongData();
@@ -170,21 +195,31 @@ private:
     void turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime);
 
     void writeLocalCatalogue() const;
-    engine::GameObject* rowShowing(int index) const;
+    engine::VerticalLayoutGroup* rowList() const;
+    void setUpRows();
     bool addUnlocked(const std::string& name);
-    void clearRows();
-    engine::GameObject* addRow();
-    /// Fills a row's data, the shared lists and the board's song audio; nullptr, and the row removed, when its chart is unreadable.
-    const SongDataHeader* fillRow(engine::GameObject& row, const GameData& d, int i);
+    engine::GameObject& makeRow(engine::Transform& content);
+    void bindRow(engine::GameObject& row, int position);
+    void showTemplateLook(engine::GameObject& row) const;
+    void askIconsInView();
+    /// The shared lists and the board's song audio for a song; its chart's header, or nullptr when the chart is unreadable.
+    const SongDataHeader* prepareSong(const GameData& d, int i);
     const SongDataHeader* chartHeader(int index, const std::string& chart, const std::string& songName);
+    SongQuery::Song querySong(const GameData& d, const SongDataHeader& header) const;
+    void showSongs(std::vector<int> candidates, bool favourites);
+    void applyQuery(bool fromTheTop);
+    void scrollToTop() const;
     void showChartLook(engine::GameObject& row, const SongDataHeader& header, const std::string& name);
-    void connectAllSongsRow(engine::GameObject& row, const RowSong& song);
-    void connectFavouriteRow(engine::GameObject& row, const RowSong& song);
-    void connectFavouriteButton(engine::GameObject& row, const std::string& name);
+    void connectRow(engine::GameObject& row);
+    std::optional<RowSong> songOf(const engine::GameObject& row) const;
+    void pressAdUnlock(engine::GameObject& row, const RowSong& song);
+    void pressPlayArea(engine::GameObject& row, const RowSong& song);
+    void pressPreview(engine::GameObject& row, const RowSong& song);
+    void pressFavourite(engine::GameObject& row, const RowSong& song);
     void playFromRow(int index, int tab, bool withSound);
     void unlockWithGems(engine::GameObject& row, const RowSong& song);
     bool buyUnlock(const RowSong& song);
-    void unlockWithAd(engine::GameObject& row, const RowSong& song);
+    void unlockWithAd(const RowSong& song);
     void storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip, const std::string& chart);
     void haptic() const;
     void playSound(const engine::AudioClipPtr& clip) const;
@@ -209,6 +244,14 @@ private:
     // listingData is copied from finalProdData only when CreateFinalList has made a new one.
     int finalGeneration_ = 0;
     int listingGeneration_ = -1;
+    // The list on screen: its songs before the search (listing indices, in catalogue order), what
+    // the query reads of every listed song, and the listing indices shown, top to bottom.
+    std::vector<int> candidates_;
+    std::vector<SongQuery::Song> querySongs_;
+    std::vector<int> shown_;
+    std::vector<int> positions_;    // by listing index: its place in shown_, or -1
+    bool favouritesShown_ = false;  // the rows show the favourites list, not all songs
+    std::vector<int> iconsInView_;  // online: places of the rows bound since the last frame, whose icons go first
 };
 
 }  // namespace quartet

@@ -75,6 +75,21 @@ void PlayerSettings::setScrollSpeed(int percent) {
     store().setInt(SCROLL_SPEED_KEY, std::clamp(percent, MIN_SCROLL_SPEED, MAX_SCROLL_SPEED));
 }
 
+std::string PlayerSettings::songSearch() { return store().getString(SONG_SEARCH_KEY); }
+
+void PlayerSettings::setSongSearch(const std::string& search) { store().setString(SONG_SEARCH_KEY, search); }
+
+SongQuery::Order PlayerSettings::songOrder() {
+    if (!store().hasKey(SONG_ORDER_KEY)) return SongQuery::Order::Catalogue;
+    const std::string stored = store().getString(SONG_ORDER_KEY);
+    if (const auto order = SongQuery::named(stored)) return *order;
+    engine::logWarning("stored " + std::string(SONG_ORDER_KEY) + ": \"" + stored + "\" is no order of the song list; using " +
+                       std::string(SongQuery::nameOf(SongQuery::Order::Catalogue)));
+    return SongQuery::Order::Catalogue;
+}
+
+void PlayerSettings::setSongOrder(SongQuery::Order order) { store().setString(SONG_ORDER_KEY, std::string(SongQuery::nameOf(order))); }
+
 void PlayerSettings::apply() {
     engine::AudioMixer& mixer = engine::engine().audio();
     mixer.setBusVolume(engine::AudioBus::Music, gain(musicVolume()));

@@ -1,11 +1,14 @@
 #pragma once
 // The player's own settings: the two volumes, the offset between the board and the song, the lane
-// keys, strict taps, vibration, the timing feedback on the board and the scroll speed. Each is kept
-// in the engine's settings store under a key of its own, apart from the game's progress keys, and
-// takes effect the moment it is set (the board's with the next board). A stored value out of its
-// range is read as the nearest allowed one; stored keys that do not parse are logged and the usual
-// keys are used.
+// keys, strict taps, vibration, the timing feedback on the board, the scroll speed, and the song
+// list's search and order. Each is kept in the engine's settings store under a key of its own,
+// apart from the game's progress keys, and takes effect the moment it is set (the board's with the
+// next board). A stored value out of its range is read as the nearest allowed one; stored keys that
+// do not parse, and a stored order the list does not know, are logged and the usual ones are used.
+#include <string>
+
 #include "engine/input/LaneKeys.h"
+#include "game/menu/SongQuery.h"
 
 namespace quartet {
 
@@ -20,6 +23,8 @@ public:
     static constexpr const char* TIMING_WORDS_KEY = "Player Timing Words";
     static constexpr const char* ERROR_BAR_KEY = "Player Error Bar";
     static constexpr const char* SCROLL_SPEED_KEY = "Player Scroll Speed";
+    static constexpr const char* SONG_SEARCH_KEY = "Player Song Search";
+    static constexpr const char* SONG_ORDER_KEY = "Player Song Order";
 
     static constexpr int MAX_VOLUME = 100;  // volumes are whole percents
     static constexpr int MIN_OFFSET_MS = -300;
@@ -69,6 +74,15 @@ public:
     static int scrollSpeed();
     /// Stores the scroll speed, clamped to its range; the next board takes it.
     static void setScrollSpeed(int percent);
+
+    /// What the song list's search holds ("" until set).
+    static std::string songSearch();
+    /// Stores the song list's search.
+    static void setSongSearch(const std::string& search);
+    /// The song list's order (the catalogue's until set).
+    static SongQuery::Order songOrder();
+    /// Stores the song list's order.
+    static void setSongOrder(SongQuery::Order order);
 
     /// Applies the stored volumes and offset to the engine, as at start-up.
     static void apply();

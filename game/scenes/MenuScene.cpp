@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -77,7 +78,10 @@ const Color TOAST_GROUND{0.15f, 0.17f, 0.3f, 0.96f};
 
 const Vec2 CANVAS_REFERENCE{1080, 1920};
 constexpr float ROW_WIDTH = 1000;
-constexpr float LIST_TOP = 430;  // below the header and the tabs
+constexpr float LIST_TOP = 550;       // below the header, the tabs and the search bar
+constexpr float SEARCH_BAR_Y = -475;  // the search bar's centre below the top of the home panel
+constexpr float SEARCH_BAR_HEIGHT = 96;
+constexpr std::size_t SEARCH_LIMIT = 60;  // characters
 constexpr float LIST_BOTTOM = 40;
 constexpr float SPINNER_SPEED = 240;
 constexpr float TOAST_Y = 135;  // its centre above the bottom of the screen
@@ -97,6 +101,8 @@ constexpr const char* TAGLINE = "four lanes, one song";
 // Over a failure to bring the songs in.
 constexpr const char* MESSAGE_TITLE = "Song database";
 constexpr const char* FAVOURITES_HINT = "Tap the heart of an unlocked song to keep it here";
+constexpr const char* SEARCH_HINT = "Search songs and artists";
+constexpr const char* NO_MATCH = "No song or artist matches the search";
 constexpr const char* INFO_TEXT =
     "Tap the short tiles and hold the long ones as they reach the bottom of the board. "
     "Every tile you play fills the bar: three stars wait along it. Miss one and you may revive once, "
@@ -287,10 +293,40 @@ void addHeader(Menu& m, Transform& home, GameObject& shop, GameObject& info) {
     bind(iconButton("Settings", h, at({1, 0.5f}, {-510, 10}, {96, 96}), Pictures::GEAR, TEXT), m.settings, &SettingsScreen::Open);
 }
 
+// Under the tabs: the search field with its clear button, and the button that changes the order.
+void addSearchBar(Menu& m, Transform& home) {
+    GameObject& bar = scenes::element("Search Bar", home, scenes::Place{{0, 1}, {1, 1}, {0, SEARCH_BAR_Y}, {-80, SEARCH_BAR_HEIGHT}});
+    Transform& b = bar.transform();
+    engine::Image& box = scenes::image("Search", b, scenes::Place{{0, 0}, {1, 1}, {-160, 0}, {-320, 0}}, art(Pictures::PILL), PLATE);
+    auto& field = box.gameObject().addComponent<engine::InputField>();
+    field.characterLimit = SEARCH_LIMIT;
+    const scenes::Place words{{0, 0}, {1, 1}, {-20, 0}, {-120, 0}};
+    engine::Text& typed = scenes::text("Search Text", box.transform(), words, "", 40, TEXT, engine::TextAlignment::MiddleLeft);
+    typed.raycastTarget = false;
+    engine::Text& hint = scenes::text("Search Hint", box.transform(), words, SEARCH_HINT, 40, DIM_TEXT, engine::TextAlignment::MiddleLeft);
+    hint.raycastTarget = false;
+    field.textComponent = engine::ComponentRef<engine::Text>(typed);
+    field.placeholder = engine::ComponentRef<engine::Text>(hint);
+    field.onValueChanged.add(m.ui, &GFWUIManager::OnSearchChanged);
+    // Beside the words, outside the field, so a press on it does not open the keyboard.
+    engine::Button& clear = iconButton("Clear Search", b, at({1, 0.5f}, {-375, 0}, {64, 64}), Pictures::CLOSE, DIM_TEXT);
+    scenes::onClick(clear, [f = engine::ComponentRef<engine::InputField>(field)] {
+        if (f) f->setText("");
+    });
+    engine::Button& order = pill("Sort Order", b, at({1, 0.5f}, {-140, 0}, {280, SEARCH_BAR_HEIGHT}), "", PLATE, 36);
+    m.ui->orderLabel = scenes::text("Sort Order Label", order.transform(), filling(10), "", 36, TEXT);
+    bind(order, m.ui, &GFWUIManager::OnClickSortOrder);
+    m.ui->searchField = engine::ComponentRef<engine::InputField>(field);
+    m.ui->searchClear = engine::ObjectRef(clear.gameObject());
+    m.ui->noMatch = scenes::text("No Match", home, at({0.5f, 1}, {0, -LIST_TOP - 120}, {900, 60}), NO_MATCH, 38, DIM_TEXT);
+    m.ui->noMatch->gameObject().setActive(false);
+}
+
 GameObject& addHome(Menu& m, Transform& canvas) {
     GameObject& home = hidden(scenes::element("Home Panel", canvas, filling()));
     addSongList(m, home.transform());
     addTabs(m, home.transform());
+    addSearchBar(m, home.transform());
     m.ui->HomePanel = engine::ObjectRef(home);
     return home;
 }

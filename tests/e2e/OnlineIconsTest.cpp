@@ -153,18 +153,20 @@ struct OnlineIcons : quartet::testing::GameWorld {
     }
     static GFWDataManager& data() { return *GFWDataManager::instance; }
     static bool listed(GameLaunch& g) {
-        return runUntil(g, [&] { return g.rows().size() == SONGS && !engine::shown(Loading::instance->loadingPanel); });
+        return runUntil(g, [&] { return g.listedSongs() == SONGS && !engine::shown(Loading::instance->loadingPanel); });
     }
     static bool iconsIn(GameLaunch& g) {
         return runUntil(g, [] { return data().IconsWaiting() == 0; });
     }
-    static std::shared_ptr<const engine::Texture> iconOf(GameLaunch& g, int index) {
-        const auto& image = g.row(index)->getComponent<GFWContentData>()->songImage;
-        return image->sprite ? image->sprite->texture : nullptr;
+    // The icon the song's row shows, the list scrolled to bring the row into view.
+    static std::shared_ptr<const engine::Sprite> iconOf(GameLaunch& g, int index) {
+        engine::GameObject* row = g.rowInView(index);
+        return row ? row->getComponent<GFWContentData>()->songImage->sprite : nullptr;
     }
+    static bool isDefault(const std::shared_ptr<const engine::Sprite>& icon) { return icon && icon->texture == data().defaultTxt; }
     static int defaultIcons(GameLaunch& g) {
         int count = 0;
-        for (int i = 0; i < SONGS; ++i) count += iconOf(g, i) == data().defaultTxt;
+        for (int i = 0; i < SONGS; ++i) count += isDefault(iconOf(g, i));
         return count;
     }
     static std::vector<int> sorted(std::vector<int> songs) {
@@ -248,10 +250,10 @@ TEST_F(OnlineIcons, KeptIconsShowBeforeTheNetworkAnswersWhichConfirmsThemOrRepla
     GameLaunch& g = start();
     ASSERT_TRUE(listed(g));
     for (int i = 0; i < GFWDataManager::HELD_ICONS_PER_FRAME; ++i)
-        EXPECT_NE(iconOf(g, i), data().defaultTxt) << i << ": the kept icon is in place when the list is built";
+        EXPECT_FALSE(isDefault(iconOf(g, i))) << i << ": the kept icon is in place when the list is built";
     ASSERT_TRUE(runUntil(g, [&] { return defaultIcons(g) == 0; })) << "every kept icon, while the server holds every answer";
     EXPECT_EQ(data().IconsWaiting(), static_cast<std::size_t>(SONGS));
-    std::vector<std::shared_ptr<const engine::Texture>> kept;
+    std::vector<std::shared_ptr<const engine::Sprite>> kept;
     for (int i = 0; i < SONGS; ++i) kept.push_back(iconOf(g, i));
     ASSERT_TRUE(runUntil(g, [&] { return icons.held() > 0; }));
     const std::vector<bool> conditional = icons.conditional();
@@ -263,11 +265,66 @@ TEST_F(OnlineIcons, KeptIconsShowBeforeTheNetworkAnswersWhichConfirmsThemOrRepla
         SCOPED_TRACE(i);
         if (i == 3) {
             EXPECT_NE(iconOf(g, i), kept[3]) << "the changed icon replaces the kept one";
-            EXPECT_NE(iconOf(g, i), data().defaultTxt);
+            EXPECT_FALSE(isDefault(iconOf(g, i)));
         } else {
             EXPECT_EQ(iconOf(g, i), kept[static_cast<std::size_t>(i)]) << "confirmed, the kept picture stays as it was decoded";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The list of a long catalogue would otherwise hold every song's pixels (256 KB an icon) for as long as it lives.
+TEST_F(OnlineIcons, IconsTheMediaCacheKeepsWaitThereToBeDecodedWhenDrawn) {
+    icons.letAllGo();
+    GameLaunch& g = start();
+    ASSERT_TRUE(listed(g));
+    ASSERT_TRUE(iconsIn(g));
+    for (int i = 0; i < SONGS; ++i) {
+        SCOPED_TRACE(i);
+        const auto& icon = data().songIconSprite[static_cast<std::size_t>(i)];
+        EXPECT_EQ(icon->texture, nullptr) << "no pixels held";
+        ASSERT_NE(icon->source, nullptr);
+        EXPECT_EQ(icon->source->size().width, 256);
+    }
+    const auto decoded = data().songIconSprite[4]->source->decode(150);
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message;
+    EXPECT_EQ((*decoded)->width(), 150) << "decoded at the size asked for";
+
+    std::filesystem::remove_all(folder / "cache");  // the player emptied the cache folder
+    const auto gone = data().songIconSprite[4]->source->decode(150);
+    ASSERT_FALSE(gone.ok());
+    EXPECT_NE(gone.error().message.find("the media cache no longer holds it"), std::string::npos) << gone.error().message;
+}
+
+TEST_F(OnlineIcons, TheIconsOfRowsScrolledIntoViewGoAheadOfTheOthers) {
+    GameLaunch& g = start();
+    ASSERT_TRUE(listed(g));
+    ASSERT_TRUE(runUntil(g, [&] { return icons.held() == GFWDataManager::ICON_DOWNLOADS; }));
+    ASSERT_NE(g.rowInView(SONGS - 1), nullptr);  // the end of the list
+    g.driver.step();
+    icons.letGo(2);
+    ASSERT_TRUE(runUntil(g, [&] { return icons.asked().size() == 8; }));
+    for (std::size_t k : {std::size_t{6}, std::size_t{7}}) {
+        const int song = icons.asked()[k];
+        EXPECT_NE(g.ui().rowOf(song), nullptr) << "song " << song << " has a row in view, not the next in listing order";
+        EXPECT_GT(song, 7);
+    }
+}
+
+TEST_F(OnlineIcons, WithoutAMediaCacheFolderTheIconsStayDecoded) {
+    configure = [this, kept = configure](MenuScene::Settings& s) {
+        kept(s);
+        s.mediaCache.folder.clear();
+    };
+    icons.letAllGo();
+    GameLaunch& g = start();
+    ASSERT_TRUE(listed(g));
+    ASSERT_TRUE(iconsIn(g));
+    EXPECT_EQ(defaultIcons(g), 0);
+    for (int i = 0; i < SONGS; ++i) EXPECT_NE(data().songIconSprite[static_cast<std::size_t>(i)]->texture, nullptr) << i;
 }
 
 }  // namespace

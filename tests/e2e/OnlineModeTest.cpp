@@ -29,8 +29,8 @@
 #include "game/board/Home.h"
 #include "game/board/SongData.h"
 #include "game/menu/GFWDataManager.h"
-#include "game/menu/LEServerData.h"
 #include "game/menu/Jsondata.h"
+#include "game/menu/LEServerData.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
 #include "game/scenes/MenuRowLayout.h"
@@ -108,9 +108,13 @@ struct OnlineMode : quartet::testing::GameWorld {
             engine::EventSystem::current()->raycast(toast->getComponent<engine::RectTransform>()->screenRect().center);
         return hit != toast && hit != engine::descendant(toast, ToastLayout::TEXT.path);
     }
-    static std::shared_ptr<const engine::Texture> iconOf(GameLaunch& g, int index) {
-        const auto& image = g.row(index)->getComponent<GFWContentData>()->songImage;
-        return image->sprite ? image->sprite->texture : nullptr;
+    // The icon the song's row shows, the list scrolled to bring the row into view.
+    static std::shared_ptr<const engine::Sprite> iconOf(GameLaunch& g, int index) {
+        engine::GameObject* row = g.rowInView(index);
+        return row ? row->getComponent<GFWContentData>()->songImage->sprite : nullptr;
+    }
+    static bool isDefault(const std::shared_ptr<const engine::Sprite>& icon) {
+        return icon && icon->texture == GFWDataManager::instance->defaultTxt;
     }
     static std::string nameOf(GameLaunch& g, int index) {
         return engine::descendant(g.row(index), MenuRowLayout::NAME.path)->getComponent<engine::Text>()->text;
@@ -127,7 +131,7 @@ TEST_F(OnlineMode, ListsEverySongOfTheLanguageWithItsIconAndPlaysOneWithItsDownl
         SCOPED_TRACE(i);
         EXPECT_EQ(nameOf(g, i), ENGLISH_NAMES[i]);
         ASSERT_NE(iconOf(g, i), nullptr);
-        EXPECT_NE(iconOf(g, i), data.defaultTxt) << "the downloaded icon";
+        EXPECT_FALSE(isDefault(iconOf(g, i))) << "the downloaded icon";
     }
     EXPECT_EQ(data.catalogueOrigin, GFWDataManager::FROM_NETWORK);
     EXPECT_EQ(database().requestsFor("/media/1001/music.ogg"), 0u) << "audio waits until a song is played";
@@ -160,8 +164,8 @@ TEST_F(OnlineMode, AnIconThatIsNotThereGetsTheDefaultIconAndTheListIsStillBuilt)
     GameLaunch& g = start();
     ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
     ASSERT_TRUE(iconsIn(g));
-    EXPECT_EQ(iconOf(g, 1), GFWDataManager::instance->defaultTxt);
-    EXPECT_NE(iconOf(g, 2), GFWDataManager::instance->defaultTxt);
+    EXPECT_TRUE(isDefault(iconOf(g, 1)));
+    EXPECT_FALSE(isDefault(iconOf(g, 2)));
 }
 
 // A database edited by hand may carry a chart the song maker's tool would refuse; one such
@@ -285,7 +289,7 @@ TEST_F(OnlineMode, ARestartWithTheServerStoppedListsTheKeptCatalogueUnderANotice
     for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(nameOf(g, i), ENGLISH_NAMES[i]);
-        EXPECT_NE(iconOf(g, i), data.defaultTxt) << "the kept icon";
+        EXPECT_FALSE(isDefault(iconOf(g, i))) << "the kept icon";
     }
 
     g.waitForHome();
@@ -446,7 +450,7 @@ TEST_F(OnlineMode, AnIconOrMusicAnswerThatDoesNotDecodeKeepsTheCachedOne) {
         GameLaunch& g = start();
         ASSERT_TRUE(listed(g, ServedSongDatabase::ENGLISH_SONGS));
         ASSERT_TRUE(iconsIn(g));
-        EXPECT_NE(iconOf(g, 1), GFWDataManager::instance->defaultTxt) << "the cached icon";
+        EXPECT_FALSE(isDefault(iconOf(g, 1))) << "the cached icon";
         EXPECT_TRUE(g.logged("/media/1002/icon.png: the answer does not decode, so the copy kept on this device stands in"));
         g.tap(engine::descendant(g.row(0), MenuRowLayout::PLAY_AREA.path));
         ASSERT_TRUE(runUntil(g, [] { return Home::instance != nullptr; })) << "the board loads";
@@ -466,7 +470,7 @@ TEST_F(OnlineMode, AnIconOrMusicAnswerThatDoesNotDecodeKeepsTheCachedOne) {
     GameLaunch& offline = start();
     ASSERT_TRUE(listed(offline, ServedSongDatabase::ENGLISH_SONGS));
     ASSERT_TRUE(iconsIn(offline));
-    EXPECT_NE(iconOf(offline, 1), GFWDataManager::instance->defaultTxt) << "the spoilt answer deleted nothing";
+    EXPECT_FALSE(isDefault(iconOf(offline, 1))) << "the spoilt answer deleted nothing";
     EXPECT_TRUE(GameSim::run(offline.driver, GameSimOptions{}).completed) << "with the cached music";
 }
 
@@ -488,12 +492,13 @@ TEST_F(OnlineMode, ASecondStartWithTheServerUpIsAnsweredNotModifiedAndReadsNothi
     ASSERT_TRUE(iconsIn(g));
     EXPECT_EQ(GFWDataManager::instance->catalogueOrigin, GFWDataManager::NOT_MODIFIED);
     EXPECT_FALSE(messageShown());
-    for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) EXPECT_NE(iconOf(g, i), GFWDataManager::instance->defaultTxt) << i;
+    for (int i = 0; i < ServedSongDatabase::ENGLISH_SONGS; ++i) EXPECT_FALSE(isDefault(iconOf(g, i))) << i;
     ASSERT_TRUE(previewFirstSong(g));
     EXPECT_GT(GFWDataManager::instance->songClip[0]->length(), 10);
 
     const std::vector<std::string> requests = database().requests();
-    ASSERT_EQ(requests.size() - before, 1u + ServedSongDatabase::ENGLISH_SONGS + 1u) << "the catalogue, each icon and the audio, asked again";
+    ASSERT_EQ(requests.size() - before, 1u + ServedSongDatabase::ENGLISH_SONGS + 1u)
+        << "the catalogue, each icon and the audio, asked again";
     for (std::size_t i = before; i < requests.size(); ++i) EXPECT_THAT(requests[i], ::testing::EndsWith(" 304"));
 }
 

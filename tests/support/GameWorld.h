@@ -4,6 +4,7 @@
 // launch over the same folder is a restart of the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,6 +19,8 @@
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/board/Home.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
@@ -97,12 +100,30 @@ public:
     bool runUntil(const std::function<bool()>& condition, double seconds) {
         return driver.runUntil(condition, static_cast<int>(seconds * 60) + 1);
     }
-    /// The shown rows of the list, top to bottom.
+    /// The shown rows of the list, top to bottom (the list reuses its rows, so child order says nothing).
     std::vector<engine::GameObject*> rows() const {
         std::vector<engine::GameObject*> shown;
         for (engine::Transform* row : ui().listingContentTrans->transform().children())
             if (row->gameObject().activeSelf() && !row->gameObject().isDestroyed()) shown.push_back(&row->gameObject());
+        const auto top = [](const engine::GameObject* row) { return row->getComponent<engine::RectTransform>()->screenRect().max().y; };
+        std::sort(shown.begin(), shown.end(), [&](const engine::GameObject* a, const engine::GameObject* b) { return top(a) > top(b); });
         return shown;
+    }
+    /// The songs the list holds, in view or not.
+    int listedSongs() const {
+        const auto* list = ui().listingContentTrans->getComponent<engine::VerticalLayoutGroup>();
+        return list ? list->dataCount() : 0;
+    }
+    /// Scrolls the list, as the wheel or a drag would, until the row of a listing index is in view; that row, or nullptr when the song is
+    /// not listed.
+    engine::GameObject* rowInView(int index) {
+        const int position = ui().listPosition(index);
+        auto* list = ui().listingContentTrans->transform().parent()->gameObject().getComponent<engine::ScrollRect>();
+        const auto* rows = ui().listingContentTrans->getComponent<engine::VerticalLayoutGroup>();
+        if (position < 0 || !list || !rows) return nullptr;
+        const float top = rows->paddingTop + static_cast<float>(position) * (rows->rowHeight + rows->spacing);
+        if (list->scrollRange() > 0) list->setNormalizedPosition(top / list->scrollRange());
+        return row(index);
     }
     /// The shown row of a listing index.
     engine::GameObject* row(int index) const {

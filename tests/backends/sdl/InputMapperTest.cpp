@@ -1,6 +1,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "backends/sdl/DesktopInput.h"
 #include "game/board/GameButton.h"
 #include "game/menu/PlayerSettings.h"
@@ -254,4 +256,37 @@ TEST_F(DesktopInput, LaneKeysPressNothingThroughAPanelOverTheBoard) {
     key(SDL_KEYUP, SDLK_f);
     frame();
     EXPECT_EQ(engine.input().touchCount(), 0);
+}
+
+TEST_F(DesktopInput, WhileTextIsAskedForKeysTypeAndEscapeClosesTheKeyboard) {
+    startOnEmptyBoard();
+    frame();
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "no text is typed until a field asks";
+    engine.input().startTextInput();
+    frame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    key(SDL_KEYDOWN, SDLK_d);  // a lane key and its text, as SDL sends both
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = window->id();
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "dé東");
+    push(text);
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    frame();
+    EXPECT_EQ(engine.input().typedText(), "dé東");
+    EXPECT_EQ(engine.input().touchCount(), 0) << "a lane key types and plays no lane";
+    EXPECT_FALSE(engine.input().getKeyDown(engine::Key::D));
+    EXPECT_TRUE(engine.input().getKeyDown(engine::Key::Backspace));
+    key(SDL_KEYUP, SDLK_d);
+    key(SDL_KEYUP, SDLK_BACKSPACE);
+    key(SDL_KEYDOWN, SDLK_ESCAPE);
+    frame();
+    EXPECT_FALSE(engine.input().textInputActive()) << "Escape closes the keyboard";
+    EXPECT_FALSE(engine.input().getKeyDown(engine::Key::Back)) << "and does not go back";
+    frame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    key(SDL_KEYUP, SDLK_ESCAPE);
+    key(SDL_KEYDOWN, SDLK_d);
+    frame();
+    EXPECT_EQ(engine.input().touchCount(), 1) << "the lane key plays again";
 }

@@ -14,6 +14,8 @@
 #include "backends/sdl/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/PictureSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -22,6 +24,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tools/demosongs/PngWriter.h"
 
 using namespace quartet;
 using engine::Color;
@@ -234,6 +237,29 @@ TEST_F(PictureDrawing, APictureFreedAndAnotherMadeShowsTheNewOne) {
     driver.step();
     expectColour({270, 480}, GREEN, "the second picture");
     EXPECT_EQ(renderer->texturesMade(), made + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A picture from its encoded bytes, as a song icon arrives, drawn at a size of its own.
+TEST_F(PictureDrawing, APictureFromASourceIsDecodedAtTheSizeItIsDrawn) {
+    backdrop();
+    const auto encoded = demosongs::PngWriter::encode(demosongs::RgbaImage{256, 256, blocks(128, {{RED, GREEN}, {BLUE, WHITE}})->rgba()});
+    ASSERT_TRUE(encoded.ok());
+    const auto source = engine::PictureSource::ofBytes("icon", std::vector<unsigned char>(encoded->begin(), encoded->end()));
+    ASSERT_TRUE(source.ok()) << source.error().message;
+    auto& icon = image("Icon", canvas->transform(), {140, 700}, {142, 142}, WHITE, engine::spriteOf(*source));
+    icon.preserveAspect = true;
+    driver.step();
+    expectColour({100, 740}, RED, "top left");
+    expectColour({180, 740}, GREEN, "top right");
+    expectColour({100, 660}, BLUE, "bottom left");
+    ASSERT_EQ(engine.pictures().size(), 1u);
+    EXPECT_EQ(engine.pictures().heldBytes(), 160u * 160 * 4) << "142 pixels drawn: decoded at 160, not at its full 256";
+    driver.run(3);
+    EXPECT_EQ(engine.pictures().decodes(), 1) << "decoded once while it stays in view";
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::string pathOf(const GameObject& o) {
 }
 
 void add(std::vector<Named>& found, const std::shared_ptr<const engine::Sprite>& sprite, const std::string& where) {
-    if (sprite && !sprite->texture) found.push_back({sprite->name, where});
+    if (sprite && !sprite->texture && !sprite->source) found.push_back({sprite->name, where});
 }
 
 // The pictures of renderers and images, and those the game's components keep to show later.

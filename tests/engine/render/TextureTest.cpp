@@ -137,14 +137,62 @@ TEST(Texture, RefusesWhatIsNotAWholePngOrJpegAndSaysWhy) {
         const std::string& message = decoded.error().message;
         EXPECT_NE(message.find("'icon-7'"), std::string::npos) << c.what << ": " << message;
         for (const std::string& words : c.says) EXPECT_NE(message.find(words), std::string::npos) << c.what << ": " << message;
+        // Only the decoder itself finds damage inside the image data.
+        if (&c != &cases[5]) {
+            EXPECT_FALSE(engine::inspectImage(c.bytes, "icon-7").ok()) << c.what;
+        }
     }
+}
+
+TEST(Texture, InspectReadsTheSizeWithoutDecoding) {
+    const auto pngSize = engine::inspectImage(png(sample()), "sample");
+    ASSERT_TRUE(pngSize.ok()) << pngSize.error().message;
+    EXPECT_EQ(pngSize->width, 3);
+    EXPECT_EQ(pngSize->height, 2);
+    const auto jpegSize = engine::inspectImage(jpeg(40, 24), "photo");
+    ASSERT_TRUE(jpegSize.ok()) << jpegSize.error().message;
+    EXPECT_EQ(jpegSize->width, 40);
+    EXPECT_EQ(jpegSize->height, 24);
+}
+
+TEST(Texture, ShrunkAveragesThePixelsEachCoversAndKeepsTheShape) {
+    // Four by two: opaque red and clear on top, opaque blue and half-clear white below, twice over.
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const bool left = x % 2 == 0;
+            if (y == 0)
+                rgba.insert(rgba.end(),
+                            left ? std::initializer_list<std::uint8_t>{255, 0, 0, 255} : std::initializer_list<std::uint8_t>{0, 255, 0, 0});
+            else
+                rgba.insert(rgba.end(), left ? std::initializer_list<std::uint8_t>{0, 0, 255, 255}
+                                             : std::initializer_list<std::uint8_t>{255, 255, 255, 128});
+        }
+    const auto big = std::make_shared<const Texture>(4, 2, rgba);
+    const auto small = engine::shrunk(big, 2);
+    ASSERT_EQ(small->width(), 2);
+    ASSERT_EQ(small->height(), 1);
+    const std::uint8_t* p = small->rgba().data();
+    // Of 255 + 0 + 255 + 128 alpha, red 255, blue 255 and white 128 lend their colour; the clear green lends none.
+    EXPECT_EQ(p[0], 153);  // (255 * 255 + 255 * 128) / 638
+    EXPECT_EQ(p[1], 51);   // (255 * 128) / 638
+    EXPECT_EQ(p[2], 153);  // (255 * 255 + 255 * 128) / 638
+    EXPECT_EQ(p[3], 160);  // 638 / 4
+    EXPECT_TRUE(std::equal(p, p + 4, p + 4)) << "the right half alike";
+    EXPECT_EQ(engine::shrunk(big, 4), big) << "no larger than asked: the texture itself";
+    EXPECT_EQ(engine::shrunk(big, 8), big) << "never enlarged";
+    const auto odd = engine::shrunk(std::make_shared<const Texture>(256, 100, std::vector<std::uint8_t>(256 * 100 * 4, 255)), 160);
+    EXPECT_EQ(odd->width(), 160);
+    EXPECT_EQ(odd->height(), 63) << "its proportions kept";
+    EXPECT_EQ(odd->rgba(), std::vector<std::uint8_t>(160 * 63 * 4, 255)) << "an even picture stays even";
 }
 
 TEST(Texture, ReadsAPictureFileAndNamesAFileItCannotRead) {
     const quartet::testing::ScratchFolder scratch{"texture"};
     const std::filesystem::path& folder = scratch.path();
     const Bytes bytes = png(sample());
-    std::ofstream(folder / "good.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder / "good.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::ofstream(folder / "cut.png", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), 20);
 
     const auto good = engine::decodeImageFile(folder / "good.png");

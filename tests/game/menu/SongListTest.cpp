@@ -170,7 +170,7 @@ TEST_F(SongList, APreviewPressStartsTheSongAndAnyNextPressStopsIt) {
     EXPECT_EQ(g.ui().songAudioSource->clip, GFWDataManager::instance->songClip[0]);
     g.tap(engine::descendant(g.row(3), MenuRowLayout::PREVIEW.path));
     EXPECT_FALSE(g.ui().songAudioSource->isPlaying()) << "a press on another row stops the preview";
-    EXPECT_NE(GFWDataManager::instance->songIconSprite[0]->texture, nullptr) << "the built-in icon";
+    EXPECT_NE(GFWDataManager::instance->songIconSprite[0]->source, nullptr) << "the built-in icon, decoded when drawn";
 }
 
 TEST_F(SongList, ThePreviewButtonShowsAStopSignOnlyWhileItsOwnSongPlays) {
