@@ -308,23 +308,24 @@ engine::Button& closeButton(Transform& parent, GameObject& panel) {
     return close;
 }
 
-// The gem panel; its notice sits where ShopPanelLayout says.
+// The gem panel; its notice sits where ShopPanelLayout says, between the title and the gem.
 GameObject& addShop(Menu& m, Transform& canvas) {
     GameObject& shop = overlayPanel("Shop Panel", canvas);
     Transform& p = shop.transform();
     Transform& c = card(shop, {900, 1100}, "Gems");                                                                      // 0
-    scenes::image("Gem", p, at({0.5f, 0.5f}, {0, 260}, {200, 200}), art(Pictures::GEM), GEM);                            // 1
-    m.wallet->availablegemsShop = scenes::text("Balance", p, at({0.5f, 0.5f}, {0, 80}, {600, 130}), "0", 110, TEXT);     // 2
-    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, -5}, {600, 60}), "in your wallet", 40, DIM_TEXT);              // 3
-    scenes::image("Divider", p, at({0.5f, 0.5f}, {0, -70}, {700, 4}), art(Pictures::LINE), PLATE);                       // 4
-    scenes::text("Earn", p, at({0.5f, 0.5f}, {0, -130}, {760, 60}), "Complete a song to earn its gems.", 38, TEXT);      // 5
-    scenes::text("Spend", p, at({0.5f, 0.5f}, {0, -200}, {760, 60}), "Spend them to unlock songs", 38, TEXT);            // 6
-    scenes::text("Revive", p, at({0.5f, 0.5f}, {0, -260}, {760, 60}), "or to play on after a miss.", 38, TEXT);          // 7
-    scenes::text("Video", p, at({0.5f, 0.5f}, {0, -330}, {760, 60}), "A video unlocks a song for free.", 38, DIM_TEXT);  // 8
+    scenes::image("Gem", p, at({0.5f, 0.5f}, {0, 225}, {150, 150}), art(Pictures::GEM), GEM);                            // 1
+    m.wallet->availablegemsShop = scenes::text("Balance", p, at({0.5f, 0.5f}, {0, 85}, {600, 120}), "0", 100, TEXT);     // 2
+    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, 0}, {600, 50}), "in your wallet", 40, DIM_TEXT);               // 3
+    scenes::image("Divider", p, at({0.5f, 0.5f}, {0, -55}, {700, 4}), art(Pictures::LINE), PLATE);                       // 4
+    scenes::text("Earn", p, at({0.5f, 0.5f}, {0, -110}, {760, 54}), "Complete a song to earn its gems.", 38, TEXT);      // 5
+    scenes::text("Spend", p, at({0.5f, 0.5f}, {0, -170}, {760, 54}), "Spend them to unlock songs", 38, TEXT);            // 6
+    scenes::text("Revive", p, at({0.5f, 0.5f}, {0, -225}, {760, 54}), "or to play on after a miss.", 38, TEXT);          // 7
+    scenes::text("Video", p, at({0.5f, 0.5f}, {0, -295}, {760, 54}), "A video unlocks a song for free.", 38, DIM_TEXT);  // 8
     closeButton(c, shop);                                                                                                // (on the card)
     engine::Button& done = pill("Done", p, at({0.5f, 0.5f}, {0, -440}, {400, 110}), "Done", ACCENT, 50);                 // 9
     scenes::showOnClick(done, shop, false);
-    hidden(scenes::text(ShopPanelLayout::NOT_ENOUGH_GEMS.name, p, at({0.5f, 0.5f}, {0, 420}, {800, 80}), "Not enough gems", 56, WARN)
+    // Between the card's title and the gem, clear of both.
+    hidden(scenes::text(ShopPanelLayout::NOT_ENOUGH_GEMS.name, p, at({0.5f, 0.5f}, {0, 350}, {800, 64}), "Not enough gems", 48, WARN)
                .gameObject());
     m.ui->ShopPanel = engine::ObjectRef(shop);
     return shop;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/services/ReportLog.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameButton.h"
 #include "game/board/GameControl.h"
@@ -411,6 +413,14 @@ TEST_F(MenuFlow, TooFewGemsShowTheNoticeForOneSecondAndUnlockNothing) {
     GameObject* notice = engine::descendant(ui().ShopPanel.get(), ShopPanelLayout::NOT_ENOUGH_GEMS.path);
     EXPECT_TRUE(engine::shown(ui().ShopPanel));
     EXPECT_TRUE(engine::shown(notice));
+    const engine::Bounds noticeBox = notice->getComponent<engine::RectTransform>()->screenRect();
+    std::vector<GameObject*> others{engine::descendant(ui().ShopPanel.get(), {0, 0})};  // the card's title
+    const engine::Transform& shop = ui().ShopPanel->transform();
+    for (std::size_t i = 1; i < shop.childCount(); ++i)  // past the card itself
+        if (&shop.child(i).gameObject() != notice) others.push_back(&shop.child(i).gameObject());
+    for (GameObject* other : others)
+        EXPECT_FALSE(noticeBox.overlaps(other->getComponent<engine::RectTransform>()->screenRect()))
+            << "the notice covers " << other->name();
     g().driver.run(58);
     EXPECT_TRUE(engine::shown(notice));
     g().driver.run(2);
