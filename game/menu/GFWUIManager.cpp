@@ -751,7 +751,7 @@ engine::GameObject* GFWUIManager::rowShowing(int index) const {
 void GFWUIManager::connectAllSongsRow(engine::GameObject& row, const RowSong& song) {
     engine::ObjectRef rowRef(&row);
     onClick(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), this, [this, rowRef, song] {
-        if (rowRef) unlockWithGems(*rowRef, song);
+        if (rowRef) askToUnlockWithGems(*rowRef, song);
     });
     onClick(descendant(&row, MenuRowLayout::AD_UNLOCK.path), this, [this, rowRef, song] {
         if (!rowRef) return;
@@ -784,6 +784,18 @@ void GFWUIManager::playFromRow(int index, int tab, bool withSound) {
     currentTab = tab;
     currIndex = index;
     haptic();
+}
+
+// A price the wallet cannot cover needs no question: the gem panel says so at once.
+void GFWUIManager::askToUnlockWithGems(engine::GameObject& row, const RowSong& song) {
+    const bool covered = CurrencyManager::instance && CurrencyManager::instance->initialGems >= song.price;
+    if (!covered || !unlockConfirmation) {
+        unlockWithGems(row, song);
+        return;
+    }
+    unlockConfirmation->ask(song.name, song.price, [owner = engine::ComponentRef<GFWUIManager>(this), rowRef = engine::ObjectRef(&row), song] {
+        if (owner && rowRef) owner->unlockWithGems(*rowRef, song);
+    });
 }
 
 void GFWUIManager::unlockWithGems(engine::GameObject& row, const RowSong& song) {

@@ -20,6 +20,7 @@
 #include "game/integration/FileLimits.h"
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
+#include "game/menu/UnlockConfirmation.h"
 #include "game/scenes/LayoutElement.h"
 
 namespace quartet {
@@ -55,6 +56,7 @@ public:
     engine::ObjectRef eventSystemObj;
     engine::ComponentRef<engine::AudioSource> songAudioSource;  // song previews
     engine::ComponentRef<engine::Text> gemsPopUp;               // the revive's not-enough-gems notice
+    engine::ComponentRef<UnlockConfirmation> unlockConfirmation;  // scene: the question before a gem unlock
     bool isReviewed = false;                                    // a revive was offered in this run
     int currentTab = 0;                                         // the list a run was started from: 0 all songs, 1 favourites
     int currIndex = 0;                                          // listing index of the chosen song
@@ -182,6 +184,7 @@ private:
     void connectFavouriteRow(engine::GameObject& row, const RowSong& song);
     void connectFavouriteButton(engine::GameObject& row, const std::string& name);
     void playFromRow(int index, int tab, bool withSound);
+    void askToUnlockWithGems(engine::GameObject& row, const RowSong& song);
     void unlockWithGems(engine::GameObject& row, const RowSong& song);
     bool buyUnlock(const RowSong& song);
     void unlockWithAd(engine::GameObject& row, const RowSong& song);

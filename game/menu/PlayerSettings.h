@@ -1,6 +1,7 @@
 #pragma once
 // The player's own settings: the two volumes, the offset between the board and the song, the lane
-// keys, strict taps, vibration, the timing feedback on the board and the scroll speed. Each is kept
+// keys, strict taps, vibration, the timing feedback on the board, the scroll speed and the question
+// before an unlock. Each is kept
 // in the engine's settings store under a key of its own, apart from the game's progress keys, and
 // takes effect the moment it is set (the board's with the next board). A stored value out of its
 // range is read as the nearest allowed one; stored keys that do not parse are logged and the usual
@@ -20,6 +21,7 @@ public:
     static constexpr const char* TIMING_WORDS_KEY = "Player Timing Words";
     static constexpr const char* ERROR_BAR_KEY = "Player Error Bar";
     static constexpr const char* SCROLL_SPEED_KEY = "Player Scroll Speed";
+    static constexpr const char* CONFIRM_UNLOCKS_KEY = "Player Confirm Unlocks";
 
     static constexpr int MAX_VOLUME = 100;  // volumes are whole percents
     static constexpr int MIN_OFFSET_MS = -300;
@@ -69,6 +71,11 @@ public:
     static int scrollSpeed();
     /// Stores the scroll speed, clamped to its range; the next board takes it.
     static void setScrollSpeed(int percent);
+
+    /// Whether the menu asks before spending gems on an unlock (on until set).
+    static bool confirmUnlocks();
+    /// Stores whether the menu asks before an unlock.
+    static void setConfirmUnlocks(bool on);
 
     /// Applies the stored volumes and offset to the engine, as at start-up.
     static void apply();

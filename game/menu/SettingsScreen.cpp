@@ -159,6 +159,11 @@ void SettingsScreen::ToggleErrorBar() {
     refresh();
 }
 
+void SettingsScreen::ToggleConfirmUnlocks() {
+    PlayerSettings::setConfirmUnlocks(!PlayerSettings::confirmUnlocks());
+    refresh();
+}
+
 void SettingsScreen::ToggleVibration() {
     PlayerSettings::setVibration(!PlayerSettings::vibration());
     refresh();
@@ -185,6 +190,7 @@ void SettingsScreen::refresh() {
     setText(descendant(p, Layout::SCROLL_VALUE.path), fmt::format("{}%", PlayerSettings::scrollSpeed()));
     showToggle(p, Layout::TIMING_WORDS, Layout::TIMING_WORDS_TEXT, PlayerSettings::timingWords());
     showToggle(p, Layout::ERROR_BAR, Layout::ERROR_BAR_TEXT, PlayerSettings::errorBar());
+    showToggle(p, Layout::CONFIRM_UNLOCKS, Layout::CONFIRM_UNLOCKS_TEXT, PlayerSettings::confirmUnlocks());
     showToggle(p, Layout::VIBRATION, Layout::VIBRATION_TEXT, PlayerSettings::vibration());
     // Only phones vibrate; elsewhere the card ends above where that row would be.
     const bool vibrates = engine::engine().application().platform() == engine::Platform::Android;

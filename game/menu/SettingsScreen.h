@@ -1,7 +1,7 @@
 #pragma once
 // The settings panel of the menu: the two volumes, the offset and its calibration, the lane keys,
-// strict taps, the scroll speed, the board's timing words and hit-error bar, and vibration (phones
-// only). It lives on an object that is always there, so the
+// strict taps, the scroll speed, the board's timing words and hit-error bar, the question before an
+// unlock, and vibration (phones only). It lives on an object that is always there, so the
 // stored settings are applied at start-up; it shows each value where SettingsPanelLayout says.
 // Rebinding a lane waits for the next letter or digit; a key bound to another lane is refused
 // with a message; the back key cancels the wait.
@@ -55,6 +55,8 @@ public:
     void ToggleTimingWords();
     /// The board's hit-error bar on or off.
     void ToggleErrorBar();
+    /// The question before an unlock on or off.
+    void ToggleConfirmUnlocks();
     /// Vibration on or off.
     void ToggleVibration();
 

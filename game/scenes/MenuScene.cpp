@@ -32,6 +32,7 @@
 #include "game/menu/PreviewGlyph.h"
 #include "game/menu/ResultKeys.h"
 #include "game/menu/SettingsScreen.h"
+#include "game/menu/UnlockConfirmation.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MessagePanelLayout.h"
 #include "game/scenes/Palette.h"
@@ -44,6 +45,7 @@
 #include "game/scenes/ShopPanelLayout.h"
 #include "game/scenes/SongCompletedPanelLayout.h"
 #include "game/scenes/ToastLayout.h"
+#include "game/scenes/UnlockPanelLayout.h"
 
 namespace quartet {
 
@@ -160,6 +162,7 @@ struct Menu {
     ExitHandler* exit = nullptr;
     SettingsScreen* settings = nullptr;
     MessagePanel* message = nullptr;
+    UnlockConfirmation* unlock = nullptr;
     engine::Camera* camera = nullptr;
 };
 
@@ -450,6 +453,24 @@ void addMessage(Menu& m, Transform& canvas) {
     m.message->panel = engine::ObjectRef(panel);
 }
 
+// The question before gems pay for an unlock; its elements sit where UnlockPanelLayout says.
+void addUnlockQuestion(Menu& m, Transform& canvas) {
+    GameObject& panel = overlayPanel("Unlock Panel", canvas);
+    Transform& c = card(panel, {900, 640}, "Unlock song?");
+    m.unlock->messageText = scenes::text(UnlockPanelLayout::MESSAGE.name, c, at({0.5f, 0.5f}, {0, 90}, {780, 120}), "", 42, TEXT);
+    Transform& dontAsk = scenes::element("Don't Ask Row", c, at({0.5f, 0.5f}, {0, -50}, {780, 100})).transform();
+    scenes::text("Don't Ask Label", dontAsk, at({0, 0.5f}, {230, 0}, {460, 100}), "Don't ask again", 40, DIM_TEXT,
+                 engine::TextAlignment::MiddleLeft);
+    engine::Button& toggle = pill(UnlockPanelLayout::DONT_ASK.name, dontAsk, at({1, 0.5f}, {-100, 0}, {200, 90}), "Off", PLATE, 44);
+    bind(toggle, m.unlock, &UnlockConfirmation::ToggleDontAsk);
+    m.unlock->dontAskToggle = engine::ObjectRef(toggle.gameObject());
+    bind(pill(UnlockPanelLayout::CONFIRM.name, c, at({0.5f, 0}, {-200, 110}, {340, 110}), "Unlock", ACCENT, 48), m.unlock,
+         &UnlockConfirmation::Confirm);
+    bind(pill(UnlockPanelLayout::CANCEL.name, c, at({0.5f, 0}, {200, 110}, {340, 110}), "Cancel", PLATE, 48), m.unlock,
+         &UnlockConfirmation::Cancel);
+    m.unlock->panel = engine::ObjectRef(panel);
+}
+
 void addExitPrompt(Menu& m, Transform& canvas) {
     GameObject& prompt = overlayPanel("Exit Panel", canvas);
     // Just tall enough for the title over the two buttons.
@@ -536,6 +557,8 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     m.sharing->apiData = settings.persistent.apiData;
     m.sharing->storeAddress = settings.storeAddress;
     m.exit = &object("ExitHandler").addComponent<ExitHandler>();
+    m.unlock = &object("UnlockConfirmation").addComponent<UnlockConfirmation>();
+    m.ui->unlockConfirmation = engine::ComponentRef<UnlockConfirmation>(*m.unlock);
     object("ResultKeys").addComponent<ResultKeys>();
     object("Vibration").addComponent<VibrationManager>();
 }
@@ -556,6 +579,7 @@ void build(engine::Scene& scene, const MenuScene::Settings& settings) {
     addSongCompleted(m, canvas);  // over the result panel, which it leaves as that comes in
     addReview(m, canvas);
     addNoAd(m, canvas);  // over the revive offer, which opens it
+    addUnlockQuestion(m, canvas);
     addExitPrompt(m, canvas);
     addMessage(m, canvas);
     addLoading(m, canvas);

@@ -46,7 +46,8 @@ constexpr float STRICT_Y = 990;
 constexpr float SCROLL_SPEED_Y = 1180;
 constexpr float TIMING_WORDS_Y = 1300;
 constexpr float ERROR_BAR_Y = 1420;
-constexpr float VIBRATION_Y = 1550;
+constexpr float CONFIRM_UNLOCKS_Y = 1550;
+constexpr float VIBRATION_Y = 1680;
 // Controls of a row, across from its left edge.
 constexpr float DOWN_X = 450;
 constexpr float VALUE_X = 575;
@@ -121,6 +122,9 @@ void addToggles(Transform& card, SettingsScreen& screen) {
     Transform& bar = row("Error Bar Row", card, ERROR_BAR_Y, "Hit-error bar");
     bind(pill(SettingsPanelLayout::ERROR_BAR.name, bar, across(TOGGLE_X, {200, 90}), "", PLATE, 44), &screen,
          &SettingsScreen::ToggleErrorBar);
+    Transform& confirm = row("Confirm Unlocks Row", card, CONFIRM_UNLOCKS_Y, "Confirm unlocks");
+    bind(pill(SettingsPanelLayout::CONFIRM_UNLOCKS.name, confirm, across(TOGGLE_X, {200, 90}), "", PLATE, 44), &screen,
+         &SettingsScreen::ToggleConfirmUnlocks);
     Transform& vibration = row(SettingsPanelLayout::VIBRATION_ROW.name, card, VIBRATION_Y, "Vibration");
     bind(pill(SettingsPanelLayout::VIBRATION.name, vibration, across(TOGGLE_X, {200, 90}), "", PLATE, 44), &screen,
          &SettingsScreen::ToggleVibration);

@@ -59,6 +59,7 @@ TEST_F(SettingsFlow, EveryValueSurvivesARestartAndIsAppliedAtStartUp) {
     for (int i = 0; i < 3; ++i) g().tap(panel(Layout::SCROLL_UP));
     g().tap(panel(Layout::TIMING_WORDS));
     g().tap(panel(Layout::ERROR_BAR));
+    g().tap(panel(Layout::CONFIRM_UNLOCKS));
     SettingsScreen::instance->ToggleVibration();  // its row shows on phones only
     EXPECT_FLOAT_EQ(g().engine.audio().busVolume(engine::AudioBus::Music), 0.7f) << "applied to the mixer at once";
 
@@ -71,6 +72,7 @@ TEST_F(SettingsFlow, EveryValueSurvivesARestartAndIsAppliedAtStartUp) {
     EXPECT_EQ(PlayerSettings::scrollSpeed(), 130);
     EXPECT_FALSE(PlayerSettings::timingWords());
     EXPECT_FALSE(PlayerSettings::errorBar());
+    EXPECT_FALSE(PlayerSettings::confirmUnlocks());
     EXPECT_FALSE(PlayerSettings::vibration());
     EXPECT_FLOAT_EQ(g().engine.audio().busVolume(engine::AudioBus::Music), 0.7f);
     EXPECT_FLOAT_EQ(g().engine.audio().busVolume(engine::AudioBus::Effects), 0.9f);
@@ -83,6 +85,7 @@ TEST_F(SettingsFlow, EveryValueSurvivesARestartAndIsAppliedAtStartUp) {
     EXPECT_EQ(text(panel(Layout::SCROLL_VALUE)), "130%");
     EXPECT_EQ(text(panel(Layout::TIMING_WORDS_TEXT)), "Off");
     EXPECT_EQ(text(panel(Layout::ERROR_BAR_TEXT)), "Off");
+    EXPECT_EQ(text(panel(Layout::CONFIRM_UNLOCKS_TEXT)), "Off");
     EXPECT_FALSE(engine::shown(panel(Layout::VIBRATION_ROW))) << "only phones vibrate";
 }
 
