@@ -103,6 +103,30 @@ TEST_F(SettingsFlow, TheScrollSpeedStepsWithinItsRangeAndTheNextBoardTakesIt) {
     EXPECT_FLOAT_EQ(engine::Camera::main()->verticalScale, 1.9f);
 }
 
+TEST_F(SettingsFlow, PunctuationAndSpaceBindAndAreNamed) {
+    start();
+    openSettings();
+    g().tap(panel(Layout::LANE_KEY[0]));
+    type(';');
+    EXPECT_EQ(text(panel(Layout::KEYS_MESSAGE)), "Lane 1 plays with ;");
+    g().tap(panel(Layout::LANE_KEY[3]));
+    type(' ');
+    EXPECT_EQ(text(panel(Layout::KEYS_MESSAGE)), "Lane 4 plays with Space");
+    EXPECT_EQ(keyShown(3), "Space");
+    const auto* spaceName = engine::descendant(panel(Layout::LANE_KEY[3]), {0})->getComponent<engine::Text>();
+    const auto* semicolonName = engine::descendant(panel(Layout::LANE_KEY[0]), {0})->getComponent<engine::Text>();
+    EXPECT_LT(spaceName->fontSize, semicolonName->fontSize) << "a word on a key's button is set smaller, on one line";
+    EXPECT_EQ(g().engine.input().laneKeys().laneOf(' '), 3);
+    EXPECT_EQ(g().engine.settings().getString(PlayerSettings::LANE_KEYS_KEY), ";FJ ");
+    g().tap(panel(Layout::LANE_KEY[1]));
+    type(' ');
+    EXPECT_EQ(text(panel(Layout::KEYS_MESSAGE)), "Space is already the key of lane 4; press another");
+    EXPECT_EQ(SettingsScreen::instance->bindingLane(), 1) << "still waiting for a key";
+
+    start();  // a new run of the program over the same data
+    EXPECT_EQ(PlayerSettings::laneKeys().keys(), ";FJ ");
+}
+
 TEST_F(SettingsFlow, AKeyBoundToAnotherLaneIsRefusedAndEscapeStaysTheBackKey) {
     platform = engine::Platform::Desktop;
     start();
