@@ -6,6 +6,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/MusicClock.h"
 #include "engine/core/Hierarchy.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/menu/PlayerSettings.h"
@@ -101,6 +102,27 @@ TEST_F(SettingsFlow, TheScrollSpeedStepsWithinItsRangeAndTheNextBoardTakesIt) {
     g().play(0);
     g().driver.step();
     EXPECT_FLOAT_EQ(engine::Camera::main()->verticalScale, 1.9f);
+}
+
+TEST_F(SettingsFlow, AHeldOffsetButtonRepeatsAndItsLiftAddsNoStep) {
+    start();
+    openSettings();
+    const engine::Vec2 up = panel(Layout::OFFSET_UP)->getComponent<engine::RectTransform>()->screenRect().center;
+    g().driver.touchDown(0, up);
+    g().driver.run(60);  // a second at 60 frames a second: 0.4 s of wait, then a step each 0.05 s
+    const int afterASecond = PlayerSettings::offsetMs();
+    EXPECT_GE(afterASecond, 5 * 11);
+    EXPECT_LE(afterASecond, 5 * 13);
+    g().driver.run(60);
+    EXPECT_GE(PlayerSettings::offsetMs(), afterASecond + 5 * 19) << "the repeat goes on while held";
+    g().driver.touchUp(0, up);
+    g().driver.run(2);
+    const int held = PlayerSettings::offsetMs();
+    g().driver.run(30);
+    EXPECT_EQ(PlayerSettings::offsetMs(), held) << "it stops with the lift, and the lift adds no step";
+    g().tap(panel(Layout::OFFSET_UP));
+    EXPECT_EQ(PlayerSettings::offsetMs(), held + 5) << "a click is one step";
+
 }
 
 TEST_F(SettingsFlow, PunctuationAndSpaceBindAndAreNamed) {
