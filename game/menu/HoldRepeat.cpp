@@ -12,6 +12,8 @@ void HoldRepeat::update() {
         next_ = DELAY_SECONDS;
         return;
     }
+    // A new press: a run of repeats that ended off the button (no click came) is over.
+    if (held_ == 0) repeated_ = false;
     // Unscaled: the menu's panels stay usable while the board's time is stopped under them.
     held_ += engine::engine().time().unscaledDeltaTime();
     for (; held_ >= next_; next_ += INTERVAL_SECONDS) {
