@@ -38,9 +38,10 @@ std::optional<Key> engineKey(SDL_Keycode key) {
     }
 }
 
-// Letters and digits are their own lower-case characters in SDL's key codes.
+// The character a key plays a lane with; Escape, Return, Tab and the arrows have none.
 std::optional<char> laneCharacter(SDL_Keycode key) {
-    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) return static_cast<char>(key);
+    // A key that types a printable character has it as its code (letters lower case), Space included.
+    if (key == SDLK_SPACE || (key > SDLK_SPACE && key < SDLK_DELETE)) return static_cast<char>(key);
     return std::nullopt;
 }
 

@@ -69,6 +69,10 @@ bool PlayerSettings::errorBar() { return store().getInt(ERROR_BAR_KEY, 1) != 0; 
 
 void PlayerSettings::setErrorBar(bool on) { store().setInt(ERROR_BAR_KEY, on ? 1 : 0); }
 
+bool PlayerSettings::confirmUnlocks() { return store().getInt(CONFIRM_UNLOCKS_KEY, 1) != 0; }
+
+void PlayerSettings::setConfirmUnlocks(bool on) { store().setInt(CONFIRM_UNLOCKS_KEY, on ? 1 : 0); }
+
 int PlayerSettings::scrollSpeed() { return std::clamp(store().getInt(SCROLL_SPEED_KEY, 100), MIN_SCROLL_SPEED, MAX_SCROLL_SPEED); }
 
 void PlayerSettings::setScrollSpeed(int percent) {

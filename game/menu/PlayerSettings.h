@@ -1,10 +1,11 @@
 #pragma once
 // The player's own settings: the two volumes, the offset between the board and the song, the lane
-// keys, strict taps, vibration, the timing feedback on the board, the scroll speed, and the song
-// list's search and order. Each is kept in the engine's settings store under a key of its own,
-// apart from the game's progress keys, and takes effect the moment it is set (the board's with the
-// next board). A stored value out of its range is read as the nearest allowed one; stored keys that
-// do not parse, and a stored order the list does not know, are logged and the usual ones are used.
+// keys, strict taps, vibration, the timing feedback on the board, the scroll speed, the question
+// before an unlock, and the song list's search and order. Each is kept in the engine's settings
+// store under a key of its own, apart from the game's progress keys, and takes effect the moment it
+// is set (the board's with the next board). A stored value out of its range is read as the nearest
+// allowed one; stored keys that do not parse, and a stored order the list does not know, are
+// logged and the usual ones are used.
 #include <string>
 
 #include "engine/input/LaneKeys.h"
@@ -25,6 +26,7 @@ public:
     static constexpr const char* SCROLL_SPEED_KEY = "Player Scroll Speed";
     static constexpr const char* SONG_SEARCH_KEY = "Player Song Search";
     static constexpr const char* SONG_ORDER_KEY = "Player Song Order";
+    static constexpr const char* CONFIRM_UNLOCKS_KEY = "Player Confirm Unlocks";
 
     static constexpr int MAX_VOLUME = 100;  // volumes are whole percents
     static constexpr int MIN_OFFSET_MS = -300;
@@ -83,6 +85,10 @@ public:
     static SongQuery::Order songOrder();
     /// Stores the song list's order.
     static void setSongOrder(SongQuery::Order order);
+    /// Whether the menu asks before spending gems on an unlock (on until set).
+    static bool confirmUnlocks();
+    /// Stores whether the menu asks before an unlock.
+    static void setConfirmUnlocks(bool on);
 
     /// Applies the stored volumes and offset to the engine, as at start-up.
     static void apply();

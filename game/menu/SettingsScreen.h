@@ -1,10 +1,11 @@
 #pragma once
 // The settings panel of the menu: the two volumes, the offset and its calibration, the lane keys,
-// strict taps, the scroll speed, the board's timing words and hit-error bar, and vibration (phones
-// only). It lives on an object that is always there, so the
+// strict taps, the scroll speed, the board's timing words and hit-error bar, the question before an
+// unlock, and vibration (phones only). It lives on an object that is always there, so the
 // stored settings are applied at start-up; it shows each value where SettingsPanelLayout says.
-// Rebinding a lane waits for the next letter or digit; a key bound to another lane is refused
-// with a message; the back key cancels the wait.
+// Rebinding a lane waits for the next key that types a character (a letter, a digit, a punctuation
+// mark or Space) and names it; a key bound to another lane is refused with a message; the back key
+// cancels the wait.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -44,7 +45,7 @@ public:
     void OffsetUp();
     /// Opens the calibration screen.
     void Calibrate();
-    /// Waits for the next letter or digit to bind to a lane (0 is the leftmost).
+    /// Waits for the next key to bind to a lane (0 is the leftmost).
     void BindLane(int lane);
     /// Strict taps on or off.
     void ToggleStrictTaps();
@@ -55,6 +56,8 @@ public:
     void ToggleTimingWords();
     /// The board's hit-error bar on or off.
     void ToggleErrorBar();
+    /// The question before an unlock on or off.
+    void ToggleConfirmUnlocks();
     /// Vibration on or off.
     void ToggleVibration();
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/input/LaneKeys.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -260,7 +261,7 @@ bool oneKeyPerLane(const std::string& keys) { return keys.size() == std::size(Bo
 void addKeyLetters(Transform& canvas, const std::string& keys) {
     if (!oneKeyPerLane(keys)) return;
     for (std::size_t lane = 0; lane < keys.size(); ++lane) {
-        const std::string letter = keys.substr(lane, 1);
+        const std::string letter = engine::LaneKeys::name(keys[lane]);
         const Vec2 anchor = onBoard({BoardScene::LANE_X[lane] + BoardScene::LANE_WIDTH / 2, BoardScene::HIT_LINE_Y});
         engine::Text& text =
             scenes::text("Key " + letter, canvas, at(anchor, KEY_LETTER_BELOW, KEY_LETTER_BOX), letter, KEY_LETTER_SIZE, DIM_TEXT);
@@ -273,7 +274,7 @@ std::string startPrompt(const std::string& keys) {
     const std::string tap = "Tap the tile to start";
     if (!oneKeyPerLane(keys)) return tap;
     std::string spaced;
-    for (char key : keys) spaced += spaced.empty() ? std::string(1, key) : std::string(" ") + key;
+    for (char key : keys) spaced += (spaced.empty() ? "" : " ") + engine::LaneKeys::name(key);
     return tap + "\nthen play with the keys " + spaced;
 }
 

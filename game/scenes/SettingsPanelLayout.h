@@ -34,17 +34,19 @@ struct SettingsPanelLayout {
     static constexpr LayoutElement TIMING_WORDS_TEXT{"Timing Words Text", {0, 8, 1, 0}};
     static constexpr LayoutElement ERROR_BAR{"Error Bar", {0, 9, 1}};
     static constexpr LayoutElement ERROR_BAR_TEXT{"Error Bar Text", {0, 9, 1, 0}};
-    static constexpr LayoutElement VIBRATION_ROW{"Vibration Row", {0, 10}};
-    static constexpr LayoutElement VIBRATION{"Vibration", {0, 10, 1}};
-    static constexpr LayoutElement VIBRATION_TEXT{"Vibration Text", {0, 10, 1, 0}};
-    static constexpr LayoutElement CLOSE{"Close", {0, 11}};
+    static constexpr LayoutElement CONFIRM_UNLOCKS{"Confirm Unlocks", {0, 10, 1}};
+    static constexpr LayoutElement CONFIRM_UNLOCKS_TEXT{"Confirm Unlocks Text", {0, 10, 1, 0}};
+    static constexpr LayoutElement VIBRATION_ROW{"Vibration Row", {0, 11}};
+    static constexpr LayoutElement VIBRATION{"Vibration", {0, 11, 1}};
+    static constexpr LayoutElement VIBRATION_TEXT{"Vibration Text", {0, 11, 1, 0}};
+    static constexpr LayoutElement CLOSE{"Close", {0, 12}};
 
     /// Every element above.
     static constexpr std::array ALL{
         CARD,           MUSIC_DOWN,       MUSIC_VALUE, MUSIC_UP,       EFFECTS_DOWN, EFFECTS_VALUE, EFFECTS_UP,        OFFSET_DOWN,
         OFFSET_VALUE,   OFFSET_UP,        CALIBRATE,   LANE_KEY[0],    LANE_KEY[1],  LANE_KEY[2],   LANE_KEY[3],       KEYS_MESSAGE,
         STRICT_TAPS,    STRICT_TAPS_TEXT, SCROLL_DOWN, SCROLL_VALUE,   SCROLL_UP,    TIMING_WORDS,  TIMING_WORDS_TEXT, ERROR_BAR,
-        ERROR_BAR_TEXT, VIBRATION_ROW,    VIBRATION,   VIBRATION_TEXT, CLOSE};
+        ERROR_BAR_TEXT, CONFIRM_UNLOCKS, CONFIRM_UNLOCKS_TEXT, VIBRATION_ROW,    VIBRATION,   VIBRATION_TEXT, CLOSE};
 };
 
 }  // namespace quartet

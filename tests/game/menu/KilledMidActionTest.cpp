@@ -147,7 +147,7 @@ TEST_F(KilledMidAction, APurchaseIsPaidAndUnlockedOrNeither) {
     killAtEveryStep(
         [](GameLaunch& g, const std::function<void()>& arm) {
             arm();
-            g.tap(engine::descendant(g.row(BETA), MenuRowLayout::GEM_UNLOCK.path));
+            g.buyWithGems(BETA);
             return g.ui().IsUnlockedSong("Beta");
         },
         before, after);
