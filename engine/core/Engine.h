@@ -8,7 +8,7 @@
 // its own frames, settling and teardown make it current by themselves.
 //
 // One frame (runFrame): time, fixed steps, input, start, update, continuations, drawing, end of
-// frame, destruction and scene changes; each step is described in docs/engine-semantics.md.
+// frame, destruction and scene changes; each step is described in docs/ARCHITECTURE.md.
 #include <cstdint>
 #include <functional>
 #include <memory>
