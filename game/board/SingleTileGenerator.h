@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 
 namespace quartet {
 
