@@ -9,8 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "support/TestChart.h"
+
 namespace quartet {
 namespace {
+
+using testing::TestChart;
 
 std::string fixture(const std::string& name) {
     std::ifstream file(std::string(QUARTET_FIXTURES) + "/" + name);
@@ -39,7 +43,7 @@ TEST(SongDataTest, ExtraEditorKeysReadExactlyAsWithoutThem) {
 }
 
 TEST(SongDataTest, MissingKeysMakeAnEmptyChartAndDifficultyIsKeptAsText) {
-    engine::Result<SongData> chart = SongData::Parse(R"({"header":{"difficultyLevel":"easy"},"speed":4.5})");
+    engine::Result<SongData> chart = SongData::Parse(TestChart().difficulty("easy").speed(4.5).json());
     ASSERT_TRUE(chart.ok()) << chart.error().message;
     EXPECT_TRUE(chart->tileData.empty());
     EXPECT_TRUE(chart->colorChange.empty());
@@ -56,15 +60,12 @@ struct LaneCase {
 
 void PrintTo(const LaneCase& lane, std::ostream* out) { *out << "column " << lane.column << ", tileCount " << lane.tileCount; }
 
-class SongDataLanes : public testing::TestWithParam<LaneCase> {};
+class SongDataLanes : public ::testing::TestWithParam<LaneCase> {};
 
 // The entry under test sits second, after a valid tile, so the path must carry its index.
 TEST_P(SongDataLanes, OnlyEntriesThatCreateATileMustBeInALane) {
     const LaneCase& lane = GetParam();
-    std::string text = fmt::format(R"({{"tileData":[{{"time":1,"column":0,"tileCount":1}},)"
-                                   R"({{"time":2,"column":{},"tileCount":{}}}]}})",
-                                   lane.column, lane.tileCount);
-    engine::Result<SongData> chart = SongData::Parse(text);
+    engine::Result<SongData> chart = SongData::Parse(TestChart().tile(1, 0).tile(2, lane.column, lane.tileCount).json());
     if (lane.accepted) {
         ASSERT_TRUE(chart.ok()) << chart.error().message;
         EXPECT_EQ(chart->tileData[1], (TileData{2, lane.column, lane.tileCount}));
@@ -77,22 +78,22 @@ TEST_P(SongDataLanes, OnlyEntriesThatCreateATileMustBeInALane) {
 std::string signedName(int n) { return n < 0 ? "Minus" + std::to_string(-n) : std::to_string(n); }
 
 // "Column3Tiles5", "ColumnMinus1Tiles2": the two numbers tell the cases apart.
-std::string laneCaseName(const testing::TestParamInfo<LaneCase>& testInfo) {
+std::string laneCaseName(const ::testing::TestParamInfo<LaneCase>& testInfo) {
     return "Column" + signedName(testInfo.param.column) + "Tiles" + signedName(testInfo.param.tileCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(SongDataTest, SongDataLanes,
-                         testing::Values(LaneCase{0, 1, true}, LaneCase{LANE_COUNT - 1, 5, true}, LaneCase{LANE_COUNT, 1, false},
+                         ::testing::Values(LaneCase{0, 1, true}, LaneCase{LANE_COUNT - 1, 5, true}, LaneCase{LANE_COUNT, 1, false},
                                          LaneCase{-1, 2, false}, LaneCase{5, 1, false}, LaneCase{9, 0, true}, LaneCase{-3, -1, true}),
                          laneCaseName);
 
 // What a board holds is checked after the text is read; the largest counts still pass.
 TEST(SongDataTest, CountsBeyondWhatABoardHoldsAreRefusedAtTheirKeyPath) {
     auto chartWith = [](int entries, int tileCount, int gems) {
-        std::string text = fmt::format(R"({{"header":{{"gemsToEarn":{}}},"tileData":[)", gems);
-        for (int i = 0; i < entries; ++i)
-            text += fmt::format(R"({}{{"time":{},"column":{},"tileCount":{}}})", i ? "," : "", i, i % 4, i == entries - 1 ? tileCount : 1);
-        return text + "]}";
+        TestChart chart;
+        chart.gemsToEarn(gems).noTiles();
+        for (int i = 0; i < entries; ++i) chart.tile(i, i % 4, i == entries - 1 ? tileCount : 1);
+        return chart.json();
     };
     const struct {
         int entries, tileCount, gems;
@@ -116,21 +117,19 @@ TEST(SongDataTest, CountsBeyondWhatABoardHoldsAreRefusedAtTheirKeyPath) {
 
 struct ValueCase {
     const char* name;  // the test name
-    std::string header;
-    std::string entries;
+    TestChart chart;
     const char* message;  // empty when the chart is read
 };
 
-void PrintTo(const ValueCase& value, std::ostream* out) { *out << value.header << " " << value.entries; }
+void PrintTo(const ValueCase& value, std::ostream* out) { *out << value.chart.json(); }
 
-class SongDataValues : public testing::TestWithParam<ValueCase> {};
+class SongDataValues : public ::testing::TestWithParam<ValueCase> {};
 
 // Gems reach the wallet and tiles the board as they stand, so both ends of every range are checked
 // where the text is read, by the game and the checker alike.
 TEST_P(SongDataValues, GemsAndTimesOutsideTheirRangeAreRefusedAtTheirKeyPath) {
     const ValueCase& value = GetParam();
-    const std::string text = R"({"header":{)" + value.header + R"(},"speed":6,"tileData":[)" + value.entries + "]}";
-    const engine::Result<SongData> chart = SongData::Parse(text);
+    const engine::Result<SongData> chart = SongData::Parse(value.chart.json());
     if (*value.message == 0) {
         EXPECT_TRUE(chart.ok()) << chart.error().message;
         return;
@@ -139,38 +138,35 @@ TEST_P(SongDataValues, GemsAndTimesOutsideTheirRangeAreRefusedAtTheirKeyPath) {
     EXPECT_EQ(chart.error().message, value.message);
 }
 
-const std::string ONE_TILE = R"({"time":0,"column":0,"tileCount":1})";
+// A chart of one short tile at 0 and the speed of 6, for a case to add to.
+TestChart oneTile() { return TestChart().speed(6).tile(0, 0); }
 
 INSTANTIATE_TEST_SUITE_P(
     SongDataTest, SongDataValues,
-    testing::Values(
-        ValueCase{"NoGems", R"("gemsToEarn":0,"gemsToUnlock":0)", ONE_TILE, ""},
-        ValueCase{"MostGems", fmt::format(R"("gemsToEarn":{0},"gemsToUnlock":{0})", SongData::MAX_GEMS), ONE_TILE, ""},
-        ValueCase{"RewardBelow0", R"("gemsToEarn":-155)", ONE_TILE, "header.gemsToEarn: -155 is below 0"},
-        ValueCase{"RewardAtTheIntegerFloor", R"("gemsToEarn":-2147483648)", ONE_TILE, "header.gemsToEarn: -2147483648 is below 0"},
-        ValueCase{"RewardAboveTheLimit", R"("gemsToEarn":1001)", ONE_TILE,
-                  "header.gemsToEarn: 1001 gems are more than a board lays out (at most 1000)"},
-        ValueCase{"PriceBelow0", R"("gemsToUnlock":-1)", ONE_TILE, "header.gemsToUnlock: -1 is below 0"},
-        ValueCase{"PriceAboveTheLimit", R"("gemsToUnlock":1001)", ONE_TILE,
-                  "header.gemsToUnlock: 1001 gems are more than a song may cost (at most 1000)"},
-        ValueCase{"PriceAtTheIntegerCeiling", R"("gemsToUnlock":2147483647)", ONE_TILE,
+    ::testing::Values(
+        ValueCase{"NoGems", oneTile().gemsToEarn(0).gemsToUnlock(0), ""},
+        ValueCase{"MostGems", oneTile().gemsToEarn(SongData::MAX_GEMS).gemsToUnlock(SongData::MAX_GEMS), ""},
+        ValueCase{"RewardBelow0", oneTile().gemsToEarn(-155), "header.gemsToEarn: -155 is below 0"},
+        ValueCase{"RewardAtTheIntegerFloor", oneTile().gemsToEarn(-2147483648LL), "header.gemsToEarn: -2147483648 is below 0"},
+        ValueCase{"RewardAboveTheLimit", oneTile().gemsToEarn(1001), "header.gemsToEarn: 1001 gems are more than a board lays out (at most 1000)"},
+        ValueCase{"PriceBelow0", oneTile().gemsToUnlock(-1), "header.gemsToUnlock: -1 is below 0"},
+        ValueCase{"PriceAboveTheLimit", oneTile().gemsToUnlock(1001), "header.gemsToUnlock: 1001 gems are more than a song may cost (at most 1000)"},
+        ValueCase{"PriceAtTheIntegerCeiling", oneTile().gemsToUnlock(2147483647),
                   "header.gemsToUnlock: 2147483647 gems are more than a song may cost (at most 1000)"},
-        ValueCase{"TimeBelow0", "", ONE_TILE + R"(,{"time":-0.25,"column":1,"tileCount":2})", "tileData[1].time: -0.25 is below 0"},
-        ValueCase{"TimeBelow0WithoutATile", "", ONE_TILE + R"(,{"time":-3,"column":1,"tileCount":0})", "tileData[1].time: -3 is below 0"},
+        ValueCase{"TimeBelow0", oneTile().tile(-0.25, 1, 2), "tileData[1].time: -0.25 is below 0"},
+        ValueCase{"TimeBelow0WithoutATile", oneTile().tile(-3, 1, 0), "tileData[1].time: -3 is below 0"},
         // An entry without a tile still counts toward the song's tiles: the chart is read, the song never completes.
-        ValueCase{"EntriesWithoutATile", "", ONE_TILE + R"(,{"time":2,"column":1,"tileCount":0},{"time":3,"column":2,"tileCount":-4})",
-                  ""}),
-    [](const testing::TestParamInfo<ValueCase>& testInfo) { return std::string(testInfo.param.name); });
+        ValueCase{"EntriesWithoutATile", oneTile().tile(2, 1, 0).tile(3, 2, -4), ""}),
+    [](const ::testing::TestParamInfo<ValueCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(SongDataTest, AChartWithNothingToPlayIsRefusedByThePlayableCheck) {
     const struct {
-        const char* text;
+        std::string text;
         const char* message;  // empty when there is something to play
     } cases[] = {
-        {R"({"tileData":[]})", "tileData: the chart has no entries, so there is nothing to play"},
-        {R"({"tileData":[{"time":1,"column":0,"tileCount":0},{"time":2,"column":1,"tileCount":-2}]})",
-         "tileData: every entry's tileCount is 0 or less, so there is nothing to play"},
-        {R"({"tileData":[{"time":1,"column":0,"tileCount":0},{"time":2,"column":1,"tileCount":1}]})", ""},
+        {TestChart().noTiles().json(), "tileData: the chart has no entries, so there is nothing to play"},
+        {TestChart().tile(1, 0, 0).tile(2, 1, -2).json(), "tileData: every entry's tileCount is 0 or less, so there is nothing to play"},
+        {TestChart().tile(1, 0, 0).tile(2, 1, 1).json(), ""},
     };
     for (const auto& c : cases) {
         const engine::Result<SongData> chart = SongData::Parse(c.text);
@@ -188,7 +184,7 @@ struct BadChartCase {
 
 void PrintTo(const BadChartCase& badChart, std::ostream* out) { *out << badChart.text; }
 
-class SongDataBadCharts : public testing::TestWithParam<BadChartCase> {};
+class SongDataBadCharts : public ::testing::TestWithParam<BadChartCase> {};
 
 TEST_P(SongDataBadCharts, AreRefusedWithWhatAndWhere) {
     engine::Result<SongData> chart = SongData::Parse(GetParam().text);
@@ -197,7 +193,7 @@ TEST_P(SongDataBadCharts, AreRefusedWithWhatAndWhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SongDataTest, SongDataBadCharts,
-                         testing::Values(BadChartCase{"HtmlPage", "<html>503</html>",
+                         ::testing::Values(BadChartCase{"HtmlPage", "<html>503</html>",
                                                       "not JSON: misplaced or missing commas, colons, quotes, braces or brackets"},
                                          BadChartCase{"ColumnAsString", R"({"tileData":[{"time":1,"column":"2","tileCount":1}]})",
                                                       "tileData[0].column: expected an integer, found a string"},
@@ -207,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(SongDataTest, SongDataBadCharts,
                                                       "tileData: expected an array, found an object"},
                                          BadChartCase{"CutShort", R"({"header":{"tap":1},"tileData":[{"time":1,"col)",
                                                       "the text ends before the JSON is complete"}),
-                         [](const testing::TestParamInfo<BadChartCase>& testInfo) { return std::string(testInfo.param.name); });
+                         [](const ::testing::TestParamInfo<BadChartCase>& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace quartet
