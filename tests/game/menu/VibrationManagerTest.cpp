@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
 #include "game/menu/VibrationManager.h"
@@ -29,4 +31,23 @@ TEST(VibrationManager, PulsesAndVibrationsReachTheHaptics) {
     e.destroy(vibration->gameObject());
     driver.run(1);
     EXPECT_EQ(VibrationManager::instance, nullptr);
+}
+
+// A backend puts the phone's own haptics in (the browser's, through Engine::setHaptics); the game's
+// pulses reach them, not the counting front they replace.
+TEST(VibrationManager, ABackendsHapticsTakeThePulses) {
+    engine::Engine e;
+    headless::HeadlessDriver driver(e);
+    auto own = std::make_unique<engine::CountingHaptics>();
+    engine::CountingHaptics& backend = *own;
+    e.setHaptics(std::move(own));
+    e.scenes().registerScene("Menu", [](engine::Scene&) { engine::Engine::current().createObject("Vibration").addComponent<VibrationManager>(); });
+    driver.loadScene("Menu");
+    ASSERT_NE(VibrationManager::instance, nullptr);
+
+    VibrationManager::instance->HapticVibration(HapticType::Success);
+    VibrationManager::instance->Vibrate();
+    EXPECT_EQ(&e.haptics(), &backend);
+    EXPECT_EQ(backend.pulses(HapticType::Success), 1);
+    EXPECT_EQ(backend.vibrations(), 1);
 }
