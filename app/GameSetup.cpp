@@ -9,7 +9,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 #include "game/menu/Jsondata.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/BoardThemes.h"

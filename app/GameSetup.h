@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "backends/sdl/LaneKeys.h"
+#include "backends/sdl/LaneLayout.h"
 #include "backends/sdl/Renderer.h"
 #include "engine/core/Engine.h"
 #include "game/integration/Configuration.h"
@@ -33,7 +33,9 @@ struct Options {
 std::optional<Configuration> prepare(engine::Engine& engine, const Options& options, const std::filesystem::path& folder);
 /// Registers the menu and the board; false, logged as an error, when what they need cannot be read.
 bool registerGame(engine::Engine& engine, const Options& options, const Configuration& configuration, const std::filesystem::path& folder);
-/// Lane keys touch the centre of their lane on the board's hit line.
+/// The key-to-lane mapping's places: a lane key presses a finger at the centre of its lane on the
+/// board's hit line (BoardScene's LANE_X, LANE_WIDTH and HIT_LINE_Y), which InputMapper turns into
+/// a screen point through the main camera at each press.
 sdl::LaneLayout boardLanes();
 /// The gradient background's upper edge follows the colour theme.
 void followTheme(sdl::Renderer& renderer);

@@ -21,7 +21,7 @@
 #include "backends/sdl/DesktopLoop.h"
 #include "backends/sdl/DesktopSystemFunctions.h"
 #include "backends/sdl/InputMapper.h"
-#include "backends/sdl/LaneKeys.h"
+#include "backends/sdl/LaneLayout.h"
 #include "backends/sdl/Renderer.h"
 #include "backends/sdl/Window.h"
 #include "engine/core/Engine.h"

@@ -3,7 +3,7 @@
 // or better; "of_bare" is records' speed as a share of the bare parse, measured in the same run.
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonWriter.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>

@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "game/board/Missed.h"
-#include "game/scenes/TileLayout.h"
+#include "game/layouts/TileLayout.h"
 
 namespace quartet {
 

@@ -13,14 +13,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/SingleTileGenerator.h"
+#include "game/layouts/ResultPanelLayout.h"
+#include "game/layouts/ToastLayout.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
-#include "game/scenes/ResultPanelLayout.h"
-#include "game/scenes/ToastLayout.h"
 
 namespace quartet {
 

@@ -6,11 +6,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/layouts/MenuRowLayout.h"
+#include "game/layouts/ResultPanelLayout.h"
+#include "game/layouts/ReviewPanelLayout.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
-#include "game/scenes/MenuRowLayout.h"
-#include "game/scenes/ResultPanelLayout.h"
-#include "game/scenes/ReviewPanelLayout.h"
 
 namespace quartet::screenPoints {
 

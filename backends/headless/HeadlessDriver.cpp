@@ -100,8 +100,6 @@ void HeadlessDriver::typeText(const std::string& utf8) { engine_.input().textTyp
 
 void HeadlessDriver::setFocus(bool focused) { engine_.reportFocus(focused); }
 
-void HeadlessDriver::requestQuit() { engine_.application().quit(); }
-
 void HeadlessDriver::stall(double seconds) { stallSeconds_ += std::max(0.0, seconds); }
 
 void HeadlessDriver::stallAudio(double seconds) { audioStallSeconds_ += std::max(0.0, seconds); }

@@ -60,8 +60,6 @@ public:
     void typeText(const std::string& utf8);
     /// The application gains or loses focus (components hear it as an application pause).
     void setFocus(bool focused);
-    /// Asks the game to quit, as closing the window would.
-    void requestQuit();
     /// The next frame comes that many seconds late, as after a long frame; the audio device plays on meanwhile.
     void stall(double seconds);
     /// The audio device plays nothing for the next seconds of wall time, as a starved device thread would.

@@ -11,7 +11,7 @@
 // only Backspace and Enter go as keys, and Escape ends the text input.
 #include <memory>
 
-#include "backends/sdl/LaneKeys.h"
+#include "backends/sdl/LaneLayout.h"
 #include "backends/sdl/Window.h"
 #include "engine/core/Engine.h"
 

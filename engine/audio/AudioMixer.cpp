@@ -129,16 +129,6 @@ void AudioMixer::stop(int voice) {
     }
 }
 
-void AudioMixer::setLoop(int voice, bool loop) {
-    std::lock_guard lock(mutex_);
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.loop = loop;
-}
-
-void AudioMixer::setVolume(int voice, float volume) {
-    std::lock_guard lock(mutex_);
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = std::clamp(volume, 0.0f, 1.0f);
-}
-
 void AudioMixer::setBus(int voice, AudioBus bus) {
     std::lock_guard lock(mutex_);
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.bus = bus;

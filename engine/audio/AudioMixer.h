@@ -55,10 +55,6 @@ public:
     void unpause(int voice);
     /// Stops the voice and rewinds it to the start.
     void stop(int voice);
-    /// Whether the voice starts over at the end of its clip.
-    void setLoop(int voice, bool loop);
-    /// The voice's gain, 0 (silent) to 1 (as recorded).
-    void setVolume(int voice, float volume);
     /// The bus the voice plays on (effects until set).
     void setBus(int voice, AudioBus bus);
     /// The gain of every voice on a bus, 0 (silent) to 1 (as the voices set it); it applies from the next block.

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Engine.h"
+
 namespace quartet::engine {
 
 namespace {
@@ -108,8 +110,9 @@ AudioClipPtr ToneGenerator::makeCheer() {
 }
 
 AudioClipPtr ToneGenerator::clickTrack(double beatsPerMinute, int beats) {
-    static std::map<std::pair<double, int>, AudioClipPtr> made;
-    AudioClipPtr& track = made[{beatsPerMinute, beats}];
+    using ClickTracks = std::map<std::pair<double, int>, AudioClipPtr>;
+    if (!Engine::exists()) return makeClickTrack(beatsPerMinute, beats);
+    AudioClipPtr& track = Engine::current().kept<ClickTracks>()[{beatsPerMinute, beats}];
     if (!track) track = makeClickTrack(beatsPerMinute, beats);
     return track;
 }

@@ -18,7 +18,8 @@ public:
     /// A bright rising major arpeggio of bell tones for celebrations (about 1.4 s).
     static AudioClipPtr cheer();
     /// A metronome: a woodblock tick on each of `beats` beats, the first one beat in, every fourth
-    /// one higher; it ends a beat after the last. Made once per tempo and length, on the main thread.
+    /// one higher; it ends a beat after the last. Made once per tempo and length in each engine (kept
+    /// by the engine current, so none outlives it), on the main thread.
     static AudioClipPtr clickTrack(double beatsPerMinute, int beats);
 
 private:

@@ -8,11 +8,13 @@
 // its own frames, settling and teardown make it current by themselves.
 //
 // One frame (runFrame): time, fixed steps, input, start, update, continuations, drawing, end of
-// frame, destruction and scene changes; each step is described in docs/engine-semantics.md.
+// frame, destruction and scene changes; each step is described in docs/ARCHITECTURE.md.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -134,6 +136,14 @@ public:
     const Resources& resources() const { return *resources_; }
     /// Names the packaged files the program found.
     void setResources(Resources resources);
+    /// This engine's one T, made at first use and gone with the engine: what would otherwise be a
+    /// function-local static cache is kept here, so nothing survives an engine.
+    template <class T>
+    T& kept() {
+        std::shared_ptr<void>& slot = kept_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     /// Makes an object, as a child of parent, or as a root of the scene being built (else the active scene).
     GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -256,6 +266,7 @@ private:
     GameObject* waking_ = nullptr;
     std::vector<bool> focusChanges_;
     std::function<void()> draw_;
+    std::map<std::type_index, std::shared_ptr<void>> kept_;  // kept<T>(), by T
 };
 
 /// The current engine, for brevity in game code.

@@ -68,14 +68,6 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    /// The first component of type T on this object or any descendant, depth first.
-    template <class T>
-    T* getComponentInChildren() const {
-        if (auto* t = getComponent<T>()) return t;
-        for (Transform* child : transform_.children())
-            if (auto* t = child->gameObject().getComponentInChildren<T>()) return t;
-        return nullptr;
-    }
     /// Every component of the object, in the order added.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 

@@ -10,12 +10,4 @@ GameObject& Scene::makePrototype(std::string name, GameObject::Factory factory) 
     return prototype;
 }
 
-std::vector<GameObject*> Scene::rootObjects() const {
-    std::vector<GameObject*> roots;
-    Engine::current().forEachObject([&](GameObject& o) {
-        if (o.scene() == this && !o.transform().parent() && !o.isDestroyed()) roots.push_back(&o);
-    });
-    return roots;
-}
-
 }  // namespace quartet::engine

@@ -22,8 +22,6 @@ public:
     /// components can be read; instantiate() runs the same factory for each copy. It lives as
     /// long as this scene.
     GameObject& makePrototype(std::string name, GameObject::Factory factory);
-    /// The root objects of this scene, in creation order.
-    std::vector<GameObject*> rootObjects() const;
 
 private:
     friend class SceneManager;

@@ -25,12 +25,6 @@ Scene* SceneManager::find(const std::string& name) const {
 
 bool SceneManager::isLoaded(const std::string& name) const { return find(name) != nullptr; }
 
-std::vector<Scene*> SceneManager::loadedScenes() const {
-    std::vector<Scene*> scenes;
-    for (auto& s : loaded_) scenes.push_back(s.get());
-    return scenes;
-}
-
 void SceneManager::applyRequests() {
     // Builders and awake may ask for more; those wait for the next frame.
     for (auto& r : std::exchange(requests_, {})) {

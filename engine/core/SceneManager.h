@@ -36,8 +36,6 @@ public:
     Scene* activeScene() const { return active_; }
     /// The scene of the objects that survive scene loads.
     Scene& persistentScene() { return *persistent_; }
-    /// Loaded scenes in load order, not counting the persistent one.
-    std::vector<Scene*> loadedScenes() const;
 
 private:
     friend class Engine;

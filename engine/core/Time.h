@@ -22,8 +22,6 @@ public:
     float unscaledDeltaTime() const { return static_cast<float>(unscaledDeltaTime_); }
     /// Scaled frame time smoothed over recent frames (for frame readouts).
     float smoothDeltaTime() const { return static_cast<float>(smoothDeltaTime_); }
-    /// The length of one fixed step, as a float.
-    float fixedDeltaTime() const { return static_cast<float>(FIXED_DELTA_TIME); }
     /// Scaled seconds since the engine started.
     double time() const { return time_; }
     /// Real seconds since the engine started (the sum of unscaled frame times).

@@ -18,8 +18,6 @@ Services::~Services() = default;
 
 void Services::setAds(std::unique_ptr<AdService> ads) { ads_ = std::move(ads); }
 void Services::setAnalytics(std::unique_ptr<Analytics> analytics) { analytics_ = std::move(analytics); }
-void Services::setSingular(std::unique_ptr<Attribution> singular) { singular_ = std::move(singular); }
-void Services::setAdjust(std::unique_ptr<Attribution> adjust) { adjust_ = std::move(adjust); }
 
 void Services::followClock(double realSeconds) { ads_->followClock(realSeconds); }
 

@@ -32,12 +32,8 @@ public:
     void setAnalytics(std::unique_ptr<Analytics> analytics);
     /// The Singular attribution service.
     Attribution& singular() { return *singular_; }
-    /// Puts the program's Singular service in place of the local one.
-    void setSingular(std::unique_ptr<Attribution> singular);
     /// The Adjust attribution service.
     Attribution& adjust() { return *adjust_; }
-    /// Puts the program's Adjust service in place of the local one.
-    void setAdjust(std::unique_ptr<Attribution> adjust);
     /// Where the local analytics and attribution services keep their reports.
     ReportLog& reports() { return *reports_; }
     /// The same log, shared with local services made later.

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "game/board/GameButton.h"
+#include "game/layouts/ReviewPanelLayout.h"
 #include "game/menu/GFWUIManager.h"
-#include "game/scenes/ReviewPanelLayout.h"
 
 namespace quartet {
 

@@ -5,12 +5,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
-#include "game/board/GFW_Variables.h"
 #include "game/board/GameControl.h"
 #include "game/board/Home.h"
 #include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/SingleTileGenerator.h"
+#include "game/common/GFW_Variables.h"
 #include "game/menu/GFWUIManager.h"
 
 namespace quartet {

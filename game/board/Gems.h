@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "game/board/TileData.h"
+#include "game/common/TileData.h"
 
 namespace quartet {
 

@@ -3,9 +3,9 @@
 #include "engine/audio/MusicClock.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics2D.h"
-#include "game/board/GFW_Variables.h"
 #include "game/board/GameButton.h"
 #include "game/board/SingleTileGenerator.h"
+#include "game/common/GFW_Variables.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
 

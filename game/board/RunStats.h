@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/board/RunSummary.h"
+#include "game/common/RunSummary.h"
 
 namespace quartet {
 

@@ -7,7 +7,6 @@
 #include "engine/core/Hierarchy.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/board/GFW_Variables.h"
 #include "game/board/Home.h"
 #include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
@@ -15,11 +14,12 @@
 #include "game/board/RunStats.h"
 #include "game/board/TapTiming.h"
 #include "game/board/Utils.h"
-#include "game/board/VibrationManager.h"
+#include "game/common/GFW_Variables.h"
+#include "game/layouts/TileLayout.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/PlayerSettings.h"
-#include "game/scenes/TileLayout.h"
+#include "game/menu/VibrationManager.h"
 #include "game/theme/ThemeManager.h"
 
 namespace quartet {

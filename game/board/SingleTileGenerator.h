@@ -2,6 +2,15 @@
 // The board's central component: places chart tiles from pooled prototypes five entries ahead
 // of the player, runs the board's frame step (clock, immunity, theme cues, touches, the camera's
 // climb) and judges every touch on the tiles.
+//
+// A tap is judged by where it lands on the tile, never by when: time only moves the tiles. In the
+// frame a finger goes down (a lane key is such a finger, on the hit line), its point in the world
+// is tested against every collider under it (gems left out; a touch over the interface is
+// ignored). On a short tile ("Tile Single") the distance d of the point above the tile's origin,
+// its lower edge, gives the judgement: |d| < 1.0 Great, |d| < 1.85 Perfect, else Good
+// (TapTiming's bands). On a long tile's head ("Tile Multi") the first touch decides: |d| < 1.0
+// Perfect, else Great, paid once the held finger's marker passes 2.0 above the origin of the
+// tile's top piece. A tap on empty board is no judgement; with strict taps it is a miss.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,7 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 
 namespace quartet {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "game/board/GFW_Variables.h"
+#include "game/common/GFW_Variables.h"
 #include "game/scenes/BoardScene.h"
 
 namespace quartet {

@@ -11,8 +11,8 @@
 
 #include "engine/audio/MusicAnalysis.h"
 #include "engine/core/Result.h"
-#include "game/board/SongData.h"
 #include "game/charting/LevelRules.h"
+#include "game/common/SongData.h"
 
 namespace quartet {
 

@@ -12,9 +12,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/layouts/CalibrationPanelLayout.h"
 #include "game/menu/PlayerSettings.h"
 #include "game/menu/SettingsScreen.h"
-#include "game/scenes/CalibrationPanelLayout.h"
 
 namespace quartet {
 

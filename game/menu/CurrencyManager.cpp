@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/board/GFW_Variables.h"
+#include "game/common/GFW_Variables.h"
 #include "game/integration/GoogleAdMobController.h"
 
 namespace quartet {

@@ -6,7 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/PictureSource.h"
-#include "game/board/GFW_Variables.h"
+#include "game/common/GFW_Variables.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"

@@ -12,9 +12,9 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/integration/GoogleAdMobController.h"
+#include "game/layouts/ResultPanelLayout.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
-#include "game/scenes/ResultPanelLayout.h"
 
 namespace quartet {
 

@@ -9,8 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/ui/AnimationCurve.h"
-#include "game/board/RunSummary.h"
-#include "game/scenes/LayoutElement.h"
+#include "game/common/RunSummary.h"
+#include "game/layouts/LayoutElement.h"
 
 namespace quartet {
 

@@ -23,13 +23,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 #include "game/integration/FileLimits.h"
+#include "game/layouts/LayoutElement.h"
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
 #include "game/menu/SongQuery.h"
 #include "game/menu/UnlockConfirmation.h"
-#include "game/scenes/LayoutElement.h"
 
 namespace quartet {
 

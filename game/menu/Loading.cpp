@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/ToastLayout.h"
+#include "game/layouts/ToastLayout.h"
 
 namespace quartet {
 

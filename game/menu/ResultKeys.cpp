@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/ui/Button.h"
+#include "game/layouts/ResultPanelLayout.h"
 #include "game/menu/GFWUIManager.h"
-#include "game/scenes/ResultPanelLayout.h"
 
 namespace quartet {
 

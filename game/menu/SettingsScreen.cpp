@@ -10,9 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/layouts/Palette.h"
+#include "game/layouts/SettingsPanelLayout.h"
 #include "game/menu/PlayerSettings.h"
-#include "game/scenes/Palette.h"
-#include "game/scenes/SettingsPanelLayout.h"
 
 namespace quartet {
 

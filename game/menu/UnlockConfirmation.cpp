@@ -6,8 +6,8 @@
 
 #include "engine/core/Hierarchy.h"
 #include "engine/ui/Image.h"
+#include "game/layouts/Palette.h"
 #include "game/menu/PlayerSettings.h"
-#include "game/scenes/Palette.h"
 
 namespace quartet {
 

@@ -1,7 +1,7 @@
 #include "game/scenes/PersistentObjects.h"
 
 #include "engine/core/Engine.h"
-#include "game/board/GFW_Variables.h"
+#include "game/common/GFW_Variables.h"
 #include "game/integration/FirebaseManager.h"
 #include "game/integration/GoogleAdMobController.h"
 #include "game/integration/Integration.h"

@@ -1,10 +1,10 @@
 #include "game/scenes/ResultPanel.h"
 
 #include "engine/audio/AudioSource.h"
+#include "game/layouts/Palette.h"
+#include "game/layouts/ResultPanelLayout.h"
 #include "game/menu/GFWGameOverHandler.h"
-#include "game/scenes/Palette.h"
 #include "game/scenes/Pictures.h"
-#include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/SceneParts.h"
 
 namespace quartet {

@@ -49,9 +49,10 @@ engine::GameObject& hidden(engine::GameObject& object) {
     return object;
 }
 
-// Sprites never change, so every row of a list shares one per picture.
+// Sprites never change, so every row of a list shares one per picture (within an engine).
 std::shared_ptr<const engine::Sprite> art(const char* name) {
-    static std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> made;
+    using ArtSprites = std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>>;
+    auto& made = Engine::current().kept<ArtSprites>();
     auto found = made.find(name);
     if (found == made.end()) found = made.emplace(name, sprite(name, {1, 1})).first;
     return found->second;

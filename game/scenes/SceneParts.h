@@ -63,7 +63,7 @@ Place filling(float margin = 0);
 
 /// Switches an object off while it is built (a panel shown later) and hands it back.
 engine::GameObject& hidden(engine::GameObject& object);
-/// The whole-picture sprite of a picture drawn by code; one per name, shared by every user.
+/// The whole-picture sprite of a picture drawn by code; one per name in each engine, shared by every user.
 std::shared_ptr<const engine::Sprite> art(const char* name);
 
 /// An interface element with only a rect transform (a panel or a group).

@@ -4,14 +4,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
+#include "game/layouts/CalibrationPanelLayout.h"
+#include "game/layouts/Palette.h"
+#include "game/layouts/SettingsPanelLayout.h"
 #include "game/menu/CalibrationScreen.h"
 #include "game/menu/HoldRepeat.h"
 #include "game/menu/SettingsScreen.h"
-#include "game/scenes/CalibrationPanelLayout.h"
-#include "game/scenes/Palette.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/SceneParts.h"
-#include "game/scenes/SettingsPanelLayout.h"
 
 namespace quartet {
 

@@ -14,7 +14,7 @@
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/DataFolderLock.h"
 #include "engine/storage/Files.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 #include "support/SmallDisk.h"
 
 using namespace quartet;

@@ -12,7 +12,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/Files.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 #include "game/menu/LEServerData.h"
 #include "support/ServeProcess.h"
 #include "support/Shell.h"

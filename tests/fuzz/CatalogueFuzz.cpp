@@ -1,4 +1,4 @@
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 #include "game/menu/Jsondata.h"
 #include "game/menu/LEServerData.h"
 #include "tests/fuzz/FuzzTargets.h"

@@ -1,5 +1,5 @@
 #include "engine/json/JsonWriter.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 #include "tests/fuzz/FuzzTargets.h"
 
 namespace quartet::fuzz {

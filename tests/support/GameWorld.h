@@ -22,13 +22,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/board/Home.h"
+#include "game/layouts/MenuRowLayout.h"
+#include "game/layouts/UnlockPanelLayout.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Jsondata.h"
 #include "game/scenes/BoardScene.h"
-#include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MenuScene.h"
-#include "game/scenes/UnlockPanelLayout.h"
 #include "support/ScratchFolder.h"
 
 namespace quartet::testing {

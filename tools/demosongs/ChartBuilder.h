@@ -1,7 +1,7 @@
 #pragma once
 // Turns a melody into a chart: one tile per tune note, lanes that follow the pitch, long tiles for
 // held notes, a colour cue every few bars, and the melody's difficulty and gem values.
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 #include "tools/demosongs/Melody.h"
 
 #include <vector>

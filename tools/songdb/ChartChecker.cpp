@@ -6,7 +6,7 @@
 #include <array>
 
 #include "engine/json/JsonReader.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 #include "game/scenes/BoardScene.h"
 
 namespace quartet::songdb {

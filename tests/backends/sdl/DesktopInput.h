@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "backends/sdl/InputMapper.h"
-#include "backends/sdl/LaneKeys.h"
+#include "backends/sdl/LaneLayout.h"
 #include "backends/sdl/OffscreenBoard.h"
 
 namespace quartet::testing {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "engine/audio/ToneGenerator.h"
+#include "engine/core/Engine.h"
 
 using namespace quartet::engine;
 
@@ -37,4 +39,21 @@ TEST(ToneGenerator, InterfaceSoundsAreShortSoftAndCloseOnSilence) {
         EXPECT_LT(std::abs(clip->sample(0, 0)), 0.01f) << s.name << ": a soft start";
         EXPECT_EQ(clip->sample(clip->frames() - 1, 0), 0.0f) << s.name << ": it ends on silence";
     }
+}
+
+// A click track is made once per tempo and length in an engine and never outlives it.
+TEST(ToneGenerator, AClickTrackIsKeptByItsEngine) {
+    std::weak_ptr<const AudioClip> kept;
+    {
+        Engine engine;
+        const AudioClipPtr track = ToneGenerator::clickTrack(120, 8);
+        EXPECT_EQ(ToneGenerator::clickTrack(120, 8), track);
+        EXPECT_NE(ToneGenerator::clickTrack(120, 4), track);
+        EXPECT_NE(ToneGenerator::clickTrack(90, 8), track);
+        EXPECT_NEAR(track->length(), 60.0 / 120 * 9, 1e-3);
+        kept = track;
+    }
+    EXPECT_TRUE(kept.expired());
+    Engine next;
+    EXPECT_NE(ToneGenerator::clickTrack(120, 8).get(), nullptr);
 }

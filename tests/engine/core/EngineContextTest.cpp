@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -131,4 +132,27 @@ TEST(EngineContext, AnEnginesFrameRunsWithThatEngineCurrent) {
     EXPECT_EQ(listed(a), (Counts{0, 0, 0, 0, 0}));
     EXPECT_EQ(listed(b), (Counts{1, 1, 1, 1, 1}));
     EXPECT_EQ(&Engine::current(), &b);
+}
+
+// What a cache keeps is the engine's: the same within one engine, a fresh one in the next, and
+// gone when its engine ends.
+TEST(EngineContext, AKeptValueIsOnePerEngineAndEndsWithIt) {
+    struct Cache {
+        std::shared_ptr<int> held = std::make_shared<int>(0);
+    };
+    std::weak_ptr<int> firstHeld;
+    {
+        Engine a;
+        Cache& first = a.kept<Cache>();
+        *first.held = 7;
+        firstHeld = first.held;
+        EXPECT_EQ(&a.kept<Cache>(), &first);
+        {
+            Engine b;
+            EXPECT_NE(&b.kept<Cache>(), &first);
+            EXPECT_EQ(*b.kept<Cache>().held, 0);
+        }
+        EXPECT_EQ(*a.kept<Cache>().held, 7);
+    }
+    EXPECT_TRUE(firstHeld.expired());
 }

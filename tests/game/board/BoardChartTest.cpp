@@ -6,24 +6,26 @@
 
 #include "app/sim/AutoPlayer.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/board/GFW_Variables.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/GameButton.h"
 #include "game/board/GameControl.h"
 #include "game/board/MissView.h"
 #include "game/board/PointUpdate.h"
+#include "game/common/GFW_Variables.h"
 #include "game/menu/CurrencyManager.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/scenes/ResultPanel.h"
 #include "game/theme/ThemeManager.h"
 #include "support/BoardFixture.h"
+#include "support/TestChart.h"
 
 using namespace quartet;
 using engine::GameObject;
 using quartet::testing::BoardFixture;
+using quartet::testing::TestChart;
 
 namespace {
 
@@ -34,16 +36,11 @@ struct Entry {
 };
 
 std::string chart(const std::vector<Entry>& entries, float speed = 6, int gemsToEarn = 4, const std::vector<float>& cues = {}) {
-    std::string text = R"({"header":{"difficultyLevel":"Easy","gemsToEarn":)" + std::to_string(gemsToEarn) +
-                       R"(,"gemsToUnlock":0},"songName":"Test","speed":)" + std::to_string(speed) + R"(,"tileData":[)";
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (i) text += ",";
-        text += R"({"time":)" + std::to_string(entries[i].time) + R"(,"column":)" + std::to_string(entries[i].column) +
-                R"(,"tileCount":)" + std::to_string(entries[i].tileCount) + "}";
-    }
-    text += R"(],"colorChange":[)";
-    for (std::size_t i = 0; i < cues.size(); ++i) text += (i ? "," : "") + std::string(R"({"changeTime":)") + std::to_string(cues[i]) + "}";
-    return text + "]}";
+    TestChart text;
+    text.difficulty("Easy").gemsToEarn(gemsToEarn).gemsToUnlock(0).songName("Test").speed(speed).noTiles().noCues();
+    for (const Entry& entry : entries) text.tile(entry.time, entry.column, entry.tileCount);
+    for (float cue : cues) text.cue(cue);
+    return text.json();
 }
 
 std::vector<Entry> shortTiles(int n, float gap = 4) {

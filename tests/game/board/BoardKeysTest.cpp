@@ -6,9 +6,9 @@
 #include "game/board/GameButton.h"
 #include "game/board/Home.h"
 #include "game/board/SingleTileGenerator.h"
+#include "game/layouts/ResultPanelLayout.h"
+#include "game/layouts/ReviewPanelLayout.h"
 #include "game/menu/PlayerSettings.h"
-#include "game/scenes/ResultPanelLayout.h"
-#include "game/scenes/ReviewPanelLayout.h"
 #include "support/GameWorld.h"
 
 using namespace quartet;

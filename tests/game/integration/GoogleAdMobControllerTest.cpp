@@ -7,7 +7,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Attribution.h"
 #include "engine/services/ReportLog.h"
-#include "game/board/GFW_Variables.h"
+#include "game/common/GFW_Variables.h"
 #include "game/integration/FirebaseManager.h"
 #include "game/integration/LevelStats.h"
 

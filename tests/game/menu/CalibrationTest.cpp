@@ -7,12 +7,12 @@
 #include "engine/core/Hierarchy.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/layouts/CalibrationPanelLayout.h"
+#include "game/layouts/SettingsPanelLayout.h"
 #include "game/menu/Calibration.h"
 #include "game/menu/CalibrationScreen.h"
 #include "game/menu/PlayerSettings.h"
 #include "game/menu/SettingsScreen.h"
-#include "game/scenes/CalibrationPanelLayout.h"
-#include "game/scenes/SettingsPanelLayout.h"
 #include "support/GameWorld.h"
 
 using namespace quartet;

@@ -9,11 +9,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/layouts/ResultPanelLayout.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/scenes/ResultPanel.h"
-#include "game/scenes/ResultPanelLayout.h"
 
 using namespace quartet;
 using engine::GameObject;

@@ -12,8 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/board/Home.h"
-#include "game/scenes/MenuRowLayout.h"
-#include "game/scenes/ReviewPanelLayout.h"
+#include "game/layouts/MenuRowLayout.h"
+#include "game/layouts/ReviewPanelLayout.h"
 #include "support/CrashAtEveryStep.h"
 #include "support/GameWorld.h"
 

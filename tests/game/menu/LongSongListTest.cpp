@@ -12,14 +12,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/integration/GoogleAdMobController.h"
+#include "game/layouts/MenuRowLayout.h"
+#include "game/layouts/UnlockPanelLayout.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/StoredSongList.h"
 #include "game/menu/UnlockConfirmation.h"
-#include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/Pictures.h"
-#include "game/scenes/UnlockPanelLayout.h"
 #include "support/GameWorld.h"
 
 using namespace quartet;

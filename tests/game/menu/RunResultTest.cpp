@@ -10,9 +10,9 @@
 #include "game/board/RunStats.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/board/SongBests.h"
+#include "game/layouts/ResultPanelLayout.h"
+#include "game/layouts/ReviewPanelLayout.h"
 #include "game/menu/GFWGameOverHandler.h"
-#include "game/scenes/ResultPanelLayout.h"
-#include "game/scenes/ReviewPanelLayout.h"
 #include "support/GameWorld.h"
 
 using namespace quartet;

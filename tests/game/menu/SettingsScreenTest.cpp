@@ -6,13 +6,13 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/MusicClock.h"
 #include "engine/core/Hierarchy.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/layouts/SettingsPanelLayout.h"
 #include "game/menu/PlayerSettings.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/scenes/BoardScene.h"
-#include "game/scenes/SettingsPanelLayout.h"
 #include "support/GameWorld.h"
 
 using namespace quartet;

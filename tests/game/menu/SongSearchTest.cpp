@@ -8,8 +8,8 @@
 #include "engine/core/Hierarchy.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/layouts/MenuRowLayout.h"
 #include "game/menu/PlayerSettings.h"
-#include "game/scenes/MenuRowLayout.h"
 #include "support/GameWorld.h"
 
 using namespace quartet;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/json/JsonWriter.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 #include "tools/demosongs/ChartBuilder.h"
 #include "tools/demosongs/Songbook.h"
 

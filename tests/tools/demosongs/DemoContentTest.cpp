@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "MediaChecks.h"
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonWriter.h"
-#include "game/board/SongData.h"
-#include "MediaChecks.h"
+#include "game/common/SongData.h"
 #include "support/ScratchFolder.h"
 #include "tools/demosongs/ChartBuilder.h"
 #include "tools/demosongs/DemoContent.h"

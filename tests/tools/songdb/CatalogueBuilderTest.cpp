@@ -14,7 +14,7 @@
 #include "engine/json/JsonReader.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/Files.h"
-#include "game/board/SongData.h"
+#include "game/common/SongData.h"
 #include "game/integration/ServerData.h"
 #include "game/menu/LEServerData.h"
 #include "tools/songdb/CatalogueBuilder.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "SongdbFolders.h"
 #include "engine/audio/OggVorbis.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/Files.h"
-#include "game/board/SongData.h"
-#include "SongdbFolders.h"
+#include "game/common/SongData.h"
 #include "tools/songdb/ChartChecker.h"
 #include "tools/songdb/SongFolder.h"
 
