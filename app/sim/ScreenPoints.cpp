@@ -8,7 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/PracticeScreen.h"
 #include "game/scenes/MenuRowLayout.h"
+#include "game/scenes/PracticePanelLayout.h"
 #include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/ReviewPanelLayout.h"
 
@@ -43,6 +45,17 @@ std::optional<engine::Vec2> rowPlay(int listingIndex) {
     if (!ui || !shown(ui->HomePanel)) return std::nullopt;
     // The list keeps rows bound just beyond its edges, where a press lands on something else.
     return reachableCentreOf(descendant(ui->rowOf(listingIndex), MenuRowLayout::PLAY_AREA.path));
+}
+
+std::optional<engine::Vec2> rowPractice(int listingIndex) {
+    GFWUIManager* ui = GFWUIManager::instance;
+    if (!ui || !shown(ui->HomePanel)) return std::nullopt;
+    return reachableCentreOf(descendant(ui->rowOf(listingIndex), MenuRowLayout::PRACTICE.path));
+}
+
+std::optional<engine::Vec2> practiceStart() {
+    const PracticeScreen* screen = PracticeScreen::instance;
+    return screen ? reachableCentreOf(descendant(screen->panel.get(), PracticePanelLayout::START.path)) : std::nullopt;
 }
 
 std::optional<engine::Vec2> clearSearch() {

@@ -144,6 +144,11 @@ void AudioMixer::setBus(int voice, AudioBus bus) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.bus = bus;
 }
 
+void AudioMixer::setSpeed(int voice, float speed) {
+    std::lock_guard lock(mutex_);
+    if (auto it = voices_.find(voice); it != voices_.end()) it->second.speed = std::clamp(speed, MIN_SPEED, MAX_SPEED);
+}
+
 void AudioMixer::setBusVolume(AudioBus bus, float volume) {
     std::lock_guard lock(mutex_);
     busVolumes_[static_cast<std::size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
@@ -171,7 +176,7 @@ double AudioMixer::playbackTime(int voice) const {
     std::lock_guard lock(mutex_);
     auto it = voices_.find(voice);
     if (it == voices_.end() || !it->second.clip) return 0;
-    return std::max(0.0, it->second.position / it->second.clip->frequency() - latency_);
+    return std::max(0.0, it->second.position / it->second.clip->frequency() - latency_ * it->second.speed);
 }
 
 void AudioMixer::setTime(int voice, double seconds) {
@@ -214,7 +219,7 @@ std::size_t AudioMixer::playableFrames(const Voice& v) {
 
 void AudioMixer::mixVoice(Voice& v, float gain, float* out, int frames) {
     const AudioClip& clip = *v.clip;
-    const double step = static_cast<double>(clip.frequency()) / frequency_;
+    const double step = static_cast<double>(clip.frequency()) / frequency_ * v.speed;
     const bool stereoClip = clip.channels() == 2;
     float a[2] = {0, 0};
     float b[2] = {0, 0};

@@ -24,6 +24,9 @@ class AudioMixer {
 public:
     /// A device that has pulled nothing for this long has stalled: sounds then move on without it.
     static constexpr double STALL_SECONDS = 0.5;
+    /// The range of a voice's speed.
+    static constexpr float MIN_SPEED = 0.25f;
+    static constexpr float MAX_SPEED = 4.0f;
 
     /// The device format; the backend sets it once it has opened its device.
     void setOutputFormat(int frequency, int channels);
@@ -61,6 +64,9 @@ public:
     void setVolume(int voice, float volume);
     /// The bus the voice plays on (effects until set).
     void setBus(int voice, AudioBus bus);
+    /// How fast the voice plays its clip: 1 as recorded (until set), 0.5 at half speed. The clip is
+    /// resampled, so its pitch moves with the speed; clamped to MIN_SPEED..MAX_SPEED.
+    void setSpeed(int voice, float speed);
     /// The gain of every voice on a bus, 0 (silent) to 1 (as the voices set it); it applies from the next block.
     void setBusVolume(AudioBus bus, float volume);
     /// The bus's gain.
@@ -69,7 +75,8 @@ public:
     bool isPlaying(int voice) const;
     /// Playback position in seconds: how far the voice has been mixed.
     double time(int voice) const;
-    /// The position being heard now: the playback position less the output latency, never below 0.
+    /// The position being heard now: the playback position less what the output latency holds of
+    /// the clip at the voice's speed, never below 0.
     double playbackTime(int voice) const;
     /// Moves the playback position, clamped to the clip.
     void setTime(int voice, double seconds);
@@ -95,6 +102,7 @@ private:
         bool paused = false;
         bool loop = false;
         float volume = 1;
+        float speed = 1;
         AudioBus bus = AudioBus::Effects;
     };
 

@@ -10,6 +10,7 @@
 #include "game/board/Home.h"
 #include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
+#include "game/board/PracticeRun.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/GFWUIManager.h"
 
@@ -51,7 +52,7 @@ void GameButton::pauseGame() {
 }
 
 void GameButton::resumeGame() {
-    engine::time().setTimeScale(1);
+    engine::time().setTimeScale(PracticeRun::boardTimeScale());
     setShown(pausePanel, false);
     if (GameControl::instance) startRoutine(GameControl::instance->CountDown());
 }

@@ -12,6 +12,7 @@
 #include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PointUpdate.h"
+#include "game/board/PracticeRun.h"
 #include "game/board/RunReport.h"
 #include "game/board/RunStats.h"
 #include "game/board/SingleTileGenerator.h"
@@ -114,7 +115,7 @@ void GameControl::showImmunity(int t) {
 void GameControl::OnFailedToReview() {
     SingleTileGenerator* generator = SingleTileGenerator::instance;
     if (!generator) return;
-    storeRunBests(generator->stars, generator->point);
+    if (!PracticeRun::ofThisRun()) storeRunBests(generator->stars, generator->point);
     if (CurrencyManager::instance) CurrencyManager::instance->showBalance();
     OnGameOver(false, generator->point, generator->stars, generator->perfectTap, generator->greatTap, generator->goodTap,
                generator->gemsToEarn);
@@ -124,6 +125,7 @@ void GameControl::OnGameOver(bool gameComplete, int score, int starCount, int pe
     if (Home::instance) Home::instance->started = false;
     logFinishedRun(gameComplete, score);
     if (GFWUIManager* ui = GFWUIManager::instance) {
+        engine::time().setTimeScale(1);  // the menu keeps the wall clock's pace, whatever speed the run had
         if (ObjectPool::instance) ObjectPool::instance->ClearPool();
         handOverRunFigures(*ui);
         ui->OnGameOver(gameComplete, score, starCount, perfectScore, greatscore, goodscore, gems);
