@@ -33,8 +33,8 @@ constexpr float SCALE_UP_RATE = 2, SCALE_UP_SIZE = 3;
 constexpr double STAR_SOUND_DELAY = 0.2, STAR_STEP = 0.5;
 constexpr const char* CLEARED = "Cleared";
 constexpr const char* FAILED = "Failed";
-constexpr const char* PRACTICE_CLEARED = "Practice: cleared";
-constexpr const char* PRACTICE_FAILED = "Practice: failed";
+// In place of the outcome, which the misses beside it tell: the heading holds one short word.
+constexpr const char* PRACTICE = "Practice";
 // Everything the sequences of one result show, hidden as the panel is built.
 constexpr std::array SHOWN_BY_A_RESULT{Panel::STAR_BADGES, Panel::STAR_BADGE[0], Panel::STAR_BADGE[1], Panel::STAR_BADGE[2],
                                        Panel::NAME_PLATE,  Panel::SONG_NAME,     Panel::SCORE_HEADING, Panel::NEW_HIGH_SCORE,
@@ -94,8 +94,7 @@ void GFWGameOverHandler::play(const engine::ComponentRef<engine::AudioSource>& s
 
 void GFWGameOverHandler::HandleSequence(bool completed) {
     gameCompleted = completed;
-    if (practice) setText(Panel::RESULT_HEADING, completed ? PRACTICE_CLEARED : PRACTICE_FAILED);
-    else setText(Panel::RESULT_HEADING, completed ? CLEARED : FAILED);
+    setText(Panel::RESULT_HEADING, practice ? PRACTICE : completed ? CLEARED : FAILED);
     fillRunFigures();
     startRoutine(ScoreHeader());
     startRoutine(AdCountdown());

@@ -149,3 +149,31 @@ TEST_F(AudioSourceTest, ABusVolumeScalesItsOwnVoicesOnly) {
         EXPECT_NEAR(peak(), effects * c.effectsVolume, 1e-4);
     }
 }
+
+TEST_F(AudioSourceTest, ASpeedBelowOnePlaysTheClipSlowerAndLastsForLaterPlays) {
+    source->setSpeed(0.5f);
+    source->play();
+    driver.run(4);
+    EXPECT_NEAR(source->time(), 0.2, 1e-3) << "0.4 s of the wall clock play 0.2 s of the clip";
+    source->play();
+    driver.run(4);
+    EXPECT_NEAR(source->time(), 0.2, 1e-3) << "a new play keeps the speed";
+    source->setSpeed(1);
+    driver.run(2);
+    EXPECT_NEAR(source->time(), 0.4, 1e-3) << "a change applies at once";
+    source->setSpeed(0);
+    EXPECT_FLOAT_EQ(source->speed(), AudioMixer::MIN_SPEED);
+    source->setSpeed(100);
+    EXPECT_FLOAT_EQ(source->speed(), AudioMixer::MAX_SPEED);
+}
+
+TEST_F(AudioSourceTest, AtHalfSpeedEachSampleOfTheClipIsHeardTwiceAsLong) {
+    AudioMixer& mixer = engine.audio();
+    source->clip = std::make_shared<AudioClip>("steps", 48000, 1, std::vector<std::int16_t>{0, 8192, 16384, 24576});
+    source->setSpeed(0.5f);
+    source->play();
+    std::vector<float> block(2 * 6);
+    mixer.mix(block.data(), 6);
+    const std::vector<float> left{block[0], block[2], block[4], block[6], block[8], block[10]};
+    EXPECT_EQ(left, (std::vector<float>{0, 0.125f, 0.25f, 0.375f, 0.5f, 0.625f})) << "the clip resampled: half-way samples between";
+}

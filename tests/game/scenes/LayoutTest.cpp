@@ -8,10 +8,12 @@
 #include "engine/core/Hierarchy.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
+#include "game/menu/PracticeScreen.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/scenes/CalibrationPanelLayout.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MessagePanelLayout.h"
+#include "game/scenes/PracticePanelLayout.h"
 #include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/ReviewPanelLayout.h"
 #include "game/scenes/SettingsPanelLayout.h"
@@ -90,6 +92,7 @@ TEST_F(MenuLayouts, EveryNamedElementOfTheMenuSitsAtItsPath) {
         {"UnlockPanelLayout", ui.unlockConfirmation->panel.get(), UnlockPanelLayout::ALL},
         {"SettingsPanelLayout", SettingsScreen::instance->panel.get(), SettingsPanelLayout::ALL},
         {"CalibrationPanelLayout", SettingsScreen::instance->calibrationPanel.get(), CalibrationPanelLayout::ALL},
+        {"PracticePanelLayout", PracticeScreen::instance->panel.get(), PracticePanelLayout::ALL},
     });
 }
 
