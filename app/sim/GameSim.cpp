@@ -176,10 +176,6 @@ void GameSim::bringIntoView(GFWUIManager& ui) {
 // Once the practice screen shows, the choice is set on it as a player's drag and steps would set
 // it, and Start is pressed.
 bool GameSim::startPractice() {
-    if (tapFrames_ > 0) {
-        --tapFrames_;
-        return false;
-    }
     PracticeScreen* screen = PracticeScreen::instance;
     const auto start = screenPoints::practiceStart();
     if (!screen || !start) return false;

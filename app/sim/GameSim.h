@@ -12,9 +12,9 @@
 
 #include "app/sim/AutoPlayer.h"
 #include "app/sim/BoardSim.h"
-#include "game/board/PracticeRun.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/json/JsonRecord.h"
+#include "game/board/PracticeRun.h"
 
 namespace quartet {
 
@@ -22,12 +22,12 @@ class GFWUIManager;
 
 /// How the game is played.
 struct GameSimOptions {
-    bool play = true;                  // press the row's play area once the list shows
-    int song = 0;                      // the listing index whose row is pressed
-    bool autoplay = true;              // touch the tiles
-    std::optional<int> autoplayTiles;  // touch only the first N tiles
-    double seconds = 900;              // game time after which the run is given up
-    bool paceForNetwork = false;       // frames keep the wall clock's pace while a download is under way
+    bool play = true;                     // press the row's play area once the list shows
+    int song = 0;                         // the listing index whose row is pressed
+    bool autoplay = true;                 // touch the tiles
+    std::optional<int> autoplayTiles;     // touch only the first N tiles
+    double seconds = 900;                 // game time after which the run is given up
+    bool paceForNetwork = false;          // frames keep the wall clock's pace while a download is under way
     std::optional<PracticeRun> practice;  // press the row's practice button instead, choose this and start
 };
 
@@ -45,7 +45,7 @@ struct GameSimReport : GameRunReport {
 /// A run of the whole game: what it came to, and why the run asked for never started or never ended.
 struct GameSimRun {
     GameSimReport report;
-    std::optional<std::string> unplayed;    // none when the run reached its result
+    std::optional<std::string> unplayed;      // none when the run reached its result
     std::optional<PracticeFigures> practice;  // a practice run: where and how fast it played
 };
 

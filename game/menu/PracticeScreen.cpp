@@ -18,7 +18,7 @@ namespace {
 
 using Layout = PracticePanelLayout;
 
-constexpr float BAR_GAP = 4;           // canvas units between neighbouring bars
+constexpr float BAR_GAP = 4;              // canvas units between neighbouring bars
 constexpr float EMPTY_BAR_SHARE = 0.03f;  // a slice without tiles still shows as a sliver
 
 // "1:05.3": minutes, seconds and tenths of the song.
@@ -133,8 +133,8 @@ void PracticeScreen::drawDensity() {
 void PracticeScreen::showChoice() {
     const int tiles = tilesFromStart();
     setText(engine::descendant(panel.get(), Layout::START_TEXT.path),
-                    fmt::format("Start at {} of {}  \u00b7  {} {}", clockText(run_.startSeconds), clockText(end_), tiles,
-                                tiles == 1 ? "tile" : "tiles"));
+            fmt::format("Start at {} of {}  \u00b7  {} {}", clockText(run_.startSeconds), clockText(end_), tiles,
+                        tiles == 1 ? "tile" : "tiles"));
     setText(engine::descendant(panel.get(), Layout::SPEED_VALUE.path), fmt::format("{} %", run_.speedPercent));
 }
 

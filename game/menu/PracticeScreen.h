@@ -20,8 +20,8 @@ public:
     static constexpr int DENSITY_SLICES = 40;
     static constexpr double START_STEP_SECONDS = 0.1;  // the start point is chosen to a tenth of a second
 
-    engine::ObjectRef panel;                                         // scene: laid out as PracticePanelLayout says
-    engine::ComponentRef<engine::Slider> scrubber;                   // scene: the strip's slider, in seconds of the song
+    engine::ObjectRef panel;                                        // scene: laid out as PracticePanelLayout says
+    engine::ComponentRef<engine::Slider> scrubber;                  // scene: the strip's slider, in seconds of the song
     std::vector<engine::ComponentRef<engine::RectTransform>> bars;  // scene: DENSITY_SLICES bars along the strip, left to right
 
     void awake() override;

@@ -27,10 +27,9 @@ struct MenuRowLayout {
     static constexpr LayoutElement LOCK{"Lock", {8}};
 
     /// Every element above.
-    static constexpr std::array ALL{PREVIEW,    STAR[0],         STAR[1],    STAR[2],   NAME,
-                                    DIFFICULTY, DIFFICULTY_TEXT, GEM_UNLOCK, COST,      GEM_UNLOCK_LABEL,
-                                    AD_UNLOCK,  AD_UNLOCK_LABEL, PRACTICE,   PLAY_AREA, FAVOURITE,
-                                    LOCK};
+    static constexpr std::array ALL{
+        PREVIEW, STAR[0],          STAR[1],   STAR[2],         NAME,     DIFFICULTY, DIFFICULTY_TEXT, GEM_UNLOCK,
+        COST,    GEM_UNLOCK_LABEL, AD_UNLOCK, AD_UNLOCK_LABEL, PRACTICE, PLAY_AREA,  FAVOURITE,       LOCK};
 };
 
 }  // namespace quartet

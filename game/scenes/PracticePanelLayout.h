@@ -25,8 +25,7 @@ struct PracticePanelLayout {
     static constexpr LayoutElement CLOSE{"Close", {0, 7}};
 
     /// Every element above.
-    static constexpr std::array ALL{CARD,       SONG,        STRIP,    BARS,  SKIPPED, MARKER, START_TEXT,
-                                    SPEED_DOWN, SPEED_VALUE, SPEED_UP, START, CLOSE};
+    static constexpr std::array ALL{CARD, SONG, STRIP, BARS, SKIPPED, MARKER, START_TEXT, SPEED_DOWN, SPEED_VALUE, SPEED_UP, START, CLOSE};
 };
 
 }  // namespace quartet

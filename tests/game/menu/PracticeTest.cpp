@@ -202,7 +202,8 @@ TEST_F(Practice, APracticeRunStoresNothingOffersNoReviveAndRetriesFromTheSamePoi
     g().tap(result(ResultPanelLayout::CLOSE));
 
     EXPECT_EQ(saves, 0) << "no gems, stars, bests, high score, completed songs, milestones or advertisement counts";
-    for (const char* key : {"Star CountAlpha", "AlphaHighScore", "SongsCompleted", "AdClose"}) EXPECT_FALSE(g().engine.settings().hasKey(key)) << key;
+    for (const char* key : {"Star CountAlpha", "AlphaHighScore", "SongsCompleted", "AdClose"})
+        EXPECT_FALSE(g().engine.settings().hasKey(key)) << key;
     EXPECT_EQ(g().gems(), 150);
 
     // A normal run from the row's play area afterwards is a normal run, and stores what it earns.
