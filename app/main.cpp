@@ -341,7 +341,15 @@ int main(int argc, char** argv) {
         ->add_option("--practice-start", simOptions.practiceStart,
                      "with --chart: a practice run through the song's practice button, from this second of the song (default 0; "
                      "a point past the last tile starts at the last tile); it pays and stores nothing")
-        ->check(CLI::NonNegativeNumber)
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double seconds = -1;
+                const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+                if (problem != std::errc() || end != text.data() + text.size() || !(seconds >= 0))
+                    return std::string("seconds of the song, 0 or more, not ") + text;
+                return std::string();
+            },
+            "SECONDS"))
         ->needs(simChart);
     simCommand
         ->add_option("--practice-speed", simOptions.practiceSpeed,

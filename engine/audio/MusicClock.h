@@ -9,7 +9,7 @@
 // that starts makes the clock hold still (or leap) by it once; a song that resumes keeps the lag.
 // A song played at another speed (AudioSource::setSpeed) is followed in its own seconds, and a
 // frame lasts the wall time that stretch of song took: at half speed a second of song is a frame
-// time of two seconds, so a time scale of the same speed makes the board keep to the song.
+// time of two seconds, so a time scale of the same speed keeps the game on the song.
 #include <optional>
 
 #include "engine/audio/AudioSource.h"

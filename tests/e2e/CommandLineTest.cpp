@@ -99,6 +99,11 @@ TEST(CommandLine, SimPlaysAPracticeRunThatSaysSoPaysNothingAndRefusesASpeedOffIt
         EXPECT_EQ(refused.status, 2) << speed;
         EXPECT_NE(refused.err.find("50 to 100 in steps of 5"), std::string::npos) << refused.err;
     }
+    for (const char* start : {"-1", "soon", "nan"}) {
+        const SeparateOutcome refused = runProgramApart(std::string("sim --autoplay --practice-start ") + start + chart);
+        EXPECT_EQ(refused.status, 2) << start;
+        EXPECT_NE(refused.err.find("seconds of the song, 0 or more"), std::string::npos) << refused.err;
+    }
     EXPECT_EQ(runProgramApart("sim --autoplay --practice-start 3").status, 2) << "practice is a run of the whole game: it needs --chart";
 }
 
