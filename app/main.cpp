@@ -1,6 +1,7 @@
 // quartet: parses the command line, opens the data folder and runs the engine.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +124,15 @@ int reportRun(quartet::engine::Engine& engine, const std::string& report, const 
     return NOT_PLAYED;
 }
 
+// The report as JSON; a practice run's says where and how fast it played.
+std::string simReportText(const quartet::GameSimRun& run) {
+    if (!run.practice) return quartet::engine::writeJson(run.report);
+    quartet::PracticeReport<quartet::GameSimReport> practised;
+    static_cast<quartet::GameSimReport&>(practised) = run.report;
+    practised.practice = *run.practice;
+    return quartet::engine::writeJson(practised);
+}
+
 // Plays headless and prints the run's values as JSON: the standalone board, or (whole) the whole
 // game from its song list, whose one song is the chart given with --chart; online, the list and
 // its icons are timed from the program's start.
@@ -147,9 +157,12 @@ int sim(const Options& options, const quartet::SimOptions& simOptions, bool whol
     play.autoplay = simOptions.autoplay || simOptions.autoplayTiles.has_value();
     play.autoplayTiles = simOptions.autoplayTiles;
     play.seconds = simOptions.seconds;
+    if (simOptions.practiceStart || simOptions.practiceSpeed)
+        play.practice = quartet::PracticeRun{simOptions.practiceStart.value_or(0),
+                                             simOptions.practiceSpeed.value_or(quartet::PracticeRun::FASTEST_PERCENT)};
     if (!options.online) {
         const quartet::GameSimRun run = quartet::GameSim::play(driver, play);
-        return reportRun(engine, quartet::engine::writeJson(run.report), run.unplayed, progressSaved(engine));
+        return reportRun(engine, simReportText(run), run.unplayed, progressSaved(engine));
     }
     const auto run = quartet::OnlineSim::run(driver, play, PROGRAM_START);
     if (!run) {
@@ -324,6 +337,33 @@ int main(int argc, char** argv) {
                      "game time after which a run without a result is given up (exit status 4; default 600)")
         ->check(CLI::PositiveNumber);
     simCommand->add_option("--frame-time", simOptions.frameTime, "seconds per frame (default 1/60)")->check(CLI::Range(0.0001, 1.0));
+    simCommand
+        ->add_option("--practice-start", simOptions.practiceStart,
+                     "with --chart: a practice run through the song's practice button, from this second of the song (default 0; "
+                     "a point past the last tile starts at the last tile); it pays and stores nothing")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                double seconds = -1;
+                const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+                if (problem != std::errc() || end != text.data() + text.size() || !(seconds >= 0))
+                    return std::string("seconds of the song, 0 or more, not ") + text;
+                return std::string();
+            },
+            "SECONDS"))
+        ->needs(simChart);
+    simCommand
+        ->add_option("--practice-speed", simOptions.practiceSpeed,
+                     "with --chart: a practice run at this percent of the song's speed, 50 to 100 in steps of 5 (default 100)")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                int percent = 0;
+                const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), percent);
+                if (problem != std::errc() || end != text.data() + text.size() || !quartet::PracticeRun::validPercent(percent))
+                    return std::string("a speed in percent: 50 to 100 in steps of 5, not ") + text;
+                return std::string();
+            },
+            "PERCENT"))
+        ->needs(simChart);
 
     try {
         app.parse(argc, argv);

@@ -1,7 +1,8 @@
 // The audio callback's cost per block (256 frames as the device is asked for, and 512 where it
 // refuses those; stereo, 48 kHz) mixing a streamed Ogg Vorbis song and two interface sounds, against
 // the same song held as samples, as a share of the block's own time, on average and for the slowest
-// block in a thousand; and the peak resident memory of a 3-minute song played through the mixer
+// block in a thousand, at the song's own speed and at 70 % (a practice run: through the time
+// stretch); and the peak resident memory of a 3-minute song played through the mixer
 // headless from start to end.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -113,7 +114,7 @@ double residentMegabytes() {
 }
 
 // First argument 1: the song streamed from its Ogg Vorbis bytes; 0: the same song held as samples.
-// Second argument: frames per block (256: 5.3 ms, 512: 10.7 ms).
+// Second argument: frames per block (256: 5.3 ms, 512: 10.7 ms). Third: the song's speed in percent.
 void BM_AudioCallbackBlock(benchmark::State& state) {
     engine::Engine engine;
     engine::AudioMixer& mixer = engine.audio();
@@ -131,6 +132,7 @@ void BM_AudioCallbackBlock(benchmark::State& state) {
     mixer.play(music, song, true, 1);
     mixer.play(click, engine::ToneGenerator::click(), true, 1);
     mixer.play(tick, engine::ToneGenerator::tick(), true, 1);
+    mixer.setSpeed(music, static_cast<float>(state.range(2)) / 100);
     const int frames = static_cast<int>(state.range(1));
     const double blockSeconds = static_cast<double>(frames) / DEVICE_RATE;
     std::vector<float> block(static_cast<std::size_t>(frames) * 2);
@@ -209,6 +211,6 @@ void BM_SongRunPeakMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_AudioCallbackBlock)->ArgsProduct({{0, 1}, {256, 512}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AudioCallbackBlock)->ArgsProduct({{0, 1}, {256, 512}, {100, 70}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayStreamedSong)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SongRunPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

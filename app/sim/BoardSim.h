@@ -16,6 +16,8 @@ struct SimOptions {
     std::uint64_t seed = 1;
     double seconds = 600;  // game time after which the run ends as neither outcome
     double frameTime = 1.0 / 60.0;
+    std::optional<double> practiceStart;  // the whole game: a practice run from this second of the song
+    std::optional<int> practiceSpeed;     // ... at this percent of its speed
 };
 
 /// The board's values when the run ended, as every finished run logs them.

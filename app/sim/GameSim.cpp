@@ -21,6 +21,7 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
+#include "game/menu/PracticeScreen.h"
 
 namespace quartet {
 
@@ -80,7 +81,7 @@ GameSimReport GameSim::run(headless::HeadlessDriver& driver, const GameSimOption
 GameSimRun GameSim::play(headless::HeadlessDriver& driver, const GameSimOptions& options) {
     GameSim sim(driver, options);
     while (sim.step()) {}
-    return {sim.report(), sim.unplayed()};
+    return {sim.report(), sim.unplayed(), sim.practice()};
 }
 
 std::optional<std::string> GameSim::unplayed() const {
@@ -91,6 +92,7 @@ std::optional<std::string> GameSim::unplayed() const {
         case Stage::WaitingForList:
             return "the run never started: within " + BoardSim::secondsText(options_.seconds) + " s the list never showed the row of " +
                    song + " free to press";
+        case Stage::ChoosingPractice: return "the run never started: the practice screen of " + song + " never showed its Start";
         case Stage::WaitingForBoard:
             if (!refusal_.empty()) return "the run never started: " + refusal_;
             return "the run never started: the board did not load after the press on the row of " + song;
@@ -102,7 +104,10 @@ std::optional<std::string> GameSim::unplayed() const {
 void GameSim::act() {
     switch (stage_) {
         case Stage::WaitingForList:
-            if (options_.play && pressPlay()) stage_ = Stage::WaitingForBoard;
+            if (options_.play && pressPlay()) stage_ = options_.practice ? Stage::ChoosingPractice : Stage::WaitingForBoard;
+            break;
+        case Stage::ChoosingPractice:
+            if (startPractice()) stage_ = Stage::WaitingForBoard;
             break;
         case Stage::WaitingForBoard:
             readAnswerToPress();
@@ -126,7 +131,7 @@ bool GameSim::pressPlay() {
         --tapFrames_;
         return false;
     }
-    const auto point = screenPoints::rowPlay(options_.song);
+    const auto point = options_.practice ? screenPoints::rowPractice(options_.song) : screenPoints::rowPlay(options_.song);
     if (!point) {
         GFWUIManager* ui = GFWUIManager::instance;
         if (ui && shown(ui->HomePanel) && ui->listingContentTrans) bringIntoView(*ui);
@@ -166,6 +171,19 @@ void GameSim::bringIntoView(GFWUIManager& ui) {
         rows = std::clamp(std::abs(target - position), 1, MOST_NOTCHES);
     }
     driver_.scroll(*list, static_cast<float>(up ? rows : -rows));
+}
+
+// Once the practice screen shows, the choice is set on it as a player's drag and steps would set
+// it, and Start is pressed.
+bool GameSim::startPractice() {
+    PracticeScreen* screen = PracticeScreen::instance;
+    const auto start = screenPoints::practiceStart();
+    if (!screen || !start) return false;
+    screen->setStart(options_.practice->startSeconds);
+    screen->setSpeedPercent(options_.practice->speedPercent);
+    practised_ = PracticeFigures{static_cast<float>(screen->choice().startSeconds), screen->choice().speedPercent};
+    driver_.tap(MENU_FINGER, *start);
+    return true;
 }
 
 // A notice or a message that comes up instead of the board says why the song cannot be played.

@@ -1,6 +1,7 @@
 #pragma once
 // Plays the whole game headless as a player would, through touches only: waits for the song
-// list, waits out any notice and anything over the row, presses the row's play area, lifts the
+// list, waits out any notice and anything over the row, presses the row's play area (or its
+// practice button, then chooses the start point and speed and presses Start), lifts the
 // finger from the start tile, lets the autoplay player take the tiles, declines the revive offer
 // once its decline button shows, and stops when the result panel shows its buttons. A notice
 // that answers the press (the song cannot be played) ends the attempt. The engine behind
@@ -13,6 +14,7 @@
 #include "app/sim/BoardSim.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/json/JsonRecord.h"
+#include "game/menu/PracticeRun.h"
 
 namespace quartet {
 
@@ -20,12 +22,13 @@ class GFWUIManager;
 
 /// How the game is played.
 struct GameSimOptions {
-    bool play = true;                  // press the row's play area once the list shows
-    int song = 0;                      // the listing index whose row is pressed
-    bool autoplay = true;              // touch the tiles
-    std::optional<int> autoplayTiles;  // touch only the first N tiles
-    double seconds = 900;              // game time after which the run is given up
-    bool paceForNetwork = false;       // frames keep the wall clock's pace while a download is under way
+    bool play = true;                     // press the row's play area once the list shows
+    int song = 0;                         // the listing index whose row is pressed
+    bool autoplay = true;                 // touch the tiles
+    std::optional<int> autoplayTiles;     // touch only the first N tiles
+    double seconds = 900;                 // game time after which the run is given up
+    bool paceForNetwork = false;          // frames keep the wall clock's pace while a download is under way
+    std::optional<PracticeRun> practice;  // press the row's practice button instead, choose this and start
 };
 
 /// The board's values when the run ended, the wallet's balance, and what the result screen shows at its end.
@@ -42,7 +45,8 @@ struct GameSimReport : GameRunReport {
 /// A run of the whole game: what it came to, and why the run asked for never started or never ended.
 struct GameSimRun {
     GameSimReport report;
-    std::optional<std::string> unplayed;  // none when the run reached its result
+    std::optional<std::string> unplayed;      // none when the run reached its result
+    std::optional<PracticeFigures> practice;  // a practice run: where and how fast it played
 };
 
 class GameSim {
@@ -56,6 +60,8 @@ public:
     bool finished() const;
     /// What the run came to so far.
     GameSimReport report() const;
+    /// Where and how fast the practice run started played, as the practice screen took the choice; none for a normal run.
+    std::optional<PracticeFigures> practice() const { return practised_; }
     /// Why the run asked for never started or never ended; none once it reached its result, or when none was asked for.
     std::optional<std::string> unplayed() const;
     /// Plays until finished or given up.
@@ -64,10 +70,11 @@ public:
     static GameSimRun play(headless::HeadlessDriver& driver, const GameSimOptions& options);
 
 private:
-    enum class Stage { WaitingForList, WaitingForBoard, Playing };
+    enum class Stage { WaitingForList, ChoosingPractice, WaitingForBoard, Playing };
 
     void act();
     bool pressPlay();
+    bool startPractice();
     void bringIntoView(GFWUIManager& ui);
     void readAnswerToPress();
     void takeBoardValues();
@@ -83,6 +90,7 @@ private:
     std::string refusal_;  // the notice that answered the press on the row
     int tapFrames_ = 0;    // frames left of a tap on the way to the row
     RunReport board_;
+    std::optional<PracticeFigures> practised_;
     int frames_ = 0;
 };
 

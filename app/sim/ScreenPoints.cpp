@@ -7,10 +7,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/layouts/MenuRowLayout.h"
+#include "game/layouts/PracticePanelLayout.h"
 #include "game/layouts/ResultPanelLayout.h"
 #include "game/layouts/ReviewPanelLayout.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/PracticeScreen.h"
 
 namespace quartet::screenPoints {
 
@@ -43,6 +45,17 @@ std::optional<engine::Vec2> rowPlay(int listingIndex) {
     if (!ui || !shown(ui->HomePanel)) return std::nullopt;
     // The list keeps rows bound just beyond its edges, where a press lands on something else.
     return reachableCentreOf(descendant(ui->rowOf(listingIndex), MenuRowLayout::PLAY_AREA.path));
+}
+
+std::optional<engine::Vec2> rowPractice(int listingIndex) {
+    GFWUIManager* ui = GFWUIManager::instance;
+    if (!ui || !shown(ui->HomePanel)) return std::nullopt;
+    return reachableCentreOf(descendant(ui->rowOf(listingIndex), MenuRowLayout::PRACTICE.path));
+}
+
+std::optional<engine::Vec2> practiceStart() {
+    const PracticeScreen* screen = PracticeScreen::instance;
+    return screen ? reachableCentreOf(descendant(screen->panel.get(), PracticePanelLayout::START.path)) : std::nullopt;
 }
 
 std::optional<engine::Vec2> clearSearch() {

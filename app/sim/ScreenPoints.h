@@ -1,7 +1,8 @@
 #pragma once
-// Where a player would put a finger to press what the sims press: a song row's play area, the
-// start tile, the revive offer's decline button, the result screen's replay button. Points are in screen pixels (origin bottom-left);
-// none while the element is not shown. The sims tap them headless; the browser's tests ask the
+// Where a player would put a finger to press what the sims press: a song row's play area or its
+// practice button, the practice screen's Start, the start tile, the revive offer's decline button,
+// the result screen's replay button. Points are in screen pixels (origin bottom-left); none while
+// the element is not shown. The sims tap them headless; the browser's tests ask the
 // page for them and tap them through the browser.
 #include <optional>
 
@@ -12,6 +13,10 @@ namespace quartet::screenPoints {
 /// The centre of the play area of the home list's row for that listing index, once the list shows
 /// it in view with nothing over it.
 std::optional<engine::Vec2> rowPlay(int listingIndex);
+/// The centre of the practice button of the home list's row for that listing index, once a press there reaches it.
+std::optional<engine::Vec2> rowPractice(int listingIndex);
+/// The centre of the practice screen's Start button while the screen shows.
+std::optional<engine::Vec2> practiceStart();
 /// The centre of the song list's search clear button while a search stands and a press reaches it.
 std::optional<engine::Vec2> clearSearch();
 /// The centre of the song list, where the wheel turns it.

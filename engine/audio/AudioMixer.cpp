@@ -99,9 +99,12 @@ void AudioMixer::play(int voice, AudioClipPtr clip, bool loop, float volume) {
     std::lock_guard lock(mutex_);
     auto& v = voices_[voice];
     // The swaps hand the previous clip and decoder to the locals, freed once the lock is released.
+    const bool otherKind = !v.clip || !clip || v.clip->channels() != clip->channels() || v.clip->frequency() != clip->frequency();
     std::swap(v.clip, clip);
     std::swap(v.stream, stream);
     v.position = 0;
+    if (otherKind) v.stretch.reset();
+    restartStretch(v);
     v.playing = v.clip != nullptr;
     v.paused = false;
     v.loop = loop;
@@ -134,6 +137,26 @@ void AudioMixer::setBus(int voice, AudioBus bus) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.bus = bus;
 }
 
+void AudioMixer::setSpeed(int voice, float speed) {
+    std::unique_ptr<TimeStretch> dropped;  // freed after the lock is released
+    std::lock_guard lock(mutex_);
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    Voice& v = it->second;
+    v.speed = std::clamp(speed, MIN_SPEED, MAX_SPEED);
+    if (v.speed == 1) std::swap(dropped, v.stretch);
+    else restartStretch(v);
+}
+
+// The stretch for the voice's clip, begun again where the voice is; none at speed 1.
+void AudioMixer::restartStretch(Voice& v) {
+    if (v.speed == 1 || !v.clip) return;
+    if (!v.stretch) v.stretch = std::make_unique<TimeStretch>(v.clip->channels(), v.clip->frequency());
+    v.stretch->reset(static_cast<std::size_t>(v.position), v.speed);
+    v.stretchedBefore = v.stretchedAfter = {0, 0};
+    v.stretchedPhase = 2;  // the first output frame takes the first two stretched ones
+}
+
 void AudioMixer::setBusVolume(AudioBus bus, float volume) {
     std::lock_guard lock(mutex_);
     busVolumes_[static_cast<std::size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
@@ -161,7 +184,7 @@ double AudioMixer::playbackTime(int voice) const {
     std::lock_guard lock(mutex_);
     auto it = voices_.find(voice);
     if (it == voices_.end() || !it->second.clip) return 0;
-    return std::max(0.0, it->second.position / it->second.clip->frequency() - latency_);
+    return std::max(0.0, it->second.position / it->second.clip->frequency() - latency_ * it->second.speed);
 }
 
 void AudioMixer::setTime(int voice, double seconds) {
@@ -180,6 +203,7 @@ void AudioMixer::setTime(int voice, double seconds) {
     if (it == voices_.end() || it->second.clip != clip) return;  // another clip started meanwhile
     it->second.position = frame;
     if (stream) std::swap(it->second.stream, stream);
+    restartStretch(it->second);
 }
 
 void AudioMixer::mix(float* out, int frames) {
@@ -203,8 +227,12 @@ std::size_t AudioMixer::playableFrames(const Voice& v) {
 }
 
 void AudioMixer::mixVoice(Voice& v, float gain, float* out, int frames) {
+    if (v.stretch) {
+        mixStretched(v, gain, out, frames);
+        return;
+    }
     const AudioClip& clip = *v.clip;
-    const double step = static_cast<double>(clip.frequency()) / frequency_;
+    const double step = static_cast<double>(clip.frequency()) / frequency_ * v.speed;
     const bool stereoClip = clip.channels() == 2;
     float a[2] = {0, 0};
     float b[2] = {0, 0};
@@ -234,6 +262,54 @@ void AudioMixer::mixVoice(Voice& v, float gain, float* out, int frames) {
         v.position += step;
         ++f;
     }
+}
+
+// The stretch's output is at the clip's rate; it is resampled to the device's as the clip would be.
+void AudioMixer::mixStretched(Voice& v, float gain, float* out, int frames) {
+    const AudioClip& clip = *v.clip;
+    const double step = static_cast<double>(clip.frequency()) / frequency_;
+    const bool stereoClip = clip.channels() == 2;
+    for (int f = 0; f < frames; ++f) {
+        for (; v.stretchedPhase >= 1; v.stretchedPhase -= 1) {
+            if (nextStretchedFrame(v)) continue;
+            v.playing = false;
+            v.position = static_cast<double>(playableFrames(v));
+            return;
+        }
+        const auto t = static_cast<float>(v.stretchedPhase);
+        const float left = (v.stretchedBefore[0] + (v.stretchedAfter[0] - v.stretchedBefore[0]) * t) * gain;
+        const float right = stereoClip ? (v.stretchedBefore[1] + (v.stretchedAfter[1] - v.stretchedBefore[1]) * t) * gain : left;
+        float* frame = out + static_cast<std::ptrdiff_t>(f) * channels_;
+        if (channels_ == 2) {
+            frame[0] += left;
+            frame[1] += right;
+        } else {
+            frame[0] += (left + right) * 0.5f;
+        }
+        v.stretchedPhase += step;
+    }
+    const auto length = static_cast<double>(clip.frames());
+    const double at = v.stretch->inputPosition();
+    v.position = v.loop && length > 0 ? std::fmod(at, length) : std::min(at, length);
+}
+
+// Feeds the stretch the clip's frames in order (round again for a loop) until it makes its next frame.
+bool AudioMixer::nextStretchedFrame(Voice& v) {
+    TimeStretch& s = *v.stretch;
+    while (s.wantsInput()) {
+        const std::size_t length = playableFrames(v);
+        std::size_t i = s.nextInputFrame();
+        if (v.loop && length > 0) i %= length;
+        float a[2] = {0, 0};
+        float b[2] = {0, 0};
+        if (i >= length || !readFrames(v, i, a, b)) {
+            s.endInput();
+            break;
+        }
+        s.push(a);
+    }
+    v.stretchedBefore = v.stretchedAfter;
+    return s.pull(v.stretchedAfter.data());
 }
 
 bool AudioMixer::readFrames(Voice& v, std::size_t i, float* a, float* b) {

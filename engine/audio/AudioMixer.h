@@ -8,6 +8,7 @@
 // nothing for STALL_SECONDS, the frame side mixes the frame's wall time itself and drops it, so a
 // run goes on in silence and a device that comes back picks the song up where the game is.
 // Each voice plays on a bus, music or effects, whose gain the player sets for all its voices at once.
+// A voice set to another speed than 1 plays its clip through a time stretch, so it keeps its pitch.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "engine/audio/AudioBus.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/TimeStretch.h"
 
 namespace quartet::engine {
 
@@ -24,6 +26,9 @@ class AudioMixer {
 public:
     /// A device that has pulled nothing for this long has stalled: sounds then move on without it.
     static constexpr double STALL_SECONDS = 0.5;
+    /// The range of a voice's speed.
+    static constexpr float MIN_SPEED = 0.25f;
+    static constexpr float MAX_SPEED = 4.0f;
 
     /// The device format; the backend sets it once it has opened its device.
     void setOutputFormat(int frequency, int channels);
@@ -57,6 +62,9 @@ public:
     void stop(int voice);
     /// The bus the voice plays on (effects until set).
     void setBus(int voice, AudioBus bus);
+    /// How fast the voice plays its clip: 1 as recorded (until set), 0.5 at half speed, at the
+    /// clip's own pitch (TimeStretch); clamped to MIN_SPEED..MAX_SPEED.
+    void setSpeed(int voice, float speed);
     /// The gain of every voice on a bus, 0 (silent) to 1 (as the voices set it); it applies from the next block.
     void setBusVolume(AudioBus bus, float volume);
     /// The bus's gain.
@@ -65,7 +73,8 @@ public:
     bool isPlaying(int voice) const;
     /// Playback position in seconds: how far the voice has been mixed.
     double time(int voice) const;
-    /// The position being heard now: the playback position less the output latency, never below 0.
+    /// The position being heard now: the playback position less what the output latency holds of
+    /// the clip at the voice's speed, never below 0.
     double playbackTime(int voice) const;
     /// Moves the playback position, clamped to the clip.
     void setTime(int voice, double seconds);
@@ -91,7 +100,14 @@ private:
         bool paused = false;
         bool loop = false;
         float volume = 1;
+        float speed = 1;
         AudioBus bus = AudioBus::Effects;
+        // At a speed other than 1: the stretch the clip plays through, the two stretched frames the
+        // output lies between, and where between them (in stretched frames).
+        std::unique_ptr<TimeStretch> stretch;
+        std::array<float, 2> stretchedBefore{};
+        std::array<float, 2> stretchedAfter{};
+        double stretchedPhase = 0;
     };
 
     static std::unique_ptr<Stream> openStream(const AudioClip& clip, std::size_t frame);
@@ -99,6 +115,9 @@ private:
     static bool readFrames(Voice& v, std::size_t i, float* a, float* b);
     static bool readStreamFrames(Voice& v, std::size_t i, float* a, float* b);
     static void refill(Stream& s, std::size_t i, int channels);
+    static void restartStretch(Voice& v);
+    static bool nextStretchedFrame(Voice& v);
+    void mixStretched(Voice& v, float gain, float* out, int frames);
     void mixVoices(float* out, int frames);
     void mixVoice(Voice& v, float gain, float* out, int frames);
     bool heard() const { return deviceOpen_ && quietSeconds_ <= STALL_SECONDS; }

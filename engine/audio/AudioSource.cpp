@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 
@@ -23,6 +25,10 @@ bool AudioSource::isPlaying() const { return mixer().isPlaying(voice_); }
 double AudioSource::time() const { return mixer().time(voice_); }
 double AudioSource::playbackTime() const { return mixer().playbackTime(voice_); }
 void AudioSource::setTime(double seconds) { mixer().setTime(voice_, seconds); }
+void AudioSource::setSpeed(float speed) {
+    speed_ = std::clamp(speed, AudioMixer::MIN_SPEED, AudioMixer::MAX_SPEED);
+    mixer().setSpeed(voice_, speed_);
+}
 
 void AudioSource::onEnable() {
     if (playOnAwake && clip) play();

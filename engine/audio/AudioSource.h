@@ -39,12 +39,18 @@ public:
     double playbackTime() const;
     /// Moves the playback position, clamped to the clip.
     void setTime(double seconds);
+    /// How fast the clip plays, at once and for every later play: 1 as recorded (the default), 0.5
+    /// at half speed, at the clip's own pitch (the mixer stretches it), clamped to the mixer's range.
+    void setSpeed(float speed);
+    /// The speed set last.
+    float speed() const { return speed_; }
 
     void onEnable() override;
     void onDisable() override;
 
 private:
     int voice_;
+    float speed_ = 1;
 };
 
 }  // namespace quartet::engine

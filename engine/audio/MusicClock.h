@@ -7,6 +7,9 @@
 // along, so it holds again, and closes what gap there was, once a device plays the song.
 // An offset keeps the frame clock that far behind the heard song (ahead when negative): a song
 // that starts makes the clock hold still (or leap) by it once; a song that resumes keeps the lag.
+// A song played at another speed (AudioSource::setSpeed) is followed in its own seconds, and a
+// frame lasts the wall time that stretch of song took: at half speed a second of song is a frame
+// time of two seconds, so a time scale of the same speed keeps the game on the song.
 #include <optional>
 
 #include "engine/audio/AudioSource.h"

@@ -4,6 +4,7 @@
 #include "engine/core/Hierarchy.h"
 #include "game/board/Home.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/PracticeScreen.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/menu/UnlockConfirmation.h"
 
@@ -32,6 +33,7 @@ void ExitHandler::handleBack() {
     engine::log("else exit");
     GFWUIManager* ui = GFWUIManager::instance;
     if (SettingsScreen::instance && SettingsScreen::instance->Back()) return;
+    if (PracticeScreen::instance && PracticeScreen::instance->Back()) return;
     if (ui && ui->unlockConfirmation && ui->unlockConfirmation->Back()) return;
     if (ui && (shown(ui->InfoPanel) || shown(ui->ShopPanel))) {
         setShown(ui->InfoPanel, false);

@@ -12,6 +12,7 @@
 #include "game/board/SingleTileGenerator.h"
 #include "game/common/GFW_Variables.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/PracticeRun.h"
 
 namespace quartet {
 
@@ -51,7 +52,7 @@ void GameButton::pauseGame() {
 }
 
 void GameButton::resumeGame() {
-    engine::time().setTimeScale(1);
+    engine::time().setTimeScale(PracticeRun::boardTimeScale());
     setShown(pausePanel, false);
     if (GameControl::instance) startRoutine(GameControl::instance->CountDown());
 }

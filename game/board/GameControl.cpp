@@ -18,6 +18,7 @@
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/PracticeRun.h"
 
 namespace quartet {
 
@@ -114,7 +115,7 @@ void GameControl::showImmunity(int t) {
 void GameControl::OnFailedToReview() {
     SingleTileGenerator* generator = SingleTileGenerator::instance;
     if (!generator) return;
-    storeRunBests(generator->stars, generator->point);
+    if (!PracticeRun::ofThisRun()) storeRunBests(generator->stars, generator->point);
     if (CurrencyManager::instance) CurrencyManager::instance->showBalance();
     OnGameOver(false, generator->point, generator->stars, generator->perfectTap, generator->greatTap, generator->goodTap,
                generator->gemsToEarn);
@@ -124,6 +125,7 @@ void GameControl::OnGameOver(bool gameComplete, int score, int starCount, int pe
     if (Home::instance) Home::instance->started = false;
     logFinishedRun(gameComplete, score);
     if (GFWUIManager* ui = GFWUIManager::instance) {
+        engine::time().setTimeScale(1);  // the menu keeps the wall clock's pace, whatever speed the run had
         if (ObjectPool::instance) ObjectPool::instance->ClearPool();
         handOverRunFigures(*ui);
         ui->OnGameOver(gameComplete, score, starCount, perfectScore, greatscore, goodscore, gems);

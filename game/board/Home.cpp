@@ -8,12 +8,23 @@
 #include "game/common/GFW_Variables.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/PracticeRun.h"
 
 namespace quartet {
 
 void Home::awake() { bindInstance(instance); }
 
-void Home::start() { camMain = engine::Camera::main(); }
+void Home::start() {
+    camMain = engine::Camera::main();
+    showPracticeLabel();
+}
+
+void Home::showPracticeLabel() {
+    if (!practiceLabel) return;
+    const PracticeRun* practice = PracticeRun::ofThisRun();
+    practiceLabel->gameObject().setActive(practice != nullptr);
+    if (practice) practiceLabel->text = "Practice \u00b7 " + std::to_string(practice->speedPercent) + " %";
+}
 
 void Home::update() {
     const auto& touches = engine::input().touches();
@@ -51,7 +62,10 @@ void Home::playAudio() {
         else clip = GFWDataManager::instance ? GFWDataManager::instance->GetAudioClip() : nullptr;
     }
     audioSource->clip = clip;
+    const PracticeRun* practice = PracticeRun::ofThisRun();
+    audioSource->setSpeed(practice ? practice->speed() : 1.0f);
     audioSource->play();
+    if (practice) audioSource->setTime(practice->runStartSeconds());
     // The run's song, and no other sound, sets the pace of the board's frame time.
     engine::engine().musicClock().setSource(audioSource);
 }

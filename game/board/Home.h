@@ -21,6 +21,7 @@ public:
     engine::ComponentRef<engine::Text> startText;
     engine::ObjectRef startTile;
     engine::ObjectRef emptyProgress;
+    engine::ComponentRef<engine::Text> practiceLabel;  // scene: says "Practice" and the speed on a practice run, hidden otherwise
     engine::ComponentRef<engine::ParticleSystem> hearts;
     engine::ComponentRef<engine::ParticleSystem> flowers;
     engine::Camera* camMain = nullptr;
@@ -30,7 +31,7 @@ public:
     void start() override;
     void update() override;
 
-    /// Starts the song of the run from the beginning.
+    /// Starts the song of the run from the beginning, or a practice run's from where its run begins, at its speed.
     void playAudio();
     /// Returns to the waiting state, start tile shown.
     void ResetFunction();
@@ -39,6 +40,7 @@ public:
 
 private:
     void startRun(engine::GameObject& tile);
+    void showPracticeLabel();
 };
 
 }  // namespace quartet

@@ -16,6 +16,7 @@
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/PracticeRun.h"
 
 namespace quartet {
 
@@ -132,8 +133,10 @@ engine::Routine PointUpdate::Complete(int point) {
     // and what the screen flow stores as it takes the run over (the count of completed songs); a
     // crash keeps all or none.
     const engine::SettingsStore::Batch completion(engine::engine().settings());
-    if (CurrencyManager* wallet = CurrencyManager::instance) wallet->credit(generator->gemsToEarn);
-    storeRunBests(generator->stars, point);
+    if (!PracticeRun::ofThisRun()) {
+        if (CurrencyManager* wallet = CurrencyManager::instance) wallet->credit(generator->gemsToEarn);
+        storeRunBests(generator->stars, point);
+    }
     if (GameControl::instance)
         GameControl::instance->OnGameOver(true, point, generator->stars, generator->perfectTap, generator->greatTap,
                                           generator->goodTap, generator->gemsToEarn);

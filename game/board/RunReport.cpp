@@ -8,6 +8,7 @@
 #include "game/board/RunStats.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/CurrencyManager.h"
+#include "game/menu/PracticeRun.h"
 
 namespace quartet {
 
@@ -49,6 +50,13 @@ void logFinishedRun(bool completed, std::optional<int> score) {
         GameRunReport game;
         static_cast<RunReport&>(game) = run;
         game.gems = wallet->initialGems;
+        if (const PracticeRun* practice = PracticeRun::ofThisRun()) {
+            PracticeReport<GameRunReport> practised;
+            static_cast<GameRunReport&>(practised) = game;
+            practised.practice = {static_cast<float>(practice->startSeconds), practice->speedPercent};
+            log.report(LINE_START + engine::writeJson(practised));
+            return;
+        }
         log.report(LINE_START + engine::writeJson(game));
         return;
     }

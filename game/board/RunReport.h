@@ -61,10 +61,31 @@ struct GameRunReport : RunReport {
     }
 };
 
+/// Where a practice run began in the song and how fast it played, as its report says under "practice".
+struct PracticeFigures {
+    float startSeconds = 0;
+    int speedPercent = 100;
+
+    static constexpr auto jsonFields() {
+        return std::tuple{engine::field("startSeconds", &PracticeFigures::startSeconds),
+                          engine::field("speedPercent", &PracticeFigures::speedPercent)};
+    }
+};
+
+/// The report of a practice run: a report's values and "practice" with where and how fast it played.
+template <class Report>
+struct PracticeReport : Report {
+    PracticeFigures practice;
+
+    static constexpr auto jsonFields() {
+        return std::tuple_cat(Report::jsonFields(), std::tuple{engine::field("practice", &PracticeReport::practice)});
+    }
+};
+
 /// Logs the run that just ended on the board: its values, the frames since the board was built,
 /// and the balance when the menu's wallet is there (the whole game, not the standalone board).
 /// A score given is the one game over was handed (taken at the last tile, before a hold's last
-/// points), in place of the board's running count.
+/// points), in place of the board's running count. A practice run's line says so under "practice".
 void logFinishedRun(bool completed, std::optional<int> score = std::nullopt);
 
 }  // namespace quartet

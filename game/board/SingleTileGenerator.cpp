@@ -19,6 +19,7 @@
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/PlayerSettings.h"
+#include "game/menu/PracticeRun.h"
 #include "game/menu/VibrationManager.h"
 #include "game/theme/ThemeManager.h"
 
@@ -89,7 +90,7 @@ void SingleTileGenerator::awake() { bindInstance(instance); }
 void SingleTileGenerator::start() {
     initTileCount = GFW_Variables::START_WITH_THIS_MANY_TILES;
     createdTile = GFW_Variables::START_WITH_THIS_MANY_TILES;
-    engine::time().setTimeScale(1);
+    engine::time().setTimeScale(PracticeRun::boardTimeScale());
     gamePaused = false;
     cameraMain = engine::Camera::main();
     if (multiTile) {
@@ -109,6 +110,12 @@ void SingleTileGenerator::start() {
         maxTile = static_cast<int>(songData.tileData.size());
         moveSpeed = ogMoveSpeed = songData.speed;
         gemsToEarn = songData.header.gemsToEarn;
+        // A practice run plays the entries from its point on, and pays no gems.
+        if (const PracticeRun* practice = PracticeRun::ofThisRun()) {
+            firstEntry = static_cast<int>(practice->firstEntry(songData));
+            maxTile -= firstEntry;
+            gemsToEarn = 0;
+        }
         if (CurrencyManager::instance) CurrencyManager::instance->gemsPerReview = gemsToEarn / 2;
     }
     partPlay = true;
@@ -157,8 +164,22 @@ void SingleTileGenerator::placeEntry(const TileData& entry) {
 }
 
 void SingleTileGenerator::spawnTile() {
-    const int count = std::min(initTileCount, static_cast<int>(songData.tileData.size()));
-    for (int i = 0; i < count; ++i) placeEntry(songData.tileData[static_cast<std::size_t>(i)]);
+    if (const PracticeRun* practice = PracticeRun::ofThisRun()) moveToSongTime(practice->runStartSeconds());
+    const int count = std::min(initTileCount, static_cast<int>(songData.tileData.size()) - firstEntry);
+    for (int i = 0; i < count; ++i) placeEntry(songData.tileData[static_cast<std::size_t>(firstEntry + i)]);
+    createdTile = firstEntry + initTileCount;
+}
+
+// The clock, the camera and the theme cues as they stand that far into a run: the board then
+// carries on from there as if it had run all the way.
+void SingleTileGenerator::moveToSongTime(double seconds) {
+    gameTime = static_cast<float>(seconds);
+    if (cameraHolder) {
+        const Vec3 p = cameraHolder->transform().position();
+        cameraHolder->transform().setPosition({p.x, gameTime * moveSpeed, p.z});
+    }
+    const auto& cues = songData.colorChange;
+    while (l < static_cast<int>(cues.size()) && cues[static_cast<std::size_t>(l)].changeTime < gameTime) l += 1;
 }
 
 void SingleTileGenerator::CreateNextTile() {

@@ -47,6 +47,7 @@ public:
     int gemsToEarn = 0;
     int initTileCount = 5;
     int createdTile = 5;
+    int firstEntry = 0;  // the chart entry the run plays first: 0, or a practice run's first after its point
     int tileCount = 0;
     int multiTileCount = 0;
     engine::ObjectRef tileGenerate;
@@ -92,7 +93,8 @@ public:
     void start() override;
     void update() override;
 
-    /// Places the first chart entries, when the start tile is released.
+    /// Places the first chart entries, when the start tile is released; a practice run's board
+    /// first moves on to where its run begins.
     void spawnTile();
     /// Places the next chart entry, if any is left.
     void CreateNextTile();
@@ -117,6 +119,7 @@ public:
 
 private:
     void placeEntry(const TileData& entry);
+    void moveToSongTime(double seconds);
     void judgeShortTile(engine::GameObject& tile);
     void holdLongTile(engine::GameObject& head);
     void payHoldBonus(engine::GameObject& head);

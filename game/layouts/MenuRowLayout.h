@@ -20,14 +20,16 @@ struct MenuRowLayout {
     static constexpr LayoutElement GEM_UNLOCK_LABEL{"Gem Unlock Label", {5, 0, 2}};
     static constexpr LayoutElement AD_UNLOCK{"Ad Unlock", {5, 1}};
     static constexpr LayoutElement AD_UNLOCK_LABEL{"Ad Unlock Label", {5, 1, 0}};
+    /// Opens the practice screen; shown where the gem price stands on a locked row, once the row is unlocked.
+    static constexpr LayoutElement PRACTICE{"Practice", {5, 2}};
     static constexpr LayoutElement PLAY_AREA{"Play Area", {6}};
     static constexpr LayoutElement FAVOURITE{"Favourite", {7}};
     static constexpr LayoutElement LOCK{"Lock", {8}};
 
     /// Every element above.
-    static constexpr std::array ALL{PREVIEW,    STAR[0],         STAR[1],    STAR[2],   NAME,
-                                    DIFFICULTY, DIFFICULTY_TEXT, GEM_UNLOCK, COST,      GEM_UNLOCK_LABEL,
-                                    AD_UNLOCK,  AD_UNLOCK_LABEL, PLAY_AREA,  FAVOURITE, LOCK};
+    static constexpr std::array ALL{
+        PREVIEW, STAR[0],          STAR[1],   STAR[2],         NAME,     DIFFICULTY, DIFFICULTY_TEXT, GEM_UNLOCK,
+        COST,    GEM_UNLOCK_LABEL, AD_UNLOCK, AD_UNLOCK_LABEL, PRACTICE, PLAY_AREA,  FAVOURITE,       LOCK};
 };
 
 }  // namespace quartet

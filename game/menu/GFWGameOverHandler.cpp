@@ -33,6 +33,8 @@ constexpr float SCALE_UP_RATE = 2, SCALE_UP_SIZE = 3;
 constexpr double STAR_SOUND_DELAY = 0.2, STAR_STEP = 0.5;
 constexpr const char* CLEARED = "Cleared";
 constexpr const char* FAILED = "Failed";
+// In place of the outcome, which the misses beside it tell: the heading holds one short word.
+constexpr const char* PRACTICE = "Practice";
 // Everything the sequences of one result show, hidden as the panel is built.
 constexpr std::array SHOWN_BY_A_RESULT{Panel::STAR_BADGES, Panel::STAR_BADGE[0], Panel::STAR_BADGE[1], Panel::STAR_BADGE[2],
                                        Panel::NAME_PLATE,  Panel::SONG_NAME,     Panel::SCORE_HEADING, Panel::NEW_HIGH_SCORE,
@@ -92,7 +94,7 @@ void GFWGameOverHandler::play(const engine::ComponentRef<engine::AudioSource>& s
 
 void GFWGameOverHandler::HandleSequence(bool completed) {
     gameCompleted = completed;
-    setText(Panel::RESULT_HEADING, completed ? CLEARED : FAILED);
+    setText(Panel::RESULT_HEADING, practice ? PRACTICE : completed ? CLEARED : FAILED);
     fillRunFigures();
     startRoutine(ScoreHeader());
     startRoutine(AdCountdown());
@@ -152,7 +154,7 @@ engine::Routine GFWGameOverHandler::ScoreIncreaseAnimation() {
         co_await engine::endOfFrame();
     }
     engine::AudioClipPtr ending = tickEnd;
-    if (isHighScore()) {
+    if (!practice && isHighScore()) {
         ending = highScore;
         show(Panel::NEW_HIGH_SCORE, true);
     }
@@ -190,7 +192,7 @@ engine::Routine GFWGameOverHandler::ScoreHeader() {
 }
 
 engine::Routine GFWGameOverHandler::Gem() {
-    if (!gameCompleted) co_return;
+    if (!gameCompleted || practice) co_return;
     show(Panel::GEM_AWARD, true);
     show(Panel::GEM_AWARD_MARK, false);
     co_await engine::wait(GEM_MARK_DELAY);
@@ -221,10 +223,10 @@ engine::Routine GFWGameOverHandler::AdCountdown() {
 }
 
 // The buttons show when the interstitial closes, or at once when none is ready; without an ad
-// controller none can be.
+// controller none can be, and a practice run's result asks for none.
 void GFWGameOverHandler::requestInterstitial() {
     GoogleAdMobController* ads = GoogleAdMobController::AdmobManager;
-    if (!ads) {
+    if (!ads || practice) {
         ShowButtons();
         return;
     }

@@ -2,7 +2,8 @@
 // The result panel's entrance: star badge and typed song name, the score counting up with a
 // high-score check, the breakdown with the run's misses, accuracy, best combo and timing, the gem
 // award and balance (completed runs), and after a short wait an interstitial, after which the
-// buttons appear. Hiding the panel stops every step.
+// buttons appear. Hiding the panel stops every step. A practice run's result says so in its
+// heading, stores no high score, shows no gem award and asks for no interstitial.
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     bool gameCompleted = false;
     int gemsToEarn = 0;  // the run's gem reward, handed over with the result (the board is gone by now)
     RunSummary run;      // the run's figures beyond its score, handed over the same way
+    bool practice = false;  // a practice run: said in the heading; no high score, gems or interstitial
     static constexpr float CALIBRATE_HINT_MS = 25;  // a median offset at least this far from 0 suggests calibrating
     static constexpr int CALIBRATE_HINT_TAPS = 8;   // ... once there are this many taps to take it from
 

@@ -39,6 +39,7 @@
 #include "game/menu/Jsondata.h"
 #include "game/menu/Loading.h"
 #include "game/menu/PlayerSettings.h"
+#include "game/menu/PracticeScreen.h"
 #include "game/menu/PreviewGlyph.h"
 #include "game/menu/StoredSongList.h"
 #include "game/menu/VibrationManager.h"
@@ -290,12 +291,14 @@ void GFWUIManager::OnGameOver(bool gameCompleted, int score, int starCount, int 
         handler->score = score;
         handler->starCount = starCount;
         handler->gemsToEarn = gems;
+        handler->practice = practice.has_value();
     }
-    if (gameCompleted) {
+    // A completed practice run is no completed song: no celebration, nothing counted.
+    if (gameCompleted && !practice) {
         celebration_ = startRoutine(transition(true));
         return;
     }
-    showResultFailed();
+    showResultAtOnce(gameCompleted);
 }
 
 void GFWUIManager::fillResult(int perfectScore, int greatscore, int goodscore, int gems) {
@@ -316,7 +319,7 @@ void GFWUIManager::fillResult(int perfectScore, int greatscore, int goodscore, i
     setText(resultElement(ResultPanelLayout::GEM_AWARD_TEXT), std::to_string(gems));
 }
 
-void GFWUIManager::showResultFailed() {
+void GFWUIManager::showResultAtOnce(bool completed) {
     setAnchoredZero(GameOverPanel);
     setAnimator(GameOverPanel, false);
     setShown(resultElement(ResultPanelLayout::CARD), true);
@@ -326,7 +329,7 @@ void GFWUIManager::showResultFailed() {
     stopRoutine(rotationEndScreen);
     rotationEndScreen = startRoutine(RotateGameOver());
     if (GFWGameOverHandler::instance) GFWGameOverHandler::instance->startRoutine(GFWGameOverHandler::instance->FillArea());
-    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->HandleSequence(false);
+    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->HandleSequence(completed);
 }
 
 engine::Routine GFWUIManager::RotateGameOver() {
@@ -407,6 +410,15 @@ void GFWUIManager::RetryRun() {
     Play(currIndex);
 }
 
+void GFWUIManager::PlayPractice(int index, int tab, const PracticeRun& run) {
+    playSound(playClick);
+    practice = run;
+    Play(index);
+    currentTab = tab;
+    currIndex = index;
+    haptic();
+}
+
 std::string GFWUIManager::GetCurrentsongName() const {
     const GFWDataManager* data = GFWDataManager::instance;
     if (!data) return {};
@@ -426,8 +438,9 @@ void GFWUIManager::OpenURL(const std::string& link) { engine::engine().systemFun
 void GFWUIManager::OnFailedToTap() {
     engine::log("Trigerred GFWUIManager.OnFailedToTap");
     engine::log(std::string("is review == ") + (isReviewed ? "True" : "False"));
-    if (isReviewed) {
-        engine::log("Cannot Review as already done");
+    // A practice run offers no revive: the run ends at its miss, and Retry plays it again from its point.
+    if (isReviewed || practice) {
+        engine::log(practice ? "No review in practice" : "Cannot Review as already done");
         OnFailedToReviewEvent.invoke();
         isReviewed = false;
     } else {
@@ -829,6 +842,7 @@ void GFWUIManager::UnlockSong(engine::GameObject& row) {
     setShown(descendant(&row, MenuRowLayout::LOCK.path), false);
     setShown(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), false);
     setShown(descendant(&row, MenuRowLayout::FAVOURITE.path), true);
+    setShown(descendant(&row, MenuRowLayout::PRACTICE.path), true);
 }
 
 void GFWUIManager::AddSongData(int index, engine::AudioClipPtr clip) {
@@ -861,6 +875,7 @@ void GFWUIManager::connectRow(engine::GameObject& row) {
     onClick(descendant(&row, MenuRowLayout::PLAY_AREA.path), this, pressed(&GFWUIManager::pressPlayArea));
     onClick(descendant(&row, MenuRowLayout::PREVIEW.path), this, pressed(&GFWUIManager::pressPreview));
     onClick(descendant(&row, MenuRowLayout::FAVOURITE.path), this, pressed(&GFWUIManager::pressFavourite));
+    onClick(descendant(&row, MenuRowLayout::PRACTICE.path), this, pressed(&GFWUIManager::pressPractice));
 }
 
 // The song a row is bound to now; none for a row the list does not show.
@@ -894,8 +909,16 @@ void GFWUIManager::pressFavourite(engine::GameObject& row, const RowSong& song) 
     haptic();
 }
 
+// Shown on unlocked rows only, as the play button is.
+void GFWUIManager::pressPractice(engine::GameObject& /*row*/, const RowSong& song) {
+    if (!favouritesShown_ && !IsUnlockedSong(song.name)) return;
+    if (PracticeScreen::instance) PracticeScreen::instance->Open(song.index, favouritesShown_ ? 1 : 0);
+    haptic();
+}
+
 void GFWUIManager::playFromRow(int index, int tab, bool withSound) {
     if (withSound) playSound(playClick);
+    practice.reset();
     Play(index);
     currentTab = tab;
     currIndex = index;
@@ -967,6 +990,7 @@ engine::Routine GFWUIManager::PlayAfterAdDelay(int index) {
     if (Loading::instance) Loading::instance->Load(1);
     co_await engine::wait(PLAY_AFTER_AD_SECONDS);
     if (Loading::instance) Loading::instance->Load(-1);
+    practice.reset();
     Play(index);
     currentTab = 0;
 }

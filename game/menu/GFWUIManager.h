@@ -28,6 +28,7 @@
 #include "game/layouts/LayoutElement.h"
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
+#include "game/menu/PracticeRun.h"
 #include "game/menu/SongQuery.h"
 #include "game/menu/UnlockConfirmation.h"
 
@@ -75,6 +76,7 @@ public:
     int previewIndex = -1;                                      // listing index of the song last previewed; -1 when none
     int editorIndex = 0;                                        // listing index whose chart and audio the board got
     std::string jsonData;                                       // the chart text of the song being played
+    std::optional<PracticeRun> practice;                        // the practice run the board plays; none for a normal run
     std::string songName;                                       // the song whose result is shown
     std::string artistName;
     std::vector<std::string> prodJson;      // chart texts by listing index
@@ -113,7 +115,10 @@ public:
     // Screens and runs.
     engine::Task<> PlaySong(int index);
     engine::Task<> Play(int editorIndex);
+    /// Replays the song of the result, a practice run from the same point at the same speed.
     void Replay();
+    /// Plays a practice run of the song at a listing index, chosen from the list of a tab (0 all songs, 1 favourites).
+    void PlayPractice(int index, int tab, const PracticeRun& run);
     /// From the board: leaves it, storing nothing, and plays the same song again, its revive available again.
     void RetryRun();
     /// The result panel's close button and the back key: back to the list, and the celebration ends.
@@ -186,7 +191,7 @@ private:
     void startPreview(int index, engine::AudioClipPtr clip);
     bool holdsSong(int index) const;
 
-    void showResultFailed();
+    void showResultAtOnce(bool completed);
     void fillResult(int perfectScore, int greatscore, int goodscore, int gems);
     engine::GameObject* resultElement(const LayoutElement& element) const;
     engine::GameObject* songCompletedElement(const LayoutElement& element) const;
@@ -218,6 +223,7 @@ private:
     void pressPlayArea(engine::GameObject& row, const RowSong& song);
     void pressPreview(engine::GameObject& row, const RowSong& song);
     void pressFavourite(engine::GameObject& row, const RowSong& song);
+    void pressPractice(engine::GameObject& row, const RowSong& song);
     void playFromRow(int index, int tab, bool withSound);
     void askToUnlockWithGems(engine::GameObject& row, const RowSong& song);
     void unlockWithGems(engine::GameObject& row, const RowSong& song);

@@ -451,6 +451,11 @@ void addHud(Board& b, Transform& canvas) {
     const std::string keys = laneKeys();
     addKeyLetters(canvas, keys);
     b.home->startText = scenes::text("Start Prompt", canvas, at({0.5f, 0.5f}, {0, 120}, {1000, 200}), startPrompt(keys), 56, TEXT);
+    // Under the progress bar, clear of the score; shown on a practice run only.
+    engine::Text& practice = scenes::text("Practice Label", canvas, at({0.5f, 1}, {0, -110}, {600, 56}), "Practice", 40, GOLD);
+    practice.raycastTarget = false;
+    practice.gameObject().setActive(false);
+    b.home->practiceLabel = engine::ComponentRef<engine::Text>(practice);
 }
 
 // A zone of the error bar between two distances above a tile's origin, in its judgement's colour.

@@ -44,6 +44,7 @@
 #include "game/menu/VibrationManager.h"
 #include "game/menu/share.h"
 #include "game/scenes/Pictures.h"
+#include "game/scenes/PracticePanel.h"
 #include "game/scenes/ResultPanel.h"
 #include "game/scenes/SceneParts.h"
 #include "game/scenes/SettingsPanel.h"
@@ -212,6 +213,8 @@ void addRowUnlock(Transform& row) {
     engine::Button& video =
         iconButton(MenuRowLayout::AD_UNLOCK.name, unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);
     scenes::text(MenuRowLayout::AD_UNLOCK_LABEL.name, video.transform(), at({0.5f, 1}, {-32, 14}, {210, 36}), "Watch to unlock", 24, TEXT);
+    // Between the heart and the play button of an unlocked row, where the price stood.
+    hidden(pill(MenuRowLayout::PRACTICE.name, unlock.transform(), at({0, 0.5f}, {95, 0}, {170, 76}), "Practice", PLATE, 32).gameObject());
 }
 
 void makeRow(GameObject& root) {
@@ -610,6 +613,7 @@ void build(engine::Scene& scene, const MenuScene::Settings& settings) {
     GameObject& shop = addShop(m, canvas);
     GameObject& info = addInfo(m, canvas);
     m.settings = &SettingsPanel::build(canvas);
+    PracticePanel::build(canvas);
     addHeader(m, home.transform(), shop, info);
     addResult(m, canvas);
     addSongCompleted(m, canvas);  // over the result panel, which it leaves as that comes in

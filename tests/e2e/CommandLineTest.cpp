@@ -74,6 +74,39 @@ TEST(CommandLine, SimDeclinesTheReviveAndEndsOnTheResultOfAFailedRun) {
     EXPECT_FLOAT_EQ(report->accuracy, 66.66f) << "two tiles taken, the third missed";
 }
 
+TEST(CommandLine, SimPlaysAPracticeRunThatSaysSoPaysNothingAndRefusesASpeedOffItsSteps) {
+    const std::string chart = " --chart " + (CONTENT / "Chart" / "1002.json").string();
+    const SeparateOutcome whole = runProgramApart("sim --autoplay" + chart);
+    const SeparateOutcome run = runProgramApart("sim --autoplay --practice-start 20 --practice-speed 70" + chart);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto report = engine::readJson<PracticeReport<GameSimReport>>(run.out);
+    const auto full = engine::readJson<GameSimReport>(whole.out);
+    ASSERT_TRUE(report.ok() && full.ok()) << run.out << whole.out;
+    EXPECT_FLOAT_EQ(report->practice.startSeconds, 20);
+    EXPECT_EQ(report->practice.speedPercent, 70);
+    EXPECT_TRUE(report->completed);
+    EXPECT_GT(report->maxTile, 0);
+    EXPECT_LT(report->maxTile, full->maxTile) << "the tiles before the point are left out";
+    EXPECT_EQ(report->recievedTile, report->maxTile);
+    EXPECT_EQ(report->gems, 150) << "a practice run pays nothing";
+    const std::vector<std::string> lines = runLinesOf(run.err);
+    ASSERT_EQ(lines.size(), 1u) << run.err;
+    EXPECT_NE(lines[0].find(R"("practice":{"startSeconds":20,"speedPercent":70})"), std::string::npos) << lines[0];
+    EXPECT_EQ(whole.out.find("practice"), std::string::npos) << "a normal run's report is as it was";
+
+    for (const char* speed : {"72", "45", "105", "fast"}) {
+        const SeparateOutcome refused = runProgramApart(std::string("sim --autoplay --practice-speed ") + speed + chart);
+        EXPECT_EQ(refused.status, 2) << speed;
+        EXPECT_NE(refused.err.find("50 to 100 in steps of 5"), std::string::npos) << refused.err;
+    }
+    for (const char* start : {"-1", "soon", "nan"}) {
+        const SeparateOutcome refused = runProgramApart(std::string("sim --autoplay --practice-start ") + start + chart);
+        EXPECT_EQ(refused.status, 2) << start;
+        EXPECT_NE(refused.err.find("seconds of the song, 0 or more"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(runProgramApart("sim --autoplay --practice-start 3").status, 2) << "practice is a run of the whole game: it needs --chart";
+}
+
 TEST(CommandLine, TheStandaloneBoardsRunLogsTheSimsReportAsOneLine) {
     const SeparateOutcome run = runProgramApart("sim --autoplay");
     ASSERT_EQ(run.status, 0) << run.err;

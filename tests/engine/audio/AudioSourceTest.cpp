@@ -149,3 +149,75 @@ TEST_F(AudioSourceTest, ABusVolumeScalesItsOwnVoicesOnly) {
         EXPECT_NEAR(peak(), effects * c.effectsVolume, 1e-4);
     }
 }
+
+TEST_F(AudioSourceTest, ASpeedBelowOnePlaysTheClipSlowerAndLastsForLaterPlays) {
+    source->setSpeed(0.5f);
+    source->play();
+    driver.run(4);
+    EXPECT_NEAR(source->time(), 0.2, 1e-3) << "0.4 s of the wall clock play 0.2 s of the clip";
+    source->play();
+    driver.run(4);
+    EXPECT_NEAR(source->time(), 0.2, 1e-3) << "a new play keeps the speed";
+    source->setSpeed(1);
+    driver.run(2);
+    EXPECT_NEAR(source->time(), 0.4, 1e-3) << "a change applies at once";
+    source->setSpeed(0);
+    EXPECT_FLOAT_EQ(source->speed(), AudioMixer::MIN_SPEED);
+    source->setSpeed(100);
+    EXPECT_FLOAT_EQ(source->speed(), AudioMixer::MAX_SPEED);
+}
+
+// A second of a 440 Hz tone at the device rate, at half its level.
+AudioClipPtr toneClip(int channels) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(48000 * channels));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(16384 * std::sin(2 * 3.14159265358979 * 440 * static_cast<double>(i / channels) / 48000));
+    return std::make_shared<AudioClip>("tone", 48000, channels, std::move(samples));
+}
+
+// Mixes the voice to its end, a block at a time; the left channel of all it played.
+std::vector<float> playedOut(AudioMixer& mixer, const AudioSource& source) {
+    std::vector<float> left;
+    std::vector<float> block(2 * 1024);
+    for (int blocks = 0; source.isPlaying() && blocks < 1000; ++blocks) {
+        std::fill(block.begin(), block.end(), 0.0f);
+        mixer.mix(block.data(), 1024);
+        for (std::size_t f = 0; f < 1024; ++f) left.push_back(block[2 * f]);
+    }
+    return left;
+}
+
+// Rising zero crossings per second of the device, away from the fades at both ends.
+double pitchOf(const std::vector<float>& left) {
+    const std::size_t from = left.size() / 10;
+    const std::size_t to = left.size() - from;
+    int rising = 0;
+    for (std::size_t i = from + 1; i < to; ++i) rising += left[i - 1] < 0 && left[i] >= 0;
+    return rising / (static_cast<double>(to - from) / 48000);
+}
+
+TEST_F(AudioSourceTest, AnotherSpeedKeepsTheClipsPitchAndLevelAndStretchesItsLength) {
+    for (int channels : {1, 2})
+        for (float speed : {0.5f, 0.7f, 1.0f}) {
+            SCOPED_TRACE(std::to_string(channels) + " channels at " + std::to_string(speed));
+            source->clip = toneClip(channels);
+            source->setSpeed(speed);
+            source->play();
+            const std::vector<float> left = playedOut(engine.audio(), *source);
+            EXPECT_NEAR(static_cast<double>(left.size()) / 48000, 1 / speed, 0.1) << "the clip lasts 1 / speed seconds";
+            EXPECT_NEAR(pitchOf(left), 440, 5) << "at the tone's own pitch";
+            // Grains that joined out of phase would cancel: every 10 ms holds the tone's level.
+            constexpr std::size_t WINDOW = 480;
+            double quietest = 1;
+            double loudest = 0;
+            for (std::size_t at = left.size() / 10; at + WINDOW < left.size() * 9 / 10; at += WINDOW) {
+                double power = 0;
+                for (std::size_t i = at; i < at + WINDOW; ++i) power += static_cast<double>(left[i]) * left[i];
+                const double rms = std::sqrt(power / WINDOW);
+                quietest = std::min(quietest, rms);
+                loudest = std::max(loudest, rms);
+            }
+            EXPECT_GT(quietest, 0.9 * 0.5 / std::sqrt(2.0)) << "the grains join without beating";
+            EXPECT_LT(loudest, 1.1 * 0.5 / std::sqrt(2.0));
+        }
+}

@@ -218,6 +218,29 @@ TEST(MusicClock, PausesTimeScaleAndTimedRoutinesKeepTheirMeaning) {
     EXPECT_NEAR(s.camera->climbed() - climbedBefore, 0.5 * (s.heard() - heardBefore), ONE_FRAME);
 }
 
+// A song played slower is followed in its own seconds: the frames keep the wall clock's pace, and
+// a time scale of the song's speed makes the camera keep to the song.
+TEST(MusicClock, ASongPlayedSlowerKeepsTheFramesAtTheWallsPaceAndTheBoardAtTheSongs) {
+    ClimbScene s(true);
+    s.song->setSpeed(0.5f);
+    s.engine.time().setTimeScale(0.5f);
+    s.driver.run(RECOVERY);
+    ASSERT_TRUE(s.engine.time().musicLocked());
+    const double heardBefore = s.heard();
+    const double climbedBefore = s.camera->climbed();
+    const double gapBefore = s.gap();
+    double longest = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        s.driver.step();
+        longest = std::max(longest, static_cast<double>(s.engine.time().unscaledDeltaTime()));
+    }
+    EXPECT_TRUE(s.engine.time().musicLocked());
+    EXPECT_NEAR(s.heard() - heardBefore, 5.0, ONE_FRAME) << "ten seconds of the wall clock play five of the song";
+    EXPECT_NEAR(s.camera->climbed() - climbedBefore, s.heard() - heardBefore, ONE_FRAME);
+    EXPECT_NEAR(s.gap(), gapBefore, ONE_FRAME) << "the camera keeps to the song";
+    EXPECT_LT(longest, 2 * FRAME) << "no frame lasts twice the wall's";
+}
+
 TEST(MusicClock, TheBoardsSongDrivesTheClockAndNoOtherSound) {
     using namespace quartet;
     Engine engine;

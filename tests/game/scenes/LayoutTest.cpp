@@ -9,6 +9,7 @@
 #include "game/layouts/CalibrationPanelLayout.h"
 #include "game/layouts/MenuRowLayout.h"
 #include "game/layouts/MessagePanelLayout.h"
+#include "game/layouts/PracticePanelLayout.h"
 #include "game/layouts/ResultPanelLayout.h"
 #include "game/layouts/ReviewPanelLayout.h"
 #include "game/layouts/SettingsPanelLayout.h"
@@ -19,6 +20,7 @@
 #include "game/layouts/UnlockPanelLayout.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
+#include "game/menu/PracticeScreen.h"
 #include "game/menu/SettingsScreen.h"
 #include "support/BoardFixture.h"
 #include "support/GameWorld.h"
@@ -90,6 +92,7 @@ TEST_F(MenuLayouts, EveryNamedElementOfTheMenuSitsAtItsPath) {
         {"UnlockPanelLayout", ui.unlockConfirmation->panel.get(), UnlockPanelLayout::ALL},
         {"SettingsPanelLayout", SettingsScreen::instance->panel.get(), SettingsPanelLayout::ALL},
         {"CalibrationPanelLayout", SettingsScreen::instance->calibrationPanel.get(), CalibrationPanelLayout::ALL},
+        {"PracticePanelLayout", PracticeScreen::instance->panel.get(), PracticePanelLayout::ALL},
     });
 }
 
