@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/board/GFW_Variables.h"
+#include "game/board/SongBests.h"
 #include "game/board/VibrationManager.h"
 #include "game/integration/GoogleAdMobController.h"
 #include "game/integration/Integration.h"
@@ -784,6 +787,13 @@ void GFWUIManager::showChartLook(engine::GameObject& row, const SongDataHeader& 
     engine::SettingsStore& settings = engine::engine().settings();
     const std::string key = "Star Count" + name;
     ActivateStar(row, settings.hasKey(key) ? settings.getInt(key) : 0);
+    if (const std::optional<SongBests> bests = SongBests::find(settings, name)) showBests(row, *bests);
+}
+
+void GFWUIManager::showBests(engine::GameObject& row, const SongBests& bests) {
+    engine::GameObject* shown = descendant(&row, MenuRowLayout::BESTS.path);
+    setText(shown, fmt::format("Best {}\n{:.2f}%\n{} combo", bests.score, bests.accuracy(), bests.combo));
+    setShown(shown, true);
 }
 
 std::shared_ptr<const engine::Sprite> GFWUIManager::GetIcon(const GameData& data) {
