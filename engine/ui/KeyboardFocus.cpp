@@ -88,31 +88,6 @@ void readingOrder(std::vector<Button*>& buttons) {
 // How far apart two spans of one axis are; 0 when they overlap.
 float gap(float aMin, float aMax, float bMin, float bMax) { return std::max(0.0f, std::max(aMin, bMin) - std::min(aMax, bMax)); }
 
-// The nearest button ahead of `from` in a direction (screen axes, y up), favouring those in line with it;
-// one farther to the side than ahead is not that way.
-Button* nearestToward(const Button& from, Vec2 direction, const std::vector<Button*>& buttons) {
-    constexpr float SIDEWAYS_WEIGHT = 2;
-    const Bounds a = screenBox(from);
-    Button* best = nullptr;
-    float bestScore = std::numeric_limits<float>::infinity();
-    for (Button* candidate : buttons) {
-        if (candidate == &from) continue;
-        const Bounds b = screenBox(*candidate);
-        const Vec2 d = b.center - a.center;
-        const float ahead = d.x * direction.x + d.y * direction.y;
-        if (ahead <= 0.5f) continue;
-        const float sideways =
-            direction.x != 0 ? gap(a.min().y, a.max().y, b.min().y, b.max().y) : gap(a.min().x, a.max().x, b.min().x, b.max().x);
-        if (sideways > ahead) continue;
-        const float score = ahead + SIDEWAYS_WEIGHT * sideways;
-        if (score < bestScore) {
-            bestScore = score;
-            best = candidate;
-        }
-    }
-    return best;
-}
-
 bool contains(const std::vector<Button*>& buttons, const Button* button) {
     return button && std::ranges::find(buttons, button) != buttons.end();
 }
@@ -151,11 +126,35 @@ FocusScope* KeyboardFocus::topmostScope() {
     return top;
 }
 
-std::vector<Button*> KeyboardFocus::buttonsOf(const FocusScope& scope) {
+std::vector<Button*> KeyboardFocus::buttonsIn(const GameObject& root) {
     std::vector<Button*> buttons;
-    collectButtons(scope.gameObject(), buttons);
+    collectButtons(root, buttons);
     readingOrder(buttons);
     return buttons;
+}
+
+// One farther to the side than ahead is not that way.
+Button* KeyboardFocus::nearestToward(const Button& from, Vec2 direction, const std::vector<Button*>& buttons) {
+    constexpr float SIDEWAYS_WEIGHT = 2;
+    const Bounds a = screenBox(from);
+    Button* best = nullptr;
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (Button* candidate : buttons) {
+        if (candidate == &from) continue;
+        const Bounds b = screenBox(*candidate);
+        const Vec2 d = b.center - a.center;
+        const float ahead = d.x * direction.x + d.y * direction.y;
+        if (ahead <= 0.5f) continue;
+        const float sideways =
+            direction.x != 0 ? gap(a.min().y, a.max().y, b.min().y, b.max().y) : gap(a.min().x, a.max().x, b.min().x, b.max().x);
+        if (sideways > ahead) continue;
+        const float score = ahead + SIDEWAYS_WEIGHT * sideways;
+        if (score < bestScore) {
+            bestScore = score;
+            best = candidate;
+        }
+    }
+    return best;
 }
 
 void KeyboardFocus::update(const Input& input) {

@@ -29,7 +29,12 @@ public:
     static FocusScope* topmostScope();
     /// A panel's shown buttons that can be pressed, in reading order: top to bottom, left to right
     /// along a line.
-    static std::vector<Button*> buttonsOf(const FocusScope& scope);
+    static std::vector<Button*> buttonsOf(const FocusScope& scope) { return buttonsIn(scope.gameObject()); }
+    /// The shown buttons that can be pressed at or below an object, in reading order.
+    static std::vector<Button*> buttonsIn(const GameObject& root);
+    /// The button an arrow goes to from another: the nearest one ahead in that direction (screen
+    /// axes, y up), favouring those in line; none when no button lies that way.
+    static Button* nearestToward(const Button& from, Vec2 direction, const std::vector<Button*>& buttons);
 
     /// Follows this frame's keys: called by the event system after the pointers.
     void update(const Input& input);

@@ -16,20 +16,72 @@ void SongListKeys::update() {
     if (!events || !rows || !listHasTheKeys()) return;
     const engine::Input& input = engine::input();
     if (input.getKeyDown(engine::Key::Tab) || input.getKeyDown(engine::Key::ShiftTab)) switchTab();
+    if (above_ || (place_ == 0 && input.getKeyDown(engine::Key::Up))) {
+        const bool wasAbove = static_cast<bool>(above_);
+        moveAboveTheList(*events);
+        if (above_) return;
+        // Down from the buttons above lands on the first row, and goes no further in that frame.
+        if (wasAbove) {
+            focusRow(*events);
+            return;
+        }
+    }
     const int count = rows->dataCount();
     const int moved = std::min(movedPlace(count), count - 1);
     if (moved != place_) {
         place_ = moved;
         scrollToFocus();
     }
+    focusRow(*events);
+    if (input.getKeyDown(engine::Key::Space)) pressRowButton(MenuRowLayout::PREVIEW);
+    if (input.charactersDown().find('F') != std::string::npos) pressRowButton(MenuRowLayout::FAVOURITE);
+}
+
+void SongListKeys::focusRow(engine::EventSystem& events) {
     engine::GameObject* row = focusedRow();
     const engine::GameObject* gems = engine::descendant(row, MenuRowLayout::GEM_UNLOCK.path);
     // A locked row's play area does nothing: its Return asks to unlock it.
     const LayoutElement& pressed = engine::shown(gems) ? MenuRowLayout::GEM_UNLOCK : MenuRowLayout::PLAY_AREA;
     engine::GameObject* target = engine::descendant(row, pressed.path);
-    events->keyboard().focus(target ? target->getComponent<engine::Button>() : nullptr);
-    if (input.getKeyDown(engine::Key::Space)) pressRowButton(MenuRowLayout::PREVIEW);
-    if (input.charactersDown().find('F') != std::string::npos) pressRowButton(MenuRowLayout::FAVOURITE);
+    events.keyboard().focus(target ? target->getComponent<engine::Button>() : nullptr);
+}
+
+// Above the list the arrows go to the nearest button; Down from the lowest goes back to the first row.
+void SongListKeys::moveAboveTheList(engine::EventSystem& events) {
+    const std::vector<engine::Button*> buttons = buttonsAbove();
+    engine::Button* from = above_.get();
+    if (!from) {
+        // From the first row: the button above it, nearest its middle.
+        engine::GameObject* area = engine::descendant(focusedRow(), MenuRowLayout::PLAY_AREA.path);
+        engine::Button* row = area ? area->getComponent<engine::Button>() : nullptr;
+        above_ = row ? engine::KeyboardFocus::nearestToward(*row, {0, 1}, buttons) : nullptr;
+    } else if (std::find(buttons.begin(), buttons.end(), from) == buttons.end()) {
+        above_ = nullptr;
+    } else {
+        using engine::Key;
+        const engine::Input& input = engine::input();
+        const std::pair<Key, engine::Vec2> arrows[] = {{Key::Up, {0, 1}}, {Key::Down, {0, -1}}, {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}};
+        for (auto [key, direction] : arrows) {
+            if (!input.getKeyDown(key)) continue;
+            engine::Button* next = engine::KeyboardFocus::nearestToward(*from, direction, buttons);
+            if (next) above_ = next;
+            else if (key == Key::Down) above_ = nullptr;
+        }
+    }
+    if (above_) events.keyboard().focus(above_.get());
+}
+
+// The home's buttons outside the list.
+std::vector<engine::Button*> SongListKeys::buttonsAbove() const {
+    if (!home || !list) return {};
+    std::vector<engine::Button*> buttons = engine::KeyboardFocus::buttonsIn(*home);
+    const engine::Transform& viewport = list->transform();
+    std::erase_if(buttons, [&](const engine::Button* b) {
+        for (const engine::Transform* t = &b->transform(); t; t = t->parent())
+            if (t == &viewport) return true;
+        return false;
+    });
+    return buttons;
 }
 
 // The home's list, with nothing over it: no panel the keyboard works in, no board, no typing.

@@ -347,6 +347,7 @@ GameObject& addHome(Menu& m, Transform& canvas) {
     addTabs(m, home.transform());
     addSearchBar(m, home.transform());
     m.ui->HomePanel = engine::ObjectRef(home);
+    m.listKeys->home = engine::ObjectRef(home);
     return home;
 }
 

@@ -145,6 +145,33 @@ TEST_F(KeyboardPlay, TheListsFocusMovesRowByRowAndPageByPageScrollsIntoViewAndRe
     EXPECT_EQ(ui().currIndex, page);
 }
 
+TEST_F(KeyboardPlay, UpFromTheFirstRowReachesTheButtonsAboveTheListAndDownComesBack) {
+    home();
+    key(Key::Down);
+    ASSERT_EQ(focusedIndex(), 0);
+    key(Key::Up);
+    EXPECT_EQ(focusedName(), "All Songs Tab") << "the nearest button above the row";
+    key(Key::Right);
+    EXPECT_EQ(focusedName(), "Favourites Tab");
+    key(Key::Down);
+    EXPECT_EQ(focusedName(), "Sort Order");
+    key(Key::Down);
+    EXPECT_EQ(focusedIndex(), 0) << "Down from the lowest button comes back to the first row";
+    key(Key::Up);
+    key(Key::Up);
+    EXPECT_EQ(focusedName(), "Settings") << "the header's gear, up from the tab";
+    key(Key::Enter);
+    EXPECT_TRUE(engine::shown(SettingsScreen::instance->panel)) << "Return opens the settings";
+    key(Key::Enter);
+    EXPECT_FALSE(engine::shown(SettingsScreen::instance->panel)) << "and on its default, closes them";
+    g().driver.run(1);
+    EXPECT_EQ(focusedName(), "Settings") << "the focus is where it was";
+    for (int i = 0; i < 6 && focusedIndex() < 0; ++i) key(Key::Down);
+    EXPECT_EQ(focusedIndex(), 0);
+    key(Key::Down);
+    EXPECT_EQ(focusedIndex(), 1);
+}
+
 TEST_F(KeyboardPlay, SpacePreviewsFMakesAFavouriteAndTabSwitchesTabs) {
     home();
     key(Key::Down);
