@@ -1,7 +1,6 @@
 #include "engine/ui/KeyboardFocus.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <ranges>
 

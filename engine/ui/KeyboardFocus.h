@@ -48,7 +48,6 @@ private:
 
     ComponentRef<Button> focused_;
     ComponentRef<FocusScope> scope_;
-    bool hadScope_ = false;
     bool visible_ = false;
 };
 
