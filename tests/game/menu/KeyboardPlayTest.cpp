@@ -244,6 +244,17 @@ TEST_F(KeyboardPlay, EveryMenuPanelOpensOnItsDefaultButtonAndReturnPressesIt) {
          [](KeyboardPlay& t) { return t.g().engine.find("Exit Panel"); }, "Stay", nullptr},
         {"shop", [](KeyboardPlay& t) { t.g().tap(t.homeButton("Gem Counter")); }, [](KeyboardPlay& t) { return t.ui().ShopPanel.get(); },
          "Done", nullptr},
+        {"info", [](KeyboardPlay& t) { t.g().tap(t.homeButton("Info")); }, [](KeyboardPlay& t) { return t.ui().InfoPanel.get(); }, "Close",
+         nullptr},
+        {"no video", [](KeyboardPlay& t) { t.ui().NoAdPanel->setActive(true); }, [](KeyboardPlay& t) { return t.ui().NoAdPanel.get(); },
+         "OK", nullptr},
+        // While it measures, its only button is its close button; the settings under it stay open.
+        {"calibration",
+         [](KeyboardPlay&) {
+             SettingsScreen::instance->Open();
+             SettingsScreen::instance->Calibrate();
+         },
+         [](KeyboardPlay&) { return SettingsScreen::instance->calibrationPanel.get(); }, "Close", nullptr},
         {"settings", [](KeyboardPlay&) { SettingsScreen::instance->Open(); },
          [](KeyboardPlay&) { return SettingsScreen::instance->panel.get(); }, SettingsPanelLayout::CLOSE.name, nullptr},
         {"message", [](KeyboardPlay&) { MessagePanel::instance->Show("The songs could not be brought in"); },
