@@ -16,11 +16,6 @@ SongBests SongBests::read(const engine::SettingsStore& settings, const std::stri
     return {settings.getInt(SCORE_KEY + songName), settings.getInt(ACCURACY_KEY + songName), settings.getInt(COMBO_KEY + songName)};
 }
 
-std::optional<SongBests> SongBests::find(const engine::SettingsStore& settings, const std::string& songName) {
-    if (!settings.hasKey(SCORE_KEY + songName)) return std::nullopt;
-    return read(settings, songName);
-}
-
 void SongBests::storeBetter(engine::SettingsStore& settings, const std::string& songName, const SongBests& run) {
     keepBetter(settings, SCORE_KEY + songName, run.score);
     keepBetter(settings, ACCURACY_KEY + songName, run.accuracyHundredths);

@@ -3,7 +3,6 @@
 // their result, each kept under a key of its own followed by the song's name (no separator) and
 // never lowered. The result's high score ("HighScore") is stored only when its count-up ends;
 // these are stored with the song's best stars as the run ends, in the same commit.
-#include <optional>
 #include <string>
 
 namespace quartet::engine {
@@ -23,8 +22,6 @@ struct SongBests {
 
     /// The song's bests as stored: zeros for a song no run has finished yet.
     static SongBests read(const engine::SettingsStore& settings, const std::string& songName);
-    /// The song's bests as stored, or none while no run of it has reached its result.
-    static std::optional<SongBests> find(const engine::SettingsStore& settings, const std::string& songName);
     /// Stores each of the run's values that is better than the song's stored one, and nothing else.
     static void storeBetter(engine::SettingsStore& settings, const std::string& songName, const SongBests& run);
     /// The accuracy in percent.

@@ -787,7 +787,8 @@ void GFWUIManager::showChartLook(engine::GameObject& row, const SongDataHeader& 
     engine::SettingsStore& settings = engine::engine().settings();
     const std::string key = "Star Count" + name;
     ActivateStar(row, settings.hasKey(key) ? settings.getInt(key) : 0);
-    if (const std::optional<SongBests> bests = SongBests::find(settings, name)) showBests(row, *bests);
+    // Only a run that scored leaves bests worth showing: a song never played, or played to no tile, reads as zeros.
+    if (const SongBests bests = SongBests::read(settings, name); bests.score > 0) showBests(row, bests);
 }
 
 void GFWUIManager::showBests(engine::GameObject& row, const SongBests& bests) {

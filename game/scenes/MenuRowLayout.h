@@ -23,7 +23,7 @@ struct MenuRowLayout {
     static constexpr LayoutElement PLAY_AREA{"Play Area", {6}};
     static constexpr LayoutElement FAVOURITE{"Favourite", {7}};
     static constexpr LayoutElement LOCK{"Lock", {8}};
-    /// The song's best score, accuracy and combo, shown once a run of it has reached its result.
+    /// The song's best score, accuracy and combo, shown once a run of it has scored.
     static constexpr LayoutElement BESTS{"Bests", {9}};
 
     /// Every element above.

@@ -157,13 +157,13 @@ TEST_F(SongList, RowsShowTheBestsOnlyOnceASongHasThemAndClearOfTheRestOfTheRow) 
     settings.setInt("Best ScoreS1", 12345);
     settings.setInt("Best AccuracyS1", 9850);
     settings.setInt("Best ComboS1", 77);
-    settings.setInt("Best ScoreS2", 0);  // a run that scored nothing still has its bests
+    settings.setInt("Best ScoreS2", 0);  // a run that scored nothing
+    settings.setInt("Best ComboS2", 0);
     launch->waitForHome();
     const auto bests = [&](int index) { return engine::descendant(launch->row(index), MenuRowLayout::BESTS.path); };
     ASSERT_TRUE(engine::shown(bests(1)));
     EXPECT_EQ(bests(1)->getComponent<engine::Text>()->text, "Best 12345\n98.50%\n77 combo");
-    EXPECT_TRUE(engine::shown(bests(2)));
-    EXPECT_EQ(bests(2)->getComponent<engine::Text>()->text, "Best 0\n0.00%\n0 combo");
+    EXPECT_FALSE(engine::shown(bests(2))) << "bests of nothing are not shown";
     EXPECT_FALSE(engine::shown(bests(0))) << "no run of it has reached its result";
     const engine::Bounds box = bests(1)->getComponent<engine::RectTransform>()->screenRect();
     for (const LayoutElement& other : {MenuRowLayout::NAME, MenuRowLayout::FAVOURITE, MenuRowLayout::AD_UNLOCK, MenuRowLayout::DIFFICULTY,
