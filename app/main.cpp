@@ -306,8 +306,10 @@ int main(int argc, char** argv) {
         ->excludes(chart);
     playCommand->add_option("--lang", options.language, "the language of the songs listed online: en, ko or ja")
         ->check(CLI::IsMember({"en", "ko", "ja"}));
-    playCommand->add_option("--keys", playOptions.keys,
-                            "one key per lane, left to right, for this run (default: the keys set in the game, at first DFJK)");
+    playCommand->add_option(
+        "--keys", playOptions.keys,
+        "one key per lane, left to right, for this run, an arrow as {Left}, {Down}, {Up} or {Right} (default: the keys set in the "
+        "game, at first DFJK)");
 
     quartet::SimOptions simOptions;
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");

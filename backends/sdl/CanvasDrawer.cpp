@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/PictureCache.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
@@ -21,6 +22,8 @@ constexpr float PRESSED_SIZE = 0.95f;    // ... and sinks a little
 constexpr float DISABLED_ALPHA = 0.45f;  // a button that cannot be pressed fades
 constexpr float KNOB_SIZE = 1.5f;        // a slider's knob, in slider heights
 constexpr int RADIAL_STEPS = 72;
+constexpr float RING_WIDTH = 7;  // canvas units, outside the focused box
+const Color RING_COLOR{1, 0.84f, 0.3f, 1};
 constexpr int LARGEST_PICTURE = 4096;
 
 // The room around a text's glyphs for its shadow, and how far the shadow falls.
@@ -126,6 +129,8 @@ std::optional<Bitmap> shadowed(const std::optional<Bitmap>& glyphs, int pixels) 
 
 void CanvasDrawer::draw(const engine::Canvas& canvas) {
     const float scale = canvas.scaleFactor > 0 ? canvas.scaleFactor : 1.0f;
+    const engine::EventSystem* events = engine::EventSystem::current();
+    ring_ = events ? events->keyboard().ring() : nullptr;
     Clip clip;
     for (const engine::Transform* t = canvas.transform().parent(); t; t = t->parent())
         if (masks(t->gameObject())) clip = within(clip, boxOf(*t->gameObject().getComponent<engine::RectTransform>()));
@@ -163,6 +168,10 @@ void CanvasDrawer::drawObject(const engine::GameObject& object, float unitsToPix
     if (rect && slider && live(*slider) && !slider->handleRect) {
         clipTo(clip);
         drawKnob(*slider, boxOf(*rect));
+    }
+    if (rect && rect == ring_) {
+        clipTo(clip);
+        drawRing(boxOf(*rect), unitsToPixels);
     }
 }
 
@@ -305,6 +314,17 @@ void CanvasDrawer::drawWords(const std::string& words, int pixels, bool bold, Bo
     if (words.empty() || color.a <= 0) return;
     clipTo(std::nullopt);
     drawLines(words, std::min(pixels, TextRasterizer::MAX_PIXEL_SIZE), bold, engine::TextAlignment::MiddleCenter, box, color);
+}
+
+// Four bars round the box, just outside it.
+void CanvasDrawer::drawRing(Box box, float unitsToPixels) {
+    const float w = std::max(2.0f, std::round(RING_WIDTH * unitsToPixels));
+    const Box outer{box.x0 - w, box.y0 - w, box.x1 + w, box.y1 + w};
+    const Box bars[] = {{outer.x0, outer.y0, outer.x1, box.y0},
+                        {outer.x0, box.y1, outer.x1, outer.y1},
+                        {outer.x0, box.y0, box.x0, box.y1},
+                        {box.x1, box.y0, outer.x1, box.y1}};
+    for (const Box& bar : bars) painter_.drawQuad(0, quad(bar, RING_COLOR));
 }
 
 void CanvasDrawer::drawKnob(const engine::Slider& slider, Box box) {

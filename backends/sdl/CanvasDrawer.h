@@ -3,7 +3,8 @@
 // transforms' screen boxes. Images show their sprite's texture, or its art drawn by code, whole or
 // cut by their fill amount (across, up or round); texts are set at their size on the screen with a
 // soft shadow; a pressed button looks pushed in and a button that cannot be pressed is faded; a
-// slider with no handle of its own gets a knob at its value. The descendants of an element with an
+// slider with no handle of its own gets a knob at its value. The keyboard's focus, while visible,
+// is a ring round its box, drawn over the element and its children. The descendants of an element with an
 // enabled RectMask2D are clipped to its box, and to the boxes of every such element above it. A
 // canvas inside a canvas is drawn on its own, clipped by the masks above it all the same.
 #include <optional>
@@ -16,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -57,6 +59,7 @@ private:
     void drawText(const engine::Text& text, Box box, float unitsToPixels);
     void drawLines(const std::string& words, int pixels, bool bold, engine::TextAlignment alignment, Box box, engine::Color color);
     void drawKnob(const engine::Slider& slider, Box box);
+    void drawRing(Box box, float unitsToPixels);
     Art art(const std::string& name, Box box);
 
     Painter& painter_;
@@ -64,7 +67,8 @@ private:
     TextRasterizer& text_;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
-    std::optional<PixelRect> clip_;  // the painter's clip now
+    std::optional<PixelRect> clip_;                // the painter's clip now
+    const engine::RectTransform* ring_ = nullptr;  // the box the keyboard's focus ring goes round, while one is drawn
 };
 
 }  // namespace quartet::sdl

@@ -34,12 +34,35 @@ std::optional<Key> engineKey(SDL_Keycode key) {
         case SDLK_j: return Key::J;
         case SDLK_k: return Key::K;
         case SDLK_F11: return Key::F11;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_PAGEUP: return Key::PageUp;
+        case SDLK_PAGEDOWN: return Key::PageDown;
+        case SDLK_HOME: return Key::Home;
+        case SDLK_END: return Key::End;
+        case SDLK_TAB: return Key::Tab;
         default: return std::nullopt;
     }
 }
 
-// The character a key plays a lane with; Escape, Return, Tab and the arrows have none.
+// Shift+Tab is a key of its own to the engine, going back where Tab goes forward.
+std::optional<Key> engineKey(const SDL_Keysym& key) {
+    if (key.sym == SDLK_TAB && (key.mod & KMOD_SHIFT)) return Key::ShiftTab;
+    return engineKey(key.sym);
+}
+
+// The key a lane takes, as LaneKeys holds it: the character a key types, or an arrow's code;
+// Escape, Return and Tab have none.
 std::optional<char> laneCharacter(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return LaneKeys::LEFT;
+        case SDLK_UP: return LaneKeys::UP;
+        case SDLK_RIGHT: return LaneKeys::RIGHT;
+        case SDLK_DOWN: return LaneKeys::DOWN;
+        default: break;
+    }
     // A key that types a printable character has it as its code (letters lower case), Space included.
     if (key == SDLK_SPACE || (key > SDLK_SPACE && key < SDLK_DELETE)) return static_cast<char>(key);
     return std::nullopt;
@@ -168,7 +191,7 @@ struct InputMapper::State {
             window.toggleFullscreen();
             if (code != SDLK_F11) return;
         }
-        if (const auto key = engineKey(code)) {
+        if (const auto key = engineKey(k.keysym)) {
             input().keyDown(*key);
             keysHeld.insert(*key);
         }
@@ -189,6 +212,7 @@ struct InputMapper::State {
     void keyUp(const SDL_KeyboardEvent& k) {
         const SDL_Keycode code = k.keysym.sym;
         if (const auto key = engineKey(code); key && keysHeld.erase(*key)) input().keyUp(*key);
+        if (code == SDLK_TAB && keysHeld.erase(Key::ShiftTab)) input().keyUp(Key::ShiftTab);
         const auto c = laneCharacter(code);
         const int lane = c ? input().laneKeys().laneOf(*c) : -1;
         if (const auto it = lanes.find(lane); it != lanes.end()) {

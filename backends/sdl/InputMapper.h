@@ -3,7 +3,9 @@
 // by the smallest free number from 1; the left mouse button is finger 0; a lane key is a finger
 // that goes down and comes up in its lane on the key line. The mouse pointer's position goes to
 // the engine with every mouse event, and the wheel's notches with away from the user as positive,
-// a flipped (natural) wheel turned back. Escape is the back key; F11 and Alt+Enter switch
+// a flipped (natural) wheel turned back. A lane's key is a key that types a character or an
+// arrow. The arrows, the page keys, Home, End and Tab (Shift+Tab as a key of its own) go to the
+// engine as keys, for the keyboard's focus. Escape is the back key; F11 and Alt+Enter switch
 // fullscreen; losing or regaining focus, or being hidden and shown again, is reported to the engine (held fingers are cancelled,
 // since their lifting would never arrive); closing the window asks the game to quit. While an
 // advertisement's card shows, presses go to the card. While the engine asks for text input (a text

@@ -146,9 +146,43 @@ bool Window::onBoard(engine::Vec2 screen) const {
 void Window::toggleFullscreen() {
     SDL_Window* window = windowOf(id_);
     if (!window) return;
-    SDL_SetWindowFullscreen(window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool leaving = fullscreen();
+#ifndef __EMSCRIPTEN__
+    if (!leaving) coverDisplay();
+#endif
+    SDL_SetWindowFullscreen(window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+#ifndef __EMSCRIPTEN__
+    if (leaving) restoreWindowed();
+#endif
     refreshLayout();
 }
+
+#ifndef __EMSCRIPTEN__
+// Going fullscreen is a request to the window manager. Without one nobody answers it, the window
+// keeps its size and SDL takes the display's for it, so the layout would fill a quarter of the
+// window. So the window first covers its display as a plain window would, which needs no manager.
+void Window::coverDisplay() {
+    SDL_Window* window = windowOf(id_);
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    PixelRect before;
+    SDL_GetWindowPosition(window, &before.x, &before.y);
+    SDL_GetWindowSize(window, &before.w, &before.h);
+    windowed_ = before;
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+}
+
+// Back to the place and size the window had before it covered the display.
+void Window::restoreWindowed() {
+    SDL_Window* window = windowOf(id_);
+    if (!windowed_) return;
+    SDL_SetWindowSize(window, windowed_->w, windowed_->h);
+    SDL_SetWindowPosition(window, windowed_->x, windowed_->y);
+    windowed_.reset();
+}
+#endif
 
 bool Window::fullscreen() const {
     SDL_Window* window = windowOf(id_);

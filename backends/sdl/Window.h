@@ -2,9 +2,10 @@
 // The desktop window (in the browser: the page's canvas) and its drawing surface. The board keeps
 // the phone's upright 9:16 shape: it is the largest such box inside the window, centred, with bars
 // beside or above it, and the engine's screen is that box, in pixels. F11 and Alt+Enter switch
-// desktop fullscreen.
+// desktop fullscreen, with or without a window manager.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -76,12 +77,15 @@ public:
 
 private:
     Window(engine::Screen& screen, std::uint32_t id, bool vsync);
+    void coverDisplay();
+    void restoreWindowed();
 
     engine::Screen& screen_;
     std::uint32_t id_;
     bool vsync_;
     PixelRect board_;
     int surfaceGeneration_ = 0;
+    std::optional<PixelRect> windowed_;  // where the window was before it covered the display for fullscreen
 };
 
 }  // namespace quartet::sdl

@@ -42,6 +42,7 @@ class SpriteRenderer;
 class ParticleSystem;
 class Canvas;
 class EventSystem;
+class FocusScope;
 class AudioMixer;
 class HttpClient;
 class MusicClock;
@@ -107,6 +108,8 @@ public:
     Registry<Canvas>& canvases() { return canvases_; }
     /// The event systems made in this engine, in creation order.
     Registry<EventSystem>& eventSystems() { return eventSystems_; }
+    /// The keyboard's panels made in this engine, in creation order.
+    Registry<FocusScope>& focusScopes() { return focusScopes_; }
     /// The HTTP(S) client; made with default settings at first use unless the program set one.
     HttpClient& http();
     /// Puts the program's configured HTTP client in place of the default one.
@@ -249,6 +252,7 @@ private:
     Registry<ParticleSystem> particleSystems_;
     Registry<Canvas> canvases_;
     Registry<EventSystem> eventSystems_;
+    Registry<FocusScope> focusScopes_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<Component*> components_;                // creation order

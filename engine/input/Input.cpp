@@ -21,6 +21,15 @@ void Input::characterDown(char character) {
     if (c <= 127 && (c == ' ' || std::isgraph(c))) queuedCharacters_.push_back(static_cast<char>(std::toupper(c)));
 }
 
+std::string Input::laneKeysDown() const {
+    std::string keys = charactersDown_;
+    const std::pair<Key, char> arrows[] = {
+        {Key::Left, LaneKeys::LEFT}, {Key::Up, LaneKeys::UP}, {Key::Right, LaneKeys::RIGHT}, {Key::Down, LaneKeys::DOWN}};
+    for (auto [key, code] : arrows)
+        if (getKeyDown(key)) keys.push_back(code);
+    return keys;
+}
+
 void Input::textTyped(std::string_view utf8) {
     if (textInput_) queuedText_ += cleanUtf8(utf8);
 }
@@ -97,6 +106,7 @@ void Input::beginFrame() {
     queuedKeys_.clear();
     charactersDown_ = std::exchange(queuedCharacters_, {});
     typedText_ = std::exchange(queuedText_, {});
+    typingThisFrame_ = textInput_;
 
     scrollDelta_ = std::exchange(queuedScroll_, Vec2{});
     mousePosition_ = queuedMousePosition_;

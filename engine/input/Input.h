@@ -31,8 +31,8 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-/// Keys the engine knows; backends map their own keys onto these.
-enum class Key { Back, Space, Enter, Backspace, D, F, J, K, F11 };
+/// Keys the engine knows; backends map their own keys onto these. ShiftTab is Tab with Shift held.
+enum class Key { Back, Space, Enter, Backspace, D, F, J, K, F11, Up, Down, Left, Right, PageUp, PageDown, Home, End, Tab, ShiftTab };
 
 class Input {
 public:
@@ -53,10 +53,16 @@ public:
     /// The printable characters pressed in this frame (letters upper case, ' ' for Space), in the
     /// order they were pressed.
     const std::string& charactersDown() const { return charactersDown_; }
+    /// The keys pressed in this frame that a lane can take, as LaneKeys holds them: the printable
+    /// characters (as charactersDown) and then the arrows.
+    std::string laneKeysDown() const;
     /// The text typed in this frame while text input is on, UTF-8, without control characters.
     const std::string& typedText() const { return typedText_; }
     /// True while text input is on: a text field has the keyboard.
     bool textInputActive() const { return textInput_; }
+    /// True when text input was on as this frame began: this frame's keys went to a text field, even
+    /// if the field has let the keyboard go since (Enter ends the typing).
+    bool typingThisFrame() const { return typingThisFrame_; }
     /// A text field takes the keyboard: the backend turns text input on (a phone shows its keyboard).
     void startTextInput() { textInput_ = true; }
     /// Text input ends, from the field or the backend; text typed after it is dropped.
@@ -119,6 +125,7 @@ private:
     std::string queuedText_;
     std::string typedText_;
     bool textInput_ = false;
+    bool typingThisFrame_ = false;
     LaneKeys laneKeys_ = LaneKeys::usual();
     Vec2 queuedScroll_;
     Vec2 queuedMousePosition_;

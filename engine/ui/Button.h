@@ -3,6 +3,7 @@
 // graphic below it in the hierarchy) and clicks it when that pointer is lifted over it again.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/ui/RectTransform.h"
 
 namespace quartet::engine {
 
@@ -12,6 +13,8 @@ public:
     bool interactable = true;
     /// Called on each click.
     Event<> onClick;
+    /// The box the keyboard's focus ring goes round while the button has the focus; the button's own when unset.
+    ComponentRef<RectTransform> focusFrame;
 
     /// True while a pointer holds the button down (the pressed look).
     bool isPressed() const;

@@ -17,4 +17,13 @@ bool Canvas::isDrawn() const {
     return camera->isActiveAndEnabled() && !camera->gameObject().isDestroyed();
 }
 
+bool Canvas::drawnOver(const Canvas& other) const {
+    if (isOverlay() != other.isOverlay()) return isOverlay();
+    if (!isOverlay()) {
+        const float depth = worldCamera->depth, otherDepth = other.worldCamera->depth;
+        if (depth != otherDepth) return depth > otherDepth;
+    }
+    return sortingOrder > other.sortingOrder;
+}
+
 }  // namespace quartet::engine

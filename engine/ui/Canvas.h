@@ -31,6 +31,9 @@ public:
     bool isOverlay() const;
     /// True when drawn: active and enabled and, when drawn by a camera, that camera is active and enabled.
     bool isDrawn() const;
+    /// True when this canvas is drawn over another: overlays over camera canvases, then the deeper
+    /// camera's, then the higher sorting order; false between equals.
+    bool drawnOver(const Canvas& other) const;
 
 private:
     Registry<Canvas>::Entry entry_;

@@ -16,23 +16,13 @@ namespace {
 
 bool live(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().isDestroyed(); }
 
-// True when canvas a is drawn over canvas b.
-bool drawnOver(const Canvas& a, const Canvas& b) {
-    if (a.isOverlay() != b.isOverlay()) return a.isOverlay();
-    if (!a.isOverlay()) {
-        const float da = a.worldCamera->depth, db = b.worldCamera->depth;
-        if (da != db) return da > db;
-    }
-    return a.sortingOrder > b.sortingOrder;
-}
-
 // Drawn canvases, topmost first.
 std::vector<const Canvas*> canvasesTopmostFirst() {
     std::vector<const Canvas*> canvases;
     for (const Canvas* c : Engine::current().canvases().all() | std::views::reverse)
         if (c->isDrawn()) canvases.push_back(c);
     // Stable, so that between equals the later canvas stays first.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return drawnOver(*a, *b); });
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->drawnOver(*b); });
     return canvases;
 }
 
@@ -106,12 +96,14 @@ void EventSystem::update() {
         }
     }
     scrollWheel(input);
+    keyboard_.update(input);
 }
 
 void EventSystem::onDisable() {
     for (const Pointer& p : pointers_)
         if (Button* button = p.button.get()) button->pressed_ = false;
     pointers_.clear();
+    keyboard_.clear();
 }
 
 void EventSystem::press(const Touch& touch) {

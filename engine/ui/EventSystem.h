@@ -10,7 +10,8 @@
 // A press on a slider, and every move while held, sets its value. Any other press inside a scroll
 // rect (the hit's nearest one) that moves beyond its drag threshold before it is lifted becomes a
 // drag: the content follows the pointer and the pressed button loses its press and its click. The
-// wheel scrolls the scroll rect under the mouse pointer. The mouse is finger 0.
+// wheel scrolls the scroll rect under the mouse pointer. The mouse is finger 0. It keeps the
+// keyboard's focus as well (KeyboardFocus.h), after the pointers.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,7 @@
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 
@@ -37,6 +39,9 @@ public:
     bool isPointerOver(Vec2 screenPoint) const;
     /// True when this frame's touch of that finger lands on an interface element.
     bool isPointerOverInterface(int fingerId) const;
+    /// The keyboard's focus: the button Return presses and the ring drawn round it.
+    KeyboardFocus& keyboard() { return keyboard_; }
+    const KeyboardFocus& keyboard() const { return keyboard_; }
 
     void update() override;
     void onDisable() override;
@@ -61,6 +66,7 @@ private:
 
     Registry<EventSystem>::Entry entry_;
     std::vector<Pointer> pointers_;
+    KeyboardFocus keyboard_;
 };
 
 }  // namespace quartet::engine

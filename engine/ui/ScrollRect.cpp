@@ -40,6 +40,16 @@ void ScrollRect::setNormalizedPosition(float position) {
 
 void ScrollRect::scrollToTop() { scrollTo(0); }
 
+void ScrollRect::scrollToShow(float top, float bottom) {
+    const RectTransform* viewport = getComponent<RectTransform>();
+    if (!viewport) return;
+    const float shown = height(*viewport);
+    float to = offset();
+    if (bottom > to + shown) to = bottom - shown;
+    if (top < to) to = top;
+    scrollTo(to);
+}
+
 void ScrollRect::update() {
     if (!content.get() && !reportedMissingContent_) {
         reportedMissingContent_ = true;

@@ -35,6 +35,9 @@ public:
     void setNormalizedPosition(float position);
     /// Shows the first rows.
     void scrollToTop();
+    /// Scrolls as little as it takes to show a span of the content (canvas units below its top),
+    /// its top first when it is taller than the viewport.
+    void scrollToShow(float top, float bottom);
 
     /// Keeps the content inside its range when its size or the viewport's changes.
     void update() override;

@@ -43,6 +43,8 @@ public:
 
     /// The height the rows need, paddings included.
     float contentHeight() const;
+    /// How far below the element's top the row at a place (0 is the top one) starts, in canvas units.
+    float rowTop(int index) const { return paddingTop + static_cast<float>(index) * (rowHeight + spacing); }
     /// The place of a child among the rows (0 is the top one); none when it is not a shown row.
     std::optional<int> slotOf(const Transform& child) const;
 

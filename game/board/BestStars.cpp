@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/board/RunStats.h"
-#include "game/board/SongBests.h"
+#include "game/common/SongBests.h"
 #include "game/menu/GFWUIManager.h"
 
 namespace quartet {

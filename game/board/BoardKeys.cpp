@@ -1,5 +1,7 @@
 #include "game/board/BoardKeys.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "game/board/GameButton.h"
@@ -14,6 +16,7 @@ void BoardKeys::update() {
         retry();
         return;
     }
+    if (resumeKeyPressed() && pressShown(resumeTile)) return;
     const engine::Input& input = engine::input();
     const bool escape = input.getKeyDown(engine::Key::Back);
     if (!escape && !input.getKeyDown(engine::Key::Space)) return;
@@ -34,6 +37,13 @@ engine::Button* BoardKeys::shownDecline() {
 bool BoardKeys::retryPressed() {
     const engine::Input& input = engine::input();
     return input.charactersDown().find('R') != std::string::npos && input.laneKeys().laneOf('R') < 0;
+}
+
+bool BoardKeys::resumeKeyPressed() {
+    const engine::Input& input = engine::input();
+    if (input.getKeyDown(engine::Key::Space)) return true;
+    const std::string keys = input.laneKeysDown();
+    return std::any_of(keys.begin(), keys.end(), [&](char key) { return input.laneKeys().laneOf(key) >= 0; });
 }
 
 bool BoardKeys::pressShown(const engine::ComponentRef<engine::Button>& button) {

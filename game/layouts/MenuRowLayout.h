@@ -25,11 +25,13 @@ struct MenuRowLayout {
     static constexpr LayoutElement PLAY_AREA{"Play Area", {6}};
     static constexpr LayoutElement FAVOURITE{"Favourite", {7}};
     static constexpr LayoutElement LOCK{"Lock", {8}};
+    /// The song's best score, accuracy and combo, shown once a run of it has scored.
+    static constexpr LayoutElement BESTS{"Bests", {9}};
 
     /// Every element above.
     static constexpr std::array ALL{
-        PREVIEW, STAR[0],          STAR[1],   STAR[2],         NAME,     DIFFICULTY, DIFFICULTY_TEXT, GEM_UNLOCK,
-        COST,    GEM_UNLOCK_LABEL, AD_UNLOCK, AD_UNLOCK_LABEL, PRACTICE, PLAY_AREA,  FAVOURITE,       LOCK};
+        PREVIEW,   STAR[0],         STAR[1],   STAR[2],  NAME,      DIFFICULTY, DIFFICULTY_TEXT, GEM_UNLOCK, COST, GEM_UNLOCK_LABEL,
+        AD_UNLOCK, AD_UNLOCK_LABEL, PRACTICE,  PLAY_AREA, FAVOURITE, LOCK,       BESTS};
 };
 
 }  // namespace quartet

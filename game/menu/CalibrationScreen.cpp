@@ -81,7 +81,7 @@ void CalibrationScreen::update() {
 
 bool CalibrationScreen::tappedThisFrame() const {
     const engine::Input& input = engine::input();
-    for (char c : input.charactersDown())
+    for (char c : input.laneKeysDown())
         if (input.laneKeys().laneOf(c) >= 0) return true;
     for (const engine::Touch& t : input.touches())
         if (t.phase == engine::TouchPhase::Began && !onButton(t.position)) return true;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/common/GFW_Variables.h"
+#include "game/common/SongBests.h"
 #include "game/integration/GoogleAdMobController.h"
 #include "game/integration/Integration.h"
 #include "game/layouts/MenuRowLayout.h"
@@ -797,6 +800,14 @@ void GFWUIManager::showChartLook(engine::GameObject& row, const SongDataHeader& 
     engine::SettingsStore& settings = engine::engine().settings();
     const std::string key = "Star Count" + name;
     ActivateStar(row, settings.hasKey(key) ? settings.getInt(key) : 0);
+    // Only a run that scored leaves bests worth showing: a song never played, or played to no tile, reads as zeros.
+    if (const SongBests bests = SongBests::read(settings, name); bests.score > 0) showBests(row, bests);
+}
+
+void GFWUIManager::showBests(engine::GameObject& row, const SongBests& bests) {
+    engine::GameObject* shown = descendant(&row, MenuRowLayout::BESTS.path);
+    setText(shown, fmt::format("Best {}\n{:.2f}%\n{} combo", bests.score, bests.accuracy(), bests.combo));
+    setShown(shown, true);
 }
 
 std::shared_ptr<const engine::Sprite> GFWUIManager::GetIcon(const GameData& data) {

@@ -39,6 +39,7 @@ class VerticalLayoutGroup;
 }
 
 class GFWContentData;
+struct SongBests;
 
 class GFWUIManager : public engine::Component {
 public:
@@ -217,6 +218,7 @@ private:
     void applyQuery(bool fromTheTop);
     void scrollToTop() const;
     void showChartLook(engine::GameObject& row, const SongDataHeader& header, const std::string& name);
+    void showBests(engine::GameObject& row, const SongBests& bests);
     void connectRow(engine::GameObject& row);
     std::optional<RowSong> songOf(const engine::GameObject& row) const;
     void pressAdUnlock(engine::GameObject& row, const RowSong& song);

@@ -49,7 +49,7 @@ engine::LaneKeys PlayerSettings::laneKeys() {
 }
 
 void PlayerSettings::setLaneKeys(const engine::LaneKeys& keys) {
-    store().setString(LANE_KEYS_KEY, keys.keys());
+    store().setString(LANE_KEYS_KEY, keys.text());
     engine::input().setLaneKeys(keys);
 }
 

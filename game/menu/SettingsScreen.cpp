@@ -1,12 +1,13 @@
 #include "game/menu/SettingsScreen.h"
 
-#include <utility>
+#include <algorithm>
 
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/input/Input.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -30,12 +31,13 @@ void setText(engine::GameObject* o, const std::string& text) {
     if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
 }
 
-// A key's name on its small button: a single character large, a word ("Space") small enough for one line.
+// A key's name on its small button: a single character (or an arrow) large, a word ("Space") small enough for one line.
 void showKeyName(engine::GameObject* o, const std::string& name) {
     auto* t = o ? o->getComponent<engine::Text>() : nullptr;
     if (!t) return;
     t->text = name;
-    t->fontSize = name.size() > 1 ? KEY_WORD_SIZE : KEY_CHARACTER_SIZE;
+    const auto characters = std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    t->fontSize = characters > 1 ? KEY_WORD_SIZE : KEY_CHARACTER_SIZE;
 }
 
 // A toggle is a pill: lit and "On", or plain and "Off".
@@ -56,26 +58,26 @@ void SettingsScreen::awake() {
 
 void SettingsScreen::update() {
     if (bindingLane_ < 0 || !shown(panel)) return;
-    const std::string& typed = engine::input().charactersDown();
+    const std::string typed = engine::input().laneKeysDown();
     if (!typed.empty()) bindKey(typed.front());
 }
 
 void SettingsScreen::Open() {
-    bindingLane_ = -1;
+    waitForKey(-1);
     message_.clear();
     setShown(panel, true);
     refresh();
 }
 
 void SettingsScreen::Close() {
-    bindingLane_ = -1;
+    waitForKey(-1);
     setShown(calibrationPanel, false);
     setShown(panel, false);
 }
 
 bool SettingsScreen::Back() {
     if (bindingLane_ >= 0) {
-        bindingLane_ = -1;
+        waitForKey(-1);
         showMessage("");
     } else if (shown(calibrationPanel)) {
         setShown(calibrationPanel, false);
@@ -119,14 +121,20 @@ void SettingsScreen::OffsetUp() {
 }
 
 void SettingsScreen::Calibrate() {
-    bindingLane_ = -1;
+    waitForKey(-1);
     setShown(calibrationPanel, true);
 }
 
 void SettingsScreen::BindLane(int lane) {
     if (lane < 0 || lane >= PlayerSettings::LANES) return;
-    bindingLane_ = lane;
+    waitForKey(lane);
     showMessage(fmt::format("Press a key for lane {} (Escape cancels)", lane + 1));
+}
+
+// While a lane waits for its key, the arrows and Return are that key's, not the panel's focus.
+void SettingsScreen::waitForKey(int lane) {
+    bindingLane_ = lane;
+    if (auto* scope = panel ? panel->getComponent<engine::FocusScope>() : nullptr) scope->navigates = lane < 0;
 }
 
 void SettingsScreen::bindKey(char key) {
@@ -141,7 +149,8 @@ void SettingsScreen::bindKey(char key) {
     // The key types a printable character and is not bound elsewhere, so the keys parse.
     const auto parsed = engine::LaneKeys::parse(keys, PlayerSettings::LANES);
     if (parsed) PlayerSettings::setLaneKeys(*parsed);
-    const int lane = std::exchange(bindingLane_, -1);
+    const int lane = bindingLane_;
+    waitForKey(-1);
     showMessage(parsed ? fmt::format("Lane {} plays with {}", lane + 1, engine::LaneKeys::name(key)) : parsed.error().message);
 }
 

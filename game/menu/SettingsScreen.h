@@ -4,8 +4,8 @@
 // unlock, and vibration (phones only). It lives on an object that is always there, so the
 // stored settings are applied at start-up; it shows each value where SettingsPanelLayout says.
 // Rebinding a lane waits for the next key that types a character (a letter, a digit, a punctuation
-// mark or Space) and names it; a key bound to another lane is refused with a message; the back key
-// cancels the wait.
+// mark or Space) or an arrow, and names it (while it waits, the arrows move no focus); a key bound to another lane is refused with a
+// message; the back key cancels the wait.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -68,6 +68,7 @@ public:
 
 private:
     void bindKey(char key);
+    void waitForKey(int lane);
     void showMessage(const std::string& message);
 
     void fitCard(bool withVibration);

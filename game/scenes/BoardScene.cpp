@@ -525,6 +525,7 @@ void addRunControls(Board& b, Transform& canvas) {
         scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 110}, {560, 150}), "Resume", ACCENT, TEXT, 64);
     bind(goOn, &buttons, &GameButton::resumeGame);
     keys.resumeButton = engine::ComponentRef<engine::Button>(goOn);
+    scenes::keyboardPanel(pausePanel, &goOn);
     bind(scenes::button("Return", pausePanel.transform(), at({0.5f, 0.5f}, {0, -250}, {560, 150}), "Menu", FAINT, TEXT, 64), &buttons,
          &GameButton::Return);
     engine::Button& retry =
@@ -545,6 +546,7 @@ void addRunControls(Board& b, Transform& canvas) {
     bind(resume, &control, &GameControl::ResumeGameOnClick);
     resume.gameObject().setActive(false);
     buttons.resumeTile = engine::ObjectRef(resume.gameObject());
+    keys.resumeTile = engine::ComponentRef<engine::Button>(resume);
 
     GameObject& sliderObject = scenes::element("Speed Slider", canvas, at({0.5f, 0}, {0, 160}, {800, 60}));
     scenes::image("Speed Track", sliderObject.transform(), filling(), scenes::sprite(Pictures::SLIDER_TRACK, {1, 1}), FAINT);
@@ -561,25 +563,29 @@ void addRunControls(Board& b, Transform& canvas) {
     buttons.fpsDebugger = engine::ComponentRef<engine::Text>(fps);
 }
 
+// A standalone end panel's restart control, which the keyboard's focus starts on.
+void restartButton(GameObject& panel, Missed* missed, float y, const std::string& label) {
+    engine::Button& restart = scenes::button("Restart", panel.transform(), at({0.5f, 0.5f}, {0, y}, {560, 150}), label, ACCENT, TEXT, 64);
+    bind(restart, missed, &Missed::ButtonRestart);
+    scenes::keyboardPanel(panel, &restart);
+}
+
 // The standalone board's own end panels, each with a restart control.
 void addEndPanels(Board& b, Transform& canvas) {
     GameObject& complete = panel("Complete Panel", canvas);
     scenes::text("Complete Title", complete.transform(), at({0.5f, 0.5f}, {0, 320}, {900, 160}), "Song complete", 100, TEXT);
     b.generator->finalScore = scenes::text("Final Score", complete.transform(), at({0.5f, 0.5f}, {0, 120}, {900, 200}), "0", 160, GOLD);
-    bind(scenes::button("Restart", complete.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Play again", ACCENT, TEXT, 64), b.missed,
-         &Missed::ButtonRestart);
+    restartButton(complete, b.missed, -140, "Play again");
     b.generator->completePanel = engine::ObjectRef(complete);
 
     GameObject& over = panel("Game Over Panel", canvas);
     scenes::text("Game Over Title", over.transform(), at({0.5f, 0.5f}, {0, 240}, {900, 160}), "Game over", 110, TEXT);
-    bind(scenes::button("Restart", over.transform(), at({0.5f, 0.5f}, {0, -60}, {560, 150}), "Try again", ACCENT, TEXT, 64), b.missed,
-         &Missed::ButtonRestart);
+    restartButton(over, b.missed, -60, "Try again");
     b.missed->overPanel = engine::ObjectRef(over);
 
     GameObject& popup = panel("Game Over Popup", canvas);
     scenes::text("Popup Title", popup.transform(), at({0.5f, 0.5f}, {0, 240}, {900, 160}), "Game over", 110, TEXT);
-    bind(scenes::button("Restart", popup.transform(), at({0.5f, 0.5f}, {0, -60}, {560, 150}), "Try again", ACCENT, TEXT, 64), b.missed,
-         &Missed::ButtonRestart);
+    restartButton(popup, b.missed, -60, "Try again");
     b.control->GameOverpopup = engine::ObjectRef(popup);
 }
 

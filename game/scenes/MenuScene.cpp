@@ -40,6 +40,7 @@
 #include "game/menu/PreviewGlyph.h"
 #include "game/menu/ResultKeys.h"
 #include "game/menu/SettingsScreen.h"
+#include "game/menu/SongListKeys.h"
 #include "game/menu/UnlockConfirmation.h"
 #include "game/menu/VibrationManager.h"
 #include "game/menu/share.h"
@@ -61,6 +62,7 @@ using scenes::at;
 using scenes::bind;
 using scenes::filling;
 using scenes::hidden;
+using scenes::keyboardPanel;
 using scenes::object;
 using scenes::Pictures;
 using namespace scenes::palette;
@@ -96,6 +98,7 @@ constexpr float CELEBRATION_LEAVE_SECONDS = 0.8f;
 constexpr float CELEBRATION_LEAVE_RISE = 900;
 constexpr float CELEBRATION_LEAVE_GROWTH = 1.35f;
 constexpr int DEFAULT_ICON_SIDE = 128;
+constexpr int BESTS_SIZE = 30;
 constexpr double DEFAULT_CLIP_BEATS_PER_MINUTE = 120;
 constexpr int DEFAULT_CLIP_BEATS = 8;
 
@@ -170,6 +173,7 @@ struct Menu {
     SettingsScreen* settings = nullptr;
     MessagePanel* message = nullptr;
     UnlockConfirmation* unlock = nullptr;
+    SongListKeys* listKeys = nullptr;
     engine::Camera* camera = nullptr;
 };
 
@@ -233,11 +237,19 @@ void makeRow(GameObject& root) {
     addRowUnlock(row);
     engine::Image& area =
         scenes::image(MenuRowLayout::PLAY_AREA.name, row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT}), nullptr, CLEAR);
-    area.gameObject().addComponent<engine::Button>();
+    // The keyboard's focus on a row is drawn round the whole row.
+    area.gameObject().addComponent<engine::Button>().focusFrame = rect;
+    if (GameObject* gems = engine::descendant(&root, MenuRowLayout::GEM_UNLOCK.path))
+        gems->getComponent<engine::Button>()->focusFrame = rect;
     hidden(iconButton(MenuRowLayout::FAVOURITE.name, row, at({1, 0.5f}, {-375, 0}, {76, 76}), Pictures::HEART_OUTLINE, HEART).gameObject());
     engine::Image& lock = scenes::image(MenuRowLayout::LOCK.name, row, at({0, 0.5f}, {415, 0}, {450, MenuScene::ROW_HEIGHT - 16}),
                                         art(Pictures::PLATE), LOCK);
     scenes::image("Lock Glyph", lock.transform(), at({1, 0.5f}, {-40, 0}, {56, 56}), art(Pictures::LOCK), TEXT).raycastTarget = false;
+    // Only a played song has bests, and only an unlocked one is played: they take the place of the
+    // gem price, between the heart and the play button, in three short lines.
+    engine::Text& bests = scenes::text(MenuRowLayout::BESTS.name, row, at({1, 0.5f}, {-226, 0}, {210, 150}), "", BESTS_SIZE, DIM_TEXT);
+    bests.raycastTarget = false;
+    hidden(bests.gameObject());
 
     auto& content = root.addComponent<GFWContentData>();
     content.songNameText = engine::ComponentRef<engine::Text>(name);
@@ -258,6 +270,8 @@ void addTabs(Menu& m, Transform& home) {
     scenes::image("Favourites Mark", right.transform(), at({0.75f, 1}, {-20, -400}, {200, 8}), art(Pictures::PILL), HEART).raycastTarget =
         false;
     scenes::text("Favourites Hint", right.transform(), at({0.5f, 0}, {0, 70}, {900, 60}), FAVOURITES_HINT, 36, DIM_TEXT);
+    m.listKeys->allSongsTab = all;
+    m.listKeys->favouritesTab = favourites;
     m.ui->leftHeader = engine::ObjectRef(left);
     m.ui->rightHeader = engine::ObjectRef(right);
     bind(all, m.ui, &GFWUIManager::OnEditorDataLoaded);
@@ -283,6 +297,8 @@ void addSongList(Menu& m, Transform& home) {
     layout.paddingTop = 10;
     layout.paddingBottom = 40;
     scroll.content = engine::ComponentRef<engine::RectTransform>(*content.getComponent<engine::RectTransform>());
+    m.listKeys->list = scroll;
+    m.listKeys->rows = layout;
     m.ui->listingContentTrans = engine::ObjectRef(content);
 }
 
@@ -334,6 +350,7 @@ GameObject& addHome(Menu& m, Transform& canvas) {
     addTabs(m, home.transform());
     addSearchBar(m, home.transform());
     m.ui->HomePanel = engine::ObjectRef(home);
+    m.listKeys->home = engine::ObjectRef(home);
     return home;
 }
 
@@ -366,6 +383,7 @@ GameObject& addShop(Menu& m, Transform& canvas) {
     closeButton(c, shop);                                                                                                // (on the card)
     engine::Button& done = pill("Done", p, at({0.5f, 0.5f}, {0, -440}, {400, 110}), "Done", ACCENT, 50);                 // 9
     scenes::showOnClick(done, shop, false);
+    keyboardPanel(shop, &done);
     // Between the card's title and the gem, clear of both.
     hidden(scenes::text(ShopPanelLayout::NOT_ENOUGH_GEMS.name, p, at({0.5f, 0.5f}, {0, 350}, {800, 64}), "Not enough gems", 48, WARN)
                .gameObject());
@@ -379,7 +397,7 @@ GameObject& addInfo(Menu& m, Transform& canvas) {
     scenes::text("Rules", c, at({0.5f, 0.5f}, {0, 120}, {760, 520}), INFO_TEXT, 40, TEXT);
     bind(pill("Share", c, at({0.5f, 0}, {-200, 160}, {340, 110}), "Share", ACCENT, 48), m.sharing, &share::OnAndroidTextSharingClick);
     bind(pill("Rate", c, at({0.5f, 0}, {200, 160}, {340, 110}), "Rate us", PLATE, 48), m.sharing, &share::RateUs);
-    closeButton(c, info);
+    keyboardPanel(info, &closeButton(c, info));
     m.ui->InfoPanel = engine::ObjectRef(info);
     return info;
 }
@@ -388,7 +406,9 @@ void addNoAd(Menu& m, Transform& canvas) {
     GameObject& noAd = overlayPanel("No Advertisement Panel", canvas);
     Transform& c = card(noAd, {860, 560}, "No video");
     scenes::text("Message", c, at({0.5f, 0.5f}, {0, 10}, {720, 140}), "No video is ready right now.\nTry again in a moment.", 42, DIM_TEXT);
-    scenes::showOnClick(pill("OK", c, at({0.5f, 0}, {0, 100}, {340, 110}), "OK", ACCENT, 50), noAd, false);
+    engine::Button& ok = pill("OK", c, at({0.5f, 0}, {0, 100}, {340, 110}), "OK", ACCENT, 50);
+    scenes::showOnClick(ok, noAd, false);
+    keyboardPanel(noAd, &ok);
     m.ui->NoAdPanel = engine::ObjectRef(noAd);
 }
 
@@ -416,6 +436,7 @@ void addReview(Menu& m, Transform& canvas) {
     scenes::text(ReviewPanelLayout::COUNTDOWN_NUMBER.name, display.transform(), filling(), "5", 110, TEXT);
     m.ui->gemsPopUp = scenes::text("Gems Notice", panel.transform(), at({0.5f, 0.5f}, {0, 570}, {900, 80}), "Not enough gems", 52, WARN);
     m.ui->gemsPopUp->gameObject().setActive(false);
+    keyboardPanel(panel, &gems);
     m.ui->ReviewPanel = engine::ObjectRef(panel);
 }
 
@@ -441,6 +462,7 @@ void addSongCompleted(Menu& m, Transform& canvas) {
                         {},
                         engine::AnimationCurve::easeInOut(0, 0, CELEBRATION_LEAVE_SECONDS, CELEBRATION_LEAVE_RISE),
                         engine::AnimationCurve::easeInOut(0, 1, CELEBRATION_LEAVE_SECONDS, CELEBRATION_LEAVE_GROWTH)}};
+    keyboardPanel(panel);  // no buttons: the list under it takes no keys
     m.ui->songCompletedPanel = engine::ObjectRef(panel);
 }
 
@@ -452,7 +474,9 @@ void addResult(Menu& m, Transform& canvas) {
     animator.controller = "result";
     animator.defaultState = "enter";
     animator.states = {{"enter", {}, engine::AnimationCurve::easeInOut(0, -CANVAS_REFERENCE.y, RESULT_ENTER_SECONDS, 0), {}}};
-    bind(buttonAt(panel, ResultPanelLayout::REPLAY), m.ui, &GFWUIManager::Replay);
+    engine::Button& retry = buttonAt(panel, ResultPanelLayout::REPLAY);
+    bind(retry, m.ui, &GFWUIManager::Replay);
+    keyboardPanel(panel, &retry);
     // Closing the result goes back to the list, as the back key does.
     bind(buttonAt(panel, ResultPanelLayout::CLOSE), m.ui, &GFWUIManager::CloseResult);
     handler.goClip = engine::ToneGenerator::tick();
@@ -476,6 +500,7 @@ void addLoading(Menu& m, Transform& canvas) {
     toastImage.raycastTarget = false;
     GameObject& toast = hidden(toastImage.gameObject());
     scenes::text(ToastLayout::TEXT.name, toast.transform(), filling(TOAST_PADDING), "", TOAST_TEXT_SIZE, TEXT).raycastTarget = false;
+    keyboardPanel(overlay);  // no buttons: nothing under it takes keys while it loads
     m.loading->loadingPanel = engine::ObjectRef(overlay);
     m.loading->popup = engine::ObjectRef(toast);
 }
@@ -485,8 +510,9 @@ void addMessage(Menu& m, Transform& canvas) {
     GameObject& panel = overlayPanel("Message Panel", canvas);
     Transform& c = card(panel, {900, 620}, MESSAGE_TITLE);
     m.message->messageText = scenes::text(MessagePanelLayout::MESSAGE.name, c, at({0.5f, 0.5f}, {0, 10}, {760, 200}), "", 42, DIM_TEXT);
-    bind(pill(MessagePanelLayout::RETRY.name, c, at({0.5f, 0}, {-210, 110}, {380, 110}), "Retry", ACCENT, 50), m.message,
-         &MessagePanel::Retry);
+    engine::Button& retry = pill(MessagePanelLayout::RETRY.name, c, at({0.5f, 0}, {-210, 110}, {380, 110}), "Retry", ACCENT, 50);
+    bind(retry, m.message, &MessagePanel::Retry);
+    keyboardPanel(panel, &retry);
     bind(pill(MessagePanelLayout::CLOSE.name, c, at({0.5f, 0}, {210, 110}, {380, 110}), "Close", PLATE, 50), m.message,
          &MessagePanel::Close);
     m.message->panel = engine::ObjectRef(panel);
@@ -503,10 +529,12 @@ void addUnlockQuestion(Menu& m, Transform& canvas) {
     engine::Button& toggle = pill(UnlockPanelLayout::DONT_ASK.name, dontAsk, at({1, 0.5f}, {-100, 0}, {200, 90}), "Off", PLATE, 44);
     bind(toggle, m.unlock, &UnlockConfirmation::ToggleDontAsk);
     m.unlock->dontAskToggle = engine::ObjectRef(toggle.gameObject());
-    bind(pill(UnlockPanelLayout::CONFIRM.name, c, at({0.5f, 0}, {-200, 110}, {340, 110}), "Unlock", ACCENT, 48), m.unlock,
-         &UnlockConfirmation::Confirm);
-    bind(pill(UnlockPanelLayout::CANCEL.name, c, at({0.5f, 0}, {200, 110}, {340, 110}), "Cancel", PLATE, 48), m.unlock,
-         &UnlockConfirmation::Cancel);
+    engine::Button& confirm = pill(UnlockPanelLayout::CONFIRM.name, c, at({0.5f, 0}, {-200, 110}, {340, 110}), "Unlock", ACCENT, 48);
+    bind(confirm, m.unlock, &UnlockConfirmation::Confirm);
+    engine::Button& cancel = pill(UnlockPanelLayout::CANCEL.name, c, at({0.5f, 0}, {200, 110}, {340, 110}), "Cancel", PLATE, 48);
+    bind(cancel, m.unlock, &UnlockConfirmation::Cancel);
+    // The question guards the gems: a second Return must not answer it, so the keyboard starts on Cancel.
+    keyboardPanel(panel, &cancel);
     m.unlock->panel = engine::ObjectRef(panel);
 }
 
@@ -515,7 +543,9 @@ void addExitPrompt(Menu& m, Transform& canvas) {
     // Just tall enough for the title over the two buttons.
     Transform& c = card(prompt, {860, 390}, "Leave the game?");
     bind(pill("Leave", c, at({0.5f, 0}, {-200, 110}, {340, 110}), "Leave", FAINT, 48), m.exit, &ExitHandler::ExitYes);
-    bind(pill("Stay", c, at({0.5f, 0}, {200, 110}, {340, 110}), "Stay", ACCENT, 48), m.exit, &ExitHandler::ExitNo);
+    engine::Button& stay = pill("Stay", c, at({0.5f, 0}, {200, 110}, {340, 110}), "Stay", ACCENT, 48);
+    bind(stay, m.exit, &ExitHandler::ExitNo);
+    keyboardPanel(prompt, &stay);
     m.exit->exitPanel = engine::ObjectRef(prompt);
 }
 
@@ -524,6 +554,7 @@ void addSplash(Menu& m, Transform& canvas) {
     scenes::image("Logo", splash.transform(), at({0.5f, 0.5f}, {0, 180}, {360, 360}), art(Pictures::LOGO), ACCENT);
     scenes::text("Splash Title", splash.transform(), at({0.5f, 0.5f}, {0, -90}, {900, 160}), TITLE, 130, TEXT);
     scenes::text("Tagline", splash.transform(), at({0.5f, 0.5f}, {0, -200}, {900, 70}), TAGLINE, 44, DIM_TEXT);
+    keyboardPanel(splash);  // no buttons: the list under it takes no keys yet
     m.ui->SplashPanel = engine::ObjectRef(splash);
 }
 
@@ -599,6 +630,8 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     m.unlock = &object("UnlockConfirmation").addComponent<UnlockConfirmation>();
     m.ui->unlockConfirmation = engine::ComponentRef<UnlockConfirmation>(*m.unlock);
     object("ResultKeys").addComponent<ResultKeys>();
+    // Made before the event system, so the focus it sets in a frame is the one that frame's Return presses.
+    m.listKeys = &object("SongListKeys").addComponent<SongListKeys>();
     object("Vibration").addComponent<VibrationManager>();
 }
 

@@ -105,4 +105,10 @@ void showOnClick(engine::Button& button, GameObject& target, bool shown) {
     });
 }
 
+engine::FocusScope& keyboardPanel(GameObject& panel, engine::Button* defaultButton) {
+    auto& scope = panel.addComponent<engine::FocusScope>();
+    scope.defaultButton = defaultButton;
+    return scope;
+}
+
 }  // namespace quartet::scenes

@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -82,5 +83,7 @@ engine::Button& button(const std::string& name, engine::Transform& parent, const
 void onClick(engine::Button& button, std::function<void()> handler);
 /// A button that shows (or hides) an object when clicked.
 void showOnClick(engine::Button& button, engine::GameObject& target, bool shown);
+/// Makes a panel one the keyboard works in while it is on top, its focus starting on a button of its own (none: its first).
+engine::FocusScope& keyboardPanel(engine::GameObject& panel, engine::Button* defaultButton = nullptr);
 
 }  // namespace quartet::scenes

@@ -70,7 +70,9 @@ engine::Button& pill(const std::string& name, Transform& parent, const scenes::P
 }
 
 engine::Button& closeButton(const std::string& name, Transform& card) {
-    return scenes::image(name, card, at({1, 1}, {-70, -70}, {90, 90}), art(Pictures::CLOSE), TEXT).gameObject().addComponent<engine::Button>();
+    return scenes::image(name, card, at({1, 1}, {-70, -70}, {90, 90}), art(Pictures::CLOSE), TEXT)
+        .gameObject()
+        .addComponent<engine::Button>();
 }
 
 // A full-screen scrim that catches every press, with a centred card titled as given (the card's first child).
@@ -83,7 +85,8 @@ Transform& overlayCard(GameObject& panel, Vec2 size, const std::string& title) {
 // A row of the card: its label first; the caller adds the controls.
 Transform& row(const std::string& name, Transform& card, float fromTop, const std::string& label) {
     Transform& r = scenes::element(name, card, at({0.5f, 1}, {0, -fromTop}, {ROW_WIDTH, ROW_HEIGHT})).transform();
-    scenes::text(name + " Label", r, at({0, 0.5f}, {190, 0}, {380, ROW_HEIGHT}), label, LABEL_SIZE, TEXT, engine::TextAlignment::MiddleLeft);
+    scenes::text(name + " Label", r, at({0, 0.5f}, {190, 0}, {380, ROW_HEIGHT}), label, LABEL_SIZE, TEXT,
+                 engine::TextAlignment::MiddleLeft);
     return r;
 }
 
@@ -161,7 +164,9 @@ GameObject& addSettingsCard(Transform& canvas, SettingsScreen& screen) {
          &SettingsScreen::Calibrate);
     addLaneKeys(card, screen);
     addToggles(card, screen);
-    bind(closeButton(Layout::CLOSE.name, card), &screen, &SettingsScreen::Close);
+    engine::Button& close = closeButton(Layout::CLOSE.name, card);
+    bind(close, &screen, &SettingsScreen::Close);
+    scenes::keyboardPanel(panel, &close);
     return panel;
 }
 
@@ -175,7 +180,9 @@ GameObject& addCalibrationCard(Transform& canvas) {
     scenes::text(Layout::RESULT.name, card, at({0.5f, 1}, {0, -790}, {800, 140}), "", 40, TEXT);
     auto& screen = panel.addComponent<CalibrationScreen>();
     screen.track = panel.addComponent<engine::AudioSource>();
-    bind(pill(Layout::APPLY.name, card, at({0.5f, 0}, {-200, 110}, {340, 110}), "Apply", ACCENT, 48), &screen, &CalibrationScreen::Apply);
+    engine::Button& apply = pill(Layout::APPLY.name, card, at({0.5f, 0}, {-200, 110}, {340, 110}), "Apply", ACCENT, 48);
+    bind(apply, &screen, &CalibrationScreen::Apply);
+    scenes::keyboardPanel(panel, &apply);
     bind(pill(Layout::AGAIN.name, card, at({0.5f, 0}, {200, 110}, {340, 110}), "Try again", PLATE, 48), &screen, &CalibrationScreen::Again);
     engine::Button& close = closeButton(Layout::CLOSE.name, card);
     scenes::showOnClick(close, panel, false);

@@ -69,6 +69,43 @@ TEST_F(DesktopInput, KeysBoundFromASettingReplaceTheDefaults) {
     EXPECT_NEAR(engine.input().getTouch(0).position.x, lastLane.x, 0.5f);
 }
 
+TEST_F(DesktopInput, ArrowsPlayLanesWhenBoundAndAreTheFocusKeysAlways) {
+    using engine::LaneKeys;
+    input = std::make_unique<sdl::InputMapper>(engine, *window, boardLanes(), LaneKeys::parse("{Left}{Down}{Up}{Right}", 4).value());
+    key(SDL_KEYDOWN, SDLK_UP);
+    frame();
+    ASSERT_EQ(engine.input().touchCount(), 1) << "the arrow plays its lane";
+    const Vec2 third = screenOf(Vec2{BoardScene::LANE_X[2] + BoardScene::LANE_WIDTH / 2, 0});
+    EXPECT_NEAR(engine.input().getTouch(0).position.x, third.x, 0.5f);
+    EXPECT_TRUE(engine.input().getKeyDown(engine::Key::Up)) << "and is the engine's key as well";
+    EXPECT_EQ(engine.input().laneKeysDown(), std::string(1, LaneKeys::UP));
+    EXPECT_TRUE(engine.input().charactersDown().empty()) << "an arrow types no character";
+    key(SDL_KEYUP, SDLK_UP);
+    frame();
+    EXPECT_EQ(engine.input().getTouch(0).phase, TouchPhase::Ended);
+    frame();
+
+    const std::pair<SDL_Keycode, engine::Key> keys[] = {{SDLK_PAGEUP, engine::Key::PageUp},
+                                                        {SDLK_PAGEDOWN, engine::Key::PageDown},
+                                                        {SDLK_HOME, engine::Key::Home},
+                                                        {SDLK_END, engine::Key::End},
+                                                        {SDLK_TAB, engine::Key::Tab}};
+    for (auto [code, expected] : keys) {
+        key(SDL_KEYDOWN, code);
+        frame();
+        EXPECT_TRUE(engine.input().getKeyDown(expected)) << SDL_GetKeyName(code);
+        key(SDL_KEYUP, code);
+        frame();
+    }
+    key(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT);
+    frame();
+    EXPECT_TRUE(engine.input().getKeyDown(engine::Key::ShiftTab));
+    EXPECT_FALSE(engine.input().getKeyDown(engine::Key::Tab));
+    key(SDL_KEYUP, SDLK_TAB, KMOD_LSHIFT);
+    frame();
+    EXPECT_TRUE(engine.input().getKeyUp(engine::Key::ShiftTab)) << "released with its Tab";
+}
+
 TEST_F(DesktopInput, MouseIsFingerZeroAndTouchesGetSmallNumbers) {
     mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
     finger(SDL_FINGERDOWN, 987654321, 0.25f, 0.5f);
@@ -132,13 +169,24 @@ TEST_F(DesktopInput, BeingHiddenPausesTheRunLikeLosingFocus) {
 
 TEST_F(DesktopInput, F11AndAltEnterSwitchFullscreen) {
     ASSERT_FALSE(window->fullscreen());
+    const Vec2 windowed = window->drawableSize();
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
     key(SDL_KEYDOWN, SDLK_F11);
     frame();
     EXPECT_TRUE(window->fullscreen());
+    // With no window manager to answer, the window itself covers the display and the board follows it.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(window->id()), &w, &h);
+    EXPECT_EQ(w, display.w);
+    EXPECT_EQ(h, display.h);
+    EXPECT_EQ(engine.screen().height(), std::min(display.h, display.w * 16 / 9));
     key(SDL_KEYUP, SDLK_F11);
     key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT);
     frame();
     EXPECT_FALSE(window->fullscreen());
+    EXPECT_EQ(window->drawableSize().x, windowed.x) << "back to the window's size";
+    EXPECT_EQ(window->drawableSize().y, windowed.y);
     EXPECT_FALSE(engine.input().getKeyDown(engine::Key::Enter)) << "Alt+Enter is the window's, not the game's";
     key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT);
     key(SDL_KEYDOWN, SDLK_RETURN);

@@ -19,7 +19,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -263,3 +266,26 @@ TEST_F(PictureDrawing, APictureFromASourceIsDecodedAtTheSizeItIsDrawn) {
 }
 
 }  // namespace
+
+TEST_F(PictureDrawing, TheKeyboardsFocusIsARingRoundItsBoxFromAKeyUntilATouch) {
+    constexpr Color RING{1, 0.84f, 0.3f, 1};
+    engine.createObject("Event System").addComponent<engine::EventSystem>();
+    backdrop();
+    engine::GameObject& panel = element("Panel", canvas->transform(), {270, 480}, {540, 960});
+    auto& scope = panel.addComponent<engine::FocusScope>();
+    engine::Image& button = image("Button", panel.transform(), {270, 480}, {200, 100}, GREEN);
+    scope.defaultButton = &button.gameObject().addComponent<engine::Button>();
+    driver.step();
+    expectColour({270, 533}, BACKDROP, "no ring before a key");
+    driver.pressKey(engine::Key::Down);
+    driver.step();
+    expectColour({270, 533}, RING, "the ring just above the focused box");
+    expectColour({270, 427}, RING, "and just below it");
+    expectColour({168, 480}, RING, "and beside it");
+    expectColour({270, 480}, GREEN, "the button itself as it was");
+    expectColour({270, 545}, BACKDROP, "a thin ring");
+    keepPicture("keyboard_focus_ring");
+    driver.tap(0, {20, 20});
+    driver.step();
+    expectColour({270, 533}, BACKDROP, "a touch takes the ring away");
+}

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/board/SongBests.h"
 #include "game/common/RunSummary.h"
+#include "game/common/SongBests.h"
 
 using namespace quartet;
 

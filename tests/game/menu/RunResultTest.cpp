@@ -9,7 +9,7 @@
 #include "game/board/GameButton.h"
 #include "game/board/RunStats.h"
 #include "game/board/SingleTileGenerator.h"
-#include "game/board/SongBests.h"
+#include "game/common/SongBests.h"
 #include "game/layouts/ResultPanelLayout.h"
 #include "game/layouts/ReviewPanelLayout.h"
 #include "game/menu/GFWGameOverHandler.h"

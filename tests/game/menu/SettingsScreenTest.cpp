@@ -7,6 +7,7 @@
 #include "engine/audio/MusicClock.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/layouts/SettingsPanelLayout.h"
@@ -122,7 +123,6 @@ TEST_F(SettingsFlow, AHeldOffsetButtonRepeatsAndItsLiftAddsNoStep) {
     EXPECT_EQ(PlayerSettings::offsetMs(), held) << "it stops with the lift, and the lift adds no step";
     g().tap(panel(Layout::OFFSET_UP));
     EXPECT_EQ(PlayerSettings::offsetMs(), held + 5) << "a click is one step";
-
 }
 
 TEST_F(SettingsFlow, PunctuationAndSpaceBindAndAreNamed) {
@@ -147,6 +147,41 @@ TEST_F(SettingsFlow, PunctuationAndSpaceBindAndAreNamed) {
 
     start();  // a new run of the program over the same data
     EXPECT_EQ(PlayerSettings::laneKeys().keys(), ";FJ ");
+}
+
+TEST_F(SettingsFlow, ArrowsBindByKeyboardAreNamedAndStoredSoThatOldValuesStillRead) {
+    using engine::LaneKeys;
+    platform = engine::Platform::Desktop;
+    start();
+    g().engine.settings().setString(PlayerSettings::LANE_KEYS_KEY, "ASL;");  // stored before arrows could be bound
+    start();
+    EXPECT_EQ(PlayerSettings::laneKeys().keys(), "ASL;") << "an old stored value reads as it did";
+    g().engine.input().setLaneKeys(PlayerSettings::laneKeys());  // as the program does when it starts
+    openSettings();
+    engine::KeyboardFocus& keyboard = engine::EventSystem::current()->keyboard();
+    g().driver.pressKey(engine::Key::Down);  // the focus shows
+    g().driver.run(2);
+    keyboard.focus(panel(Layout::LANE_KEY[1])->getComponent<engine::Button>());
+    g().driver.pressKey(engine::Key::Enter);
+    g().driver.run(2);
+    ASSERT_EQ(SettingsScreen::instance->bindingLane(), 1) << "Return on a lane's key waits for its key";
+    g().driver.pressKey(engine::Key::Left);
+    g().driver.run(2);
+    EXPECT_EQ(SettingsScreen::instance->bindingLane(), -1);
+    EXPECT_EQ(keyboard.focused(), panel(Layout::LANE_KEY[1])->getComponent<engine::Button>()) << "the arrow was the key, not a move";
+    EXPECT_EQ(text(panel(Layout::KEYS_MESSAGE)), "Lane 2 plays with \u2190");
+    EXPECT_EQ(keyShown(1), "\u2190");
+    const auto* arrow = engine::descendant(panel(Layout::LANE_KEY[1]), {0})->getComponent<engine::Text>();
+    const auto* letter = engine::descendant(panel(Layout::LANE_KEY[0]), {0})->getComponent<engine::Text>();
+    EXPECT_EQ(arrow->fontSize, letter->fontSize) << "an arrow is one glyph, set as large as a letter";
+    EXPECT_EQ(g().engine.settings().getString(PlayerSettings::LANE_KEYS_KEY), "A{Left}L;");
+    g().driver.pressKey(engine::Key::Right);
+    g().driver.run(2);
+    EXPECT_NE(keyboard.focused(), panel(Layout::LANE_KEY[1])->getComponent<engine::Button>()) << "then the arrows move the focus again";
+
+    start();
+    EXPECT_EQ(PlayerSettings::laneKeys().keys(), std::string("A") + LaneKeys::LEFT + "L;");
+    EXPECT_EQ(PlayerSettings::laneKeys().laneOf(LaneKeys::LEFT), 1);
 }
 
 TEST_F(SettingsFlow, AKeyBoundToAnotherLaneIsRefusedAndEscapeStaysTheBackKey) {

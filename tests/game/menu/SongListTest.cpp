@@ -7,6 +7,8 @@
 #include "engine/core/Hierarchy.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/common/GFW_Variables.h"
 #include "game/common/SongData.h"
@@ -141,10 +143,55 @@ TEST_F(SongList, RowsShowTheDifficultyAndTheBestStars) {
     EXPECT_FALSE(engine::shown(engine::descendant(launch->row(0), MenuRowLayout::STAR[0].path)));
 }
 
+TEST_F(SongList, RowsShowTheBestsOnlyOnceASongHasThemAndClearOfTheRestOfTheRow) {
+    std::string order;
+    for (int i = 0; i < 12; ++i) {
+        const std::string id = std::to_string(i);
+        doc.data.push_back(song(id, "S" + id, testChart("S" + id, 1, 0, "Easy", 2)));
+        order += (i ? "," : "") + id;
+    }
+    doc.variable.SongsOrder = order;
+    catalogue = doc.Write();
+    start();
+    engine::SettingsStore& settings = launch->engine.settings();
+    settings.setInt("Best ScoreS1", 12345);
+    settings.setInt("Best AccuracyS1", 9850);
+    settings.setInt("Best ComboS1", 77);
+    settings.setInt("Best ScoreS2", 0);  // a run that scored nothing
+    settings.setInt("Best ComboS2", 0);
+    launch->waitForHome();
+    const auto bests = [&](int index) { return engine::descendant(launch->row(index), MenuRowLayout::BESTS.path); };
+    ASSERT_TRUE(engine::shown(bests(1)));
+    EXPECT_EQ(bests(1)->getComponent<engine::Text>()->text, "Best 12345\n98.50%\n77 combo");
+    EXPECT_FALSE(engine::shown(bests(2))) << "bests of nothing are not shown";
+    EXPECT_FALSE(engine::shown(bests(0))) << "no run of it has reached its result";
+    const engine::Bounds box = bests(1)->getComponent<engine::RectTransform>()->screenRect();
+    for (const LayoutElement& other : {MenuRowLayout::NAME, MenuRowLayout::FAVOURITE, MenuRowLayout::AD_UNLOCK, MenuRowLayout::DIFFICULTY,
+                                       MenuRowLayout::PREVIEW, MenuRowLayout::STAR[2]}) {
+        const GameObject* part = engine::descendant(launch->row(1), other.path);
+        EXPECT_FALSE(box.overlaps(part->getComponent<engine::RectTransform>()->screenRect())) << other.name;
+    }
+    const engine::Bounds row = launch->row(1)->getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(row.contains(box.min()) && row.contains(box.max())) << "inside its row";
+
+    // The rows the first songs showed on are bound to later ones as the list scrolls: none keeps the bests.
+    auto* list = launch->ui().listingContentTrans->transform().parent()->gameObject().getComponent<engine::ScrollRect>();
+    list->setNormalizedPosition(1);
+    launch->driver.run(1);
+    int rebound = 0;
+    for (int index = 3; index < 12; ++index) {
+        if (!launch->row(index)) continue;
+        ++rebound;
+        EXPECT_FALSE(engine::shown(bests(index))) << "S" << index;
+    }
+    EXPECT_GT(rebound, 0);
+}
+
 // Such values once reached the wallet: a reward below 0 drove the saved balance below 0.
 TEST_F(SongList, ASongWhoseChartCarriesAValueOutOfRangeIsLeftOutWithAWarningNamingIt) {
     using quartet::testing::ChartEntry;
-    doc.data = {song("a", "A", testChart("A", 5, 0, "Easy", 2)), song("d", "Debt", testChart("Debt", -155, 0, "Easy", 2)),
+    doc.data = {song("a", "A", testChart("A", 5, 0, "Easy", 2)),
+                song("d", "Debt", testChart("Debt", -155, 0, "Easy", 2)),
                 song("b", "Bargain", testChart("Bargain", 5, -40, "Easy", 2)),
                 song("c", "Dear", testChart("Dear", 5, SongData::MAX_GEMS + 1, "Easy", 2)),
                 song("e", "Behind", testChart("Behind", 5, 0, "Easy", 0, 5, {ChartEntry{-3, 1, 1}, ChartEntry{10, 2, 1}})),

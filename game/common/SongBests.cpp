@@ -1,4 +1,4 @@
-#include "game/board/SongBests.h"
+#include "game/common/SongBests.h"
 
 #include "engine/storage/SettingsStore.h"
 
