@@ -97,6 +97,7 @@ void Input::beginFrame() {
     queuedKeys_.clear();
     charactersDown_ = std::exchange(queuedCharacters_, {});
     typedText_ = std::exchange(queuedText_, {});
+    droppedFiles_ = std::exchange(queuedDrops_, {});
 
     scrollDelta_ = std::exchange(queuedScroll_, Vec2{});
     mousePosition_ = queuedMousePosition_;
