@@ -8,7 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/MySongs.h"
 #include "game/scenes/MenuRowLayout.h"
+#include "game/scenes/MySongRowLayout.h"
 #include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/ReviewPanelLayout.h"
 
@@ -43,6 +45,25 @@ std::optional<engine::Vec2> rowPlay(int listingIndex) {
     if (!ui || !shown(ui->HomePanel)) return std::nullopt;
     // The list keeps rows bound just beyond its edges, where a press lands on something else.
     return reachableCentreOf(descendant(ui->rowOf(listingIndex), MenuRowLayout::PLAY_AREA.path));
+}
+
+std::optional<engine::Vec2> mySongsTab() {
+    GFWUIManager* ui = GFWUIManager::instance;
+    MySongs* songs = MySongs::instance;
+    if (!ui || !songs || !shown(ui->HomePanel) || !songs->tabMark) return std::nullopt;
+    return reachableCentreOf(&songs->tabMark->transform().parent()->gameObject());
+}
+
+std::optional<engine::Vec2> addSong() {
+    MySongs* songs = MySongs::instance;
+    if (!songs || !songs->Shown()) return std::nullopt;
+    return reachableCentreOf(descendant(songs->panel.get(), {0}));
+}
+
+std::optional<engine::Vec2> mySongPlay(int place) {
+    MySongs* songs = MySongs::instance;
+    if (!songs || !songs->Shown() || place < 0 || static_cast<std::size_t>(place) >= songs->songs().size()) return std::nullopt;
+    return reachableCentreOf(descendant(songs->rowOf(songs->songs()[static_cast<std::size_t>(place)].song.id), MySongRowLayout::PLAY.path));
 }
 
 std::optional<engine::Vec2> clearSearch() {
