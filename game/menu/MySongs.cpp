@@ -111,16 +111,15 @@ std::optional<MySongs::Entry> MySongs::entryOf(OwnSong song) const {
 
 // ---- charting ----
 
+// Opening a file, charting its slices and making its chart each take frames of their own.
 void MySongs::chartSome() {
     if (boardRuns()) return;
     if (!charting_) startNext();
-    if (!charting_) return;
-    for (int slice = 0; slice < SLICES_PER_FRAME; ++slice)
-        if (!charting_->advance()) {
-            complete();
-            return;
-        }
-    showProgress();
+    else if (charting_->ready()) complete();
+    else {
+        charting_->advanceFor(frameBudgetMs);
+        showProgress();
+    }
 }
 
 // The next waiting file that opens; each one that does not is told about and dropped.

@@ -2,7 +2,7 @@
 // The My songs tab: the songs the player added from their own music, kept in the data folder
 // apart from the catalogue and its listing indices. A file dropped on the window (or chosen in the
 // browser's file picker, which the tab's button opens) is checked at once, then charted a few
-// slices each frame behind a progress bar while the lists stay usable, and stored whole or not at
+// milliseconds each frame behind a progress bar while the lists stay usable, and stored whole or not at
 // all; a file that cannot become a song gets a message that names it and says why, and nothing is
 // stored. The songs play, score and earn stars as the built-in ones do, and a row's delete button
 // removes its song, with its stars and bests, after a question.
@@ -31,8 +31,9 @@ class VerticalLayoutGroup;
 class MySongs : public engine::Component {
 public:
     static inline MySongs* instance = nullptr;
-    /// Slices of music charted in one frame: about a second of music, a few milliseconds of work.
-    static constexpr int SLICES_PER_FRAME = 4;
+    /// The charting work a frame takes, in milliseconds: slices are charted until it is spent (at
+    /// least one a frame), and the chart is made in a frame of its own once they are done.
+    static constexpr double FRAME_BUDGET_MS = 4;
     /// The highest id ever given to an own song, so that a deleted song's id is never given again.
     static constexpr const char* ADDED_KEY = "MySongsAdded";
     static constexpr const char* PICK_TYPES = ".ogg,.oga,audio/ogg";
@@ -44,6 +45,7 @@ public:
         std::shared_ptr<const engine::Sprite> icon;
     };
 
+    double frameBudgetMs = FRAME_BUDGET_MS;            // the charting work a frame takes; 0: one slice a frame
     std::filesystem::path folder;                      // scene: where the songs are stored; empty: none can be added
     std::uintmax_t maxFileBytes = 64 << 20;            // scene: the largest file taken
     std::uintmax_t maxChartBytes = 8 << 20;            // scene: the largest chart read back

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 #include "engine/audio/OggVorbis.h"
 #include "engine/json/JsonWriter.h"
 #include "engine/storage/Files.h"
@@ -19,6 +21,12 @@ engine::Error notAdded(const std::filesystem::path& file, const std::string& why
     return engine::Error{OwnSongCharting::quoted(file) + " was not added: " + why};
 }
 
+// The loader's message starts by naming the clip, which the message about the file names already.
+std::string problemOf(const std::string& message, const std::filesystem::path& file) {
+    const std::string named = "Ogg Vorbis clip '" + file.stem().string() + "' ";
+    return message.starts_with(named) ? message.substr(named.size()) : message;
+}
+
 std::string comment(const std::vector<std::pair<std::string, std::string>>& comments, const std::string& name) {
     for (const auto& [key, value] : comments)
         if (key == name && !value.empty()) return value;
@@ -33,7 +41,7 @@ engine::Result<std::unique_ptr<OwnSongCharting>> OwnSongCharting::open(const std
     auto bytes = engine::readFileBytes(file, maxBytes);
     if (!bytes) return notAdded(file, bytes.error().message);
     auto clip = engine::loadOggVorbis(*bytes, file.stem().string());
-    if (!clip) return notAdded(file, "it is not an Ogg Vorbis file that plays (" + clip.error().message + ")");
+    if (!clip) return notAdded(file, "it is not an Ogg Vorbis file that plays (it " + problemOf(clip.error().message, file) + ")");
     if ((*clip)->length() > MAX_SECONDS)
         return notAdded(file,
                         fmt::format("it lasts {}; songs of up to {} can be added", minutesOf((*clip)->length()), minutesOf(MAX_SECONDS)));
@@ -46,6 +54,19 @@ engine::Result<std::unique_ptr<OwnSongCharting>> OwnSongCharting::open(const std
     auto charter = SongCharter::open(*clip, LEVEL, song.title);
     if (!charter) return notAdded(file, charter.error().message);
     return std::unique_ptr<OwnSongCharting>(new OwnSongCharting(std::move(song), std::move(*bytes), std::move(*charter)));
+}
+
+bool OwnSongCharting::advance() {
+    if (!ready_ && !charter_->advance()) ready_ = true;
+    return !ready_;
+}
+
+bool OwnSongCharting::advanceFor(double milliseconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    while (advance())
+        if (std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= milliseconds) return true;
+    return false;
 }
 
 engine::Result<std::string> OwnSongCharting::finish() {

@@ -1,7 +1,8 @@
 #pragma once
 // One file on its way to the My songs tab: read and checked at once (Ogg Vorbis, at most
 // MAX_SECONDS long), named from its TITLE and ARTIST comments or else its file name, then charted a
-// slice at a time so that a frame takes only a few milliseconds of it. Every error names the file
+// slice at a time so that a frame takes only a few milliseconds of it (a slice is a millisecond or
+// so of decoding and analysis, or up to some ten of measuring onsets near the end). Every error names the file
 // and says what was wrong with it; nothing is stored by this class.
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +29,12 @@ public:
     static engine::Result<std::unique_ptr<OwnSongCharting>> open(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
     /// Charts the next slice of the music; false once only finish is left.
-    bool advance() { return charter_->advance(); }
+    bool advance();
+    /// Charts slices for about that many milliseconds of work (at least one slice), so a frame
+    /// takes a bounded share of it; false once only finish is left.
+    bool advanceFor(double milliseconds);
+    /// True once only finish is left.
+    bool ready() const { return ready_; }
     /// The share of the charting done, 0 to 1.
     double progress() const { return charter_->progress(); }
     /// The chart's text, once advance has returned false; an error (silent music, no note in it) names the file.
@@ -49,6 +55,7 @@ private:
     OwnSong song_;
     std::vector<unsigned char> music_;
     std::unique_ptr<SongCharter> charter_;
+    bool ready_ = false;
 };
 
 }  // namespace quartet

@@ -34,7 +34,7 @@ const Color WARN{1, 0.42f, 0.35f, 1};
 constexpr float ROW_WIDTH = 1000;
 constexpr float PANEL_TOP = 420;  // below the tabs
 constexpr float PANEL_BOTTOM = 40;
-constexpr float LIST_TOP = 300;  // below the button, the progress bar and the words
+constexpr float LIST_TOP = 340;  // below the button, the progress bar and the words
 constexpr const char* ADD_LABEL = "Add your own song";
 constexpr const char* EMPTY_HINT =
     "Songs you add from your own music show here. Drop an Ogg Vorbis file on the window, or press Add your own song.";
@@ -145,7 +145,7 @@ MySongs& MySongsPanel::build(engine::Scene& scene, Transform& home, const Settin
     songs.diffHard = art(Pictures::BADGE_HARD);
     addAddButton(songs, panel.transform());
     addProgress(songs, panel.transform());
-    songs.statusText = scenes::text("Status", panel.transform(), at({0.5f, 1}, {0, -262}, {960, 80}), "", 32, DIM_TEXT);
+    songs.statusText = scenes::text("Status", panel.transform(), at({0.5f, 1}, {0, -272}, {960, 110}), "", 30, DIM_TEXT);
     addList(songs, panel.transform());
     return songs;
 }

@@ -87,8 +87,10 @@ struct MySongsFlow : quartet::testing::GameWorld {
     MySongsFlow() { catalogue = catalogueOfOne(); }
     GameLaunch& g() { return *launch; }
     MySongs& songs() { return *MySongs::instance; }
+    // One slice a frame, so that the frames the charting takes do not hang on the machine's speed.
     GameLaunch& launchHome() {
         start();
+        songs().frameBudgetMs = 0;
         g().waitForHome();
         return g();
     }
@@ -247,7 +249,9 @@ TEST_F(MySongsFlow, AFileThatCannotBeASongIsToldAboutAndNothingIsStored) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"notes.mp3", {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0}, "\"notes.mp3\" was not added: it is not an Ogg Vorbis file that plays"},
+        {"notes.mp3",
+         {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0},
+         "\"notes.mp3\" was not added: it is not an Ogg Vorbis file that plays (it is not Ogg data: it does not begin with an Ogg page)"},
         {"quiet.ogg", silence(3), "\"quiet.ogg\" was not added: the music 'quiet' is silent"},
         {"long.ogg", silence(601), "\"long.ogg\" was not added: it lasts 10:01; songs of up to 10:00 can be added"},
         {"gone.ogg", {}, "\"gone.ogg\" was not added: "},
