@@ -67,7 +67,7 @@ void MySongs::Show() {
     }
     setShown(tabMark, true);
     setShown(panel, true);
-    reload();
+    showRows();
 }
 
 void MySongs::Hide() {
@@ -94,6 +94,11 @@ void MySongs::reload() {
     if (!folder.empty())
         for (OwnSong& song : OwnSongStore(folder).list())
             if (std::optional<Entry> entry = entryOf(std::move(song))) songs_.push_back(std::move(*entry));
+    showRows();
+}
+
+// Every row shown is bound again: its stars as stored now.
+void MySongs::showRows() {
     setShown(emptyHint, songs_.empty());
     if (engine::VerticalLayoutGroup* list = rows()) list->setDataCount(static_cast<int>(songs_.size()));
 }

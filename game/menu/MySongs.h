@@ -94,6 +94,7 @@ public:
 
 private:
     void reload();
+    void showRows();
     std::optional<Entry> entryOf(OwnSong song) const;
     void chartSome();
     void startNext();

@@ -268,6 +268,17 @@ TEST_F(MySongsFlow, AFileThatCannotBeASongIsToldAboutAndNothingIsStored) {
     }
 }
 
+// A data folder that refuses the song (here its folder of own songs is a file) leaves nothing listed.
+TEST_F(MySongsFlow, ASongThatCannotBeStoredIsToldAboutAndNotListed) {
+    writeFile(files / "tune.ogg", tune({{"TITLE", "Little Tune"}}));
+    writeFile(stored, {'x'});
+    launchHome();
+    ASSERT_TRUE(dropAndWait(files / "tune.ogg"));
+    EXPECT_EQ(status().rfind("\"tune.ogg\" was not added: it could not be stored: ", 0), 0u) << status();
+    EXPECT_TRUE(songs().songs().empty());
+    EXPECT_FALSE(g().engine.settings().hasKey(MySongs::ADDED_KEY));
+}
+
 // Where the system has no file picker (the desktop), the button says how to add a song instead.
 TEST_F(MySongsFlow, TheAddButtonAsksForAnOggFileOrSaysHowToDropOne) {
     launchHome();
