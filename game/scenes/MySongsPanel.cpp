@@ -37,7 +37,7 @@ constexpr float PANEL_BOTTOM = 40;
 constexpr float LIST_TOP = 340;  // below the button, the progress bar and the words
 constexpr const char* ADD_LABEL = "Add your own song";
 constexpr const char* EMPTY_HINT =
-    "Songs you add from your own music show here. Drop an Ogg Vorbis file on the window, or press Add your own song.";
+    "Songs you add from your own music show here: press Add your own song or, on a computer, drop an Ogg Vorbis file on the window.";
 
 engine::Button& pill(const std::string& name, Transform& parent, const scenes::Place& place, const std::string& label, Color color,
                      int fontSize) {
