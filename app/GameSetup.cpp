@@ -26,6 +26,8 @@ constexpr const char* KEPT_CATALOGUE_FOLDER = "catalogue";
 constexpr const char* MEDIA_CACHE_FOLDER = "cache";
 // In the data folder: where online mode exports the listed language's songs, when the file is there.
 constexpr const char* LOCAL_CATALOGUE_FILE = "local-catalogue.json";
+// In the data folder: the player's own songs, a folder each.
+constexpr const char* MY_SONGS_FOLDER = "My songs";
 
 // The identifier of a chart given on the command line, in its one-song catalogue.
 constexpr const char* CHART_UID = "chart";
@@ -74,6 +76,7 @@ engine::Result<MenuScene::Settings> menuSettings(engine::Engine& engine, const O
     settings.keptCatalogue.folder = folder / KEPT_CATALOGUE_FOLDER;
     settings.mediaCache = {folder / MEDIA_CACHE_FOLDER, std::uintmax_t(configuration.songDatabase.cacheMegabytes) << 20};
     settings.localCatalogue = (folder / LOCAL_CATALOGUE_FILE).string();
+    settings.mySongsFolder = folder / MY_SONGS_FOLDER;
     if (options.chart) {
         auto catalogue = chartCatalogue(engine, options, configuration.fileLimits);
         if (!catalogue) return catalogue.error();

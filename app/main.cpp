@@ -61,7 +61,8 @@ struct PlayOptions {
     bool autoplay = false;
     std::optional<int> autoplayTiles;
     bool noVsync = false;
-    std::optional<std::string> keys;  // the lane keys for this run, over the stored ones
+    std::optional<std::string> keys;              // the lane keys for this run, over the stored ones
+    std::vector<std::filesystem::path> addSongs;  // files to add to My songs, as if dropped on the window at the start
 };
 
 // Sends the log to its file in the data folder and to standard error: there only warnings and
@@ -194,6 +195,7 @@ int playHeadless(const Options& options, const PlayOptions& play, const std::opt
     followTheme(renderer);
     quartet::headless::HeadlessDriver driver(engine);
     driver.loadScene(quartet::MenuScene::NAME);
+    for (const std::filesystem::path& song : play.addSongs) driver.dropFile(song);
     quartet::GameSimOptions script;
     script.play = play.autoplay || play.autoplayTiles.has_value();
     script.autoplay = script.play;
@@ -241,6 +243,7 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
     followTheme(renderer);
     quartet::sdl::InputMapper input(engine, **window, boardLanes(), keys ? *keys : quartet::PlayerSettings::laneKeys());
     engine.scenes().loadScene(quartet::MenuScene::NAME);
+    for (const std::filesystem::path& song : play.addSongs) engine.input().fileDropped(song);
     engine.settle();
     quartet::sdl::DesktopLoop(engine, **window, renderer, input, &audio).run();
     return 0;
@@ -306,6 +309,8 @@ int main(int argc, char** argv) {
         ->excludes(chart);
     playCommand->add_option("--lang", options.language, "the language of the songs listed online: en, ko or ja")
         ->check(CLI::IsMember({"en", "ko", "ja"}));
+    playCommand->add_option("--add-song", playOptions.addSongs,
+                            "add this Ogg Vorbis file to My songs, as dropping it on the window does (may be given more than once)");
     playCommand->add_option(
         "--keys", playOptions.keys,
         "one key per lane, left to right, for this run, an arrow as {Left}, {Down}, {Up} or {Right} (default: the keys set in the "

@@ -7,11 +7,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/layouts/MenuRowLayout.h"
+#include "game/layouts/MySongRowLayout.h"
 #include "game/layouts/PracticePanelLayout.h"
 #include "game/layouts/ResultPanelLayout.h"
 #include "game/layouts/ReviewPanelLayout.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/MySongs.h"
 #include "game/menu/PracticeScreen.h"
 
 namespace quartet::screenPoints {
@@ -56,6 +58,25 @@ std::optional<engine::Vec2> rowPractice(int listingIndex) {
 std::optional<engine::Vec2> practiceStart() {
     const PracticeScreen* screen = PracticeScreen::instance;
     return screen ? reachableCentreOf(descendant(screen->panel.get(), PracticePanelLayout::START.path)) : std::nullopt;
+}
+
+std::optional<engine::Vec2> mySongsTab() {
+    GFWUIManager* ui = GFWUIManager::instance;
+    MySongs* songs = MySongs::instance;
+    if (!ui || !songs || !shown(ui->HomePanel) || !songs->tabMark) return std::nullopt;
+    return reachableCentreOf(&songs->tabMark->transform().parent()->gameObject());
+}
+
+std::optional<engine::Vec2> addSong() {
+    MySongs* songs = MySongs::instance;
+    if (!songs || !songs->Shown()) return std::nullopt;
+    return reachableCentreOf(descendant(songs->panel.get(), {0}));
+}
+
+std::optional<engine::Vec2> mySongPlay(int place) {
+    MySongs* songs = MySongs::instance;
+    if (!songs || !songs->Shown() || place < 0 || static_cast<std::size_t>(place) >= songs->songs().size()) return std::nullopt;
+    return reachableCentreOf(descendant(songs->rowOf(songs->songs()[static_cast<std::size_t>(place)].song.id), MySongRowLayout::PLAY.path));
 }
 
 std::optional<engine::Vec2> clearSearch() {

@@ -1,8 +1,9 @@
 #pragma once
 // Where a player would put a finger to press what the sims press: a song row's play area or its
 // practice button, the practice screen's Start, the start tile, the revive offer's decline button,
-// the result screen's replay button. Points are in screen pixels (origin bottom-left); none while
-// the element is not shown. The sims tap them headless; the browser's tests ask the
+// the result screen's replay button, the My songs tab, its add button and its rows' play buttons.
+// Points are in screen pixels (origin bottom-left); none while the element is not shown. The sims
+// tap them headless; the browser's tests ask the
 // page for them and tap them through the browser.
 #include <optional>
 
@@ -27,5 +28,11 @@ std::optional<engine::Vec2> startTile();
 std::optional<engine::Vec2> declineRevive();
 /// The centre of the result screen's replay button once the screen shows its buttons.
 std::optional<engine::Vec2> resultReplay();
+/// The centre of the My songs tab while the home panel shows.
+std::optional<engine::Vec2> mySongsTab();
+/// The centre of the My songs tab's "Add your own song" button while the tab shows.
+std::optional<engine::Vec2> addSong();
+/// The centre of the play button of the My songs row at that place in the tab's list, once it is in view.
+std::optional<engine::Vec2> mySongPlay(int place);
 
 }  // namespace quartet::screenPoints

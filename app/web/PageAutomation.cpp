@@ -27,7 +27,7 @@ EM_JS(int, autoplayAsked, (), {
     return Number.isInteger(count) && count >= 0 && count <= 1000000 ? count : -3;
 });
 
-enum class Element { RowPlay = 0, StartTile = 1, DeclineRevive = 2, ResultReplay = 3 };
+enum class Element { RowPlay = 0, StartTile = 1, DeclineRevive = 2, ResultReplay = 3, MySongsTab = 4, AddSong = 5, MySongPlay = 6 };
 
 const sdl::Window* boardWindow = nullptr;
 
@@ -37,6 +37,9 @@ std::optional<engine::Vec2> screenPointOf(int element, int index) {
         case Element::StartTile: return screenPoints::startTile();
         case Element::DeclineRevive: return screenPoints::declineRevive();
         case Element::ResultReplay: return screenPoints::resultReplay();
+        case Element::MySongsTab: return screenPoints::mySongsTab();
+        case Element::AddSong: return screenPoints::addSong();
+        case Element::MySongPlay: return screenPoints::mySongPlay(index);
     }
     return std::nullopt;
 }

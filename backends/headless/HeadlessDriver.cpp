@@ -98,6 +98,8 @@ void HeadlessDriver::pressKey(engine::Key key) {
 
 void HeadlessDriver::typeText(const std::string& utf8) { engine_.input().textTyped(utf8); }
 
+void HeadlessDriver::dropFile(const std::filesystem::path& path) { engine_.input().fileDropped(path); }
+
 void HeadlessDriver::setFocus(bool focused) { engine_.reportFocus(focused); }
 
 void HeadlessDriver::stall(double seconds) { stallSeconds_ += std::max(0.0, seconds); }

@@ -5,6 +5,7 @@
 // as a real device's own thread does. Tests and tools drive real scenes through it frame by frame.
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -58,6 +59,8 @@ public:
     void pressKey(engine::Key key);
     /// Types text (UTF-8) on the keyboard; a text field takes it while it has the keyboard.
     void typeText(const std::string& utf8);
+    /// Drops a file on the window, as a player dragging it from a file manager would.
+    void dropFile(const std::filesystem::path& path);
     /// The application gains or loses focus (components hear it as an application pause).
     void setFocus(bool focused);
     /// The next frame comes that many seconds late, as after a long frame; the audio device plays on meanwhile.

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -129,8 +130,16 @@ struct InputMapper::State {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: finger(e.tfinger); break;
+            case SDL_DROPFILE: dropFile(e.drop); break;
             default: break;
         }
+    }
+
+    // SDL hands over the dropped file's path, ours to free.
+    void dropFile(const SDL_DropEvent& drop) {
+        if (!drop.file) return;
+        input().fileDropped(std::filesystem::path(drop.file));
+        SDL_free(drop.file);
     }
 
     void windowEvent(const SDL_WindowEvent& w) {

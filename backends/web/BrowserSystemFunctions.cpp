@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "backends/web/FilePicker.h"
+
 namespace quartet::web {
 
 namespace {
@@ -42,5 +44,7 @@ engine::ShareOutcome BrowserSystemFunctions::shareText(const std::string& title,
 }
 
 bool BrowserSystemFunctions::openUrl(const std::string& address) { return pageOpen(address.c_str()) != 0; }
+
+bool BrowserSystemFunctions::pickFile(const std::string& types) { return FilePicker::open(types); }
 
 }  // namespace quartet::web

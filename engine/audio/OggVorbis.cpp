@@ -6,6 +6,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <fmt/format.h>
@@ -253,6 +254,24 @@ Result<AudioClipPtr> loadOggVorbis(std::vector<unsigned char> bytes, std::string
     };
     return AudioClipPtr(std::make_shared<AudioClip>(std::move(name), static_cast<int>(info->rate), info->channels,
                                                     static_cast<std::size_t>(frames), std::move(open)));
+}
+
+std::vector<std::pair<std::string, std::string>> oggVorbisComments(const std::vector<unsigned char>& bytes) {
+    std::vector<std::pair<std::string, std::string>> comments;
+    if (bytes.empty() || !checkPages(bytes, {})) return comments;
+    int code = 0;
+    std::unique_ptr<OggVorbisStream> stream = OggVorbisStream::open(std::make_shared<const std::vector<unsigned char>>(bytes), code);
+    const vorbis_comment* found = stream ? ov_comment(&stream->file(), 0) : nullptr;
+    if (!found) return comments;
+    for (int i = 0; i < found->comments; ++i) {
+        const std::string entry(found->user_comments[i], static_cast<std::size_t>(std::max(found->comment_lengths[i], 0)));
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos) continue;
+        std::string name = entry.substr(0, equals);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        comments.emplace_back(std::move(name), entry.substr(equals + 1));
+    }
+    return comments;
 }
 
 Result<AudioClipPtr> loadOggVorbisFile(const std::filesystem::path& path, std::uintmax_t maxBytes) {

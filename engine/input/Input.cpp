@@ -107,6 +107,7 @@ void Input::beginFrame() {
     charactersDown_ = std::exchange(queuedCharacters_, {});
     typedText_ = std::exchange(queuedText_, {});
     typingThisFrame_ = textInput_;
+    droppedFiles_ = std::exchange(queuedDrops_, {});
 
     scrollDelta_ = std::exchange(queuedScroll_, Vec2{});
     mousePosition_ = queuedMousePosition_;

@@ -7,7 +7,10 @@
 // live here too, where a backend reads them and the game rebinds them. Text input (for a text
 // field) is asked for here and given by the backend: while it is on, what the keyboard types is
 // this frame's typed text, UTF-8 in any script; the backend may end it (the player closed it).
+// Files dropped on the window (or chosen in the browser's file picker) before a frame are that
+// frame's dropped files.
 #include <cstdint>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <string_view>
@@ -67,6 +70,8 @@ public:
     void startTextInput() { textInput_ = true; }
     /// Text input ends, from the field or the backend; text typed after it is dropped.
     void stopTextInput();
+    /// The files dropped on the window, or chosen in a file picker, before this frame, in order.
+    const std::vector<std::filesystem::path>& droppedFiles() const { return droppedFiles_; }
     /// The keys that play the lanes, left to right (the usual ones until set).
     const LaneKeys& laneKeys() const { return laneKeys_; }
     /// Binds the lanes to other keys, from the next key pressed on.
@@ -94,6 +99,9 @@ public:
     void mouseWheel(Vec2 delta);
     /// The mouse pointer moved to a screen position, whether or not a button is held; non-finite ones are ignored.
     void mouseMove(Vec2 position);
+
+    /// Backend side: a file was dropped on the window, or chosen in a file picker.
+    void fileDropped(std::filesystem::path path) { queuedDrops_.push_back(std::move(path)); }
 
     /// Frame step 3: turns the queued events into this frame's touches, keys, wheel and mouse position.
     void beginFrame();
@@ -124,6 +132,8 @@ private:
     std::string charactersDown_;
     std::string queuedText_;
     std::string typedText_;
+    std::vector<std::filesystem::path> queuedDrops_;
+    std::vector<std::filesystem::path> droppedFiles_;
     bool textInput_ = false;
     bool typingThisFrame_ = false;
     LaneKeys laneKeys_ = LaneKeys::usual();

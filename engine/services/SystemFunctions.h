@@ -1,6 +1,7 @@
 #pragma once
-// The phone's system functions the game uses: the share sheet and opening an address. The
-// desktop shares through the clipboard; the local front only remembers what was asked.
+// The phone's system functions the game uses: the share sheet, opening an address and a file
+// picker. The desktop shares through the clipboard and takes files dropped on its window instead
+// of picking them; the local front only remembers what was asked.
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ public:
     virtual ShareOutcome shareText(const std::string& title, const std::string& subject, const std::string& text) = 0;
     /// Opens an address with the system's handler for links; false when none took it.
     virtual bool openUrl(const std::string& address) = 0;
+    /// Opens the system's file picker for files of the types given (an input's accept list,
+    /// ".ogg,audio/ogg"); a chosen file arrives as a dropped file. False where there is no picker.
+    virtual bool pickFile(const std::string& /*types*/) { return false; }
 };
 
 /// Shares and opens nothing; keeps what was asked, for tests and headless runs.
@@ -30,14 +34,21 @@ public:
         opened_.push_back(address);
         return false;
     }
+    bool pickFile(const std::string& types) override {
+        picked_.push_back(types);
+        return false;
+    }
     /// The texts offered so far, in order.
     const std::vector<std::string>& shared() const { return shared_; }
     /// The addresses asked for so far, in order.
     const std::vector<std::string>& opened() const { return opened_; }
+    /// The file types a picker was asked for so far, in order.
+    const std::vector<std::string>& picked() const { return picked_; }
 
 private:
     std::vector<std::string> shared_;
     std::vector<std::string> opened_;
+    std::vector<std::string> picked_;
 };
 
 }  // namespace quartet::engine

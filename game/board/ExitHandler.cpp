@@ -4,6 +4,7 @@
 #include "engine/core/Hierarchy.h"
 #include "game/board/Home.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/MySongs.h"
 #include "game/menu/PracticeScreen.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/menu/UnlockConfirmation.h"
@@ -35,6 +36,7 @@ void ExitHandler::handleBack() {
     if (SettingsScreen::instance && SettingsScreen::instance->Back()) return;
     if (PracticeScreen::instance && PracticeScreen::instance->Back()) return;
     if (ui && ui->unlockConfirmation && ui->unlockConfirmation->Back()) return;
+    if (MySongs::instance && MySongs::instance->Back()) return;
     if (ui && (shown(ui->InfoPanel) || shown(ui->ShopPanel))) {
         setShown(ui->InfoPanel, false);
         setShown(ui->ShopPanel, false);

@@ -58,7 +58,7 @@ void Home::playAudio() {
     engine::AudioClipPtr clip = audioClip;
     if (GFWUIManager* ui = GFWUIManager::instance) {
         const bool production = GFW_Variables::instance ? GFW_Variables::instance->IS_PRODUCTION : true;
-        if (production) clip = ui->gameSongClip;
+        if (production || ui->ownSong) clip = ui->gameSongClip;
         else clip = GFWDataManager::instance ? GFWDataManager::instance->GetAudioClip() : nullptr;
     }
     audioSource->clip = clip;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/common/GFW_Variables.h"
-#include "game/scenes/BoardScene.h"
+#include "game/layouts/TileLayout.h"
 
 namespace quartet {
 
@@ -16,7 +16,7 @@ namespace {
 using engine::MusicAnalysis;
 using engine::Onset;
 
-constexpr double TILE = BoardScene::TILE_HEIGHT;
+constexpr double TILE = TileLayout::HEIGHT;
 constexpr double EDGE = 1e-3;  // world units of slack where tiles meet edge to edge
 constexpr int STARS = 3;
 

@@ -9,6 +9,9 @@
 namespace quartet {
 
 struct TileLayout {
+    /// A tile's and a long-tile piece's height in board units; the chart maker spaces tiles by it too.
+    static constexpr float HEIGHT = 2.4f;
+
     // A short tile.
     static constexpr LayoutElement SHORT_HIT_SPLASH{"Hit Splash", {0}};
     static constexpr LayoutElement SHORT_BURST{"Tile Burst", {1}};

@@ -163,7 +163,9 @@ engine::Routine GFWGameOverHandler::ScoreIncreaseAnimation() {
 
 bool GFWGameOverHandler::isHighScore() {
     engine::SettingsStore& settings = engine::engine().settings();
-    const std::string key = songName() + "HighScore";
+    // An own song's title is not what its bests are kept under.
+    const GFWUIManager* ui = GFWUIManager::instance;
+    const std::string key = (ui && ui->ownSong ? ui->ownSong->keyName : songName()) + "HighScore";
     const bool isNew = settings.hasKey(key) ? score > settings.getInt(key) : score >= 1;
     if (isNew) settings.setInt(key, score);
     return isNew;

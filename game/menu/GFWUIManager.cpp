@@ -41,6 +41,7 @@
 #include "game/menu/IdentifierList.h"
 #include "game/menu/Jsondata.h"
 #include "game/menu/Loading.h"
+#include "game/menu/MySongs.h"
 #include "game/menu/PlayerSettings.h"
 #include "game/menu/PracticeScreen.h"
 #include "game/menu/PreviewGlyph.h"
@@ -207,6 +208,7 @@ void GFWUIManager::startPreview(int index, engine::AudioClipPtr clip) {
 
 engine::Task<> GFWUIManager::Play(int index) {
     if (songAudioSource && songAudioSource->isPlaying()) songAudioSource->stop();
+    ownSong.reset();
     GFWDataManager* data = GFWDataManager::instance;
     if (production()) {
         const std::string* chart = entry(prodJson, index);
@@ -234,6 +236,29 @@ engine::Task<> GFWUIManager::Play(int index) {
     engine::engine().scenes().loadScene(BOARD_SCENE, true);
 }
 
+void GFWUIManager::PlayOwnSong(OwnSongPlay song) {
+    ownSong = std::move(song);
+    currentTab = MY_SONGS_TAB;
+    playSound(playClick);
+    launchOwnSong();
+    haptic();
+}
+
+// The board plays the chart and music the own song brought, as in production mode.
+void GFWUIManager::launchOwnSong() {
+    if (songAudioSource && songAudioSource->isPlaying()) songAudioSource->stop();
+    jsonData = ownSong->chart;
+    gameSongClip = ownSong->clip;
+    setMenuShown(false);
+    engine::engine().scenes().loadScene(BOARD_SCENE, true);
+}
+
+// The song just played, again: an own song from what it brought, a catalogue song by its listing index.
+void GFWUIManager::playAgain() {
+    if (ownSong) launchOwnSong();
+    else Play(currIndex);
+}
+
 bool GFWUIManager::holdsSong(int index) const {
     const GFWDataManager* data = GFWDataManager::instance;
     const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
@@ -255,7 +280,8 @@ void GFWUIManager::GameToHome() {
     setShown(HomePanel, true);
     showReviewCountdown();
     resetResultScore();
-    if (currentTab != 0) OnClickFavSong();
+    if (currentTab == MY_SONGS_TAB && MySongs::instance) MySongs::instance->Show();
+    else if (currentTab != 0) OnClickFavSong();
     else OnEditorDataLoaded();
 }
 
@@ -306,9 +332,10 @@ void GFWUIManager::OnGameOver(bool gameCompleted, int score, int starCount, int 
 
 void GFWUIManager::fillResult(int perfectScore, int greatscore, int goodscore, int gems) {
     const GFWDataManager* data = GFWDataManager::instance;
-    const auto* icon = data ? entry(data->songIconSprite, currIndex) : nullptr;
-    const std::string* name = data ? entry(data->songName, currIndex) : nullptr;
-    const std::string* artist = data ? entry(data->artistName, currIndex) : nullptr;
+    const bool own = ownSong.has_value();
+    const auto* icon = own ? &ownSong->icon : data ? entry(data->songIconSprite, currIndex) : nullptr;
+    const std::string* name = own ? &ownSong->title : data ? entry(data->songName, currIndex) : nullptr;
+    const std::string* artist = own ? &ownSong->artist : data ? entry(data->artistName, currIndex) : nullptr;
     setSprite(songCompletedElement(SongCompletedPanelLayout::ICON), icon ? *icon : nullptr);
     setText(songCompletedElement(SongCompletedPanelLayout::SONG_TITLE), name ? *name : "");
     setSprite(resultElement(ResultPanelLayout::SONG_ICON), icon ? *icon : nullptr);
@@ -397,7 +424,7 @@ void GFWUIManager::endCelebration() {
 void GFWUIManager::Replay() {
     setShown(confetti, false);
     isReviewed = false;
-    Play(currIndex);
+    playAgain();
     showReviewCountdown();
     if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->score = 0;
     resetResultScore();
@@ -410,7 +437,7 @@ void GFWUIManager::Replay() {
 // its music be gone, the player is back on the list with the notice, not before an empty screen.
 void GFWUIManager::RetryRun() {
     GameToHome();
-    Play(currIndex);
+    playAgain();
 }
 
 void GFWUIManager::PlayPractice(int index, int tab, const PracticeRun& run) {
@@ -423,6 +450,7 @@ void GFWUIManager::PlayPractice(int index, int tab, const PracticeRun& run) {
 }
 
 std::string GFWUIManager::GetCurrentsongName() const {
+    if (ownSong) return ownSong->keyName;
     const GFWDataManager* data = GFWDataManager::instance;
     if (!data) return {};
     if (production()) {

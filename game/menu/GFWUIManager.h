@@ -28,6 +28,7 @@
 #include "game/layouts/LayoutElement.h"
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
+#include "game/menu/OwnSongPlay.h"
 #include "game/menu/PracticeRun.h"
 #include "game/menu/SongQuery.h"
 #include "game/menu/UnlockConfirmation.h"
@@ -51,6 +52,7 @@ public:
     static constexpr double GEMS_NOTICE_SECONDS = 1.3;
     static constexpr double SHOP_NOTICE_SECONDS = 1.0;
     static constexpr double PLAY_AFTER_AD_SECONDS = 1.0;
+    static constexpr int MY_SONGS_TAB = 2;  // currentTab of a run started from the My songs tab
 
     engine::ObjectRef SplashPanel;
     engine::ObjectRef HomePanel;
@@ -72,7 +74,7 @@ public:
     engine::ComponentRef<engine::Text> gemsPopUp;               // the revive's not-enough-gems notice
     engine::ComponentRef<UnlockConfirmation> unlockConfirmation;  // scene: the question before a gem unlock
     bool isReviewed = false;                                    // a revive was offered in this run
-    int currentTab = 0;                                         // the list a run was started from: 0 all songs, 1 favourites
+    int currentTab = 0;                                         // the tab a run came from: 0 all songs, 1 favourites, 2 my songs
     int currIndex = 0;                                          // listing index of the chosen song
     int previewIndex = -1;                                      // listing index of the song last previewed; -1 when none
     int editorIndex = 0;                                        // listing index whose chart and audio the board got
@@ -108,6 +110,7 @@ public:
     engine::ObjectRef searchClear;                         // scene: empties the search; shown while there is one
     engine::ComponentRef<engine::Text> noMatch;            // scene: shown while a search finds no song
     SongQuery songQuery;                                   // the list's search and order, as the player left them
+    std::optional<OwnSongPlay> ownSong;                    // the player's own song being played; none for a catalogue song
 
     void awake() override;
     void start() override;
@@ -116,6 +119,8 @@ public:
     // Screens and runs.
     engine::Task<> PlaySong(int index);
     engine::Task<> Play(int editorIndex);
+    /// Plays one of the player's own songs (the My songs tab), outside the listing.
+    void PlayOwnSong(OwnSongPlay song);
     /// Replays the song of the result, a practice run from the same point at the same speed.
     void Replay();
     /// Plays a practice run of the song at a listing index, chosen from the list of a tab (0 all songs, 1 favourites).
@@ -190,6 +195,8 @@ private:
     engine::Routine PlayAfterAdDelay(int index);
 
     void startPreview(int index, engine::AudioClipPtr clip);
+    void playAgain();
+    void launchOwnSong();
     bool holdsSong(int index) const;
 
     void showResultAtOnce(bool completed);

@@ -10,6 +10,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/render/Color.h"
+#include "game/layouts/TileLayout.h"
 
 namespace quartet {
 
@@ -18,7 +19,7 @@ public:
     static constexpr const char* NAME = "Game";
 
     static constexpr float LANE_WIDTH = 1.346f;
-    static constexpr float TILE_HEIGHT = 2.4f;
+    static constexpr float TILE_HEIGHT = TileLayout::HEIGHT;
     static constexpr float LANE_X[4] = {-2.692f, -1.346f, 0.0f, 1.346f};
     static constexpr float VIEW_HALF_WIDTH = 2.7f;   // keeps the 5.384-wide board visible
     static constexpr float VIEW_HALF_HEIGHT = 4.8f;  // on a 9:16 screen

@@ -37,6 +37,7 @@
 #include "game/menu/Loading.h"
 #include "game/menu/LoadingCircle.h"
 #include "game/menu/MessagePanel.h"
+#include "game/menu/MySongs.h"
 #include "game/menu/PreviewGlyph.h"
 #include "game/menu/ResultKeys.h"
 #include "game/menu/SettingsScreen.h"
@@ -44,6 +45,7 @@
 #include "game/menu/UnlockConfirmation.h"
 #include "game/menu/VibrationManager.h"
 #include "game/menu/share.h"
+#include "game/scenes/MySongsPanel.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/PracticePanel.h"
 #include "game/scenes/ResultPanel.h"
@@ -172,6 +174,9 @@ struct Menu {
     ExitHandler* exit = nullptr;
     SettingsScreen* settings = nullptr;
     MessagePanel* message = nullptr;
+    MySongs* mySongs = nullptr;
+    GameObject* mySongsMark = nullptr;        // lights the My songs tab
+    std::vector<GameObject*> catalogueParts;  // what the My songs tab hides
     UnlockConfirmation* unlock = nullptr;
     SongListKeys* listKeys = nullptr;
     engine::Camera* camera = nullptr;
@@ -261,26 +266,36 @@ void makeRow(GameObject& root) {
 void addTabs(Menu& m, Transform& home) {
     GameObject& tabs = scenes::element("Tabs", home, scenes::Place{{0, 1}, {1, 1}, {0, -345}, {-80, 110}});
     Transform& t = tabs.transform();
-    engine::Button& all = pill("All Songs Tab", t, at({0.25f, 0.5f}, {0, 0}, {440, 96}), "All songs", PLATE, 44);
-    engine::Button& favourites = pill("Favourites Tab", t, at({0.75f, 0.5f}, {0, 0}, {440, 96}), "Favourites", PLATE, 44);
+    engine::Button& all = pill("All Songs Tab", t, at({1 / 6.0f, 0.5f}, {0, 0}, {310, 96}), "All songs", PLATE, 40);
+    engine::Button& favourites = pill("Favourites Tab", t, at({0.5f, 0.5f}, {0, 0}, {310, 96}), "Favourites", PLATE, 40);
+    engine::Button& mine = pill("My Songs Tab", t, at({5 / 6.0f, 0.5f}, {0, 0}, {310, 96}), "My songs", PLATE, 40);
     GameObject& left =
         scenes::image("All Songs Header", all.transform(), at({0.5f, 0}, {0, -6}, {200, 8}), art(Pictures::PILL), ACCENT).gameObject();
     // The favourites header lights its tab and says how a song gets into the list.
     GameObject& right = hidden(scenes::element("Favourites Header", home, filling()));
-    scenes::image("Favourites Mark", right.transform(), at({0.75f, 1}, {-20, -400}, {200, 8}), art(Pictures::PILL), HEART).raycastTarget =
+    scenes::image("Favourites Mark", right.transform(), at({0.5f, 1}, {0, -400}, {200, 8}), art(Pictures::PILL), HEART).raycastTarget =
         false;
     scenes::text("Favourites Hint", right.transform(), at({0.5f, 0}, {0, 70}, {900, 60}), FAVOURITES_HINT, 36, DIM_TEXT);
     m.listKeys->allSongsTab = all;
     m.listKeys->favouritesTab = favourites;
     m.ui->leftHeader = engine::ObjectRef(left);
     m.ui->rightHeader = engine::ObjectRef(right);
-    bind(all, m.ui, &GFWUIManager::OnEditorDataLoaded);
+    m.mySongsMark = &hidden(
+        scenes::image("My Songs Header", mine.transform(), at({0.5f, 0}, {0, -6}, {200, 8}), art(Pictures::PILL), GOLD).gameObject());
+    scenes::onClick(all, [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
+        if (MySongs::instance) MySongs::instance->Hide();
+        if (ui) ui->OnEditorDataLoaded();
+    });
     // The favourites tab lights its own header; the all-songs build lights the other one again.
     scenes::onClick(favourites, [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
         if (!ui) return;
+        if (MySongs::instance) MySongs::instance->Hide();
         if (ui->leftHeader) ui->leftHeader->setActive(false);
         if (ui->rightHeader) ui->rightHeader->setActive(true);
         ui->OnClickFavSong();
+    });
+    scenes::onClick(mine, [] {
+        if (MySongs::instance) MySongs::instance->Show();
     });
 }
 
@@ -300,6 +315,7 @@ void addSongList(Menu& m, Transform& home) {
     m.listKeys->list = scroll;
     m.listKeys->rows = layout;
     m.ui->listingContentTrans = engine::ObjectRef(content);
+    m.catalogueParts.push_back(&viewport.gameObject());
 }
 
 void addHeader(Menu& m, Transform& home, GameObject& shop, GameObject& info) {
@@ -340,15 +356,21 @@ void addSearchBar(Menu& m, Transform& home) {
     bind(order, m.ui, &GFWUIManager::OnClickSortOrder);
     m.ui->searchField = engine::ComponentRef<engine::InputField>(field);
     m.ui->searchClear = engine::ObjectRef(clear.gameObject());
+    m.catalogueParts.push_back(&bar);
     m.ui->noMatch = scenes::text("No Match", home, at({0.5f, 1}, {0, -LIST_TOP - 120}, {900, 60}), NO_MATCH, 38, DIM_TEXT);
     m.ui->noMatch->gameObject().setActive(false);
 }
 
-GameObject& addHome(Menu& m, Transform& canvas) {
+GameObject& addHome(Menu& m, engine::Scene& scene, Transform& canvas, const MenuScene::Settings& settings) {
     GameObject& home = hidden(scenes::element("Home Panel", canvas, filling()));
     addSongList(m, home.transform());
     addTabs(m, home.transform());
     addSearchBar(m, home.transform());
+    const MySongsPanel::Settings own{settings.mySongsFolder, static_cast<std::uintmax_t>(settings.fileLimits.audioBytes),
+                                     static_cast<std::uintmax_t>(settings.fileLimits.chartBytes)};
+    m.mySongs = &MySongsPanel::build(scene, home.transform(), own);
+    m.mySongs->tabMark = engine::ObjectRef(m.mySongsMark);
+    for (GameObject* part : m.catalogueParts) m.mySongs->catalogueParts.push_back(engine::ObjectRef(part));
     m.ui->HomePanel = engine::ObjectRef(home);
     m.listKeys->home = engine::ObjectRef(home);
     return home;
@@ -642,7 +664,7 @@ void build(engine::Scene& scene, const MenuScene::Settings& settings) {
     m.ui->rowTemplate = &scene.makePrototype("Song Row", &makeRow);
     addCamera(m);
     Transform& canvas = addCanvas(m);
-    GameObject& home = addHome(m, canvas);
+    GameObject& home = addHome(m, scene, canvas, settings);
     GameObject& shop = addShop(m, canvas);
     GameObject& info = addInfo(m, canvas);
     m.settings = &SettingsPanel::build(canvas);
@@ -653,6 +675,7 @@ void build(engine::Scene& scene, const MenuScene::Settings& settings) {
     addReview(m, canvas);
     addNoAd(m, canvas);  // over the revive offer, which opens it
     addUnlockQuestion(m, canvas);
+    MySongsPanel::addDeleteQuestion(*m.mySongs, canvas);
     addExitPrompt(m, canvas);
     addMessage(m, canvas);
     addLoading(m, canvas);

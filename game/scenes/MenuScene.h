@@ -3,6 +3,7 @@
 // the screen flow with every panel at the child positions it relies on, the song row template,
 // the wallet, the loading overlay, sharing and the exit prompt. Every scene-set value of the menu
 // lives in the .cpp, named.
+#include <filesystem>
 #include <string>
 
 #include "engine/core/SceneManager.h"
@@ -29,6 +30,7 @@ public:
         engine::HttpCacheSettings keptCatalogue;  // where the last catalogue read is kept; empty: nowhere
         engine::HttpCacheSettings mediaCache;     // where downloaded icons and audio are kept; empty: nowhere
         std::string localCatalogue;               // the local catalogue file online mode exports to, if it exists
+        std::filesystem::path mySongsFolder;      // where the player's own songs are kept; empty: none can be added
     };
 
     /// Registers the menu's builder under NAME; the settings are copied.

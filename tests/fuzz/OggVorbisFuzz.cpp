@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "engine/audio/OggVorbis.h"
@@ -24,11 +25,14 @@ void decode(engine::AudioStream& stream, int channels) {
 }  // namespace
 
 // A clip the loader accepts is one the mixer will play, loop and start part-way: decode it from
-// the start, then seek to its middle, its start, its end and past its end, decoding after each. The
-// pages' checksums are mended first, so that mutations reach the Vorbis decoder.
+// the start, then seek to its middle, its start, its end and past its end, decoding after each; its
+// comments are read as a song added by the player is named. The pages' checksums are mended first,
+// so that mutations reach the Vorbis decoder.
 void fuzzOggVorbis(Input input) {
     std::vector<unsigned char> bytes(input.begin(), input.end());
     mendOggChecksums(bytes);
+    for (const auto& [name, value] : engine::oggVorbisComments(bytes))
+        if (name.find('=') != std::string::npos) broken("ogg-vorbis", "a comment's name holds its separator");
     const auto clip = engine::loadOggVorbis(std::move(bytes), "fuzz");
     if (!clip) return;
     const std::unique_ptr<engine::AudioStream> stream = (*clip)->openStream();

@@ -88,6 +88,7 @@ public:
         settings.persistent = PersistentObjects::Settings{api, GoogleAdMobSettings{}, IntegrationSettings{}, RemoteSettings{}};
         settings.catalogue = catalogue;
         settings.storeAddress = "https://store.example";
+        settings.mySongsFolder = folder / "My songs";
         if (configure) configure(settings);
         MenuScene::registerIn(engine.scenes(), settings);
         BoardScene::registerIn(engine.scenes());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "backends/sdl/DesktopInput.h"
 #include "game/board/GameButton.h"
@@ -337,4 +338,18 @@ TEST_F(DesktopInput, WhileTextIsAskedForKeysTypeAndEscapeClosesTheKeyboard) {
     key(SDL_KEYDOWN, SDLK_d);
     frame();
     EXPECT_EQ(engine.input().touchCount(), 1) << "the lane key plays again";
+}
+
+// A file dropped on the window is that frame's dropped file, once; SDL's copy of its path is freed.
+TEST_F(DesktopInput, AFileDroppedOnTheWindowIsThatFramesDroppedFile) {
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup("/music/Song of Mine.ogg");
+    drop.drop.windowID = window->id();
+    push(drop);
+    frame();
+    ASSERT_EQ(engine.input().droppedFiles().size(), 1u);
+    EXPECT_EQ(engine.input().droppedFiles().front(), std::filesystem::path("/music/Song of Mine.ogg"));
+    frame();
+    EXPECT_TRUE(engine.input().droppedFiles().empty()) << "a drop is reported in one frame only";
 }

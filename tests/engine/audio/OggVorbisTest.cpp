@@ -10,6 +10,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/OggVorbis.h"
+#include "engine/audio/OggVorbisEncoder.h"
 #include "engine/core/Engine.h"
 #include "support/ScratchFolder.h"
 #include "tests/engine/audio/DeviceThread.h"
@@ -315,4 +316,20 @@ TEST(OggVorbis, FilesLoadByPathAndAMissingFileIsNamed) {
     Result<AudioClipPtr> missing = loadOggVorbisFile(dir / "absent.ogg");
     ASSERT_FALSE(missing.ok());
     EXPECT_NE(missing.error().message.find((dir / "absent.ogg").string()), std::string::npos) << missing.error().message;
+}
+
+// The comments a player shows: names upper-cased as players match them, values as written, in
+// order; data the loader refuses has none.
+TEST(OggVorbis, CommentsComeWithTheirNamesUpperCased) {
+    OggVorbisOptions options;
+    options.comments = {{"title", "Song of Mine"}, {"ARTIST", "Me = Myself"}, {"Title", "Second"}};
+    auto encoder = OggVorbisEncoder::create(48000, 1, options);
+    ASSERT_TRUE(encoder);
+    ASSERT_TRUE((*encoder)->write(std::vector<float>(4800, 0.0f)));
+    const std::vector<unsigned char> bytes = (*encoder)->finish();
+    const auto comments = oggVorbisComments(bytes);
+    const std::vector<std::pair<std::string, std::string>> expected{{"TITLE", "Song of Mine"}, {"ARTIST", "Me = Myself"}, {"TITLE", "Second"}};
+    EXPECT_EQ(comments, expected);
+    EXPECT_TRUE(oggVorbisComments({'O', 'g', 'g', 'S', 0}).empty());
+    EXPECT_TRUE(oggVorbisComments(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 200)).empty()) << "cut short";
 }
