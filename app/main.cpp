@@ -201,8 +201,12 @@ int playHeadless(const Options& options, const PlayOptions& play, const std::opt
     script.autoplay = script.play;
     script.autoplayTiles = play.autoplayTiles;
     quartet::GameSim sim(driver, script);
-    for (int frame = 0; frame < play.frames && !engine.application().quitRequested(); ++frame)
+    for (int frame = 0; frame < play.frames && !engine.application().quitRequested(); ++frame) {
         if (!sim.step()) driver.step();
+        // Nothing shows the frames, so nothing would wait for them: the software rasterizer would
+        // queue frame after frame and hold their memory.
+        renderer.finish();
+    }
     if (!play.screenshot) return 0;
     const auto saved = renderer.saveScreenshot(*play.screenshot);
     if (!saved) {

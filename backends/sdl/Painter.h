@@ -2,7 +2,8 @@
 // Draws coloured, textured triangles on a window's board with SDL's renderer, and reads the
 // board back. Positions are board pixels from the board's top-left corner, y down. Textures are
 // made from bitmaps or decoded pictures and named by small numbers, so nothing outside this class
-// touches SDL.
+// touches SDL. Triangles are gathered into as few draw calls as their order allows (DrawBatcher)
+// and go to SDL when the frame is shown, read or waited for, or the clip changes.
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "backends/sdl/Bitmap.h"
 #include "backends/sdl/SpriteArt.h"
+#include "backends/sdl/Vertex.h"
 #include "backends/sdl/Window.h"
 #include "engine/core/Math.h"
 #include "engine/core/Result.h"
@@ -18,13 +20,6 @@
 #include "engine/render/Texture.h"
 
 namespace quartet::sdl {
-
-/// One corner of a triangle: where it is, its colour (multiplied into the texture) and its texture point (0..1).
-struct Vertex {
-    engine::Vec2 position;
-    engine::Color color = engine::Color::WHITE;
-    engine::Vec2 uv;
-};
 
 class Painter {
 public:
@@ -53,7 +48,8 @@ public:
     /// Draws triangles from the vertices, three indices each; texture 0 draws plain colour, laid
     /// over or, when opaque, written outright (which is quicker).
     void drawTriangles(int texture, std::span<const Vertex> vertices, std::span<const int> indices, bool opaque = false);
-    /// A four-cornered shape, corners clockwise from the top left.
+    /// A four-cornered shape, corners clockwise from the top left. A whole picture with an opaque
+    /// middle, in one opaque colour, has that middle written outright and only its edges laid over.
     void drawQuad(int texture, const std::array<Vertex, 4>& corners, bool opaque = false);
     /// Limits what is drawn from now on to a box of board pixels (from the board's top-left corner,
     /// y down); nullopt draws on the whole board again. Drawing keeps its order across changes.

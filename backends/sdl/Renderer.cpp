@@ -48,6 +48,7 @@ void Renderer::draw() {
     NoticeBar::draw(engine_.notices(), engine_.screen(), canvases_);
     AdCard::draw(engine_.services().ads(), engine_.screen(), canvases_);
     cache_.endFrame();
+    text_.endFrame();
 }
 
 // The drawn canvases of one camera, or the overlays when camera is null, in sorting order.

@@ -5,44 +5,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <map>
 #include <set>
 #include <string>
-#include <tuple>
 
 #include <fmt/format.h>
 
+#include "backends/sdl/FontFaces.h"
 #include "backends/sdl/GlyphRuns.h"
 
 namespace quartet::sdl {
 
 namespace {
 
-constexpr int MAIN = 0;
-constexpr int FALLBACK = 1;
-constexpr int FONT_COUNT = 2;
-// The collection's Japanese face: its faces share their characters, differing only in the
-// regional forms of some Han characters.
-constexpr long FALLBACK_FACE = 0;
-
-struct FontFile {
-    const char* regular;
-    const char* bold;
-    const char* lacking;     // what is left out while the file cannot be opened
-    engine::LogLevel level;  // how badly that is missed
-};
-#ifdef __EMSCRIPTEN__
-// The browser's data package leaves the fallback out: there is nothing a player could install.
-constexpr const char* FALLBACK_LACKING =
-    "characters that DejaVu Sans lacks (Korean, Japanese, Chinese) are left out: the browser version carries no Noto Sans CJK";
-#else
-constexpr const char* FALLBACK_LACKING = "characters that DejaVu Sans lacks are left out (install fonts-noto-cjk)";
-#endif
-constexpr std::array<FontFile, FONT_COUNT> FONT_FILES{{
-    {QUARTET_FONT, QUARTET_FONT_BOLD, "texts are not drawn", engine::LogLevel::Error},
-    {QUARTET_FALLBACK_FONT, QUARTET_FALLBACK_FONT_BOLD, FALLBACK_LACKING, engine::LogLevel::Warning},
-}};
+constexpr int FONT_COUNT = FontFaces::FONT_COUNT;
 
 // A surface in white, its coverage in alpha; none when SDL cannot convert it.
 std::optional<Bitmap> whiteBitmapOf(SDL_Surface* set) {
@@ -98,38 +73,16 @@ std::optional<Bitmap> renderRuns(const GlyphRuns& runs, const std::array<TTF_Fon
 
 struct TextRasterizer::Fonts {
     engine::Log& log;
-    bool ready = false;
-    std::array<bool, FONT_COUNT> reported{};
+    FontFaces faces;
     std::set<char32_t> reportedMissing;
-    std::map<std::tuple<int, int, bool, int>, TTF_Font*> open;
 
-    explicit Fonts(engine::Log& l) : log(l) {}
+    Fonts(engine::Log& l, bool ready) : log(l), faces(l, ready) {}
 
-    TTF_Font* get(int font, int pixelSize, bool bold, int outline) {
-        const auto key = std::make_tuple(font, pixelSize, bold, outline);
-        if (auto it = open.find(key); it != open.end()) return it->second;
-        const FontFile& file = FONT_FILES[static_cast<std::size_t>(font)];
-        const char* path = bold ? file.bold : file.regular;
-        TTF_Font* opened = ready && !reported[static_cast<std::size_t>(font)]
-                               ? TTF_OpenFontIndex(path, pixelSize, font == FALLBACK ? FALLBACK_FACE : 0)
-                               : nullptr;
-        if (!opened) {
-            // Said once: a missing font would otherwise fill the log every frame.
-            if (ready && !reported[static_cast<std::size_t>(font)])
-                log.write(file.level, std::string("cannot open the font ") + path + ": " + TTF_GetError() + "; " + file.lacking);
-            reported[static_cast<std::size_t>(font)] = true;
-            return nullptr;
-        }
-        TTF_SetFontOutline(opened, outline);
-        TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
-        open.emplace(key, opened);
-        return opened;
-    }
+    TTF_Font* main(int pixelSize, bool bold, int outline) { return faces.at(FontFaces::MAIN, bold, pixelSize, outline); }
 
     // The main font and, where it can be opened, the fallback, at one size.
-    std::array<TTF_Font*, FONT_COUNT> faces(int pixelSize, bool bold, int outline) {
-        TTF_Font* main = get(MAIN, pixelSize, bold, outline);
-        return {main, main ? get(FALLBACK, pixelSize, bold, outline) : nullptr};
+    std::array<TTF_Font*, FONT_COUNT> withFallback(TTF_Font* main, int pixelSize, bool bold, int outline) {
+        return {main, faces.at(FontFaces::FALLBACK, bold, pixelSize, outline)};
     }
 
     // True when the main font has every character of the text that is drawn at all.
@@ -163,33 +116,45 @@ struct TextRasterizer::Fonts {
     }
 };
 
-TextRasterizer::TextRasterizer(engine::Log& log) : fonts_(std::make_unique<Fonts>(log)) {
-    fonts_->ready = TTF_Init() == 0;
-    if (!fonts_->ready) log.error(std::string("cannot start SDL_ttf: ") + TTF_GetError() + "; texts are not drawn");
+TextRasterizer::TextRasterizer(engine::Log& log) {
+    const bool ready = TTF_Init() == 0;
+    if (!ready) log.error(std::string("cannot start SDL_ttf: ") + TTF_GetError() + "; texts are not drawn");
+    fonts_ = std::make_unique<Fonts>(log, ready);
 }
 
 TextRasterizer::~TextRasterizer() {
-    for (auto& [key, font] : fonts_->open) TTF_CloseFont(font);
-    if (fonts_->ready) TTF_Quit();
+    const bool ready = fonts_->faces.ready();
+    fonts_.reset();
+    if (ready) TTF_Quit();
 }
 
 std::optional<Bitmap> TextRasterizer::render(std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align,
                                              int outline) {
     if (text.empty() || pixelSize < 1) return std::nullopt;
-    const auto face = fonts_->faces(std::min(pixelSize, MAX_PIXEL_SIZE), bold, std::max(outline, 0));
-    if (!face[MAIN]) return std::nullopt;
-    if (Fonts::mainHasAll(face[MAIN], text)) return renderInMainFont(face[MAIN], text, wrapWidth, align);
+    const int size = std::min(pixelSize, MAX_PIXEL_SIZE);
+    outline = std::max(outline, 0);
+    TTF_Font* main = fonts_->main(size, bold, outline);
+    if (!main) return std::nullopt;
+    if (Fonts::mainHasAll(main, text)) return renderInMainFont(main, text, wrapWidth, align);
+    const auto face = fonts_->withFallback(main, size, bold, outline);
     return renderRuns(fonts_->layOut(face, text, wrapWidth), face, align);
 }
 
 int TextRasterizer::measure(std::string_view text, int pixelSize, bool bold) {
     if (pixelSize < 1 || text.empty()) return 0;
-    const auto face = fonts_->faces(std::min(pixelSize, MAX_PIXEL_SIZE), bold, 0);
-    if (!face[MAIN]) return 0;
-    if (!Fonts::mainHasAll(face[MAIN], text)) return fonts_->layOut(face, text, 0).width();
+    const int size = std::min(pixelSize, MAX_PIXEL_SIZE);
+    TTF_Font* main = fonts_->main(size, bold, 0);
+    if (!main) return 0;
+    if (!Fonts::mainHasAll(main, text)) return fonts_->layOut(fonts_->withFallback(main, size, bold, 0), text, 0).width();
     int w = 0, h = 0;
     const std::string line(text);
-    return TTF_SizeUTF8(face[MAIN], line.c_str(), &w, &h) == 0 ? w : 0;
+    return TTF_SizeUTF8(main, line.c_str(), &w, &h) == 0 ? w : 0;
 }
+
+void TextRasterizer::endFrame() { fonts_->faces.endFrame(); }
+
+int TextRasterizer::facesOpen() const { return fonts_->faces.open(); }
+
+long TextRasterizer::facesOpened() const { return fonts_->faces.opened(); }
 
 }  // namespace quartet::sdl

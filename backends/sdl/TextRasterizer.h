@@ -2,9 +2,9 @@
 // Sets text in DejaVu Sans with SDL_ttf into white-on-transparent bitmaps. A text with characters
 // DejaVu Sans lacks (Korean, Japanese, Chinese) is set glyph run by glyph run, each run in the
 // first font that has its characters, the fallback being Noto Sans CJK; a character no font has
-// is left out and named once in the log, never drawn as a box. Fonts are opened on first use,
-// one per font, pixel size and weight, and kept; a font that cannot be opened is reported once to
-// the log and what it would set is left out.
+// is left out and named once in the log, never drawn as a box. Fonts are opened as FontFaces
+// says: once per face whatever the size, the fallback only while texts need it; a font that
+// cannot be opened is reported once to the log and what it would set is left out.
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -35,6 +35,12 @@ public:
                                  LineAlign align = LineAlign::Center, int outline = 0);
     /// The width in pixels the text takes on one line; 0 without a font.
     int measure(std::string_view text, int pixelSize, bool bold);
+    /// Ends a frame of drawing: a fallback font unused for a while is closed.
+    void endFrame();
+    /// Font faces open now.
+    int facesOpen() const;
+    /// Font faces opened so far, reopened ones counted again.
+    long facesOpened() const;
 
 private:
     struct Fonts;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/FontFaces.h"
 #include "backends/sdl/TextRasterizer.h"
 #include "engine/core/Log.h"
 
@@ -92,4 +93,55 @@ TEST_F(TextRasterizerTest, ACharacterNoFontHasIsLeftOutAndNamedOnce) {
     int named = 0;
     for (const std::string& line : log.captured()) named += line == "no font has the characters U+0378; they are left out of the text";
     EXPECT_EQ(named, 1);
+}
+
+TEST_F(TextRasterizerTest, OneFaceSetsEverySizeAndOutline) {
+    for (const int size : {12, 24, 40, 64, 96}) {
+        ASSERT_TRUE(text.render("Score 1234", size, false)) << size;
+        ASSERT_TRUE(text.render("Score 1234", size, false, 0, sdl::LineAlign::Center, 3)) << size;
+        EXPECT_GT(text.measure("Score", size, false), 0) << size;
+    }
+    EXPECT_EQ(text.facesOpened(), 1);
+    ASSERT_TRUE(text.render("Play", 30, true));
+    EXPECT_EQ(text.facesOpened(), 2) << "the bold weight is a face of its own";
+}
+
+// A face moved from size to size must set a text as a face opened at that size would.
+TEST_F(TextRasterizerTest, ATextIsDrawnTheSameWhateverWasDrawnBefore) {
+    const std::vector<std::string> texts = {"Score 1234", "Song by 아이유", "반짝반짝 작은 별"};
+    std::vector<Bitmap> first;
+    for (const std::string& t : texts) first.push_back(*text.render(t, PIXELS, false, 0, sdl::LineAlign::Center, 2));
+    for (const int size : {13, 77, PIXELS + 1})
+        for (const std::string& t : texts) text.render(t, size, true);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto again = text.render(texts[i], PIXELS, false, 0, sdl::LineAlign::Center, 2);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(samePixels(*again, first[i])) << texts[i];
+        sdl::TextRasterizer fresh{log};
+        EXPECT_TRUE(samePixels(*fresh.render(texts[i], PIXELS, false, 0, sdl::LineAlign::Center, 2), first[i])) << texts[i];
+    }
+}
+
+TEST_F(TextRasterizerTest, TheFallbackIsOpenedForTextsThatNeedItAndClosedWhenUnused) {
+    text.render("Score", PIXELS, false);
+    text.measure("Play", PIXELS, false);
+    EXPECT_EQ(text.facesOpen(), 1) << "Latin text needs no fallback";
+    const auto korean = text.render("한국어", PIXELS, false);
+    ASSERT_TRUE(korean);
+    EXPECT_EQ(text.facesOpen(), 2);
+    for (int frame = 1; frame < sdl::FontFaces::FALLBACK_IDLE_FRAMES; ++frame) {
+        text.endFrame();
+        if (frame == sdl::FontFaces::FALLBACK_IDLE_FRAMES / 2) text.measure("한", PIXELS, false);
+    }
+    EXPECT_EQ(text.facesOpen(), 2) << "a use restarts the wait";
+    for (int frame = 0; frame < sdl::FontFaces::FALLBACK_IDLE_FRAMES; ++frame) {
+        text.render("Score", PIXELS, false);
+        text.endFrame();
+    }
+    EXPECT_EQ(text.facesOpen(), 1) << "the main font stays, the fallback goes";
+    const auto again = text.render("한국어", PIXELS, false);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(samePixels(*again, *korean)) << "reopened, the fallback sets the same glyphs";
+    EXPECT_EQ(text.facesOpened(), 3);
+    EXPECT_TRUE(log.captured().empty()) << log.captured().front();
 }
