@@ -177,6 +177,10 @@ public:
     }
     /// Number of live objects, prototypes included.
     std::size_t objectCount() const { return objects_.size(); }
+    /// Advances whenever an object is made, re-parented, activated, deactivated or removed, or a
+    /// component is added or removed: what is worked out from the shape of the hierarchy (which
+    /// objects, in which order, with which components) keeps while it reads the same.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     // Objects, components and scenes notify their engine through these.
@@ -251,6 +255,7 @@ private:
     std::vector<Scene*> building_;
     int buildDepth_ = 0;
     std::uint64_t nextCreationIndex_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     bool unstartedOutOfOrder_ = false;  // a component rejoined the start list at its end
     bool anyDestroyed_ = false;
     GameObject* waking_ = nullptr;

@@ -18,6 +18,7 @@
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HitTargets.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 
@@ -61,6 +62,7 @@ private:
 
     Registry<EventSystem>::Entry entry_;
     std::vector<Pointer> pointers_;
+    mutable HitTargets hitTargets_;
 };
 
 }  // namespace quartet::engine
