@@ -1,10 +1,12 @@
 #include "engine/audio/ToneGenerator.h"
 
+#include "engine/audio/InterfaceSounds.h"
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,21 +68,12 @@ std::vector<float> silence(double seconds) { return std::vector<float>(static_ca
 
 }  // namespace
 
-// Each sound is made once: a clip never changes, so every caller may share it.
-AudioClipPtr ToneGenerator::click() {
-    static const AudioClipPtr made = makeClick();
-    return made;
-}
+// A clip never changes, so every caller of one engine may share it.
+AudioClipPtr ToneGenerator::click() { return Engine::exists() ? Engine::current().interfaceSounds().click() : makeClick(); }
 
-AudioClipPtr ToneGenerator::tick() {
-    static const AudioClipPtr made = makeTick();
-    return made;
-}
+AudioClipPtr ToneGenerator::tick() { return Engine::exists() ? Engine::current().interfaceSounds().tick() : makeTick(); }
 
-AudioClipPtr ToneGenerator::cheer() {
-    static const AudioClipPtr made = makeCheer();
-    return made;
-}
+AudioClipPtr ToneGenerator::cheer() { return Engine::exists() ? Engine::current().interfaceSounds().cheer() : makeCheer(); }
 
 AudioClipPtr ToneGenerator::makeClick() {
     std::vector<float> wave = silence(0.05);
@@ -108,10 +101,7 @@ AudioClipPtr ToneGenerator::makeCheer() {
 }
 
 AudioClipPtr ToneGenerator::clickTrack(double beatsPerMinute, int beats) {
-    static std::map<std::pair<double, int>, AudioClipPtr> made;
-    AudioClipPtr& track = made[{beatsPerMinute, beats}];
-    if (!track) track = makeClickTrack(beatsPerMinute, beats);
-    return track;
+    return Engine::exists() ? Engine::current().interfaceSounds().clickTrack(beatsPerMinute, beats) : makeClickTrack(beatsPerMinute, beats);
 }
 
 AudioClipPtr ToneGenerator::makeClickTrack(double beatsPerMinute, int beats) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/InterfaceSounds.h"
 #include "engine/audio/MusicClock.h"
 #include "engine/core/Component.h"
 #include "engine/net/HttpClient.h"
@@ -20,7 +21,7 @@ namespace quartet::engine {
 
 Engine::Engine()
     : outer_(current_), physics_(std::make_unique<Physics2D>()), audio_(std::make_unique<AudioMixer>()),
-      musicClock_(std::make_unique<MusicClock>(*audio_)), pictures_(std::make_unique<PictureCache>(log_)) {
+      interfaceSounds_(std::make_unique<InterfaceSounds>()), musicClock_(std::make_unique<MusicClock>(*audio_)), pictures_(std::make_unique<PictureCache>(log_)) {
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
     resources_ = std::make_unique<Resources>();

@@ -41,6 +41,7 @@ class ParticleSystem;
 class Canvas;
 class EventSystem;
 class AudioMixer;
+class InterfaceSounds;
 class HttpClient;
 class MusicClock;
 class SettingsStore;
@@ -95,6 +96,8 @@ public:
     Physics2D& physics() { return *physics_; }
     /// Mixes every playing voice; the audio device pulls from it.
     AudioMixer& audio() { return *audio_; }
+    /// The interface sounds made for this engine (ToneGenerator's), each made once.
+    InterfaceSounds& interfaceSounds() { return *interfaceSounds_; }
     /// The cameras made in this engine, in creation order.
     Registry<Camera>& cameras() { return cameras_; }
     /// The sprite renderers made in this engine, in creation order.
@@ -228,6 +231,7 @@ private:
     Screen screen_;
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<AudioMixer> audio_;
+    std::unique_ptr<InterfaceSounds> interfaceSounds_;
     std::unique_ptr<MusicClock> musicClock_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Resources> resources_;

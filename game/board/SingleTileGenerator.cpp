@@ -175,6 +175,7 @@ void SingleTileGenerator::SingleTile(Vec3 position) {
     tile.setActive(true);
     if (auto* collider = tile.getComponent<engine::BoxCollider2D>()) collider->setEnabled(true);
     tileCount += 1;
+    onTilePlaced.invoke(tile);
 }
 
 float SingleTileGenerator::MultiTile(Vec3 position, int pieces) {
@@ -214,6 +215,7 @@ float SingleTileGenerator::MultiTile(Vec3 position, int pieces) {
         y += h;
         height += h;
     }
+    onTilePlaced.invoke(head);
     return height;
 }
 

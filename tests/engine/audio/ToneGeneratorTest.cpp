@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/audio/ToneGenerator.h"
+#include "engine/core/Engine.h"
 
 using namespace quartet::engine;
 
@@ -37,4 +38,19 @@ TEST(ToneGenerator, InterfaceSoundsAreShortSoftAndCloseOnSilence) {
         EXPECT_LT(std::abs(clip->sample(0, 0)), 0.01f) << s.name << ": a soft start";
         EXPECT_EQ(clip->sample(clip->frames() - 1, 0), 0.0f) << s.name << ": it ends on silence";
     }
+}
+
+TEST(ToneGenerator, EachSoundIsMadeOncePerEngineAndGoesWithIt) {
+    std::weak_ptr<const AudioClip> first;
+    {
+        Engine engine;
+        const AudioClipPtr cheer = ToneGenerator::cheer();
+        EXPECT_EQ(ToneGenerator::cheer(), cheer) << "shared within the engine";
+        EXPECT_EQ(ToneGenerator::clickTrack(120, 8), ToneGenerator::clickTrack(120, 8));
+        EXPECT_NE(ToneGenerator::clickTrack(120, 8), ToneGenerator::clickTrack(120, 9));
+        first = cheer;
+    }
+    EXPECT_TRUE(first.expired()) << "nothing of an engine outlives it";
+    Engine next;
+    EXPECT_TRUE(ToneGenerator::cheer());
 }
