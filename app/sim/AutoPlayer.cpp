@@ -138,7 +138,7 @@ void AutoPlayer::releaseFinishedHolds() {
 
 void AutoPlayer::takeNewTiles() {
     std::erase_if(placed_, [](const engine::ObjectRef& r) { return !r; });
-    // A copy: a tap may place the next tile.
+    // A copy: a tile taken leaves the list.
     const std::vector<engine::ObjectRef> placed = placed_;
     for (const engine::ObjectRef& ref : placed) {
         GameObject* tile = ref.get();

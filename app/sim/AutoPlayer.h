@@ -2,9 +2,10 @@
 // A player for headless runs that sees the scene (objects, positions, tags) but acts only through
 // touches. It keeps its own list of the tiles on the board (the tile generator tells it of each tile
 // it places), so a frame looks at those and not at every object. Each frame it takes, in creation
-// order, the tiles it has not touched yet whose touch point is on screen above the miss line: a short tile gets a finger at its perfect band, lifted
-// the next frame; a long tile gets a finger near its origin that stays still on the screen until
-// the tile's hold has completed, then is lifted the next frame. It plays headless through the
+// order, the tiles it has not touched yet whose touch point is on screen above the miss line: a
+// short tile gets a finger at its perfect band, lifted the next frame; a long tile gets a finger
+// near its origin that stays still on the screen until the tile's hold has completed, then is
+// lifted the next frame. It plays headless through the
 // driver's scripted touches, or in a real frame loop (the browser's) through the engine's input.
 #include <functional>
 #include <optional>
@@ -66,8 +67,8 @@ private:
     int nextFinger_ = 1;
     std::vector<engine::ObjectRef> taken_;
     engine::ComponentRef<SingleTileGenerator> heard_;  // the generator it listens to
-    engine::Trackable listening_;                       // owns its entry in the generator's event
-    std::vector<engine::ObjectRef> placed_;             // tiles on the board not taken yet, in creation order
+    engine::Trackable listening_;                      // owns its entry in the generator's event
+    std::vector<engine::ObjectRef> placed_;            // tiles on the board not taken yet, in creation order
     std::vector<Hold> holds_;
     std::vector<std::pair<int, engine::Vec2>> tapped_;  // in a frame loop of its own: fingers to lift at the next act()
 };

@@ -1,8 +1,5 @@
 #include "engine/audio/ToneGenerator.h"
 
-#include "engine/audio/InterfaceSounds.h"
-#include "engine/core/Engine.h"
-
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -10,6 +7,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/audio/InterfaceSounds.h"
+#include "engine/core/Engine.h"
 
 namespace quartet::engine {
 

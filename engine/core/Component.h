@@ -32,18 +32,11 @@ public:
         return object_->getComponent<T>();
     }
 
-    /// This component's own class, as addComponent made it.
-    const ComponentType& type() const { return *type_; }
     /// The component as class T (its own class or one it derives from), or nullptr.
     template <class T>
     T* as() {
         static_assert(std::is_base_of_v<Component, T>, "components are found by a component class");
         return type_->isA(ComponentType::of<T>(), *this) ? static_cast<T*>(this) : nullptr;
-    }
-    /// The component as class T, read only, or nullptr.
-    template <class T>
-    const T* as() const {
-        return const_cast<Component*>(this)->as<T>();
     }
 
     /// The component's own enabled flag.

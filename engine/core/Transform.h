@@ -26,25 +26,25 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     /// Sets the position relative to the parent.
     void setLocalPosition(Vec3 p) {
-        if (p == localPosition_) return;
+        const bool same = p == localPosition_;
         localPosition_ = p;
-        changed();
+        if (!same) changed();
     }
     /// Degrees about z, counter-clockwise.
     float localRotation() const { return localRotation_; }
     /// Sets the rotation relative to the parent, in degrees.
     void setLocalRotation(float degrees) {
-        if (degrees == localRotation_) return;
+        const bool same = degrees == localRotation_;
         localRotation_ = degrees;
-        changed();
+        if (!same) changed();
     }
     /// Scale relative to the parent.
     Vec3 localScale() const { return localScale_; }
     /// Sets the scale relative to the parent.
     void setLocalScale(Vec3 s) {
-        if (s == localScale_) return;
+        const bool same = s == localScale_;
         localScale_ = s;
-        changed();
+        if (!same) changed();
     }
 
     /// Position in the world, through every parent.

@@ -59,7 +59,7 @@ private:
     Vec2 size_{1, 1};
     Vec2 offset_{0, 0};
     mutable Bounds bounds_;
-    mutable std::uint64_t boundsAt_ = 0;  // the transform clock's reading when bounds_ was worked out; 0: never
+    mutable std::uint64_t boundsAt_ = 0;       // the transform clock's reading when bounds_ was worked out; 0: never
     mutable std::uint64_t boundsVersion_ = 0;  // counts the times bounds_ was worked out
     Rows rows_;
 };

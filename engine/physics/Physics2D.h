@@ -66,7 +66,7 @@ private:
     std::vector<BoxCollider2D*> wide_;
     std::vector<BoxCollider2D*> scratchCandidates_;
     std::uint64_t refreshedAt_ = 0;  // the transform clock's reading at the last refresh
-    bool stale_ = true;               // a collider came, went or changed its shape since then
+    bool stale_ = true;              // a collider came, went or changed its shape since then
     std::unordered_set<std::uint64_t> overlapping_;
     std::unordered_set<std::uint64_t> scratchOverlapping_;  // reused each step to spare allocations
     std::uint32_t nextId_ = 1;

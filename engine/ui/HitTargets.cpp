@@ -46,7 +46,8 @@ void HitTargets::collect(GameObject& object, Targets& into) {
     if (!graphic) return;
     Target target{&object, graphic, into.masks.size(), into.masks.size()};
     for (Transform* up = object.transform().parent(); up; up = up->parent())
-        if (const RectMask2D* mask = up->gameObject().getComponent<RectMask2D>()) into.masks.push_back({mask, up->gameObject().getComponent<RectTransform>()});
+        if (const RectMask2D* mask = up->gameObject().getComponent<RectMask2D>())
+            into.masks.push_back({mask, up->gameObject().getComponent<RectTransform>()});
     target.masksEnd = into.masks.size();
     into.targets.push_back(target);
 }

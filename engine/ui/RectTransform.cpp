@@ -98,7 +98,8 @@ struct RectLayout {
         const Frame outer = outerFrame(in);
         if (in.canvasRoot) return outer;
         const Placement p = place(rt, outer.min, outer.size);
-        return Frame{mul(p.size, rt.pivot) * -1.0f, p.size, outer.origin + mul(outer.scale, p.pivotPoint), mul(outer.scale, {in.scale.x, in.scale.y})};
+        return Frame{mul(p.size, rt.pivot) * -1.0f, p.size, outer.origin + mul(outer.scale, p.pivotPoint),
+                     mul(outer.scale, {in.scale.x, in.scale.y})};
     }
 
     // Rows come and go without any field of the element changing.
