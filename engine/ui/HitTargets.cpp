@@ -14,6 +14,13 @@ namespace {
 
 bool live(const Component& c) { return c.isActiveAndEnabled() && !c.gameObject().isDestroyed(); }
 
+// An object moved this frame under one being destroyed is not marked itself, but goes with it.
+bool underDestroyed(const GameObject& object) {
+    for (const Transform* up = object.transform().parent(); up; up = up->parent())
+        if (up->gameObject().isDestroyed()) return true;
+    return false;
+}
+
 }  // namespace
 
 GameObject* HitTargets::hitAt(const Canvas& canvas, Vec2 point) {
@@ -21,7 +28,8 @@ GameObject* HitTargets::hitAt(const Canvas& canvas, Vec2 point) {
     for (const Target& target : t.targets) {
         if (!target.graphic->raycastTarget || !target.object->activeInHierarchy() || !live(*target.graphic)) continue;
         const RectTransform* box = target.graphic->rectTransform();
-        if (box && box->screenRect().contains(point) && !maskedOut(t, target, point)) return target.object;
+        if (box && box->screenRect().contains(point) && !maskedOut(t, target, point) && !underDestroyed(*target.object))
+            return target.object;
     }
     return nullptr;
 }

@@ -288,4 +288,12 @@ TEST_F(EventSystemTest, HitBoxesFollowEveryChangeAtOnce) {
     EXPECT_EQ(hitAt({300, 100}), "child") << "inside the new mask";
     panelBox.sizeDelta = {10, 10};
     EXPECT_EQ(hitAt({300 - 5 + 50, 100 - 5 + 50}), "nothing") << "the child lies outside its shrunk mask";
+
+    GameObject& doomed = element("doomed", c, {450, 800}, {50, 50});
+    doomed.getComponent<Image>()->raycastTarget = false;
+    GameObject& moved = element("moved", c, {450, 800}, {10, 10});
+    EXPECT_EQ(hitAt({450, 800}), "moved");
+    e.destroy(doomed);
+    moved.transform().setParentKeepLocal(&doomed.transform());
+    EXPECT_EQ(hitAt({425 + 450, 775 + 800}), "nothing") << "moved under an object being destroyed, it goes with it";
 }
