@@ -1,4 +1,4 @@
-// The board's logic per frame with a full board and two fingers down, a whole headless run, and
+// The board's logic per frame with a full board and two fingers down (and with up to 1,000 live tiles), a whole headless run, and
 // laying out many gems or one very long tile (beyond what a chart may ask, to show how it grows).
 #include <benchmark/benchmark.h>
 
@@ -20,7 +20,9 @@ using namespace quartet;
 
 constexpr int EXTRA_TILES = 40;
 
-void BM_BoardFrame(benchmark::State& state) {
+// The started standalone board standing still, with extra tiles placed up the lanes and two
+// fingers resting on it; each measured frame does the same work.
+void runSteadyBoard(benchmark::State& state, int extraTiles) {
     engine::Engine engine;
     engine.log().setSink({});  // the board switches the log on when it starts
     BoardScene::registerIn(engine.scenes());
@@ -32,13 +34,23 @@ void BM_BoardFrame(benchmark::State& state) {
     driver.run(2);
     SingleTileGenerator& g = *SingleTileGenerator::instance;
     g.moveSpeed = 0;  // a steady board: every frame does the same work
-    for (int i = 0; i < EXTRA_TILES; ++i) g.SingleTile({BoardScene::LANE_X[i % 4], 3.0f * static_cast<float>(i), 1});
+    for (int i = 0; i < extraTiles; ++i) g.SingleTile({BoardScene::LANE_X[i % 4], 3.0f * static_cast<float>(i), 1});
     engine::Camera& camera = *engine::Camera::main();
     driver.touchDown(1, camera.worldToScreenPoint({-2.0f, 0.5f, 0}).xy());
     driver.touchDown(2, camera.worldToScreenPoint({1.0f, 2.0f, 0}).xy());
     driver.step();
     for (auto _ : state) engine.runFrame(1.0 / 60);
     state.counters["tiles"] = static_cast<double>(g.tileCount);
+}
+
+void BM_BoardFrame(benchmark::State& state) { runSteadyBoard(state, EXTRA_TILES); }
+
+// The same frame with more live tiles (the argument: tiles on the board in all); the time should
+// grow no faster than the count.
+void BM_BoardFrameLiveTiles(benchmark::State& state) {
+    const int tiles = static_cast<int>(state.range(0));
+    runSteadyBoard(state, tiles - BoardScene::STANDALONE_TILES);
+    state.SetComplexityN(tiles);
 }
 
 void BM_SimAutoplayRun(benchmark::State& state) {
@@ -101,4 +113,5 @@ void BM_LongTile(benchmark::State& state) {
 BENCHMARK(BM_GemLayout)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongTile)->Arg(1000)->Arg(4000)->Arg(16000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrameLiveTiles)->Arg(65)->Arg(250)->Arg(1000)->Complexity()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SimAutoplayRun)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
+#include "game/board/Home.h"
 #include "game/board/Missed.h"
 #include "game/layouts/TileLayout.h"
 
@@ -25,6 +26,12 @@ bool isTile(const GameObject& o) {
     if (!o.compareTag("Tile Single") && !o.compareTag("Tile Multi")) return false;
     const auto* collider = o.getComponent<engine::BoxCollider2D>();
     return collider && collider->takesPart();
+}
+
+// Objects are made in the order of their colliders: a tile's collider is made with it.
+std::uint32_t creationOrder(const engine::ObjectRef& tile) {
+    const auto* collider = tile ? tile->getComponent<engine::BoxCollider2D>() : nullptr;
+    return collider ? collider->id() : 0;
 }
 
 // The top of the miss trigger in the world.
@@ -78,10 +85,40 @@ std::optional<Vec2> AutoPlayer::touchPoint(const GameObject& tile, float above) 
 void AutoPlayer::act() {
     liftTapped();
     // A player starts tapping once the start tile has gone from the board.
-    if (engine_.findWithTag("Start Tile")) return;
+    if (startTileShown()) return;
     std::erase_if(taken_, [](const engine::ObjectRef& r) { return !r; });
     releaseFinishedHolds();
+    listenToTheBoard();
     takeNewTiles();
+}
+
+bool AutoPlayer::startTileShown() const {
+    // The board's own start tile, without a walk of every object; anything else is looked for.
+    if (const GameObject* start = Home::instance ? Home::instance->startTile.get() : nullptr)
+        return start->activeInHierarchy() && !start->isDestroyed() && start->compareTag("Start Tile");
+    return engine_.findWithTag("Start Tile") != nullptr;
+}
+
+// A new board (a new scene, a retry) has a new generator: the player listens to it and takes in the
+// tiles it placed before.
+void AutoPlayer::listenToTheBoard() {
+    SingleTileGenerator* generator = SingleTileGenerator::instance;
+    if (heard_.get() == generator) return;
+    heard_ = engine::ComponentRef<SingleTileGenerator>(generator);
+    placed_.clear();
+    if (!generator) return;
+    generator->onTilePlaced.add(&listening_, [this](GameObject& tile) { note(tile); });
+    engine_.forEachObject([&](GameObject& o) {
+        if (isTile(o)) note(o);
+    });
+}
+
+void AutoPlayer::note(GameObject& tile) {
+    const engine::ObjectRef ref(tile);
+    if (std::any_of(placed_.begin(), placed_.end(), [&](const engine::ObjectRef& r) { return r.get() == &tile; })) return;
+    const auto at = std::upper_bound(placed_.begin(), placed_.end(), creationOrder(ref),
+                                     [](std::uint32_t order, const engine::ObjectRef& r) { return order < creationOrder(r); });
+    placed_.insert(at, ref);
 }
 
 void AutoPlayer::releaseFinishedHolds() {
@@ -100,11 +137,17 @@ void AutoPlayer::releaseFinishedHolds() {
 }
 
 void AutoPlayer::takeNewTiles() {
-    engine_.forEachObject([&](GameObject& o) {
-        if (!canTouchMore() || !isTile(o) || alreadyTaken(o)) return;
+    std::erase_if(placed_, [](const engine::ObjectRef& r) { return !r; });
+    // A copy: a tile taken leaves the list.
+    const std::vector<engine::ObjectRef> placed = placed_;
+    for (const engine::ObjectRef& ref : placed) {
+        GameObject* tile = ref.get();
+        if (!tile || !canTouchMore() || !isTile(*tile) || alreadyTaken(*tile)) continue;
+        GameObject& o = *tile;
         const bool isLong = o.compareTag("Tile Multi");
         const auto screen = touchPoint(o, isLong ? LONG_TOUCH_ABOVE : SHORT_TOUCH_ABOVE);
-        if (!screen) return;
+        if (!screen) continue;
+        std::erase_if(placed_, [&](const engine::ObjectRef& r) { return r.get() == &o; });
         taken_.emplace_back(o);
         ++touched_;
         const int finger = nextFinger_++;
@@ -114,7 +157,7 @@ void AutoPlayer::takeNewTiles() {
         } else {
             tap(finger, *screen);
         }
-    });
+    }
 }
 
 }  // namespace quartet

@@ -1,9 +1,11 @@
 #pragma once
 // A player for headless runs that sees the scene (objects, positions, tags) but acts only through
-// touches. Each frame it takes, in creation order, the tiles it has not touched yet whose touch
-// point is on screen above the miss line: a short tile gets a finger at its perfect band, lifted
-// the next frame; a long tile gets a finger near its origin that stays still on the screen until
-// the tile's hold has completed, then is lifted the next frame. It plays headless through the
+// touches. It keeps its own list of the tiles on the board (the tile generator tells it of each tile
+// it places), so a frame looks at those and not at every object. Each frame it takes, in creation
+// order, the tiles it has not touched yet whose touch point is on screen above the miss line: a
+// short tile gets a finger at its perfect band, lifted the next frame; a long tile gets a finger
+// near its origin that stays still on the screen until the tile's hold has completed, then is
+// lifted the next frame. It plays headless through the
 // driver's scripted touches, or in a real frame loop (the browser's) through the engine's input.
 #include <functional>
 #include <optional>
@@ -12,6 +14,8 @@
 
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/board/SingleTileGenerator.h"
 
 namespace quartet {
 
@@ -51,6 +55,9 @@ private:
     bool alreadyTaken(const engine::GameObject& tile) const;
     std::optional<engine::Vec2> touchPoint(const engine::GameObject& tile, float above) const;
     void releaseFinishedHolds();
+    bool startTileShown() const;
+    void listenToTheBoard();
+    void note(engine::GameObject& tile);
     void takeNewTiles();
 
     engine::Engine& engine_;
@@ -59,6 +66,9 @@ private:
     int touched_ = 0;
     int nextFinger_ = 1;
     std::vector<engine::ObjectRef> taken_;
+    engine::ComponentRef<SingleTileGenerator> heard_;  // the generator it listens to
+    engine::Trackable listening_;                      // owns its entry in the generator's event
+    std::vector<engine::ObjectRef> placed_;            // tiles on the board not taken yet, in creation order
     std::vector<Hold> holds_;
     std::vector<std::pair<int, engine::Vec2>> tapped_;  // in a frame loop of its own: fingers to lift at the next act()
 };

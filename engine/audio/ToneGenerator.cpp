@@ -4,11 +4,11 @@
 #include <cmath>
 #include <initializer_list>
 #include <iterator>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/audio/InterfaceSounds.h"
 #include "engine/core/Engine.h"
 
 namespace quartet::engine {
@@ -26,6 +26,48 @@ struct Partial {
     double decaySeconds;
 };
 
+double attackAt(double t, double attackSeconds) { return t < attackSeconds ? 0.5 - 0.5 * std::cos(TWO_PI * 0.5 * t / attackSeconds) : 1; }
+
+// A note whose pitch falls: the sine and exponential of every sample.
+void glide(std::vector<float>& out, std::size_t first, std::size_t end, double pitch, double attackSeconds,
+           std::initializer_list<Partial> partials, double startRatio, double glideSeconds) {
+    double phase = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const double t = static_cast<double>(i - first) / ToneGenerator::FREQUENCY;
+        const double falling = std::exp(-t / glideSeconds);
+        phase += TWO_PI * pitch * (1 + (startRatio - 1) * falling) / ToneGenerator::FREQUENCY;
+        double v = 0;
+        for (const Partial& p : partials) v += p.gain * std::exp(-t / p.decaySeconds) * std::sin(phase * p.ratio);
+        out[i] += static_cast<float>(v * attackAt(t, attackSeconds));
+    }
+}
+
+// A note of steady pitch: each partial a phasor turned by a fixed step and faded by a fixed factor
+// at every sample, the same wave as a sine and an exponential per sample at a fraction of the cost.
+void ring(std::vector<float>& out, std::size_t first, std::size_t end, double pitch, double attackSeconds,
+          std::initializer_list<Partial> partials) {
+    struct Phasor {
+        double re, im, turnRe, turnIm, level, fade;
+    };
+    std::vector<Phasor> phasors;
+    for (const Partial& p : partials) {
+        const double step = TWO_PI * pitch * p.ratio / ToneGenerator::FREQUENCY;
+        const double fade = std::exp(-1.0 / (p.decaySeconds * ToneGenerator::FREQUENCY));
+        phasors.push_back({std::cos(step), std::sin(step), std::cos(step), std::sin(step), p.gain, fade});
+    }
+    for (std::size_t i = first; i < end; ++i) {
+        double v = 0;
+        for (Phasor& z : phasors) {
+            v += z.level * z.im;
+            const double re = z.re * z.turnRe - z.im * z.turnIm;
+            z.im = z.re * z.turnIm + z.im * z.turnRe;
+            z.re = re;
+            z.level *= z.fade;
+        }
+        out[i] += static_cast<float>(v * attackAt(static_cast<double>(i - first) / ToneGenerator::FREQUENCY, attackSeconds));
+    }
+}
+
 // A struck note added into out: a raised-cosine attack, then each partial fading on its own; the
 // pitch may fall from startRatio × pitch to pitch over glideSeconds, as a soft tap does.
 void strike(std::vector<float>& out, double start, double pitch, double attackSeconds, std::initializer_list<Partial> partials,
@@ -37,16 +79,8 @@ void strike(std::vector<float>& out, double start, double pitch, double attackSe
     for (const Partial& p : partials) longest = std::max(longest, p.decaySeconds);
     const auto audible = static_cast<std::size_t>((attackSeconds + RING_OUT_DECAYS * longest) * ToneGenerator::FREQUENCY);
     const std::size_t end = std::min(out.size(), first + audible);
-    double phase = 0;
-    for (std::size_t i = first; i < end; ++i) {
-        const double t = static_cast<double>(i - first) / ToneGenerator::FREQUENCY;
-        const double glide = glideSeconds > 0 ? std::exp(-t / glideSeconds) : 0;
-        phase += TWO_PI * pitch * (1 + (startRatio - 1) * glide) / ToneGenerator::FREQUENCY;
-        const double attack = t < attackSeconds ? 0.5 - 0.5 * std::cos(TWO_PI * 0.5 * t / attackSeconds) : 1;
-        double v = 0;
-        for (const Partial& p : partials) v += p.gain * std::exp(-t / p.decaySeconds) * std::sin(phase * p.ratio);
-        out[i] += static_cast<float>(v * attack);
-    }
+    if (glideSeconds > 0 && startRatio != 1) glide(out, first, end, pitch, attackSeconds, partials, startRatio, glideSeconds);
+    else ring(out, first, end, pitch, attackSeconds, partials);
 }
 
 // Scales the sound to its peak level, fades its last moments out and makes a clip of it.
@@ -68,21 +102,12 @@ std::vector<float> silence(double seconds) { return std::vector<float>(static_ca
 
 }  // namespace
 
-// Each sound is made once: a clip never changes, so every caller may share it.
-AudioClipPtr ToneGenerator::click() {
-    static const AudioClipPtr made = makeClick();
-    return made;
-}
+// A clip never changes, so every caller of one engine may share it.
+AudioClipPtr ToneGenerator::click() { return Engine::exists() ? Engine::current().interfaceSounds().click() : makeClick(); }
 
-AudioClipPtr ToneGenerator::tick() {
-    static const AudioClipPtr made = makeTick();
-    return made;
-}
+AudioClipPtr ToneGenerator::tick() { return Engine::exists() ? Engine::current().interfaceSounds().tick() : makeTick(); }
 
-AudioClipPtr ToneGenerator::cheer() {
-    static const AudioClipPtr made = makeCheer();
-    return made;
-}
+AudioClipPtr ToneGenerator::cheer() { return Engine::exists() ? Engine::current().interfaceSounds().cheer() : makeCheer(); }
 
 AudioClipPtr ToneGenerator::makeClick() {
     std::vector<float> wave = silence(0.05);
@@ -110,11 +135,7 @@ AudioClipPtr ToneGenerator::makeCheer() {
 }
 
 AudioClipPtr ToneGenerator::clickTrack(double beatsPerMinute, int beats) {
-    using ClickTracks = std::map<std::pair<double, int>, AudioClipPtr>;
-    if (!Engine::exists()) return makeClickTrack(beatsPerMinute, beats);
-    AudioClipPtr& track = Engine::current().kept<ClickTracks>()[{beatsPerMinute, beats}];
-    if (!track) track = makeClickTrack(beatsPerMinute, beats);
-    return track;
+    return Engine::exists() ? Engine::current().interfaceSounds().clickTrack(beatsPerMinute, beats) : makeClickTrack(beatsPerMinute, beats);
 }
 
 AudioClipPtr ToneGenerator::makeClickTrack(double beatsPerMinute, int beats) {

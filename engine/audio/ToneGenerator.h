@@ -1,7 +1,7 @@
 #pragma once
 // Interface sounds made by code as short clips of samples: soft attacks, gentle decays and quiet
-// peaks, so they sit under the music without clicking or biting. Each is made once per program
-// and shared.
+// peaks, so they sit under the music without clicking or biting. Each is made once per engine and
+// shared (InterfaceSounds keeps them); asked for while no engine exists, each ask makes one.
 #include "engine/audio/AudioClip.h"
 
 namespace quartet::engine {
@@ -23,6 +23,8 @@ public:
     static AudioClipPtr clickTrack(double beatsPerMinute, int beats);
 
 private:
+    friend class InterfaceSounds;
+
     static AudioClipPtr makeClickTrack(double beatsPerMinute, int beats);
     static AudioClipPtr makeClick();
     static AudioClipPtr makeTick();

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -29,6 +30,13 @@ public:
     template <class T>
     T* getComponent() const {
         return object_->getComponent<T>();
+    }
+
+    /// The component as class T (its own class or one it derives from), or nullptr.
+    template <class T>
+    T* as() {
+        static_assert(std::is_base_of_v<Component, T>, "components are found by a component class");
+        return type_->isA(ComponentType::of<T>(), *this) ? static_cast<T*>(this) : nullptr;
     }
 
     /// The component's own enabled flag.
@@ -83,11 +91,13 @@ private:
     // Only components whose class defines update or fixedUpdate are called every frame or step.
     template <class T>
     void noteCallsOf() {
+        type_ = &ComponentType::of<T>();
         updates_ = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         fixedUpdates_ = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
     }
 
     GameObject* object_ = nullptr;
+    const ComponentType* type_ = &ComponentType::of<Component>();
     bool enabled_ = true;
     bool awoken_ = false;
     bool live_ = false;  // onEnable ran without a matching onDisable
@@ -101,6 +111,11 @@ private:
     std::vector<RoutineHandle> routines_;
     std::vector<std::function<void()>> instanceClearers_;
 };
+
+template <class T>
+T* componentAs(Component& component) {
+    return component.as<T>();
+}
 
 /// A weak handle to a component.
 template <class T>

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/InterfaceSounds.h"
 #include "engine/audio/MusicClock.h"
 #include "engine/core/Component.h"
 #include "engine/net/HttpClient.h"
@@ -20,7 +21,8 @@ namespace quartet::engine {
 
 Engine::Engine()
     : outer_(current_), physics_(std::make_unique<Physics2D>()), audio_(std::make_unique<AudioMixer>()),
-      musicClock_(std::make_unique<MusicClock>(*audio_)), pictures_(std::make_unique<PictureCache>(log_)) {
+      interfaceSounds_(std::make_unique<InterfaceSounds>()), musicClock_(std::make_unique<MusicClock>(*audio_)),
+      pictures_(std::make_unique<PictureCache>(log_)) {
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
     resources_ = std::make_unique<Resources>();
@@ -71,6 +73,7 @@ GameObject& Engine::createObject(std::string name, Transform* parent) {
     Scene* scene = parent ? parent->gameObject().scene() : (sceneBeingBuilt() ? sceneBeingBuilt() : scenes_.activeScene());
     objects_.push_back(std::make_unique<GameObject>(std::move(name), scene));
     GameObject& object = *objects_.back();
+    ++hierarchyVersion_;
     if (parent) {
         object.isPrototype_ = parent->gameObject().isPrototype_;
         object.transform().setParentKeepLocal(parent);
@@ -119,9 +122,13 @@ void Engine::moveToScene(GameObject& root, Scene* scene) {
 
 // ---- activation and lifecycle ----
 
-void Engine::activeChanged(GameObject& object) { refreshActive(object); }
+void Engine::activeChanged(GameObject& object) {
+    ++hierarchyVersion_;
+    refreshActive(object);
+}
 
 void Engine::hierarchyChanged(GameObject& object) {
+    ++hierarchyVersion_;
     if (object.destroyed_) return;
     if (Transform* parent = object.transform().parent()) moveToScene(object, parent->gameObject().scene());
     refreshActive(object);
@@ -137,6 +144,7 @@ void Engine::applyActive(GameObject& object, bool parentActive) {
     const bool active = parentActive && object.activeSelf_ && !object.isPrototype_;
     if (active == object.activeInHierarchy_) return;
     object.activeInHierarchy_ = active;
+    ++hierarchyVersion_;
     // Callbacks may add components; those added now wake on their own.
     const std::size_t count = object.components_.size();
     for (std::size_t i = 0; i < count && object.activeInHierarchy_ == active; ++i) {
@@ -182,6 +190,7 @@ void Engine::disable(Component& c) {
 }
 
 void Engine::componentAttached(Component& c) {
+    ++hierarchyVersion_;
     c.creationIndex_ = nextCreationIndex_++;
     components_.push_back(&c);
     unstarted_.push_back(&c);
@@ -274,6 +283,7 @@ void Engine::destroyPending() {
             auto& list = c->object_->components_;
             for (auto* frameList : {&components_, &unstarted_, &updaters_, &fixedUpdaters_}) std::erase(*frameList, c);
             list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
+            ++hierarchyVersion_;
         }
         std::vector<GameObject*> objects = std::exchange(pendingDestroy_, {});
         for (GameObject* o : objects) destroyNow(*o);
@@ -291,6 +301,7 @@ void Engine::destroyPending() {
     for (auto* frameList : {&components_, &unstarted_, &updaters_, &fixedUpdaters_})
         std::erase_if(*frameList, [](Component* c) { return c->destroyed_; });
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+    ++hierarchyVersion_;
 }
 
 void Engine::destroyScene(Scene& scene) {

@@ -44,6 +44,7 @@ class Canvas;
 class EventSystem;
 class FocusScope;
 class AudioMixer;
+class InterfaceSounds;
 class HttpClient;
 class MusicClock;
 class SettingsStore;
@@ -98,6 +99,8 @@ public:
     Physics2D& physics() { return *physics_; }
     /// Mixes every playing voice; the audio device pulls from it.
     AudioMixer& audio() { return *audio_; }
+    /// The interface sounds made for this engine (ToneGenerator's), each made once.
+    InterfaceSounds& interfaceSounds() { return *interfaceSounds_; }
     /// The cameras made in this engine, in creation order.
     Registry<Camera>& cameras() { return cameras_; }
     /// The sprite renderers made in this engine, in creation order.
@@ -190,6 +193,10 @@ public:
     }
     /// Number of live objects, prototypes included.
     std::size_t objectCount() const { return objects_.size(); }
+    /// Advances whenever an object is made, re-parented, activated, deactivated or removed, or a
+    /// component is added or removed: what is worked out from the shape of the hierarchy (which
+    /// objects, in which order, with which components) keeps while it reads the same.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
 private:
     // Objects, components and scenes notify their engine through these.
@@ -237,6 +244,7 @@ private:
     Screen screen_;
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<AudioMixer> audio_;
+    std::unique_ptr<InterfaceSounds> interfaceSounds_;
     std::unique_ptr<MusicClock> musicClock_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<Resources> resources_;
@@ -265,6 +273,7 @@ private:
     std::vector<Scene*> building_;
     int buildDepth_ = 0;
     std::uint64_t nextCreationIndex_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     bool unstartedOutOfOrder_ = false;  // a component rejoined the start list at its end
     bool anyDestroyed_ = false;
     GameObject* waking_ = nullptr;

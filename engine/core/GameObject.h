@@ -16,6 +16,10 @@ namespace quartet::engine {
 class Component;
 class Scene;
 
+/// The component as class T, or nullptr (Component::as, usable before Component is complete).
+template <class T>
+T* componentAs(Component& component);
+
 class GameObject : public Trackable {
 public:
     /// Builds a prototype's copy (or the prototype itself) onto a fresh root object.
@@ -65,7 +69,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = componentAs<T>(*c)) return t;
         return nullptr;
     }
     /// Every component of the object, in the order added.

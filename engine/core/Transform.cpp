@@ -48,11 +48,11 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Transform::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 float Transform::rotation() const { return localRotation_ + (parent_ ? parent_->rotation() : 0.0f); }
 
-void Transform::setRotation(float degrees) { localRotation_ = degrees - (parent_ ? parent_->rotation() : 0.0f); }
+void Transform::setRotation(float degrees) { setLocalRotation(degrees - (parent_ ? parent_->rotation() : 0.0f)); }
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale_;
@@ -67,8 +67,8 @@ void Transform::setParent(Transform* parent) {
     setParentKeepLocal(parent);
     const Vec3 parentScale = parent ? parent->lossyScale() : Vec3{1, 1, 1};
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y), safeDiv(worldScale.z, parentScale.z)};
-    localRotation_ = worldRotation - (parent ? parent->rotation() : 0.0f);
+    setLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y), safeDiv(worldScale.z, parentScale.z)});
+    setRotation(worldRotation);
     setPosition(worldPosition);
 }
 
@@ -78,6 +78,7 @@ void Transform::setParentKeepLocal(Transform* parent) {
     detach();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    changed();
     Engine::current().hierarchyChanged(owner_);
 }
 

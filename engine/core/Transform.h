@@ -2,6 +2,7 @@
 // Position, rotation about z and scale of an object, relative to its parent. World values are
 // composed through the parents, so a child of a scaled object is scaled too.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/ChildPath.h"
@@ -14,7 +15,7 @@ class GameObject;
 class Transform {
 public:
     /// The transform of an object; objects make their own.
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner) : owner_(owner), changedAt_(++clock_) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -24,15 +25,27 @@ public:
     /// Position relative to the parent.
     Vec3 localPosition() const { return localPosition_; }
     /// Sets the position relative to the parent.
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        const bool same = p == localPosition_;
+        localPosition_ = p;
+        if (!same) changed();
+    }
     /// Degrees about z, counter-clockwise.
     float localRotation() const { return localRotation_; }
     /// Sets the rotation relative to the parent, in degrees.
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees) {
+        const bool same = degrees == localRotation_;
+        localRotation_ = degrees;
+        if (!same) changed();
+    }
     /// Scale relative to the parent.
     Vec3 localScale() const { return localScale_; }
     /// Sets the scale relative to the parent.
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        const bool same = s == localScale_;
+        localScale_ = s;
+        if (!same) changed();
+    }
 
     /// Position in the world, through every parent.
     Vec3 position() const;
@@ -71,8 +84,22 @@ public:
     /// The root of this transform's hierarchy.
     Transform& root();
 
+    /// A reading of the clock that every change of any transform (a move, turn, scale or new
+    /// parent) advances; what is worked out from a chain of transforms remembers it.
+    static std::uint64_t clock() { return clock_; }
+    /// True when this transform or one above it changed after the clock read stamp.
+    bool changedSince(std::uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changedAt_ > stamp) return true;
+        return false;
+    }
+
 private:
     void detach();
+    void changed() { changedAt_ = ++clock_; }
+
+    // One clock for the whole program: a stamp only ever compares with readings of the same clock.
+    static inline std::uint64_t clock_ = 0;
 
     GameObject& owner_;
     Vec3 localPosition_{};
@@ -80,6 +107,7 @@ private:
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t changedAt_;
 };
 
 }  // namespace quartet::engine

@@ -6,9 +6,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/RectTransform.h"
 
 namespace quartet::engine {
 
@@ -24,31 +21,6 @@ std::vector<const Canvas*> canvasesTopmostFirst() {
     // Stable, so that between equals the later canvas stays first.
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->drawnOver(*b); });
     return canvases;
-}
-
-// True when an enabled mask above the object leaves the point outside its box.
-bool maskedOut(GameObject& object, Vec2 point) {
-    for (Transform* t = object.transform().parent(); t; t = t->parent()) {
-        const RectMask2D* mask = t->gameObject().getComponent<RectMask2D>();
-        if (!mask || !live(*mask)) continue;
-        const RectTransform* box = t->gameObject().getComponent<RectTransform>();
-        if (box && !box->screenRect().contains(point)) return true;
-    }
-    return false;
-}
-
-// The topmost hit in an object's subtree: children are drawn after their parent, later siblings
-// after earlier ones. A nested canvas is cast on its own.
-GameObject* hitIn(GameObject& object, Vec2 point) {
-    if (!object.activeInHierarchy() || object.isDestroyed()) return nullptr;
-    for (Transform* child : object.transform().children() | std::views::reverse) {
-        if (child->gameObject().getComponent<Canvas>()) continue;
-        if (GameObject* hit = hitIn(child->gameObject(), point)) return hit;
-    }
-    const Graphic* graphic = object.getComponent<Graphic>();
-    if (!graphic || !graphic->raycastTarget || !live(*graphic)) return nullptr;
-    const RectTransform* rt = graphic->rectTransform();
-    return rt && rt->screenRect().contains(point) && !maskedOut(object, point) ? &object : nullptr;
 }
 
 // The object's own handler of type T, or its nearest ancestor's.
@@ -71,7 +43,7 @@ EventSystem* EventSystem::current() {
 
 GameObject* EventSystem::raycast(Vec2 screenPoint) const {
     for (const Canvas* canvas : canvasesTopmostFirst())
-        if (GameObject* hit = hitIn(canvas->gameObject(), screenPoint)) return hit;
+        if (GameObject* hit = hitTargets_.hitAt(*canvas, screenPoint)) return hit;
     return nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HitTargets.h"
 #include "engine/ui/KeyboardFocus.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -67,6 +68,7 @@ private:
     Registry<EventSystem>::Entry entry_;
     std::vector<Pointer> pointers_;
     KeyboardFocus keyboard_;
+    mutable HitTargets hitTargets_;
 };
 
 }  // namespace quartet::engine

@@ -12,14 +12,6 @@ namespace {
 
 Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
-// A box in its own rect space and how that space maps to the screen: pixel = origin + scale * point.
-struct Frame {
-    Vec2 min;
-    Vec2 size;
-    Vec2 origin;
-    Vec2 scale;
-};
-
 // Where an element's pivot lands in its parent's space, and its size.
 struct Placement {
     Vec2 pivotPoint;
@@ -41,50 +33,25 @@ float canvasScaleAbove(const Transform& t) {
     return 1.0f;
 }
 
-Frame canvasFrame(float scale) {
-    const Screen& screen = Engine::current().screen();
-    const Vec2 pixels{static_cast<float>(screen.width()), static_cast<float>(screen.height())};
-    const Vec2 size = pixels * (1.0f / scale);
-    return Frame{size * -0.5f, size, pixels * 0.5f, {scale, scale}};
-}
-
-bool isCanvasRoot(const RectTransform& rt) { return !parentRect(rt) && rt.getComponent<Canvas>(); }
-
 // A row of a layout group takes its height and vertical place from its slot in the group.
-void placeInRow(const RectTransform& rt, const VerticalLayoutGroup& group, int slot, const Frame& outer, Placement& p) {
-    const float top = outer.min.y + outer.size.y - group.paddingTop - static_cast<float>(slot) * (group.rowHeight + group.spacing);
+void placeInRow(const RectTransform& rt, const VerticalLayoutGroup& group, int slot, Vec2 outerMin, Vec2 outerSize, Placement& p) {
+    const float top = outerMin.y + outerSize.y - group.paddingTop - static_cast<float>(slot) * (group.rowHeight + group.spacing);
     p.size.y = group.rowHeight;
     p.pivotPoint.y = top - group.rowHeight * (1 - rt.pivot.y) + rt.anchoredPosition.y;
 }
 
-Placement place(const RectTransform& rt, const Frame& outer) {
-    const Vec2 low = outer.min + mul(rt.anchorMin, outer.size);
-    const Vec2 high = outer.min + mul(rt.anchorMax, outer.size);
+Placement place(const RectTransform& rt, Vec2 outerMin, Vec2 outerSize) {
+    const Vec2 low = outerMin + mul(rt.anchorMin, outerSize);
+    const Vec2 high = outerMin + mul(rt.anchorMax, outerSize);
     const Vec2 span = high - low;
     Placement p{low + mul(span, rt.pivot) + rt.anchoredPosition, span + rt.sizeDelta};
     if (const RectTransform* parent = parentRect(rt)) {
         if (const auto* group = parent->getComponent<VerticalLayoutGroup>()) {
-            if (const auto slot = group->slotOf(rt.transform())) placeInRow(rt, *group, *slot, outer, p);
+            if (const auto slot = group->slotOf(rt.transform())) placeInRow(rt, *group, *slot, outerMin, outerSize, p);
         }
     }
     if (const auto* own = rt.getComponent<VerticalLayoutGroup>()) p.size.y = own->contentHeight();
     return p;
-}
-
-Frame outerFrame(const RectTransform& rt);
-
-Frame frameOf(const RectTransform& rt) {
-    if (isCanvasRoot(rt)) return canvasFrame(canvasScaleAbove(rt.transform()));
-    const Frame outer = outerFrame(rt);
-    const Placement p = place(rt, outer);
-    const Vec3 scale = rt.transform().localScale();
-    return Frame{mul(p.size, rt.pivot) * -1.0f, p.size, outer.origin + mul(outer.scale, p.pivotPoint),
-                 mul(outer.scale, {scale.x, scale.y})};
-}
-
-Frame outerFrame(const RectTransform& rt) {
-    const RectTransform* parent = parentRect(rt);
-    return parent ? frameOf(*parent) : canvasFrame(canvasScaleAbove(rt.transform()));
 }
 
 Bounds boxFrom(Vec2 a, Vec2 b) {
@@ -95,18 +62,73 @@ Bounds boxFrom(Vec2 a, Vec2 b) {
 
 }  // namespace
 
-Bounds RectTransform::rect() const {
-    if (isCanvasRoot(*this)) {
-        const Frame canvas = canvasFrame(canvasScaleAbove(transform()));
-        return boxFrom(canvas.min, canvas.min + canvas.size);
+// Works out frames from their inputs; a friend of RectTransform.
+struct RectLayout {
+    using Frame = RectTransform::Frame;
+    using Inputs = RectTransform::Inputs;
+
+    static Frame canvasFrame(float scale, int width, int height) {
+        const Vec2 pixels{static_cast<float>(width), static_cast<float>(height)};
+        const Vec2 size = pixels * (1.0f / scale);
+        return Frame{size * -0.5f, size, pixels * 0.5f, {scale, scale}};
     }
-    const Placement p = place(*this, outerFrame(*this));
+
+    static Inputs inputsOf(const RectTransform& rt) {
+        Inputs in{rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, rt.transform().localScale()};
+        in.parent = parentRect(rt);
+        if (in.parent) {
+            in.parent->frame();
+            in.parentVersion = in.parent->version_;
+            return in;
+        }
+        in.canvasRoot = rt.getComponent<Canvas>() != nullptr;
+        in.canvasScale = canvasScaleAbove(rt.transform());
+        const Screen& screen = Engine::current().screen();
+        in.screenWidth = screen.width();
+        in.screenHeight = screen.height();
+        return in;
+    }
+
+    // The frame the element is laid out in: its parent's, or the canvas's.
+    static Frame outerFrame(const Inputs& in) {
+        return in.parent ? in.parent->frame_ : canvasFrame(in.canvasScale, in.screenWidth, in.screenHeight);
+    }
+
+    static Frame frameFrom(const RectTransform& rt, const Inputs& in) {
+        const Frame outer = outerFrame(in);
+        if (in.canvasRoot) return outer;
+        const Placement p = place(rt, outer.min, outer.size);
+        return Frame{mul(p.size, rt.pivot) * -1.0f, p.size, outer.origin + mul(outer.scale, p.pivotPoint),
+                     mul(outer.scale, {in.scale.x, in.scale.y})};
+    }
+
+    // Rows come and go without any field of the element changing.
+    static bool laidOutByRows(const RectTransform& rt, const Inputs& in) {
+        return (in.parent && in.parent->getComponent<VerticalLayoutGroup>()) || rt.getComponent<VerticalLayoutGroup>();
+    }
+};
+
+const RectTransform::Frame& RectTransform::frame() const {
+    const Inputs in = RectLayout::inputsOf(*this);
+    if (version_ != 0 && in == inputs_ && !RectLayout::laidOutByRows(*this, in)) return frame_;
+    const Frame f = RectLayout::frameFrom(*this, in);
+    if (version_ == 0 || !(f == frame_)) version_ = ++versions_;
+    frame_ = f;
+    inputs_ = in;
+    return frame_;
+}
+
+Bounds RectTransform::rect() const {
+    const Inputs in = RectLayout::inputsOf(*this);
+    const RectTransform::Frame outer = RectLayout::outerFrame(in);
+    if (in.canvasRoot) return boxFrom(outer.min, outer.min + outer.size);
+    const Placement p = place(*this, outer.min, outer.size);
     const Vec2 min = p.pivotPoint - mul(p.size, pivot);
     return boxFrom(min, min + p.size);
 }
 
 Bounds RectTransform::screenRect() const {
-    const Frame f = frameOf(*this);
+    const Frame& f = frame();
     const Vec2 max = f.min + f.size;
     return boxFrom(f.origin + mul(f.scale, f.min), f.origin + mul(f.scale, max));
 }

@@ -9,6 +9,13 @@
 // object's Transform localScale scales the element and its children about the pivot (interface
 // animations use it); the Transform's rotation turns what an image draws about its box's centre
 // (spinners, rays) but not its box; the Transform's position is not used.
+//
+// The box on the screen is kept from one ask to the next and worked out again only when what it
+// comes from changed: this element's fields or scale, its parent's box, the canvas's scale or the
+// screen's size. An element in or holding a layout group is worked out at every ask, as its rows
+// may have changed.
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -31,6 +38,39 @@ public:
     Bounds rect() const;
     /// The box on the screen in pixels, through every parent up to the canvas, scales included.
     Bounds screenRect() const;
+
+private:
+    friend struct RectLayout;
+
+    // The box in its own rect space and how that space maps to the screen: pixel = origin + scale * point.
+    struct Frame {
+        Vec2 min;
+        Vec2 size;
+        Vec2 origin;
+        Vec2 scale;
+        bool operator==(const Frame&) const = default;
+    };
+    // Everything the frame is worked out from, but the rows of a layout group.
+    struct Inputs {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vec3 scale;
+        const RectTransform* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        bool canvasRoot = false;
+        float canvasScale = 0;
+        int screenWidth = 0, screenHeight = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+
+    // The frame, worked out again when its inputs changed.
+    const Frame& frame() const;
+
+    // Versions come from one counter, so a box made where another was never takes its version.
+    static inline std::uint64_t versions_ = 0;
+
+    mutable Frame frame_{};
+    mutable Inputs inputs_{};
+    mutable std::uint64_t version_ = 0;  // 0: never worked out; a new value whenever frame_ changes
 };
 
 }  // namespace quartet::engine

@@ -52,14 +52,13 @@ std::optional<int> VerticalLayoutGroup::slotOf(const Transform& child) const {
 }
 
 void VerticalLayoutGroup::refresh() const {
-    const std::int64_t frame = Engine::current().time().frameCount();
-    const auto& children = transform().children();
-    if (frame == frame_ && children.size() == children_) return;
-    frame_ = frame;
-    children_ = children.size();
+    const std::uint64_t version = Engine::current().hierarchyVersion();
+    if (slotsMade_ && version == hierarchyVersion_) return;
+    slotsMade_ = true;
+    hierarchyVersion_ = version;
     slots_.clear();
     int slot = 0;
-    for (const Transform* child : children)
+    for (const Transform* child : transform().children())
         if (child->gameObject().activeSelf()) slots_.emplace(child, slot++);
 }
 

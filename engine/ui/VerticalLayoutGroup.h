@@ -2,9 +2,9 @@
 // Lays rows out top to bottom in its element, each rowHeight tall and spacing apart, below
 // paddingTop; the element's own height becomes what the rows need. Rows keep their horizontal
 // anchoring. The rows are either
-// - its active children, in child order. Slots are worked out when first asked in a frame and again
-//   whenever children have been added or removed since, so rows made and removed within a frame are
-//   placed before that frame is drawn; or
+// - its active children, in child order. Slots are worked out again only when the hierarchy changed
+//   since they were last (a child added, removed, moved, activated or deactivated), so rows made and
+//   removed within a frame are placed at once, and a list standing still does no work; or
 // - recycled (after recycle()): a count of data rows, of which only those the viewport (the
 //   element's parent, or the screen) shows, and extraRows beyond each edge, have a row object. The
 //   group makes row objects as it first needs them and binds each to a data index, which is its
@@ -89,8 +89,8 @@ private:
     Row& spareRow();
 
     mutable std::unordered_map<const Transform*, int> slots_;
-    mutable std::int64_t frame_ = -1;
-    mutable std::size_t children_ = 0;
+    mutable std::uint64_t hierarchyVersion_ = 0;  // the engine's when slots_ was made
+    mutable bool slotsMade_ = false;
 
     MakeRow make_;
     BindRow bind_;

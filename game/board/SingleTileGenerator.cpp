@@ -95,8 +95,8 @@ void SingleTileGenerator::start() {
     cameraMain = engine::Camera::main();
     if (multiTile) {
         if (auto* collider = multiTile->getComponent<engine::BoxCollider2D>()) {
-            initColsize = collider->size;
-            initColOff = collider->offset;
+            initColsize = collider->size();
+            initColOff = collider->offset();
         }
     }
     if (GFWUIManager::instance) {
@@ -196,6 +196,7 @@ void SingleTileGenerator::SingleTile(Vec3 position) {
     tile.setActive(true);
     if (auto* collider = tile.getComponent<engine::BoxCollider2D>()) collider->setEnabled(true);
     tileCount += 1;
+    onTilePlaced.invoke(tile);
 }
 
 float SingleTileGenerator::MultiTile(Vec3 position, int pieces) {
@@ -206,8 +207,8 @@ float SingleTileGenerator::MultiTile(Vec3 position, int pieces) {
     head.setTag("Tile Multi");
     auto* collider = head.getComponent<engine::BoxCollider2D>();
     if (collider) {
-        collider->offset = initColOff;
-        collider->size = initColsize;
+        collider->setOffset(initColOff);
+        collider->setSize(initColsize);
     }
     head.transform().setPosition(position);
     head.setActive(true);
@@ -220,8 +221,8 @@ float SingleTileGenerator::MultiTile(Vec3 position, int pieces) {
     }
     if (collider) {
         const float n1 = static_cast<float>(pieces - 1);
-        collider->offset = {collider->offset.x, collider->offset.y + collider->offset.y * n1};
-        collider->size = {collider->size.x, collider->size.y + collider->size.y * n1};
+        collider->setOffset({initColOff.x, initColOff.y + initColOff.y * n1});
+        collider->setSize({initColsize.x, initColsize.y + initColsize.y * n1});
     }
     tileCount += 1;
     float height = spriteHeight(head);
@@ -235,6 +236,7 @@ float SingleTileGenerator::MultiTile(Vec3 position, int pieces) {
         y += h;
         height += h;
     }
+    onTilePlaced.invoke(head);
     return height;
 }
 

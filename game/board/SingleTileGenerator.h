@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -52,6 +53,7 @@ public:
     int multiTileCount = 0;
     engine::ObjectRef tileGenerate;
     engine::ObjectRef MultiTileGenerate;
+    engine::Event<engine::GameObject&> onTilePlaced;  // each tile placed, short or long, once it stands on the board
     engine::Vec2 initColsize;
     engine::Vec2 initColOff;
     int l = 0;

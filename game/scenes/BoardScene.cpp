@@ -143,8 +143,8 @@ struct Board {
 
 engine::BoxCollider2D& collider(GameObject& o, Vec2 size, Vec2 offset, bool trigger = false) {
     auto& c = o.addComponent<engine::BoxCollider2D>();
-    c.size = size;
-    c.offset = offset;
+    c.setSize(size);
+    c.setOffset(offset);
     c.isTrigger = trigger;
     return c;
 }

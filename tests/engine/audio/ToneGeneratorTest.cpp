@@ -57,3 +57,18 @@ TEST(ToneGenerator, AClickTrackIsKeptByItsEngine) {
     Engine next;
     EXPECT_NE(ToneGenerator::clickTrack(120, 8).get(), nullptr);
 }
+
+TEST(ToneGenerator, EachSoundIsMadeOncePerEngineAndGoesWithIt) {
+    std::weak_ptr<const AudioClip> first;
+    {
+        Engine engine;
+        const AudioClipPtr cheer = ToneGenerator::cheer();
+        EXPECT_EQ(ToneGenerator::cheer(), cheer) << "shared within the engine";
+        EXPECT_EQ(ToneGenerator::clickTrack(120, 8), ToneGenerator::clickTrack(120, 8));
+        EXPECT_NE(ToneGenerator::clickTrack(120, 8), ToneGenerator::clickTrack(120, 9));
+        first = cheer;
+    }
+    EXPECT_TRUE(first.expired()) << "nothing of an engine outlives it";
+    Engine next;
+    EXPECT_TRUE(ToneGenerator::cheer());
+}

@@ -247,3 +247,53 @@ TEST_F(EventSystemTest, SliderFollowsThePointerWhileHeld) {
         EXPECT_FLOAT_EQ(fill.getComponent<RectTransform>()->anchorMax.x, s.value / 10);
     }
 }
+
+TEST_F(EventSystemTest, HitBoxesFollowEveryChangeAtOnce) {
+    Canvas& c = canvas("canvas");
+    GameObject& panel = element("panel", c, {100, 100}, {100, 100});
+    auto& panelBox = *panel.getComponent<RectTransform>();
+    panel.getComponent<Image>()->raycastTarget = false;
+    element("child", panelBox, {50, 50}, {20, 20});  // at the panel's centre
+    EXPECT_EQ(hitAt({100, 100}), "child");
+
+    panelBox.anchoredPosition = {300, 100};
+    EXPECT_EQ(hitAt({100, 100}), "nothing") << "the moved parent took the child along";
+    EXPECT_EQ(hitAt({300, 100}), "child");
+    panelBox.sizeDelta = {300, 300};
+    EXPECT_EQ(hitAt({300, 100}), "nothing") << "grown about its centre, the parent moved its corner and the child";
+    EXPECT_EQ(hitAt({200, 0}), "child");
+    panelBox.sizeDelta = {100, 100};
+    panel.transform().setLocalScale({3, 3, 1});
+    EXPECT_EQ(hitAt({300, 100}), "child");
+    EXPECT_TRUE(EventSystem::current()->isPointerOver({325, 125})) << "scaled up with its parent";
+    panel.transform().setLocalScale({1, 1, 1});
+    EXPECT_FALSE(EventSystem::current()->isPointerOver({325, 125}));
+    c.scaleFactor = 2;
+    EXPECT_EQ(hitAt({600, 200}), "child") << "the canvas's scale";
+    c.scaleFactor = 1;
+    e.screen().setSize(1080, 960);
+    EXPECT_EQ(hitAt({300, 100}), "child") << "anchored to the lower-left corner, the screen's width changes nothing";
+    e.screen().setSize(540, 960);
+
+    GameObject& late = element("late", c, {300, 100}, {10, 10});
+    EXPECT_EQ(hitAt({300, 100}), "late") << "a later sibling, added after the last ask";
+    late.transform().setParentKeepLocal(&panel.transform());
+    EXPECT_EQ(hitAt({300, 100}), "child") << "moved under the panel, before the child";
+    EXPECT_EQ(hitAt({300 - 50 + 300, 100 - 50 + 100}), "late");
+    e.destroy(late);
+    EXPECT_EQ(hitAt({300 - 50 + 300, 100 - 50 + 100}), "nothing") << "destroyed, even before it goes";
+    frame();
+    EXPECT_EQ(hitAt({300 - 50 + 300, 100 - 50 + 100}), "nothing");
+    panel.addComponent<RectMask2D>();
+    EXPECT_EQ(hitAt({300, 100}), "child") << "inside the new mask";
+    panelBox.sizeDelta = {10, 10};
+    EXPECT_EQ(hitAt({300 - 5 + 50, 100 - 5 + 50}), "nothing") << "the child lies outside its shrunk mask";
+
+    GameObject& doomed = element("doomed", c, {450, 800}, {50, 50});
+    doomed.getComponent<Image>()->raycastTarget = false;
+    GameObject& moved = element("moved", c, {450, 800}, {10, 10});
+    EXPECT_EQ(hitAt({450, 800}), "moved");
+    e.destroy(doomed);
+    moved.transform().setParentKeepLocal(&doomed.transform());
+    EXPECT_EQ(hitAt({425 + 450, 775 + 800}), "nothing") << "moved under an object being destroyed, it goes with it";
+}

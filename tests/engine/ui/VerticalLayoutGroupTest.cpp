@@ -76,6 +76,33 @@ TEST_F(VerticalLayoutGroupTest, RowsStackFromTheTopAndTheContentTakesTheirHeight
     EXPECT_NEAR(second.screenRect().max().y, 2000 - 20, 1e-3) << "the next frame closes the gap";
 }
 
+TEST_F(VerticalLayoutGroupTest, RowsAreLaidOutAgainAtOnceWhenTheyChangeAndOnlyThen) {
+    RectTransform& first = row();
+    RectTransform& second = row();
+    const auto topOf = [](const RectTransform& r) { return r.screenRect().max().y; };
+    EXPECT_NEAR(topOf(second), 2000 - 130, 1e-3);
+    e.runFrame(1.0 / 60);
+    EXPECT_NEAR(topOf(second), 2000 - 130, 1e-3) << "a list standing still keeps its places";
+
+    first.gameObject().setActive(false);
+    EXPECT_NEAR(topOf(second), 2000 - 20, 1e-3) << "a row hidden moves the next up at once";
+    first.gameObject().setActive(true);
+    EXPECT_NEAR(topOf(second), 2000 - 130, 1e-3) << "and shown again, down";
+    first.transform().setParentKeepLocal(nullptr);
+    EXPECT_NEAR(topOf(second), 2000 - 20, 1e-3) << "a row taken out";
+    first.transform().setParentKeepLocal(&content->transform());
+    EXPECT_NEAR(topOf(first), 2000 - 130, 1e-3) << "put back, it comes last";
+    EXPECT_NEAR(topOf(second), 2000 - 20, 1e-3);
+
+    layout->rowHeight = 50;
+    EXPECT_NEAR(topOf(first), 2000 - 80, 1e-3) << "resized rows";
+    EXPECT_NEAR(first.screenRect().min().y, 2000 - 130, 1e-3);
+    EXPECT_NEAR(content->rect().extents.y * 2, 20 + 2 * 50 + 10 + 30, 1e-3);
+    RectTransform& third = row();
+    EXPECT_NEAR(topOf(third), 2000 - 140, 1e-3) << "a row added within the frame";
+    EXPECT_NEAR(content->rect().extents.y * 2, 20 + 3 * 50 + 2 * 10 + 30, 1e-3);
+}
+
 namespace {
 
 // What a recycled row shows, as its last bind set it.

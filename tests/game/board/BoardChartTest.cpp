@@ -168,8 +168,8 @@ TEST_F(MixedChart, LongTilesStretchTheirColliderOverTheirPiecesAndEmptyEntriesPl
     GameObject& three = *heads[0];
     EXPECT_EQ(three.transform().childCount(), 5u) << "three prototype children, a middle and a top piece";
     const auto& collider = *three.getComponent<engine::BoxCollider2D>();
-    EXPECT_NEAR(collider.size.y, 3 * g.initColsize.y, 1e-4);
-    EXPECT_NEAR(collider.offset.y, 3 * g.initColOff.y, 1e-4);
+    EXPECT_NEAR(collider.size().y, 3 * g.initColsize.y, 1e-4);
+    EXPECT_NEAR(collider.offset().y, 3 * g.initColOff.y, 1e-4);
     const engine::Bounds box = collider.worldBounds();
     EXPECT_NEAR(box.min().y, 10, 1e-3) << "the collider covers exactly the stacked pieces";
     EXPECT_NEAR(box.max().y, 10 + 3 * BoardScene::TILE_HEIGHT, 1e-3);

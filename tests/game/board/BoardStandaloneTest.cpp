@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/sim/AutoPlayer.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/Button.h"
 #include "game/board/GameButton.h"
 #include "game/board/Gems.h"
@@ -346,4 +347,22 @@ TEST_F(BoardStandalone, TileMoverFallsAtTheBoardSpeedOnlyWhileTheRunGoes) {
     const float paused = falling.transform().position().y;
     driver.run(30);
     EXPECT_EQ(falling.transform().position().y, paused);
+}
+
+TEST_F(BoardStandalone, ATilePlacedOrMovedWithinAFrameIsTouchedWhereItIsNow) {
+    startOnEmptyBoard();
+    GameObject& tile = shortTileAt(1, 1.0f);
+    auto hitsAt = [&](float above) {
+        const engine::Vec3 origin = tile.transform().position();
+        return engine.physics().overlapPointAll({origin.x + BoardScene::LANE_WIDTH / 2, origin.y + above});
+    };
+    auto* collider = tile.getComponent<engine::BoxCollider2D>();
+    EXPECT_EQ(hitsAt(1.0f), std::vector<engine::BoxCollider2D*>{collider}) << "placed a moment ago";
+    tile.transform().setPosition({BoardScene::LANE_X[3], holderY() + 4, 1});
+    EXPECT_EQ(hitsAt(1.0f), std::vector<engine::BoxCollider2D*>{collider}) << "moved a moment ago";
+    driver.tap(1, onTile(tile, 1.0f));
+    driver.step();
+    EXPECT_EQ(generator().tapCount, 1);
+    EXPECT_FALSE(collider->enabled());
+    EXPECT_TRUE(hitsAt(1.0f).empty()) << "a judged tile is not touched again";
 }
