@@ -30,10 +30,19 @@ constexpr const char* CONTENT_FOLDER = "/quartet/content";
 // Sample frames per block: SDL mixes on the main thread here, between frames, so a block must
 // outlast the gaps between them (10.7 ms at 48 kHz; the mixer hears the latency that follows).
 constexpr int AUDIO_BLOCK_FRAMES = 512;
+// Bytes first given for an address the page writes; a longer one is asked for again.
+constexpr std::size_t ADDRESS_ROOM = 512;
 
 EM_JS(void, pageFail, (const char* why), { Module.quartetPage.fail(UTF8ToString(why)); });
 EM_JS(int, pageIsPhone, (), { return Module.quartetPage.isPhone() ? 1 : 0; });
 EM_JS(int, pageAsksVerbose, (), { return new URLSearchParams(location.search).has("verbose") ? 1 : 0; });
+// The site's folder of the built-in songs' music, which the data package leaves out (see app/web).
+// Written into the room given; its length in bytes, which may exceed the room.
+EM_JS(int, pageMusicAddress, (char* room, int roomBytes), {
+    const address = new URL("music/", document.baseURI).href;
+    stringToUTF8(address, room, roomBytes);
+    return lengthBytesUTF8(address);
+});
 
 // Says on the page why the game cannot start, and in the log.
 int cannotStart(quartet::engine::Log& log, const std::string& why) {
@@ -50,6 +59,17 @@ void routeLog(quartet::engine::Log& log) {
         (level == LogLevel::Report ? std::cout : std::cerr) << "quartet: " << quartet::engine::Log::labelled(level, text) << '\n';
     });
     log.setSinkLevel(pageAsksVerbose() ? LogLevel::Info : LogLevel::Warning);
+}
+
+std::string musicAddress() {
+    std::string address(ADDRESS_ROOM, '\0');
+    const int length = pageMusicAddress(address.data(), static_cast<int>(address.size()));
+    if (length >= static_cast<int>(address.size())) {
+        address.assign(static_cast<std::size_t>(length) + 1, '\0');
+        pageMusicAddress(address.data(), static_cast<int>(address.size()));
+    }
+    address.resize(static_cast<std::size_t>(length));
+    return address;
 }
 
 // A phone's browser plays with touches and shows no lane keys; a computer's plays with the mouse and keys.
@@ -71,6 +91,7 @@ int main() {
     routeLog(engine.log());
     quartet::app::Options options;
     options.content = CONTENT_FOLDER;
+    options.builtInMusic = musicAddress();
     const std::filesystem::path folder = quartet::web::BrowserStorage::FOLDER;
     const auto configuration = quartet::app::prepare(engine, options, folder);
     if (!configuration) return cannotStart(engine.log(), "its shipped settings cannot be read");

@@ -2,7 +2,15 @@
 # content of every file the worker keeps, so any change to any of them makes a new cache.
 #   SITE      the site folder        FILES     the files to keep, relative to SITE, separated by ','
 #   TEMPLATE  service-worker.js.in   OUTPUT    the worker to write
+#   FOLDERS   (optional) folders of SITE, separated by ',', whose files are all kept as well (but
+#             their hidden files, such as the build's stamp)
 string(REPLACE "," ";" files "${FILES}")
+string(REPLACE "," ";" folders "${FOLDERS}")
+foreach(folder IN LISTS folders)
+  file(GLOB held RELATIVE "${SITE}" "${SITE}/${folder}/[!.]*")
+  list(SORT held)
+  list(APPEND files ${held})
+endforeach()
 set(listing "")
 set(quoted "'./'")
 foreach(file IN LISTS files)

@@ -185,6 +185,7 @@ private:
 
     void startPreview(int index, engine::AudioClipPtr clip);
     bool holdsSong(int index) const;
+    engine::Task<> fetchBuiltInMusic(int index);
 
     void showResultFailed();
     void fillResult(int perfectScore, int greatscore, int goodscore, int gems);

@@ -125,11 +125,13 @@
     });
     window.addEventListener('pagehide', storage.flush);
   };
-  // The first frame is on the canvas: the loading message goes.
+  // The first frame is on the canvas: the loading message goes, and what may wait for it starts (offline.js).
   page.started = function () {
     running = true;
     message.hidden = true;
     console.log('quartet: first frame ' + Math.round(performance.now()) + ' ms after navigation');
+    window.quartetStarted = true;
+    window.dispatchEvent(new Event('quartet-started'));
   };
   // The game has ended (its exit): back to the page before this one, or a word on this one.
   page.end = function () {
