@@ -35,6 +35,7 @@ constexpr std::size_t ADDRESS_ROOM = 512;
 
 EM_JS(void, pageFail, (const char* why), { Module.quartetPage.fail(UTF8ToString(why)); });
 EM_JS(int, pageIsPhone, (), { return Module.quartetPage.isPhone() ? 1 : 0; });
+EM_JS(int, pageCanVibrate, (), { return Module.quartetPage.canVibrate() ? 1 : 0; });
 EM_JS(int, pageAsksVerbose, (), { return new URLSearchParams(location.search).has("verbose") ? 1 : 0; });
 // The site's folder of the built-in songs' music, which the data package leaves out (see app/web).
 // Written into the room given; its length in bytes, which may exceed the room.
@@ -72,9 +73,12 @@ std::string musicAddress() {
     return address;
 }
 
-// A phone's browser plays with touches and shows no lane keys; a computer's plays with the mouse and keys.
-quartet::engine::Platform platformOfPage() {
-    return pageIsPhone() ? quartet::engine::Platform::Android : quartet::engine::Platform::Desktop;
+// The browser, and what its page has: a phone's plays with touches (no keyboard until a key of one
+// is pressed: the loop hears of it) and vibrates; a computer's plays with the mouse and keys.
+void tellPlatform(quartet::engine::Application& application) {
+    application.setPlatform(quartet::engine::Platform::Browser);
+    application.setHasKeyboard(pageIsPhone() == 0);
+    application.setCanVibrate(pageCanVibrate() != 0);
 }
 
 quartet::engine::Result<std::unique_ptr<quartet::sdl::AudioOutput>> openSoundCard(quartet::engine::Engine& engine) {
@@ -100,7 +104,7 @@ int main() {
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false});
     if (!window) return cannotStart(engine.log(), "it cannot draw in this page (" + window.error().message + ")");
-    engine.application().setPlatform(platformOfPage());
+    tellPlatform(engine.application());
     engine.setSystemFunctions(std::make_unique<quartet::web::BrowserSystemFunctions>());
     engine.setHaptics(std::make_unique<quartet::web::BrowserHaptics>());
     quartet::sdl::AudioConnection audio(engine.audio(), engine.log(), engine.notices(), [&engine] { return openSoundCard(engine); });
