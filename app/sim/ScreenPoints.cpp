@@ -45,6 +45,12 @@ std::optional<engine::Vec2> rowPlay(int listingIndex) {
     return reachableCentreOf(descendant(ui->rowOf(listingIndex), MenuRowLayout::PLAY_AREA.path));
 }
 
+std::optional<engine::Vec2> searchField() {
+    GFWUIManager* ui = GFWUIManager::instance;
+    if (!ui || !shown(ui->HomePanel) || !ui->searchField) return std::nullopt;
+    return reachableCentreOf(&ui->searchField->gameObject());
+}
+
 std::optional<engine::Vec2> clearSearch() {
     GFWUIManager* ui = GFWUIManager::instance;
     if (!ui || !shown(ui->HomePanel) || ui->songQuery.search.empty()) return std::nullopt;

@@ -12,6 +12,8 @@ namespace quartet::screenPoints {
 /// The centre of the play area of the home list's row for that listing index, once the list shows
 /// it in view with nothing over it.
 std::optional<engine::Vec2> rowPlay(int listingIndex);
+/// The centre of the song list's search field while the home list shows it and a press reaches it.
+std::optional<engine::Vec2> searchField();
 /// The centre of the song list's search clear button while a search stands and a press reaches it.
 std::optional<engine::Vec2> clearSearch();
 /// The centre of the song list, where the wheel turns it.

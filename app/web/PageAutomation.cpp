@@ -27,7 +27,7 @@ EM_JS(int, autoplayAsked, (), {
     return Number.isInteger(count) && count >= 0 && count <= 1000000 ? count : -3;
 });
 
-enum class Element { RowPlay = 0, StartTile = 1, DeclineRevive = 2, ResultReplay = 3 };
+enum class Element { RowPlay = 0, StartTile = 1, DeclineRevive = 2, ResultReplay = 3, SearchField = 4 };
 
 const sdl::Window* boardWindow = nullptr;
 
@@ -37,6 +37,7 @@ std::optional<engine::Vec2> screenPointOf(int element, int index) {
         case Element::StartTile: return screenPoints::startTile();
         case Element::DeclineRevive: return screenPoints::declineRevive();
         case Element::ResultReplay: return screenPoints::resultReplay();
+        case Element::SearchField: return screenPoints::searchField();
     }
     return std::nullopt;
 }

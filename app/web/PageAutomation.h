@@ -3,7 +3,7 @@
 //   ?autoplay       the autoplay player takes every tile of each run a touch starts, and declines
 //   ?autoplay=N     the revive offer; with N only the first N tiles of each run
 //   Module.quartetPoint(name, index)   where a person would touch: "row-play" (the row of that
-//                   listing index), "start-tile", "decline-revive" or "result-replay", in CSS pixels,
+//                   listing index), "start-tile", "decline-revive", "result-replay" or "search-field", in CSS pixels,
 //                   [x, y], or null while it is not shown
 // so a test drives the page through real touches and reads the run's outcome off the console.
 // PageAutomation.js, run before the program, turns the screen points exported here into the page's.

@@ -3,7 +3,7 @@
 // The program gives the canvas's pixels, y down from its top left.
 (function () {
   'use strict';
-  var ELEMENTS = {'row-play': 0, 'start-tile': 1, 'decline-revive': 2, 'result-replay': 3};
+  var ELEMENTS = {'row-play': 0, 'start-tile': 1, 'decline-revive': 2, 'result-replay': 3, 'search-field': 4};
   Module.quartetPoint = function (name, index) {
     if (!(name in ELEMENTS)) throw new Error('quartetPoint: no element named ' + name);
     var x = Module._quartet_point_x(ELEMENTS[name], index | 0);

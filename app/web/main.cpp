@@ -15,6 +15,7 @@
 #include "backends/sdl/InputMapper.h"
 #include "backends/sdl/Renderer.h"
 #include "backends/sdl/Window.h"
+#include "backends/web/BrowserFonts.h"
 #include "backends/web/BrowserHaptics.h"
 #include "backends/web/BrowserLoop.h"
 #include "backends/web/BrowserStorage.h"
@@ -110,6 +111,7 @@ int main() {
     quartet::sdl::AudioConnection audio(engine.audio(), engine.log(), engine.notices(), [&engine] { return openSoundCard(engine); });
     audio.connect();
     quartet::sdl::Renderer renderer(engine, **window);
+    quartet::web::BrowserFonts::serve(renderer);
     quartet::app::followTheme(renderer);
     quartet::sdl::InputMapper input(engine, **window, quartet::app::boardLanes(), quartet::PlayerSettings::laneKeys());
     engine.scenes().loadScene(quartet::MenuScene::NAME);

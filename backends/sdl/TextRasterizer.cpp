@@ -102,6 +102,9 @@ struct TextRasterizer::Fonts {
     std::array<bool, FONT_COUNT> reported{};
     std::set<char32_t> reportedMissing;
     std::map<std::tuple<int, int, bool, int>, TTF_Font*> open;
+    FontFetch fetch;
+    std::set<std::string> fetching;       // paths asked for and not come yet
+    std::set<std::string> failedToFetch;  // paths whose fetch failed, said once
 
     explicit Fonts(engine::Log& l) : log(l) {}
 
@@ -113,6 +116,10 @@ struct TextRasterizer::Fonts {
         TTF_Font* opened = ready && !reported[static_cast<std::size_t>(font)]
                                ? TTF_OpenFontIndex(path, pixelSize, font == FALLBACK ? FALLBACK_FACE : 0)
                                : nullptr;
+        if (!opened && ready && font == FALLBACK && fetch) {
+            if (fetching.insert(path).second) fetch(path);
+            return nullptr;
+        }
         if (!opened) {
             // Said once: a missing font would otherwise fill the log every frame.
             if (ready && !reported[static_cast<std::size_t>(font)])
@@ -154,8 +161,10 @@ struct TextRasterizer::Fonts {
         return runs;
     }
 
-    // Each character that no font has is named once, the first time it is asked for.
+    // Each character that no font has is named once, the first time it is asked for; not while a
+    // font that may have it is on its way.
     void reportMissing(const std::u32string& missing) {
+        if (!fetching.empty()) return;
         std::string named;
         for (const char32_t c : missing)
             if (reportedMissing.insert(c).second) named += fmt::format(" U+{:04X}", static_cast<std::uint32_t>(c));
@@ -176,20 +185,32 @@ TextRasterizer::~TextRasterizer() {
 std::optional<Bitmap> TextRasterizer::render(std::string_view text, int pixelSize, bool bold, int wrapWidth, LineAlign align,
                                              int outline) {
     if (text.empty() || pixelSize < 1) return std::nullopt;
-    const auto face = fonts_->faces(std::min(pixelSize, MAX_PIXEL_SIZE), bold, std::max(outline, 0));
-    if (!face[MAIN]) return std::nullopt;
-    if (Fonts::mainHasAll(face[MAIN], text)) return renderInMainFont(face[MAIN], text, wrapWidth, align);
+    const int size = std::min(pixelSize, MAX_PIXEL_SIZE);
+    TTF_Font* main = fonts_->get(MAIN, size, bold, std::max(outline, 0));
+    if (!main) return std::nullopt;
+    if (Fonts::mainHasAll(main, text)) return renderInMainFont(main, text, wrapWidth, align);
+    const auto face = fonts_->faces(size, bold, std::max(outline, 0));
     return renderRuns(fonts_->layOut(face, text, wrapWidth), face, align);
 }
 
 int TextRasterizer::measure(std::string_view text, int pixelSize, bool bold) {
     if (pixelSize < 1 || text.empty()) return 0;
-    const auto face = fonts_->faces(std::min(pixelSize, MAX_PIXEL_SIZE), bold, 0);
-    if (!face[MAIN]) return 0;
-    if (!Fonts::mainHasAll(face[MAIN], text)) return fonts_->layOut(face, text, 0).width();
+    const int size = std::min(pixelSize, MAX_PIXEL_SIZE);
+    TTF_Font* main = fonts_->get(MAIN, size, bold, 0);
+    if (!main) return 0;
+    if (!Fonts::mainHasAll(main, text)) return fonts_->layOut(fonts_->faces(size, bold, 0), text, 0).width();
     int w = 0, h = 0;
     const std::string line(text);
-    return TTF_SizeUTF8(face[MAIN], line.c_str(), &w, &h) == 0 ? w : 0;
+    return TTF_SizeUTF8(main, line.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+void TextRasterizer::fetchMissingFonts(FontFetch fetch) { fonts_->fetch = std::move(fetch); }
+
+void TextRasterizer::fontArrived(const std::string& path, bool arrived) {
+    fonts_->fetching.erase(path);
+    if (arrived) return;
+    if (fonts_->failedToFetch.insert(path).second)
+        fonts_->log.warning("the font " + path + " could not be fetched; characters that DejaVu Sans lacks are left out until it can be");
 }
 
 }  // namespace quartet::sdl

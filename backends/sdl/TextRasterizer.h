@@ -2,11 +2,15 @@
 // Sets text in DejaVu Sans with SDL_ttf into white-on-transparent bitmaps. A text with characters
 // DejaVu Sans lacks (Korean, Japanese, Chinese) is set glyph run by glyph run, each run in the
 // first font that has its characters, the fallback being Noto Sans CJK; a character no font has
-// is left out and named once in the log, never drawn as a box. Fonts are opened on first use,
-// one per font, pixel size and weight, and kept; a font that cannot be opened is reported once to
-// the log and what it would set is left out.
+// is left out and named once in the log, never drawn as a box. Fonts are opened on first use (the
+// fallback only for a text that needs it), one per font, pixel size and weight, and kept; a font
+// that cannot be opened is reported once to the log and what it would set is left out. Where the
+// fallback's file can be fetched (the browser's download leaves it out), a text that needs it asks
+// for it once and is set without it meanwhile; once the file has arrived, texts set after that use it.
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "backends/sdl/Bitmap.h"
@@ -35,6 +39,13 @@ public:
                                  LineAlign align = LineAlign::Center, int outline = 0);
     /// The width in pixels the text takes on one line; 0 without a font.
     int measure(std::string_view text, int pixelSize, bool bold);
+
+    /// Starts bringing a font file that cannot be opened to its path; fontArrived() follows.
+    using FontFetch = std::function<void(const std::string& path)>;
+    /// Lets the fallback's file be fetched when a text first needs it.
+    void fetchMissingFonts(FontFetch fetch);
+    /// The file fetched for path is there, or could not be had (a later text asks again).
+    void fontArrived(const std::string& path, bool arrived);
 
 private:
     struct Fonts;

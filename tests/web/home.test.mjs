@@ -23,8 +23,8 @@ test('the page loads on a phone held upright and the game draws its home list', 
   assert.deepEqual(canvas, { width: PHONE.width * PHONE.deviceScaleFactor, height: PHONE.height * PHONE.deviceScaleFactor, hidden: false },
     'the canvas fills the page at the device\'s pixel ratio');
   await screenshot(page, 'home-list.png');
-  assert.deepEqual(console.lines.filter((line) => /^quartet: (warning|error)/.test(line) && !/font/.test(line)), [],
-    'no warning or error but the missing CJK font');
+  assert.deepEqual(console.lines.filter((line) => /^quartet: (warning|error)/.test(line)), [],
+    'no warning or error: the list asks for no font it lacks');
   assert.deepEqual(console.lines.filter((line) => /install fonts-noto-cjk/.test(line)), [],
     'the browser log asks for no Debian package: a player has none to install');
   const colours = await page.evaluate(() => {

@@ -177,6 +177,21 @@
   };
   document.addEventListener('visibilitychange', requestWake);
   page.fail = fail;
+  // A font the download left out, fetched from the site (by its file's name) into the program's
+  // files when a text first needs it; the program hears whether it came by the number it gave.
+  page.fetchFont = function (number, path) {
+    fetch(path.split('/').pop()).then(function (answer) {
+      if (!answer.ok) throw new Error('the site answered ' + answer.status);
+      return answer.arrayBuffer();
+    }).then(function (bytes) {
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(bytes));
+      Module._quartet_font_arrived(number, 1);
+    }).catch(function (error) {
+      console.warn('quartet: warning: the font ' + path + ' could not be fetched (' + error + ')');
+      Module._quartet_font_arrived(number, 0);
+    });
+  };
   // A phone's browser plays with touches and shows no lane keys; a computer's with a mouse and keys.
   page.isPhone = function () {
     return window.matchMedia('(pointer: coarse)').matches && !window.matchMedia('(pointer: fine)').matches;
