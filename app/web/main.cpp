@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "app/GameSetup.h"
 #include "app/web/PageAutomation.h"
 #include "backends/sdl/AudioConnection.h"
@@ -86,6 +88,9 @@ quartet::engine::Result<std::unique_ptr<quartet::sdl::AudioOutput>> openSoundCar
     auto device = quartet::sdl::AudioDevice::open(engine.audio(),
                                                   {.bufferFrames = AUDIO_BLOCK_FRAMES, .fallbackBufferFrames = 2 * AUDIO_BLOCK_FRAMES});
     if (!device) return device.error();
+    const auto& opened = **device;
+    engine.log().write(fmt::format("the sound device plays {} Hz in blocks of {} frames: {:.1f} ms from mixing to hearing", opened.frequency(),
+                                   opened.bufferFrames(), opened.latency() * 1000));
     return std::unique_ptr<quartet::sdl::AudioOutput>(std::move(device.value()));
 }
 
