@@ -187,8 +187,8 @@
       FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
       FS.writeFile(path, new Uint8Array(bytes));
       Module._quartet_font_arrived(number, 1);
-    }).catch(function (error) {
-      console.warn('quartet: warning: the font ' + path + ' could not be fetched (' + error + ')');
+    }).catch(function () {
+      // The program says so in its log, once.
       Module._quartet_font_arrived(number, 0);
     });
   };
