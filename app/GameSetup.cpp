@@ -77,6 +77,7 @@ engine::Result<MenuScene::Settings> menuSettings(engine::Engine& engine, const O
     settings.mediaCache = {folder / MEDIA_CACHE_FOLDER, std::uintmax_t(configuration.songDatabase.cacheMegabytes) << 20};
     settings.localCatalogue = (folder / LOCAL_CATALOGUE_FILE).string();
     settings.mySongsFolder = folder / MY_SONGS_FOLDER;
+    settings.builtInMusic = options.builtInMusic;
     if (options.chart) {
         auto catalogue = chartCatalogue(engine, options, configuration.fileLimits);
         if (!catalogue) return catalogue.error();

@@ -21,6 +21,7 @@ struct Options {
     std::optional<std::filesystem::path> chart;  // play this chart alone instead of the built-in songs
     std::optional<std::filesystem::path> audio;  // ... with this music
     std::filesystem::path content;               // the built-in songs and the shipped defaults
+    std::string builtInMusic;                    // where the built-in songs' music is fetched from when content lacks it
     bool verbose = false;                        // every log line on standard error, not only failures
     bool online = false;                         // the songs come from the song database
     std::optional<std::string> language;         // the songs' language over the configuration's

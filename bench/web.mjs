@@ -5,13 +5,19 @@
 //                 the game (answers of 200 downloaded again, 304 only checked)
 //   frame work    ms of the main thread in each animation frame that drew while the autoplay player
 //                 plays the board: median, 95th percentile and the longest, over twenty seconds of play
-import { FIRST_FRAME, NETWORKS, launchBrowser, openPhone, tap } from '../tests/web/support/browser.mjs';
+//   touches       touches on the board's lanes meanwhile: in how many the game's next frame was the first
+//                 animation frame after the touch (the frame takes the touch in and judges it), and
+//                 the ms from the touch to that frame
+//   sound         the latency the backend reports for its sound device, and the browser's own
+import { FIRST_FRAME, NETWORKS, PHONE, launchBrowser, openPhone, tap } from '../tests/web/support/browser.mjs';
 import { serveSite } from '../tests/web/support/site.mjs';
 
 const LOOPBACK_VISITS = 5;
 const FAST_4G_VISITS = 3;
 const BOARD_SECONDS = 20;
 const SLOW_FRAME_MS = 2;  // the frame work a phone's frame can spare
+const BOARD_TOUCHES = 20;
+const SOUND_DEVICE = /^quartet: the sound device plays .*: ([\d.]+) ms from mixing to hearing/;
 
 function quantile(values, q) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -70,24 +76,42 @@ async function boardFrameWork(site) {
         }
       }
       const request = window.requestAnimationFrame.bind(window);
-      window.quartetFrames = { work: [], idle: 0 };
+      // Touches since the last animation frame, and for each touch whether the first animation frame
+      // after it ran a frame of the game, and how long after the touch it began.
+      const waiting = [];
+      window.quartetFrames = { work: [], idle: 0, touches: [] };
+      window.addEventListener('touchstart', () => waiting.push(performance.now()), true);
       window.requestAnimationFrame = (callback) => request((time) => {
         drew = false;
         const start = performance.now();
         callback(time);
         if (drew) window.quartetFrames.work.push(performance.now() - start);
         else window.quartetFrames.idle += 1;
+        for (const touched of waiting.splice(0)) window.quartetFrames.touches.push({ sameFrame: drew, ms: start - touched });
       });
     });
-    await page.goto(`${site.address}/?autoplay`);
+    await page.goto(`${site.address}/?autoplay&verbose`);
     await console.next(FIRST_FRAME, 60);
     await tap(page, 'row-play', 0);
     await tap(page, 'start-tile');
-    const before = await page.evaluate(() => ({ drawn: window.quartetFrames.work.length, idle: window.quartetFrames.idle }));
-    await new Promise((resolve) => setTimeout(resolve, BOARD_SECONDS * 1000));
-    const frames = await page.evaluate((from) => ({ work: window.quartetFrames.work.slice(from.drawn), idle: window.quartetFrames.idle - from.idle }),
+    const before = await page.evaluate(() => ({ drawn: window.quartetFrames.work.length, idle: window.quartetFrames.idle,
+                                                touches: window.quartetFrames.touches.length }));
+    // Touches on the lanes between the autoplay player's, low on the board, spread over the play.
+    const lanes = [0.2, 0.4, 0.6, 0.8];
+    for (let i = 0; i < BOARD_TOUCHES; ++i) {
+      await new Promise((resolve) => setTimeout(resolve, (BOARD_SECONDS * 1000) / BOARD_TOUCHES));
+      await page.touchscreen.tap(PHONE.width * lanes[i % lanes.length], PHONE.height * 0.7);
+    }
+    const frames = await page.evaluate((from) => ({ work: window.quartetFrames.work.slice(from.drawn), idle: window.quartetFrames.idle - from.idle,
+                                                    touches: window.quartetFrames.touches.slice(from.touches) }),
                                        before);
-    return { ...frames, ended: console.lines.some((line) => line.startsWith('quartet: run ')) };
+    const device = console.lines.map((line) => SOUND_DEVICE.exec(line)).find(Boolean);
+    const browserLatency = await page.evaluate(() => {
+      const context = Module.SDL2 && Module.SDL2.audioContext;
+      return context ? { base: context.baseLatency * 1000, output: (context.outputLatency || 0) * 1000 } : null;
+    });
+    return { ...frames, ended: console.lines.some((line) => line.startsWith('quartet: run ')),
+             soundMs: device ? Number(device[1]) : null, browserLatency };
   } finally {
     await browser.close();
   }
@@ -114,6 +138,12 @@ try {
   console.log(`  median ${quantile(board.work, 0.5).toFixed(2)} ms, 95th percentile ${quantile(board.work, 0.95).toFixed(2)} ms, ` +
               `longest ${Math.max(...board.work).toFixed(2)} ms; ${over} frames (${(100 * over / board.work.length).toFixed(1)} %) ` +
               `over ${SLOW_FRAME_MS} ms`);
+  const taken = board.touches.filter((touch) => touch.sameFrame).length;
+  console.log(`touches on the board: ${taken} of ${board.touches.length} taken by the game's frame in the first animation frame after them; ` +
+              `${summary(board.touches.map((touch) => touch.ms), 'ms from the touch to that frame', 1)}`);
+  console.log(`sound: the backend reports ${board.soundMs === null ? 'no sound device' : `${board.soundMs.toFixed(1)} ms`} from mixing to hearing; ` +
+              `the browser ${board.browserLatency ? `${board.browserLatency.base.toFixed(1)} ms base, ${board.browserLatency.output.toFixed(1)} ms output latency`
+                                                : 'has no audio context'}`);
 } finally {
   await site.stop();
 }

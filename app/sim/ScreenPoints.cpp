@@ -79,6 +79,12 @@ std::optional<engine::Vec2> mySongPlay(int place) {
     return reachableCentreOf(descendant(songs->rowOf(songs->songs()[static_cast<std::size_t>(place)].song.id), MySongRowLayout::PLAY.path));
 }
 
+std::optional<engine::Vec2> searchField() {
+    GFWUIManager* ui = GFWUIManager::instance;
+    if (!ui || !shown(ui->HomePanel) || !ui->searchField) return std::nullopt;
+    return reachableCentreOf(&ui->searchField->gameObject());
+}
+
 std::optional<engine::Vec2> clearSearch() {
     GFWUIManager* ui = GFWUIManager::instance;
     if (!ui || !shown(ui->HomePanel) || ui->songQuery.search.empty()) return std::nullopt;

@@ -18,6 +18,8 @@ std::optional<engine::Vec2> rowPlay(int listingIndex);
 std::optional<engine::Vec2> rowPractice(int listingIndex);
 /// The centre of the practice screen's Start button while the screen shows.
 std::optional<engine::Vec2> practiceStart();
+/// The centre of the song list's search field while the home list shows it and a press reaches it.
+std::optional<engine::Vec2> searchField();
 /// The centre of the song list's search clear button while a search stands and a press reaches it.
 std::optional<engine::Vec2> clearSearch();
 /// The centre of the song list, where the wheel turns it.

@@ -27,7 +27,7 @@ EM_JS(int, autoplayAsked, (), {
     return Number.isInteger(count) && count >= 0 && count <= 1000000 ? count : -3;
 });
 
-enum class Element { RowPlay = 0, StartTile = 1, DeclineRevive = 2, ResultReplay = 3, MySongsTab = 4, AddSong = 5, MySongPlay = 6 };
+enum class Element { RowPlay = 0, StartTile = 1, DeclineRevive = 2, ResultReplay = 3, MySongsTab = 4, AddSong = 5, MySongPlay = 6, SearchField = 7 };
 
 const sdl::Window* boardWindow = nullptr;
 
@@ -40,6 +40,7 @@ std::optional<engine::Vec2> screenPointOf(int element, int index) {
         case Element::MySongsTab: return screenPoints::mySongsTab();
         case Element::AddSong: return screenPoints::addSong();
         case Element::MySongPlay: return screenPoints::mySongPlay(index);
+        case Element::SearchField: return screenPoints::searchField();
     }
     return std::nullopt;
 }

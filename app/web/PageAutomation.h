@@ -4,7 +4,8 @@
 //   ?autoplay=N     the revive offer; with N only the first N tiles of each run
 //   Module.quartetPoint(name, index)   where a person would touch: "row-play" (the row of that
 //                   listing index), "start-tile", "decline-revive", "result-replay", "my-songs-tab",
-//                   "add-song" or "my-song-play" (the My songs row at that place), in CSS pixels,
+//                   "add-song", "my-song-play" (the My songs row at that place) or "search-field", in
+//                   CSS pixels,
 //                   [x, y], or null while it is not shown
 // so a test drives the page through real touches and reads the run's outcome off the console.
 // PageAutomation.js, run before the program, turns the screen points exported here into the page's.

@@ -4,7 +4,7 @@
 (function () {
   'use strict';
   var ELEMENTS = {'row-play': 0, 'start-tile': 1, 'decline-revive': 2, 'result-replay': 3, 'my-songs-tab': 4, 'add-song': 5,
-    'my-song-play': 6};
+    'my-song-play': 6, 'search-field': 7};
   Module.quartetPoint = function (name, index) {
     if (!(name in ELEMENTS)) throw new Error('quartetPoint: no element named ' + name);
     var x = Module._quartet_point_x(ELEMENTS[name], index | 0);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "app/GameSetup.h"
 #include "app/web/PageAutomation.h"
 #include "backends/sdl/AudioConnection.h"
@@ -15,6 +17,7 @@
 #include "backends/sdl/InputMapper.h"
 #include "backends/sdl/Renderer.h"
 #include "backends/sdl/Window.h"
+#include "backends/web/BrowserFonts.h"
 #include "backends/web/BrowserHaptics.h"
 #include "backends/web/BrowserLoop.h"
 #include "backends/web/BrowserStorage.h"
@@ -30,10 +33,20 @@ constexpr const char* CONTENT_FOLDER = "/quartet/content";
 // Sample frames per block: SDL mixes on the main thread here, between frames, so a block must
 // outlast the gaps between them (10.7 ms at 48 kHz; the mixer hears the latency that follows).
 constexpr int AUDIO_BLOCK_FRAMES = 512;
+// Bytes first given for an address the page writes; a longer one is asked for again.
+constexpr std::size_t ADDRESS_ROOM = 512;
 
 EM_JS(void, pageFail, (const char* why), { Module.quartetPage.fail(UTF8ToString(why)); });
 EM_JS(int, pageIsPhone, (), { return Module.quartetPage.isPhone() ? 1 : 0; });
+EM_JS(int, pageCanVibrate, (), { return Module.quartetPage.canVibrate() ? 1 : 0; });
 EM_JS(int, pageAsksVerbose, (), { return new URLSearchParams(location.search).has("verbose") ? 1 : 0; });
+// The site's folder of the built-in songs' music, which the data package leaves out (see app/web).
+// Written into the room given; its length in bytes, which may exceed the room.
+EM_JS(int, pageMusicAddress, (char* room, int roomBytes), {
+    const address = new URL("music/", document.baseURI).href;
+    stringToUTF8(address, room, roomBytes);
+    return lengthBytesUTF8(address);
+});
 
 // Says on the page why the game cannot start, and in the log.
 int cannotStart(quartet::engine::Log& log, const std::string& why) {
@@ -52,15 +65,32 @@ void routeLog(quartet::engine::Log& log) {
     log.setSinkLevel(pageAsksVerbose() ? LogLevel::Info : LogLevel::Warning);
 }
 
-// A phone's browser plays with touches and shows no lane keys; a computer's plays with the mouse and keys.
-quartet::engine::Platform platformOfPage() {
-    return pageIsPhone() ? quartet::engine::Platform::Android : quartet::engine::Platform::Desktop;
+std::string musicAddress() {
+    std::string address(ADDRESS_ROOM, '\0');
+    const int length = pageMusicAddress(address.data(), static_cast<int>(address.size()));
+    if (length >= static_cast<int>(address.size())) {
+        address.assign(static_cast<std::size_t>(length) + 1, '\0');
+        pageMusicAddress(address.data(), static_cast<int>(address.size()));
+    }
+    address.resize(static_cast<std::size_t>(length));
+    return address;
+}
+
+// The browser, and what its page has: a phone's plays with touches (no keyboard until a key of one
+// is pressed: the loop hears of it) and vibrates; a computer's plays with the mouse and keys.
+void tellPlatform(quartet::engine::Application& application) {
+    application.setPlatform(quartet::engine::Platform::Browser);
+    application.setHasKeyboard(pageIsPhone() == 0);
+    application.setCanVibrate(pageCanVibrate() != 0);
 }
 
 quartet::engine::Result<std::unique_ptr<quartet::sdl::AudioOutput>> openSoundCard(quartet::engine::Engine& engine) {
     auto device = quartet::sdl::AudioDevice::open(engine.audio(),
                                                   {.bufferFrames = AUDIO_BLOCK_FRAMES, .fallbackBufferFrames = 2 * AUDIO_BLOCK_FRAMES});
     if (!device) return device.error();
+    const auto& opened = **device;
+    engine.log().write(fmt::format("the sound device plays {} Hz in blocks of {} frames: {:.1f} ms from mixing to hearing", opened.frequency(),
+                                   opened.bufferFrames(), opened.latency() * 1000));
     return std::unique_ptr<quartet::sdl::AudioOutput>(std::move(device.value()));
 }
 
@@ -71,6 +101,7 @@ int main() {
     routeLog(engine.log());
     quartet::app::Options options;
     options.content = CONTENT_FOLDER;
+    options.builtInMusic = musicAddress();
     const std::filesystem::path folder = quartet::web::BrowserStorage::FOLDER;
     const auto configuration = quartet::app::prepare(engine, options, folder);
     if (!configuration) return cannotStart(engine.log(), "its shipped settings cannot be read");
@@ -79,12 +110,13 @@ int main() {
     engine.random().setSeed(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     auto window = quartet::sdl::Window::open(engine.screen(), {.vsync = false});
     if (!window) return cannotStart(engine.log(), "it cannot draw in this page (" + window.error().message + ")");
-    engine.application().setPlatform(platformOfPage());
+    tellPlatform(engine.application());
     engine.setSystemFunctions(std::make_unique<quartet::web::BrowserSystemFunctions>());
     engine.setHaptics(std::make_unique<quartet::web::BrowserHaptics>());
     quartet::sdl::AudioConnection audio(engine.audio(), engine.log(), engine.notices(), [&engine] { return openSoundCard(engine); });
     audio.connect();
     quartet::sdl::Renderer renderer(engine, **window);
+    quartet::web::BrowserFonts::serve(renderer);
     quartet::app::followTheme(renderer);
     quartet::sdl::InputMapper input(engine, **window, quartet::app::boardLanes(), quartet::PlayerSettings::laneKeys());
     engine.scenes().loadScene(quartet::MenuScene::NAME);

@@ -2,7 +2,16 @@
 # content of every file the worker keeps, so any change to any of them makes a new cache.
 #   SITE      the site folder        FILES     the files to keep, relative to SITE, separated by ','
 #   TEMPLATE  service-worker.js.in   OUTPUT    the worker to write
+#   FOLDERS   (optional) folders of SITE, separated by ',', whose files are all kept as well (but
+#             their hidden files, such as the build's stamp)
+#   ON_DEMAND (optional) files of SITE, separated by ',', kept only once the page has fetched them
 string(REPLACE "," ";" files "${FILES}")
+string(REPLACE "," ";" folders "${FOLDERS}")
+foreach(folder IN LISTS folders)
+  file(GLOB held RELATIVE "${SITE}" "${SITE}/${folder}/[!.]*")
+  list(SORT held)
+  list(APPEND files ${held})
+endforeach()
 set(listing "")
 set(quoted "'./'")
 foreach(file IN LISTS files)
@@ -16,4 +25,15 @@ endforeach()
 string(SHA256 content "${listing}")
 string(SUBSTRING "${content}" 0 16 QUARTET_SITE_HASH)
 set(QUARTET_SITE_FILES "${quoted}")
+string(REPLACE "," ";" on_demand "${ON_DEMAND}")
+set(QUARTET_SITE_ON_DEMAND "")
+foreach(file IN LISTS on_demand)
+  if(NOT EXISTS "${SITE}/${file}")
+    message(FATAL_ERROR "the service worker would keep ${file} once fetched, which the site (${SITE}) does not hold")
+  endif()
+  if(QUARTET_SITE_ON_DEMAND)
+    string(APPEND QUARTET_SITE_ON_DEMAND ", ")
+  endif()
+  string(APPEND QUARTET_SITE_ON_DEMAND "'${file}'")
+endforeach()
 configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)

@@ -60,6 +60,10 @@ TTF_Font* FontFaces::openFace(Font font, bool bold, int pixelSize) {
     const FontFile& file = FONT_FILES[static_cast<std::size_t>(font)];
     const char* path = bold ? file.bold : file.regular;
     TTF_Font* opened = TTF_OpenFontIndex(path, pixelSize, font == FALLBACK ? FALLBACK_FACE : 0);
+    if (!opened && font == FALLBACK && fetch_) {
+        if (fetching_.insert(path).second) fetch_(path);
+        return nullptr;
+    }
     if (!opened) {
         // Said once: a missing font would otherwise fill the log every frame.
         log_.write(file.level, std::string("cannot open the font ") + path + ": " + TTF_GetError() + "; " + file.lacking);

@@ -4,10 +4,15 @@
 // and outline a text asks for, so a face costs its memory once whatever the sizes drawn. The
 // fallback is opened only for a text that needs it and closed once it has gone unused for
 // FALLBACK_IDLE_FRAMES frames (a Noto Sans CJK face is the largest thing a font holds). A font
-// that cannot be opened is reported once to the log and not tried again.
+// that cannot be opened is reported once to the log and not tried again, unless its file can be
+// fetched (the browser's download leaves the fallback out): then it is asked for once, and tried
+// again once it has arrived or its fetch has failed.
 #include <SDL2/SDL_ttf.h>
 
 #include <array>
+#include <functional>
+#include <set>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -33,6 +38,14 @@ public:
     /// Ends a frame: fallback faces unused for FALLBACK_IDLE_FRAMES frames are closed.
     void endFrame();
 
+    /// Starts bringing the fallback's file to its path when it cannot be opened.
+    using Fetch = std::function<void(const std::string& path)>;
+    void fetchMissing(Fetch fetch) { fetch_ = std::move(fetch); }
+    /// The fetch for path has ended, the file there or not: the next text that needs it tries again.
+    void arrived(const std::string& path) { fetching_.erase(path); }
+    /// Whether a font file is on its way.
+    bool fetching() const { return !fetching_.empty(); }
+
     /// Whether SDL_ttf started.
     bool ready() const { return ready_; }
     /// Faces open now.
@@ -57,6 +70,8 @@ private:
     std::array<Face, FONT_COUNT * 2> faces_{};
     std::array<bool, FONT_COUNT> reported_{};
     long opened_ = 0;
+    Fetch fetch_;
+    std::set<std::string> fetching_;  // paths asked for and not come yet
 };
 
 }  // namespace quartet::sdl

@@ -72,4 +72,10 @@ engine::Result<void> Renderer::saveScreenshot(const std::filesystem::path& path)
 
 void Renderer::setBackgroundTop(std::function<std::optional<engine::Color>()> top) { world_.setBackgroundTop(std::move(top)); }
 
+void Renderer::fontArrived(const std::string& path, bool arrived) {
+    text_.fontArrived(path, arrived);
+    // The texts set without it are painted again at their next draw.
+    if (arrived) cache_.clear();
+}
+
 }  // namespace quartet::sdl

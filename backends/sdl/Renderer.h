@@ -43,6 +43,10 @@ public:
     void setBackgroundTop(std::function<std::optional<engine::Color>()> top);
     /// Textures painted so far; a frame that shows nothing new paints none.
     long texturesMade() const { return cache_.made(); }
+    /// Lets the texts fetch the font files they lack (see TextRasterizer::fetchMissingFonts).
+    void fetchMissingFonts(TextRasterizer::FontFetch fetch) { text_.fetchMissingFonts(std::move(fetch)); }
+    /// A font file asked for has come, or could not be had; once it has come, every text is set again with it.
+    void fontArrived(const std::string& path, bool arrived);
 
 private:
     void drawCanvases(const engine::Camera* camera);

@@ -75,6 +75,7 @@ struct TextRasterizer::Fonts {
     engine::Log& log;
     FontFaces faces;
     std::set<char32_t> reportedMissing;
+    std::set<std::string> failedToFetch;  // paths whose fetch failed, said once
 
     Fonts(engine::Log& l, bool ready) : log(l), faces(l, ready) {}
 
@@ -107,8 +108,10 @@ struct TextRasterizer::Fonts {
         return runs;
     }
 
-    // Each character that no font has is named once, the first time it is asked for.
+    // Each character that no font has is named once, the first time it is asked for; not while a
+    // font that may have it is on its way.
     void reportMissing(const std::u32string& missing) {
+        if (faces.fetching()) return;
         std::string named;
         for (const char32_t c : missing)
             if (reportedMissing.insert(c).second) named += fmt::format(" U+{:04X}", static_cast<std::uint32_t>(c));
@@ -149,6 +152,15 @@ int TextRasterizer::measure(std::string_view text, int pixelSize, bool bold) {
     int w = 0, h = 0;
     const std::string line(text);
     return TTF_SizeUTF8(main, line.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+void TextRasterizer::fetchMissingFonts(FontFetch fetch) { fonts_->faces.fetchMissing(std::move(fetch)); }
+
+void TextRasterizer::fontArrived(const std::string& path, bool arrived) {
+    fonts_->faces.arrived(path);
+    if (arrived) return;
+    if (fonts_->failedToFetch.insert(path).second)
+        fonts_->log.warning("the font " + path + " could not be fetched; characters that DejaVu Sans lacks are left out until it can be");
 }
 
 void TextRasterizer::endFrame() { fonts_->faces.endFrame(); }

@@ -4,9 +4,13 @@
 // first font that has its characters, the fallback being Noto Sans CJK; a character no font has
 // is left out and named once in the log, never drawn as a box. Fonts are opened as FontFaces
 // says: once per face whatever the size, the fallback only while texts need it; a font that
-// cannot be opened is reported once to the log and what it would set is left out.
+// cannot be opened is reported once to the log and what it would set is left out. Where the
+// fallback's file can be fetched (the browser's download leaves it out), a text that needs it asks
+// for it once and is set without it meanwhile; once the file has arrived, texts set after that use it.
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "backends/sdl/Bitmap.h"
@@ -41,6 +45,13 @@ public:
     int facesOpen() const;
     /// Font faces opened so far, reopened ones counted again.
     long facesOpened() const;
+
+    /// Starts bringing a font file that cannot be opened to its path; fontArrived() follows.
+    using FontFetch = std::function<void(const std::string& path)>;
+    /// Lets the fallback's file be fetched when a text first needs it.
+    void fetchMissingFonts(FontFetch fetch);
+    /// The file fetched for path is there, or could not be had (a later text asks again).
+    void fontArrived(const std::string& path, bool arrived);
 
 private:
     struct Fonts;

@@ -62,6 +62,7 @@ void BrowserLoop::frameAt(double now) {
     const double seconds = lastFrame_ < 0 ? 1.0 / targetFrameRate() : now - lastFrame_;
     lastFrame_ = now;
     frame(seconds);
+    if (engine_.application().takePassedBack()) EM_ASM({ Module.quartetPage.passBack(); });
     if (started_) return;
     started_ = true;
     EM_ASM({ Module.quartetPage.started(); });
@@ -81,6 +82,8 @@ void BrowserLoop::pageBack() {
     pushKey(SDL_KEYUP, SDLK_AC_BACK);
 }
 
+void BrowserLoop::pageKeyboard() { engine_.application().setHasKeyboard(true); }
+
 }  // namespace quartet::web
 
 // The page's script calls these from its event listeners, between frames.
@@ -92,5 +95,9 @@ EMSCRIPTEN_KEEPALIVE void quartet_page_hidden() {
 
 EMSCRIPTEN_KEEPALIVE void quartet_page_back() {
     if (auto* loop = quartet::web::BrowserLoop::current()) loop->pageBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void quartet_page_keyboard() {
+    if (auto* loop = quartet::web::BrowserLoop::current()) loop->pageKeyboard();
 }
 }

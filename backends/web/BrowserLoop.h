@@ -3,8 +3,10 @@
 // runs the game's frames at its target rate (60 when it sets none), each lasting the wall-clock
 // time since the one before. The page's own events reach the game here: when the page is hidden
 // the browser calls for no more frames, so one frame runs at once and the game hears its pause
-// before the page sleeps; the browser's back (the phone's back key) is the game's back key; when
-// the game asks to quit, the frames stop and the page leaves (or says the game has ended). The
+// before the page sleeps; the browser's back (the phone's back key) is the game's back key, and a
+// back the game hands on (it had nothing to close) goes on to the browser's history; a keyboard
+// found on a phone's page is the game's from then on; when the game asks to quit, the frames stop
+// and the page leaves (or says the game has ended). The
 // screen is kept awake while the game asks for it, as far as the browser allows.
 #include "backends/sdl/WindowBackend.h"
 #include "backends/web/FrameGate.h"
@@ -30,6 +32,8 @@ public:
     void pageHidden();
     /// The browser's back: the back key goes down and up.
     void pageBack();
+    /// A key of a keyboard was pressed on a page that seemed to have none (a phone's): the game has one now.
+    void pageKeyboard();
 
     /// The loop the page's events go to, if one runs.
     static BrowserLoop* current() { return current_; }

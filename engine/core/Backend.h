@@ -10,6 +10,10 @@
 //                or by a display that keeps it           gated to the target rate
 //   screen       a window; the board 9:16, bars beside   a canvas filling the page at the device's
 //                or above it                             pixel ratio; the board as on the desktop
+//   platform     Desktop: a keyboard, Escape as back,    Browser: a keyboard on a computer's page
+//                a quit                                  (or once a key is pressed), vibration on a
+//                                                        phone's; no quit: a back the game passes
+//                                                        on goes back in the history
 //   input        touches, mouse, keys; Escape is back    the same; the page's back is the back key
 //   focus        the window's focus                      the page's focus and visibility
 //   sound        SDL's audio thread pulls the mixer      SDL pulls it on the main thread, once a

@@ -11,7 +11,7 @@
 namespace quartet {
 
 void BoardKeys::update() {
-    if (engine::engine().application().platform() != engine::Platform::Desktop) return;
+    if (!engine::engine().application().hasKeyboard()) return;
     if (retryPressed()) {
         retry();
         return;

@@ -16,11 +16,11 @@ namespace {
 using engine::setShown;
 using engine::shown;
 
-// Phones have a back key; the desktop maps Escape to it. Headless runs have neither.
-bool hasBackKey() {
-    const engine::Platform platform = engine::engine().application().platform();
-    return platform == engine::Platform::Android || platform == engine::Platform::Desktop;
-}
+// Phones have a back key; the desktop maps Escape to it, a browser its back. Headless runs have none.
+bool hasBackKey() { return engine::engine().application().platform() != engine::Platform::Headless; }
+
+// A page has no quit: a back with nothing left to close goes to the browser's history instead of the prompt.
+bool backLeavesThePage() { return engine::engine().application().platform() == engine::Platform::Browser; }
 
 }  // namespace
 
@@ -43,6 +43,8 @@ void ExitHandler::handleBack() {
     } else if (ui && shown(ui->GameOverPanel)) {
         if (!ui->adCompleted) return;
         ui->CloseResult();
+    } else if (backLeavesThePage()) {
+        engine::engine().application().passBack();
     } else {
         setShown(exitPanel, true);
     }

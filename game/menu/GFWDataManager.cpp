@@ -18,6 +18,9 @@ namespace {
 constexpr const char* NO_DATABASE = "No song database is set up";
 constexpr const char* NOT_A_CATALOGUE = "The song database sent something that is not a song catalogue";
 constexpr const char* LOADING_MUSIC = "Loading music ";
+// What could not be reached when a song's music is neither held nor fetched.
+constexpr const char* SONG_DATABASE = "the song database";
+constexpr const char* BUILT_IN_MUSIC = "the game's site";
 constexpr const char* PLAYING_OFFLINE = ": playing offline with the songs kept on this device";  // no answer came
 constexpr const char* PLAYING_KEPT = ": playing with the songs kept on this device";             // an answer came, but not a catalogue
 
@@ -383,8 +386,13 @@ engine::Task<std::shared_ptr<const engine::Texture>> GFWDataManager::GetRemoteTe
 // ---- song audio ----
 
 engine::Task<GFWDataManager::Fetched<engine::AudioClipPtr>> GFWDataManager::fetchAudio(std::string url, engine::HttpOptions options) {
+    return fetchAudio(mediaCacheInUse(), std::move(url), std::move(options));
+}
+
+engine::Task<GFWDataManager::Fetched<engine::AudioClipPtr>> GFWDataManager::fetchAudio(std::shared_ptr<engine::HttpCache> cache, std::string url,
+                                                                                     engine::HttpOptions options) {
     const std::string name = engine::HttpCache::keyOf(url);
-    return fetchDecoded<engine::AudioClipPtr>(mediaCacheInUse(), std::move(url), std::move(options),
+    return fetchDecoded<engine::AudioClipPtr>(std::move(cache), std::move(url), std::move(options),
                                               [name](const engine::HttpCache::Answer& answer) -> std::optional<engine::AudioClipPtr> {
                                                   auto clip = engine::loadOggVorbis(answer.body, name);
                                                   if (!clip) engine::logWarning(clip.error().message);
@@ -415,17 +423,33 @@ engine::Task<engine::AudioClipPtr> GFWDataManager::LoadSong(int index) {
         engine::logWarning("cannot load the audio of song " + std::to_string(index) + ": no song has that listing index");
         co_return nullptr;
     }
+    engine::Task<engine::AudioClipPtr> load = loadAudio(index, record->SongName, record->SongURL, mediaCacheInUse(), SONG_DATABASE);
+    engine::AudioClipPtr clip = co_await load;
+    co_return clip;
+}
+
+engine::Task<engine::AudioClipPtr> GFWDataManager::LoadBuiltInSong(int index, GameData record) {
+    if (builtInMusic.empty() || index < 0 || static_cast<std::size_t>(index) >= songClip.size()) co_return nullptr;
+    engine::Engine& e = engine::engine();
+    auto keepsNothing = std::make_shared<engine::HttpCache>(e.http(), e.log(), engine::HttpCacheSettings{});
+    engine::Task<engine::AudioClipPtr> load =
+        loadAudio(index, record.SongName, builtInMusic + record.UID + ".ogg", std::move(keepsNothing), BUILT_IN_MUSIC);
+    engine::AudioClipPtr clip = co_await load;
+    co_return clip;
+}
+
+engine::Task<engine::AudioClipPtr> GFWDataManager::loadAudio(int index, std::string song, std::string url,
+                                                             std::shared_ptr<engine::HttpCache> cache, const char* unreachableSource) {
     OverlayHold overlay;
-    const std::string song = record->SongName;
     engine::HttpOptions options = withStall(engine::HttpOptions::audio());
     options.progress = [](std::size_t received, std::size_t expected) {
         if (Loading::instance && expected > 0) Loading::instance->Tell(LOADING_MUSIC + std::to_string(received * 100 / expected) + "%");
     };
-    engine::Task<Fetched<engine::AudioClipPtr>> request = fetchAudio(record->SongURL, std::move(options));
+    engine::Task<Fetched<engine::AudioClipPtr>> request = fetchAudio(std::move(cache), std::move(url), std::move(options));
     const Fetched<engine::AudioClipPtr> audio = co_await request;
     // Offline, the default clip would play a song without its music: say why it cannot be played instead.
     if (!audio.value && unreachable(audio.answer)) {
-        tellNotHeld(song);
+        tellNotHeld(song, unreachableSource);
         co_return nullptr;
     }
     engine::AudioClipPtr clip = audio.value.value_or(defaultClip);
@@ -434,8 +458,8 @@ engine::Task<engine::AudioClipPtr> GFWDataManager::LoadSong(int index) {
     co_return clip;
 }
 
-void GFWDataManager::tellNotHeld(const std::string& song) const {
-    const std::string message = "The music of " + song + " is not on this device, and there is no connection to the song database";
+void GFWDataManager::tellNotHeld(const std::string& song, const char* unreachableSource) const {
+    const std::string message = "The music of " + song + " is not on this device, and there is no connection to " + unreachableSource;
     engine::logWarning(message);
     if (Loading::instance) Loading::instance->Notify(message);
 }

@@ -5,7 +5,9 @@
 // lists hold every song of the language (the default icon in place) and the list is built. The
 // icons follow behind the list: kept copies are shown at once, a few each frame, and the icons
 // are downloaded ICON_DOWNLOADS at a time, in listing order except for those asked for first;
-// each is announced as it arrives. A song's audio comes when it is previewed or played. Each kind
+// each is announced as it arrives. A song's audio comes when it is previewed or played; so does a
+// built-in song's where the content folder leaves its music out (the browser's page fetches it
+// from builtInMusic, so the first visit downloads only what draws the list). Each kind
 // of download goes through one fetch function, where a cache stands in front of it: the last
 // catalogue read is kept in the data folder, icons and audio in a cache folder, each asked for
 // again conditionally. What was kept serves whenever no usable answer comes (no network, an HTTP
@@ -67,6 +69,7 @@ public:
     std::string failure;                                                // why the last catalogue download failed; empty when it did not
     engine::HttpCacheSettings keptCatalogue;                            // scene: where the last catalogue read is kept
     engine::HttpCacheSettings mediaCache;                               // scene: where downloaded icons and audio are kept
+    std::string builtInMusic;  // scene: the address the built-in songs' music is fetched from (<identifier>.ogg); empty: the content holds it
 
     void awake() override;
     void start() override;
@@ -83,6 +86,9 @@ public:
     engine::AudioClipPtr GetAudioClip() const;
     /// Downloads a song's audio behind the overlay, stores it at its index (defaultClip when the download fails) and announces it.
     engine::Task<engine::AudioClipPtr> LoadSong(int index);
+    /// Fetches the music of the built-in song at a listing index from builtInMusic the same way; none
+    /// without that address. The browser keeps what it fetched, so nothing goes into the media cache.
+    engine::Task<engine::AudioClipPtr> LoadBuiltInSong(int index, GameData record);
     /// The chart text of the language's song at a listing index; empty outside the list.
     std::string JsonData(int index) const;
     /// Brings a listing index's icon in before the others still waiting (a row come into view); ignored outside the list.
@@ -107,6 +113,10 @@ private:
     engine::Task<Fetched<LEServerData>> fetchCatalogue() const;
     engine::Task<Fetched<std::shared_ptr<const engine::Texture>>> fetchIcon(std::string url);
     static engine::Task<Fetched<engine::AudioClipPtr>> fetchAudio(std::string url, engine::HttpOptions options);
+    static engine::Task<Fetched<engine::AudioClipPtr>> fetchAudio(std::shared_ptr<engine::HttpCache> cache, std::string url,
+                                                                  engine::HttpOptions options);
+    engine::Task<engine::AudioClipPtr> loadAudio(int index, std::string song, std::string url, std::shared_ptr<engine::HttpCache> cache,
+                                                 const char* unreachableSource);
     template <class T, class Decode>
     static engine::Task<Fetched<T>> fetchDecoded(std::shared_ptr<engine::HttpCache> cache, std::string url, engine::HttpOptions options,
                                                  Decode decode);
@@ -114,7 +124,7 @@ private:
 
     std::optional<std::string> readCatalogue(Fetched<LEServerData> fetched);
     void tellKept(const engine::HttpResult& network) const;
-    void tellNotHeld(const std::string& song) const;
+    void tellNotHeld(const std::string& song, const char* unreachableSource) const;
     void fillLanguageTables();
     void fillListing();
     void appendListing(const GameData& record, std::shared_ptr<const engine::Texture> icon);

@@ -190,6 +190,7 @@ engine::Task<> GFWUIManager::PlaySong(int index) {
         if (downloaded) startPreview(index, std::move(downloaded));
         co_return;
     }
+    if (!holdsSong(index)) co_await fetchBuiltInMusic(index);
     const engine::AudioClipPtr* clip = entry(data->songClip, index);
     if (!clip || !*clip) {
         engine::logWarning("song " + std::to_string(index) + " has no audio to preview");
@@ -215,6 +216,11 @@ engine::Task<> GFWUIManager::Play(int index) {
         if (!chart) {
             engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
             co_return;
+        }
+        if (!holdsSong(index)) {
+            co_await fetchBuiltInMusic(index);
+            // Fetched from nowhere: the data manager has said why.
+            if (data && !data->builtInMusic.empty() && !holdsSong(index)) co_return;
         }
         editorIndex = index;
         jsonData = *chart;
@@ -257,6 +263,15 @@ void GFWUIManager::launchOwnSong() {
 void GFWUIManager::playAgain() {
     if (ownSong) launchOwnSong();
     else Play(currIndex);
+}
+
+// The browser's page leaves the built-in songs' music out of the content: it comes when first previewed or played.
+engine::Task<> GFWUIManager::fetchBuiltInMusic(int index) {
+    GFWDataManager* data = GFWDataManager::instance;
+    const GameData* record = entry(listingData, index);
+    if (!data || !record || data->builtInMusic.empty()) co_return;
+    engine::Task<engine::AudioClipPtr> load = data->LoadBuiltInSong(index, *record);
+    co_await load;
 }
 
 bool GFWUIManager::holdsSong(int index) const {

@@ -198,6 +198,7 @@ private:
     void playAgain();
     void launchOwnSong();
     bool holdsSong(int index) const;
+    engine::Task<> fetchBuiltInMusic(int index);
 
     void showResultAtOnce(bool completed);
     void fillResult(int perfectScore, int greatscore, int goodscore, int gems);

@@ -9,7 +9,7 @@
 namespace quartet {
 
 void ResultKeys::update() {
-    if (engine::engine().application().platform() != engine::Platform::Desktop) return;
+    if (!engine::engine().application().hasKeyboard()) return;
     if (engine::input().charactersDown().find('R') == std::string::npos) return;
     const GFWUIManager* ui = GFWUIManager::instance;
     engine::GameObject* retry = ui ? engine::descendant(ui->GameOverPanel.get(), ResultPanelLayout::REPLAY.path) : nullptr;

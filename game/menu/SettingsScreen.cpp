@@ -212,8 +212,8 @@ void SettingsScreen::refresh() {
     showToggle(p, Layout::ERROR_BAR, Layout::ERROR_BAR_TEXT, PlayerSettings::errorBar());
     showToggle(p, Layout::CONFIRM_UNLOCKS, Layout::CONFIRM_UNLOCKS_TEXT, PlayerSettings::confirmUnlocks());
     showToggle(p, Layout::VIBRATION, Layout::VIBRATION_TEXT, PlayerSettings::vibration());
-    // Only phones vibrate; elsewhere the card ends above where that row would be.
-    const bool vibrates = engine::engine().application().platform() == engine::Platform::Android;
+    // Only where the device vibrates (a phone); elsewhere the card ends above where that row would be.
+    const bool vibrates = engine::engine().application().canVibrate();
     setShown(descendant(p, Layout::VIBRATION_ROW.path), vibrates);
     fitCard(vibrates);
 }

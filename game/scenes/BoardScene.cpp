@@ -248,10 +248,11 @@ Vec2 onBoard(Vec2 inHolder) {
             0.5f + (inHolder.y - BoardScene::CAMERA_OFFSET_Y) / (2 * BoardScene::VIEW_HALF_HEIGHT)};
 }
 
-// The lane keys as the input binds them; none on a phone, which has no keyboard to play with.
+// The lane keys as the input binds them; none on a phone, nor in a browser without a keyboard.
 std::string laneKeys() {
     Engine& e = engine::engine();
-    if (e.application().platform() == engine::Platform::Android) return {};
+    const engine::Application& app = e.application();
+    if (app.platform() == engine::Platform::Android || (app.platform() == engine::Platform::Browser && !app.hasKeyboard())) return {};
     return e.input().laneKeys().keys();
 }
 

@@ -620,6 +620,7 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     data.stallSeconds = settings.stallSeconds;
     data.keptCatalogue = settings.keptCatalogue;
     data.mediaCache = settings.mediaCache;
+    data.builtInMusic = settings.builtInMusic;
     data.defaultTxt = defaultIcon();
     data.defaultClip = engine::ToneGenerator::clickTrack(DEFAULT_CLIP_BEATS_PER_MINUTE, DEFAULT_CLIP_BEATS);
     GameObject& ui = object("GFWUIManager");

@@ -29,6 +29,7 @@ public:
         FileLimits fileLimits;     // caps on the catalogue, icons and music the menu reads
         engine::HttpCacheSettings keptCatalogue;  // where the last catalogue read is kept; empty: nowhere
         engine::HttpCacheSettings mediaCache;     // where downloaded icons and audio are kept; empty: nowhere
+        std::string builtInMusic;                 // where the built-in songs' music is fetched from; empty: the content holds it
         std::string localCatalogue;               // the local catalogue file online mode exports to, if it exists
         std::filesystem::path mySongsFolder;      // where the player's own songs are kept; empty: none can be added
     };

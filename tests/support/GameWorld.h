@@ -72,12 +72,12 @@ public:
     using Configure = std::function<void(MenuScene::Settings&)>;
 
     GameLaunch(const std::filesystem::path& folder, const engine::LocalAdSettings& ads, const std::string& catalogue,
-               engine::Platform platform, const Configure& configure = {}) {
+               engine::Platform platform, const Configure& configure = {}, const std::filesystem::path& content = QUARTET_CONTENT_DIR) {
         engine.log().setSink({});
         engine.log().startCapture();
         engine.setSettings(std::make_unique<engine::SettingsStore>(engine::SettingsStore::open(folder / "settings.db", engine.log())));
         engine.services().setAds(std::make_unique<engine::LocalAdService>(engine.scheduler(), ads));
-        engine.setResources(engine::Resources(QUARTET_CONTENT_DIR));
+        engine.setResources(engine::Resources(content));
         engine.application().setPlatform(platform);
         engine.random().setSeed(1);
         MenuScene::Settings settings;
@@ -171,6 +171,7 @@ struct GameWorld : ::testing::Test {
     engine::Platform platform = engine::Platform::Headless;
     std::string catalogue;
     GameLaunch::Configure configure;
+    std::filesystem::path content = QUARTET_CONTENT_DIR;  // the built-in songs' files
     std::unique_ptr<GameLaunch> launch;
 
     GameWorld() {
@@ -181,7 +182,7 @@ struct GameWorld : ::testing::Test {
     /// Ends the running launch, if any, and starts the program again over the same folder.
     GameLaunch& start() {
         launch.reset();
-        launch = std::make_unique<GameLaunch>(folder, ads, catalogue, platform, configure);
+        launch = std::make_unique<GameLaunch>(folder, ads, catalogue, platform, configure, content);
         return *launch;
     }
 };

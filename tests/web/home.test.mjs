@@ -23,8 +23,8 @@ test('the page loads on a phone held upright and the game draws its home list', 
   assert.deepEqual(canvas, { width: PHONE.width * PHONE.deviceScaleFactor, height: PHONE.height * PHONE.deviceScaleFactor, hidden: false },
     'the canvas fills the page at the device\'s pixel ratio');
   await screenshot(page, 'home-list.png');
-  assert.deepEqual(console.lines.filter((line) => /^quartet: (warning|error)/.test(line) && !/font/.test(line)), [],
-    'no warning or error but the missing CJK font');
+  assert.deepEqual(console.lines.filter((line) => /^quartet: (warning|error)/.test(line)), [],
+    'no warning or error: the list asks for no font it lacks');
   assert.deepEqual(console.lines.filter((line) => /install fonts-noto-cjk/.test(line)), [],
     'the browser log asks for no Debian package: a player has none to install');
   const colours = await page.evaluate(() => {
@@ -67,3 +67,22 @@ test('the page can be installed: its manifest names the game upright and standal
     const { installabilityErrors } = await client.send('Page.getInstallabilityErrors');
     assert.deepEqual(installabilityErrors, [], 'Chromium finds nothing that keeps the page from being installed');
   });
+
+test('the browser\'s back with nothing left to close in the game goes to the page before it', { timeout: 60_000 }, async (t) => {
+  const site = await serveSite();
+  t.after(() => site.stop());
+  const browser = await launchBrowser();
+  t.after(() => browser.close());
+  const { page, console } = await openPhone(browser);
+  const before = `${site.address}/manifest.webmanifest`;
+  await page.goto(before);
+  await page.goto(`${site.address}/`);
+  await console.next(FIRST_FRAME, 30);
+  await waitForElement(page, 'row-play', 0, 10);
+  // A touch on the bar above the board: the page takes the back for the game only once touched.
+  await page.touchscreen.tap(5, 5);
+  page.goBack().catch(() => {});
+  const deadline = Date.now() + 10_000;
+  while (page.url() !== before && Date.now() < deadline) await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.equal(page.url(), before, 'the home list had nothing to close, so the back left the game');
+});

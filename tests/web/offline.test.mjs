@@ -30,4 +30,6 @@ test('with the network off after the first visit the page still starts and plays
   const run = await nextRun(console, 60, since);
   assert.equal(run.tapCount, 3, JSON.stringify(run));
   assert.ok(run.recievedTile >= 3);
+  // The song's own music, kept by the worker, played: none missing, none refused, no stand-in clip.
+  assert.deepEqual(console.lines.slice(since).filter((line) => /^quartet: (warning|error)/.test(line)), []);
 });

@@ -28,6 +28,8 @@ test('a tap on a row and on the start tile starts a run that plays to its end, i
     assert.ok(played.maxTile > 0);
     assert.equal(played.recievedTile, played.maxTile, 'every tile was received');
     assert.ok(played.gems > 150, `a completed song pays its gems: ${played.gems}`);
+    assert.deepEqual(console.lines.filter((line) => /^quartet: (warning|error)/.test(line)), [],
+      'the song\'s music was fetched and played: none refused or missing, no stand-in clip');
     await waitForElement(page, 'result-replay', 0, 30);
     await screenshot(page, 'result.png');
 

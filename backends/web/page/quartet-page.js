@@ -5,8 +5,10 @@
 //     and copied back after every change the settings store writes and when the page is hidden.
 //   - The browser lets a page make sound only after a touch, click or key (touchend, not
 //     touchstart, counts as one): the first of them resumes the sound.
-//   - The browser's back (the phone's back key) is the game's back key while the game runs; when
-//     the game ends, it leaves the page.
+//   - The browser's back (the phone's back key) is the game's back key while the game runs; a back
+//     the game hands on (nothing was left to close) goes back in the history, to the page before
+//     the game where there is one; when the game ends, it leaves the page.
+//   - A phone's page has no keyboard until a key of one is pressed; a computer's has one.
 (function () {
   'use strict';
 
@@ -111,11 +113,28 @@
       armBack();
     }, true);
   });
+  // A key of a real keyboard (a phone's on-screen one names none of its keys this way).
+  var keyboardTold = false;
+  window.addEventListener('keydown', function (event) {
+    if (keyboardTold || event.isComposing || event.keyCode === 229 || !event.key || event.key === 'Unidentified') return;
+    if (!Module._quartet_page_keyboard) return;
+    keyboardTold = true;
+    Module._quartet_page_keyboard();
+  }, true);
   window.addEventListener('popstate', function () {
     if (page.ended || !page.backArmed) return;
     history.pushState({quartet: true}, '');
     if (Module._quartet_page_back) Module._quartet_page_back();
   });
+  // The game had nothing to close: back past the game's own entry to the page before it, or, when
+  // the game opened the history (a new tab, the installed app), onto the game's first entry, so the
+  // next back leaves (the next touch makes the entry again).
+  page.passBack = function () {
+    if (!page.backArmed) return;
+    page.backArmed = false;
+    if (history.length > 2) history.go(-2);
+    else history.back();
+  };
   // Hidden (another tab, the phone's home screen) or closed: the game pauses now and the saved game is copied.
   page.watch = function () {
     document.addEventListener('visibilitychange', function () {
@@ -125,11 +144,13 @@
     });
     window.addEventListener('pagehide', storage.flush);
   };
-  // The first frame is on the canvas: the loading message goes.
+  // The first frame is on the canvas: the loading message goes, and what may wait for it starts (offline.js).
   page.started = function () {
     running = true;
     message.hidden = true;
     console.log('quartet: first frame ' + Math.round(performance.now()) + ' ms after navigation');
+    window.quartetStarted = true;
+    window.dispatchEvent(new Event('quartet-started'));
   };
   // The game has ended (its exit): back to the page before this one, or a word on this one.
   page.end = function () {
@@ -156,8 +177,27 @@
   };
   document.addEventListener('visibilitychange', requestWake);
   page.fail = fail;
+  // A font the download left out, fetched from the site (by its file's name) into the program's
+  // files when a text first needs it; the program hears whether it came by the number it gave.
+  page.fetchFont = function (number, path) {
+    fetch(path.split('/').pop()).then(function (answer) {
+      if (!answer.ok) throw new Error('the site answered ' + answer.status);
+      return answer.arrayBuffer();
+    }).then(function (bytes) {
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(bytes));
+      Module._quartet_font_arrived(number, 1);
+    }).catch(function () {
+      // The program says so in its log, once.
+      Module._quartet_font_arrived(number, 0);
+    });
+  };
   // A phone's browser plays with touches and shows no lane keys; a computer's with a mouse and keys.
   page.isPhone = function () {
     return window.matchMedia('(pointer: coarse)').matches && !window.matchMedia('(pointer: fine)').matches;
+  };
+  // Only a phone's browser vibrates: a computer's may know navigator.vibrate but has nothing to buzz.
+  page.canVibrate = function () {
+    return page.isPhone() && typeof navigator.vibrate === 'function';
   };
 })();

@@ -77,6 +77,21 @@ TEST_F(BoardKeys, PhonesKeepTheirBackKeyOffTheBoard) {
     EXPECT_FALSE(engine::shown(buttons().pausePanel));
 }
 
+TEST_F(BoardKeys, ABrowserTakesTheKeysAndShowsTheLaneKeysOnlyWhenItsPageHasAKeyboard) {
+    platform = engine::Platform::Browser;
+    for (const bool keyboard : {false, true}) {
+        SCOPED_TRACE(keyboard);
+        start();
+        launch->engine.application().setHasKeyboard(keyboard);
+        launch->waitForHome();
+        launch->play(0);
+        EXPECT_EQ(launch->engine.find("Key D") != nullptr, keyboard) << "the first lane's key under the hit line";
+        launch->startRun();
+        press(Key::Space);
+        EXPECT_EQ(paused(), keyboard);
+    }
+}
+
 TEST_F(BoardKeys, EscapeDeclinesTheReviveOfferOnceItsDeclineButtonShows) {
     startPlaying();
     GFWUIManager& ui = launch->ui();

@@ -77,12 +77,25 @@ TEST_F(BackKey, OnTheHomeScreenItAsksWhetherToLeave) {
     EXPECT_TRUE(e.application().quitRequested());
 }
 
+TEST_F(BackKey, InABrowserABackWithNothingToCloseGoesToTheBrowsersHistoryAndAsksNothing) {
+    e.application().setPlatform(engine::Platform::Browser);
+    ui->ShopPanel->setActive(true);
+    back();
+    EXPECT_FALSE(ui->ShopPanel->activeSelf()) << "the game's own back first";
+    EXPECT_FALSE(e.application().takePassedBack());
+    back();
+    EXPECT_FALSE(exit->exitPanel->activeSelf()) << "a page has no quit to ask about";
+    EXPECT_TRUE(e.application().takePassedBack());
+    EXPECT_FALSE(e.application().quitRequested());
+}
+
 TEST_F(BackKey, DuringARunOrWithoutABackKeyNothingHappens) {
     GameObject& board = e.createObject("Board");
     board.addComponent<Home>();
     back();
     EXPECT_FALSE(exit->exitPanel->activeSelf()) << "a running board keeps the key from the menu";
     EXPECT_FALSE(e.application().quitRequested());
+    EXPECT_FALSE(e.application().takePassedBack());
     e.destroy(board);
     driver.step();
     e.application().setPlatform(engine::Platform::Headless);

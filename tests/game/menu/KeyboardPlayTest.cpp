@@ -80,8 +80,8 @@ struct KeyboardPlay : quartet::testing::GameWorld {
     }
     int focusedIndex() {
         const GameObject* row = focusedRow();
-        const auto* content = row ? row->getComponent<GFWContentData>() : nullptr;
-        return content ? content->editorIndex : -1;
+        const auto* rowData = row ? row->getComponent<GFWContentData>() : nullptr;
+        return rowData ? rowData->editorIndex : -1;
     }
     engine::ScrollRect& list() { return *ui().listingContentTrans->transform().parent()->gameObject().getComponent<engine::ScrollRect>(); }
     // The focused row lies wholly inside the list's viewport.

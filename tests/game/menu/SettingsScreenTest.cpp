@@ -91,6 +91,27 @@ TEST_F(SettingsFlow, EveryValueSurvivesARestartAndIsAppliedAtStartUp) {
     EXPECT_FALSE(engine::shown(panel(Layout::VIBRATION_ROW))) << "only phones vibrate";
 }
 
+TEST_F(SettingsFlow, TheVibrationRowShowsWhereTheDeviceVibrates) {
+    const struct {
+        engine::Platform platform;
+        bool vibrates;  // as the backend tells
+        bool shown;
+    } cases[] = {
+        {engine::Platform::Android, true, true},
+        {engine::Platform::Desktop, false, false},
+        {engine::Platform::Browser, true, true},  // a phone's browser
+        {engine::Platform::Browser, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.platform));
+        platform = c.platform;
+        start();
+        g().engine.application().setCanVibrate(c.vibrates);
+        openSettings();
+        EXPECT_EQ(engine::shown(panel(Layout::VIBRATION_ROW)), c.shown);
+    }
+}
+
 TEST_F(SettingsFlow, TheScrollSpeedStepsWithinItsRangeAndTheNextBoardTakesIt) {
     start();
     openSettings();

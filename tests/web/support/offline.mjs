@@ -1,9 +1,17 @@
 // The game as the service worker keeps it: what it keeps, and a visit after which it is kept.
+import fs from 'node:fs';
+import path from 'node:path';
+
 import { FIRST_FRAME } from './browser.mjs';
+import { setting } from './settings.mjs';
+
+// The built-in songs' music, as the built site holds it.
+const MUSIC = fs.readdirSync(path.join(setting('QUARTET_WEB_SITE'), 'music')).filter((file) => !file.startsWith('.'))
+  .map((file) => `/music/${file}`);
 
 // In the order keptCaches gives them.
 export const KEPT_FILES = ['/', '/index.html', '/manifest.webmanifest', '/offline.js', '/quartet-192.png', '/quartet-512.png',
-                           '/quartet.data', '/quartet.js', '/quartet.wasm'].sort();
+                           '/quartet.data', '/quartet.js', '/quartet.wasm', ...MUSIC].sort();
 
 // The caches the page's origin holds, each with the paths it keeps.
 export function keptCaches(page) {

@@ -47,13 +47,16 @@ export function serveDatabase(folder, secret, options = []) {
   return startServer('serve', [folder, ...options], { QUARTET_SONGDB_SECRET: secret });
 }
 
-// A copy of the built site that a test may change, without the gzipped twins (which would go out
-// in place of a changed file) and without the file named `missing`; removed when the test ends.
+// A copy of the built site that a test may change, its folders included, without the gzipped twins
+// (which would go out in place of a changed file) and without the file named `missing` (a path in
+// the site); removed when the test ends.
 export function copyOfSite(t, missing = null) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quartet-site-'));
   t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
   const built = setting('QUARTET_WEB_SITE');
-  for (const file of fs.readdirSync(built))
-    if (file !== missing && !file.endsWith('.gz')) fs.copyFileSync(path.join(built, file), path.join(folder, file));
+  fs.cpSync(built, folder, {
+    recursive: true,
+    filter: (source) => !source.endsWith('.gz') && path.relative(built, source) !== missing,
+  });
   return folder;
 }
