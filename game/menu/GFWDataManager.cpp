@@ -448,7 +448,7 @@ engine::AudioClipPtr GFWDataManager::GetAudioClip() const {
 
 std::string GFWDataManager::JsonData(int index) const {
     const GameData* record = at(languageList(), index);
-    return record ? record->EditData.Json : std::string();
+    return record ? record->EditData.Json.str() : std::string();
 }
 
 engine::HttpOptions GFWDataManager::withStall(engine::HttpOptions options) const {
