@@ -222,7 +222,7 @@ std::optional<int> playInWindow(const Options& options, const PlayOptions& play,
     }
     engine.application().setPlatform(quartet::engine::Platform::Desktop);
     engine.setSystemFunctions(std::make_unique<quartet::sdl::DesktopSystemFunctions>());
-    quartet::sdl::AudioConnection audio(engine.audio(), engine.log(), [&engine] { return openSoundCard(engine); });
+    quartet::sdl::AudioConnection audio(engine.audio(), engine.log(), engine.notices(), [&engine] { return openSoundCard(engine); });
     audio.connect();
     quartet::sdl::Renderer renderer(engine, **window);
     followTheme(renderer);

@@ -82,7 +82,7 @@ int main() {
     engine.application().setPlatform(platformOfPage());
     engine.setSystemFunctions(std::make_unique<quartet::web::BrowserSystemFunctions>());
     engine.setHaptics(std::make_unique<quartet::web::BrowserHaptics>());
-    quartet::sdl::AudioConnection audio(engine.audio(), engine.log(), [&engine] { return openSoundCard(engine); });
+    quartet::sdl::AudioConnection audio(engine.audio(), engine.log(), engine.notices(), [&engine] { return openSoundCard(engine); });
     audio.connect();
     quartet::sdl::Renderer renderer(engine, **window);
     quartet::app::followTheme(renderer);

@@ -38,9 +38,10 @@ std::optional<Key> engineKey(SDL_Keycode key) {
     }
 }
 
-// Letters and digits are their own lower-case characters in SDL's key codes.
+// The character a key plays a lane with; Escape, Return, Tab and the arrows have none.
 std::optional<char> laneCharacter(SDL_Keycode key) {
-    if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) return static_cast<char>(key);
+    // A key that types a printable character has it as its code (letters lower case), Space included.
+    if (key == SDLK_SPACE || (key > SDLK_SPACE && key < SDLK_DELETE)) return static_cast<char>(key);
     return std::nullopt;
 }
 
@@ -83,7 +84,7 @@ struct InputMapper::State {
     std::optional<Vec2> keyLine(int lane) const {
         const engine::Camera* camera = engine::Camera::main();
         if (!camera || lane < 0 || static_cast<std::size_t>(lane) >= layout.centreX.size()) return std::nullopt;
-        const float y = camera->transform().position().y - layout.lineBelowCamera;
+        const float y = camera->transform().position().y - layout.lineBelowCamera / camera->verticalStretch();
         return camera->worldToScreenPoint({layout.centreX[static_cast<std::size_t>(lane)], y, 0}).xy();
     }
 

@@ -15,7 +15,8 @@ using engine::LaneKeys;
 struct LaneLayout {
     /// The x of each lane's centre.
     std::vector<float> centreX;
-    /// How far below the main camera's centre the key line lies.
+    /// How far below the main camera's centre the key line lies, at the camera's vertical scale of 1
+    /// (a stretched view keeps the line where it shows on the screen).
     float lineBelowCamera = 0;
 };
 

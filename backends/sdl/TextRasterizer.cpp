@@ -32,10 +32,16 @@ struct FontFile {
     const char* lacking;     // what is left out while the file cannot be opened
     engine::LogLevel level;  // how badly that is missed
 };
+#ifdef __EMSCRIPTEN__
+// The browser's data package leaves the fallback out: there is nothing a player could install.
+constexpr const char* FALLBACK_LACKING =
+    "characters that DejaVu Sans lacks (Korean, Japanese, Chinese) are left out: the browser version carries no Noto Sans CJK";
+#else
+constexpr const char* FALLBACK_LACKING = "characters that DejaVu Sans lacks are left out (install fonts-noto-cjk)";
+#endif
 constexpr std::array<FontFile, FONT_COUNT> FONT_FILES{{
     {QUARTET_FONT, QUARTET_FONT_BOLD, "texts are not drawn", engine::LogLevel::Error},
-    {QUARTET_FALLBACK_FONT, QUARTET_FALLBACK_FONT_BOLD, "characters that DejaVu Sans lacks are left out (install fonts-noto-cjk)",
-     engine::LogLevel::Warning},
+    {QUARTET_FALLBACK_FONT, QUARTET_FALLBACK_FONT_BOLD, FALLBACK_LACKING, engine::LogLevel::Warning},
 }};
 
 // A surface in white, its coverage in alpha; none when SDL cannot convert it.

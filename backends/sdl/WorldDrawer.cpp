@@ -59,7 +59,7 @@ void WorldDrawer::gather(const engine::Camera& camera) {
     view_.offsetX = origin.x;
     view_.scaleY = -(unit.y - origin.y);
     view_.offsetY = board_.y - origin.y;
-    view_.pixelsPerUnit = std::fabs(view_.scaleY);
+    view_.pixelsPerUnit = std::fabs(view_.scaleX);  // particles stay round under the view's upright stretch
     renderers_.clear();
     for (const engine::SpriteRenderer* r : engine_.spriteRenderers().all())
         if (r->sprite && live(*r) && r->gameObject().scene() == scene_) renderers_.push_back(r);

@@ -7,10 +7,8 @@
 // engine that is current when they are made, so an engine's objects are built while it is current;
 // its own frames, settling and teardown make it current by themselves.
 //
-// One frame: 1) frame time; 2) fixed steps (fixedUpdate, then physics and trigger entry);
-// 3) input; 4) start; 5) update; 6) routines whose wait is over and finished operations;
-// 7) drawing; 8) end-of-frame routines; 9) deferred destruction, then scene loads and unloads.
-// Components run in creation order.
+// One frame (runFrame): time, fixed steps, input, start, update, continuations, drawing, end of
+// frame, destruction and scene changes; each step is described in docs/engine-semantics.md.
 #include <cstdint>
 #include <functional>
 #include <memory>

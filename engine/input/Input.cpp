@@ -18,7 +18,7 @@ void Input::keyUp(Key key) { queuedKeys_.push_back({key, false}); }
 
 void Input::characterDown(char character) {
     const auto c = static_cast<unsigned char>(character);
-    if (c <= 127 && std::isalnum(c)) queuedCharacters_.push_back(static_cast<char>(std::toupper(c)));
+    if (c <= 127 && (c == ' ' || std::isgraph(c))) queuedCharacters_.push_back(static_cast<char>(std::toupper(c)));
 }
 
 void Input::textTyped(std::string_view utf8) {

@@ -3,7 +3,7 @@
 // input step they become this frame's touches: a finger is reported as began in the frame it goes
 // down and as ended in the frame it is lifted (a finger down and up within one frame: began now,
 // ended next). The wheel's notches queued before a frame add up to that frame's scroll amount.
-// The letters and digits typed before a frame are that frame's characters; the lane keys in use
+// The printable characters typed before a frame are that frame's characters; the lane keys in use
 // live here too, where a backend reads them and the game rebinds them. Text input (for a text
 // field) is asked for here and given by the backend: while it is on, what the keyboard types is
 // this frame's typed text, UTF-8 in any script; the backend may end it (the player closed it).
@@ -52,7 +52,8 @@ public:
     Vec2 mouseScrollDelta() const { return scrollDelta_; }
     /// Where the mouse pointer was last seen, in screen pixels with the origin at the bottom left.
     Vec2 mousePosition() const { return mousePosition_; }
-    /// The letters and digits pressed in this frame, upper case, in the order they were pressed.
+    /// The printable characters pressed in this frame (letters upper case, ' ' for Space), in the
+    /// order they were pressed.
     const std::string& charactersDown() const { return charactersDown_; }
     /// The text typed in this frame while text input is on, UTF-8, without control characters.
     const std::string& typedText() const { return typedText_; }
@@ -80,7 +81,8 @@ public:
     void keyDown(Key key);
     /// Backend side: a key came up.
     void keyUp(Key key);
-    /// Backend side: a letter or digit key went down (given in either case); anything else is ignored.
+    /// Backend side: a key that types a printable character or Space went down (letters in either
+    /// case); anything else is ignored.
     void characterDown(char character);
     /// Backend side: the keyboard typed text (UTF-8); kept only while text input is on.
     void textTyped(std::string_view utf8);

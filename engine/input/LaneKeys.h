@@ -15,10 +15,14 @@ public:
 
     /// The usual keys, DEFAULT.
     static LaneKeys usual() { return LaneKeys(DEFAULT); }
-    /// One letter or digit per lane, left to right, all different, like "DFJK"; an error says what was wrong.
+    /// One key per lane, left to right, all different, like "DFJK": a letter, a digit, a punctuation
+    /// mark or the space bar (' '); an error says what was wrong.
     static Result<LaneKeys> parse(std::string_view keys, std::size_t lanes);
 
-    /// The lane of a key given as its letter or digit, in either case; -1 when it has none.
+    /// How a key is shown to the player: its character, upper case, or "Space".
+    static std::string name(char key);
+
+    /// The lane of a key given as its character, letters in either case; -1 when it has none.
     int laneOf(char key) const;
     /// The keys, upper case, left to right.
     const std::string& keys() const { return keys_; }

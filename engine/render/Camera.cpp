@@ -23,7 +23,9 @@ Camera* Camera::main() {
 
 float Camera::aspect() const { return Engine::current().screen().aspect(); }
 
-Bounds Camera::visibleBounds() const { return Bounds{transform().position().xy(), {orthographicSize * aspect(), orthographicSize}}; }
+Bounds Camera::visibleBounds() const {
+    return Bounds{transform().position().xy(), {orthographicSize * aspect(), orthographicSize / verticalStretch()}};
+}
 
 Vec3 Camera::screenToViewportPoint(Vec3 screen) const {
     const Vec2 size = screenSize();

@@ -1,8 +1,9 @@
 #pragma once
 // An orthographic camera looking along +z. Its transform's world position is the centre of the
-// view; rotation and scale are not used (the view is never turned). It fills the whole screen,
-// whose pixels have the origin at the bottom left; viewport points run from 0 to 1 across it.
-// A point's z is its distance in front of the camera in screen and viewport space.
+// view; rotation and scale are not used (the view is never turned, though it may be stretched
+// upright by verticalScale). It fills the whole screen, whose pixels have the origin at the bottom
+// left; viewport points run from 0 to 1 across it. A point's z is its distance in front of the
+// camera in screen and viewport space.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,13 +18,18 @@ public:
     /// Enlists in the cameras of the engine it is made in.
     Camera();
 
-    /// Half the visible height, in world units.
+    /// Half the visible height, in world units, before the view's upright stretch.
     float orthographicSize = 5;
+    /// How many times taller a world unit shows than it is wide: the visible height is
+    /// 2 × orthographicSize ÷ verticalScale. Values of 0 or less count as 1.
+    float verticalScale = 1;
     /// What the camera clears the screen to before drawing.
     Color backgroundColor = Color::BLACK;
     /// Cameras draw in increasing depth, so a higher depth draws on top.
     float depth = 0;
 
+    /// The upright stretch in use: verticalScale, or 1 where that is 0 or less.
+    float verticalStretch() const { return verticalScale > 0 ? verticalScale : 1; }
     /// The first active camera tagged "MainCamera", in creation order, or nullptr.
     static Camera* main();
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
+#include "game/board/GameButton.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/scenes/ReviewPanelLayout.h"
 
@@ -9,6 +10,10 @@ namespace quartet {
 
 void BoardKeys::update() {
     if (engine::engine().application().platform() != engine::Platform::Desktop) return;
+    if (retryPressed()) {
+        retry();
+        return;
+    }
     const engine::Input& input = engine::input();
     const bool escape = input.getKeyDown(engine::Key::Back);
     if (!escape && !input.getKeyDown(engine::Key::Space)) return;
@@ -26,10 +31,22 @@ engine::Button* BoardKeys::shownDecline() {
     return engine::shown(decline) ? decline->getComponent<engine::Button>() : nullptr;
 }
 
+bool BoardKeys::retryPressed() {
+    const engine::Input& input = engine::input();
+    return input.charactersDown().find('R') != std::string::npos && input.laneKeys().laneOf('R') < 0;
+}
+
 bool BoardKeys::pressShown(const engine::ComponentRef<engine::Button>& button) {
     if (!engine::shown(button)) return false;
     button->click();
     return true;
+}
+
+// Only where the pause button or panel would let the player leave the run: never over a revive
+// offer, its resume tile or a countdown.
+void BoardKeys::retry() {
+    if (pressShown(retryButton)) return;
+    if (engine::shown(pauseButton) && GameButton::instance) GameButton::instance->Retry();
 }
 
 }  // namespace quartet

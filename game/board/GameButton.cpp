@@ -8,6 +8,7 @@
 #include "game/board/GFW_Variables.h"
 #include "game/board/GameControl.h"
 #include "game/board/Home.h"
+#include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/GFWUIManager.h"
@@ -59,6 +60,13 @@ void GameButton::Return() {
     if (ObjectPool::instance) ObjectPool::instance->ClearPool();
     engine::time().setTimeScale(1);
     if (GFWUIManager::instance) GFWUIManager::instance->GameToHome();
+}
+
+void GameButton::Retry() {
+    if (ObjectPool::instance) ObjectPool::instance->ClearPool();
+    engine::time().setTimeScale(1);
+    if (GFWUIManager::instance) GFWUIManager::instance->RetryRun();
+    else if (Missed::instance) Missed::instance->ButtonRestart();
 }
 
 void GameButton::ResetFunction() {

@@ -1,6 +1,6 @@
 #pragma once
-// The board's pause controls: the pause button and panel, the resume countdown's backdrop, the
-// resume tile of a revive, and the debug speed slider.
+// The board's pause controls: the pause button and panel (resume, retry, return), the resume
+// countdown's backdrop, the resume tile of a revive, and the debug speed slider.
 #include "engine/core/Component.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -27,6 +27,9 @@ public:
     void resumeGame();
     /// Abandons the run and goes back to the menu.
     void Return();
+    /// Abandons the run, storing nothing of it, and starts the same song afresh, its revive
+    /// available again; the standalone board restarts itself.
+    void Retry();
     void ResetFunction();
     void ShowDebugSlider();
     void HideDebugSlider();

@@ -13,8 +13,10 @@
 #include "game/board/ObjectPool.h"
 #include "game/board/PointUpdate.h"
 #include "game/board/RunReport.h"
+#include "game/board/RunStats.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/CurrencyManager.h"
+#include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
 
 namespace quartet {
@@ -33,6 +35,12 @@ void showCount(engine::Text* text, int n) {
 bool boardHalted() { return SingleTileGenerator::instance && SingleTileGenerator::instance->gamePaused; }
 
 float immunityLeft() { return SingleTileGenerator::instance ? SingleTileGenerator::instance->immunityTime : 0.0f; }
+
+// The result screen outlives the board: it keeps its own copy of the run's figures.
+void handOverRunFigures(const GFWUIManager& ui) {
+    auto* handler = ui.GameOverPanel ? ui.GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr;
+    if (handler && RunStats::instance) handler->run = RunStats::instance->run;
+}
 
 }  // namespace
 
@@ -106,7 +114,7 @@ void GameControl::showImmunity(int t) {
 void GameControl::OnFailedToReview() {
     SingleTileGenerator* generator = SingleTileGenerator::instance;
     if (!generator) return;
-    storeBestStars(generator->stars);
+    storeRunBests(generator->stars, generator->point);
     if (CurrencyManager::instance) CurrencyManager::instance->showBalance();
     OnGameOver(false, generator->point, generator->stars, generator->perfectTap, generator->greatTap, generator->goodTap,
                generator->gemsToEarn);
@@ -117,6 +125,7 @@ void GameControl::OnGameOver(bool gameComplete, int score, int starCount, int pe
     logFinishedRun(gameComplete, score);
     if (GFWUIManager* ui = GFWUIManager::instance) {
         if (ObjectPool::instance) ObjectPool::instance->ClearPool();
+        handOverRunFigures(*ui);
         ui->OnGameOver(gameComplete, score, starCount, perfectScore, greatscore, goodscore, gems);
         return;
     }

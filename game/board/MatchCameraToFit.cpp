@@ -22,7 +22,8 @@ void MatchCameraToFit::MatchCamera() {
     if (!camera) return;
     camera->orthographicSize = orthoSize;
     const engine::Vec3 origin = camera->viewportToWorldPoint({0, 0, 0});
-    const float h = distance(origin, camera->viewportToWorldPoint({0, 1, 0}));
+    // The view's upright stretch (the scroll speed) changes what a unit looks like, not the area to fit.
+    const float h = distance(origin, camera->viewportToWorldPoint({0, 1, 0})) * camera->verticalStretch();
     const float w = distance(origin, camera->viewportToWorldPoint({1, 0, 0}));
     // A view of size 0 has no width to measure; its shape is still the screen's.
     const engine::Screen& screen = engine::engine().screen();

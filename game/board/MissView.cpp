@@ -65,7 +65,7 @@ bool MissView::playing() {
 float MissView::dropToShow() const {
     const engine::Camera* camera = getComponent<engine::Camera>();
     if (!tile_ || !camera) return 0;
-    const float viewBottom = transform().position().y - camera->orthographicSize;
+    const float viewBottom = camera->visibleBounds().min().y;
     return std::max(0.0f, viewBottom - (tile_->transform().position().y - margin));
 }
 

@@ -8,6 +8,7 @@
 #include "game/board/ObjectPool.h"
 #include "game/board/PointUpdate.h"
 #include "game/board/RunReport.h"
+#include "game/board/RunStats.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/theme/ThemeManager.h"
@@ -26,6 +27,7 @@ void Missed::onTriggerEnter2D(engine::BoxCollider2D& other) {
     if (tile.compareTag("gem") || tile.compareTag("TileMultiHit")) return;
     SingleTileGenerator* generator = SingleTileGenerator::instance;
     if (immunityEnabled) {
+        if (RunStats::instance) RunStats::instance->forgiven();
         engine::engine().destroy(other);
         if (generator) {
             generator->recievedTile += 1;
@@ -35,6 +37,7 @@ void Missed::onTriggerEnter2D(engine::BoxCollider2D& other) {
     } else {
         hitC += 1;
         tile.setTag("dead");
+        if (RunStats::instance) RunStats::instance->missed();
         if (MissView::instance) MissView::instance->Show(tile);
         if (generator) {
             generator->recievedTile += 1;
@@ -104,6 +107,7 @@ void Missed::ButtonRestart() {
     if (overPanel) overPanel->setActive(false);
     gameOver = false;
     if (Gems::instance) Gems::instance->currentIndex = 0;
+    if (RunStats::instance) RunStats::instance->ResetFunction();
     engine::time().setTimeScale(1);
     if (ThemeManager::instance) ThemeManager::instance->RestartColorChange();
 }

@@ -128,11 +128,12 @@ engine::Routine PointUpdate::Complete(int point) {
     co_await engine::wait(COMPLETION_DELAY);
     SingleTileGenerator* generator = SingleTileGenerator::instance;
     if (!generator) co_return;
-    // One commit for the whole completion: the reward, the best stars and what the screen flow
-    // stores as it takes the run over (the count of completed songs); a crash keeps all or none.
+    // One commit for the whole completion: the reward, the best stars and the song's other bests,
+    // and what the screen flow stores as it takes the run over (the count of completed songs); a
+    // crash keeps all or none.
     const engine::SettingsStore::Batch completion(engine::engine().settings());
     if (CurrencyManager* wallet = CurrencyManager::instance) wallet->credit(generator->gemsToEarn);
-    storeBestStars(generator->stars);
+    storeRunBests(generator->stars, point);
     if (GameControl::instance)
         GameControl::instance->OnGameOver(true, point, generator->stars, generator->perfectTap, generator->greatTap,
                                           generator->goodTap, generator->gemsToEarn);

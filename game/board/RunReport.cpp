@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/json/JsonWriter.h"
 #include "game/board/GameControl.h"
+#include "game/board/RunStats.h"
 #include "game/board/SingleTileGenerator.h"
 #include "game/menu/CurrencyManager.h"
 
@@ -26,6 +27,12 @@ RunReport RunReport::of(const SingleTileGenerator& board) {
     r.perfectTap = board.perfectTap;
     r.greatTap = board.greatTap;
     r.goodTap = board.goodTap;
+    if (const RunStats* stats = RunStats::instance) {
+        r.maxCombo = stats->run.maxCombo;
+        r.accuracy = stats->run.accuracy();
+        r.early = stats->run.early;
+        r.late = stats->run.late;
+    }
     return r;
 }
 

@@ -24,8 +24,13 @@ struct RunReport {
     int greatTap = 0;
     int goodTap = 0;
     int frames = 0;
+    int maxCombo = 0;
+    float accuracy = 0;  // percent, two decimals
+    int early = 0;       // judged taps shown as early
+    int late = 0;
 
-    /// The board's score, taps, tiles and stars as they stand; the outcome and the frames are the caller's.
+    /// The board's score, taps, tiles, stars, combo, accuracy and timing as they stand; the
+    /// outcome and the frames are the caller's.
     static RunReport of(const SingleTileGenerator& board);
 
     static constexpr auto jsonFields() {
@@ -39,7 +44,11 @@ struct RunReport {
                           engine::field("perfectTap", &RunReport::perfectTap),
                           engine::field("greatTap", &RunReport::greatTap),
                           engine::field("goodTap", &RunReport::goodTap),
-                          engine::field("frames", &RunReport::frames)};
+                          engine::field("frames", &RunReport::frames),
+                          engine::field("maxCombo", &RunReport::maxCombo),
+                          engine::field("accuracy", &RunReport::accuracy),
+                          engine::field("early", &RunReport::early),
+                          engine::field("late", &RunReport::late)};
     }
 };
 

@@ -12,6 +12,8 @@
 #include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
 #include "game/board/PointUpdate.h"
+#include "game/board/RunStats.h"
+#include "game/board/TapTiming.h"
 #include "game/board/Utils.h"
 #include "game/board/VibrationManager.h"
 #include "game/menu/CurrencyManager.h"
@@ -36,8 +38,8 @@ constexpr float LONG_TILE_GAP = 0.05f;
 constexpr float STANDALONE_FIRST_Y = -1.5f;
 // Float frame times leave a few microseconds behind: 180 frames of 1/60 s must end 3 s of immunity.
 constexpr float IMMUNITY_TOLERANCE = 1e-4f;
-constexpr float GREAT_BAND = 1.0f;     // distance from the origin below which a hit is great
-constexpr float PERFECT_BAND = 1.85f;  // ... and below which it is perfect
+constexpr float GREAT_BAND = TapTiming::GREAT_BAND;      // distance from the origin below which a hit is great
+constexpr float PERFECT_BAND = TapTiming::PERFECT_BAND;  // ... and below which it is perfect
 constexpr float LANE_CENTRE = 0.673f;  // from a tile's origin to its lane's centre
 constexpr float HOLD_COMPLETE_ABOVE_TOP = 2.0f;
 constexpr float MARKER_ABOVE_FINGER = 1.0f;
@@ -58,7 +60,14 @@ void hapticPulse() {
 // is forgiven the same way while the revive's immunity lasts.
 void missEmptyTap() {
     Missed* missed = Missed::instance;
-    if (missed && !missed->immunityEnabled) missed->hitC += 1;
+    if (!missed) return;
+    RunStats* stats = RunStats::instance;
+    if (missed->immunityEnabled) {
+        if (stats) stats->forgiven();
+        return;
+    }
+    missed->hitC += 1;
+    if (stats) stats->missed();
 }
 
 void playAt(engine::ParticleSystem* effect, Vec3 position) {
@@ -292,6 +301,7 @@ void SingleTileGenerator::OnTileTap() {
         if (isNew && !object.compareTag("TileMultiHit") && !object.compareTag("dead")) {
             tapCount += 1;
             recievedTile += 1;
+            if (RunStats::instance) RunStats::instance->touched();
             CreateNextTile();
             if (laneFX) {
                 const Vec3 at = laneFX->transform().position();
@@ -309,7 +319,8 @@ void SingleTileGenerator::OnTileTap() {
                 PointUpdate::instance->Progress();
                 PointUpdate::instance->ProgressCheck(recievedTile, maxTile, point);
             }
-            longTileTapPerfect = std::fabs(object.transform().position().y - touchPosWorld.y) < GREAT_BAND;
+            longTileTapAbove = touchPosWorld.y - object.transform().position().y;
+            longTileTapPerfect = std::fabs(longTileTapAbove) < GREAT_BAND;
         }
         if (isNew) {
             DeleteTile(lastTouchedObject);
@@ -320,7 +331,8 @@ void SingleTileGenerator::OnTileTap() {
 
 void SingleTileGenerator::judgeShortTile(GameObject& tile) {
     hapticPulse();
-    const float d = std::fabs(tile.transform().position().y - touchPosWorld.y);
+    const float above = touchPosWorld.y - tile.transform().position().y;
+    const float d = std::fabs(above);
     if (d < GREAT_BAND) {
         greatTap += 1;
         vText = 1;
@@ -338,6 +350,7 @@ void SingleTileGenerator::judgeShortTile(GameObject& tile) {
     playAt(effectOf(tile, TileLayout::SHORT_HIT_SPLASH), {touchPosWorld.x, touchPosWorld.y, 0});
     if (auto* burst = effectOf(tile, TileLayout::SHORT_BURST)) burst->play();
     point += GFW_Variables::POINTS_PER_SHORT_TILE_TAP;
+    if (RunStats::instance) RunStats::instance->judged(tile, vText, above, moveSpeed);
     if (!PointUpdate::instance) return;
     PointUpdate::instance->UpdatePoint(point);
     PointUpdate::instance->Pop(vText);
@@ -395,6 +408,7 @@ void SingleTileGenerator::payHoldBonus(GameObject& head) {
     }
     vText = judgement;
     if (PointUpdate::instance) PointUpdate::instance->Pop(judgement);
+    if (RunStats::instance) RunStats::instance->judged(head, judgement, longTileTapAbove, moveSpeed);
 }
 
 }  // namespace quartet

@@ -69,6 +69,7 @@ public:
     engine::ObjectRef obj;
     bool partPlay = true;
     bool longTileTapPerfect = false;
+    float longTileTapAbove = 0;  // how far above its origin that first touch landed: its judgement's timing
     int vText = 0;
     int perfectTap = 0;
     int greatTap = 0;

@@ -5,6 +5,7 @@
 #include "game/board/Home.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/SettingsScreen.h"
+#include "game/menu/UnlockConfirmation.h"
 
 namespace quartet {
 
@@ -31,6 +32,7 @@ void ExitHandler::handleBack() {
     engine::log("else exit");
     GFWUIManager* ui = GFWUIManager::instance;
     if (SettingsScreen::instance && SettingsScreen::instance->Back()) return;
+    if (ui && ui->unlockConfirmation && ui->unlockConfirmation->Back()) return;
     if (ui && (shown(ui->InfoPanel) || shown(ui->ShopPanel))) {
         setShown(ui->InfoPanel, false);
         setShown(ui->ShopPanel, false);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
@@ -34,7 +37,7 @@ constexpr const char* FAILED = "Failed";
 constexpr std::array SHOWN_BY_A_RESULT{Panel::STAR_BADGES, Panel::STAR_BADGE[0], Panel::STAR_BADGE[1], Panel::STAR_BADGE[2],
                                        Panel::NAME_PLATE,  Panel::SONG_NAME,     Panel::SCORE_HEADING, Panel::NEW_HIGH_SCORE,
                                        Panel::SCORE_GROUP, Panel::BREAKDOWN,     Panel::BUTTONS,       Panel::GEM_BALANCE,
-                                       Panel::GEM_AWARD};
+                                       Panel::GEM_AWARD,   Panel::FIGURES};
 
 // One character of UTF-8 text: a lead byte with its continuation bytes.
 std::size_t characterLength(const std::string& s, std::size_t at) {
@@ -46,6 +49,18 @@ std::size_t characterLength(const std::string& s, std::size_t at) {
 std::string songName() { return GFWUIManager::instance ? GFWUIManager::instance->songName : std::string(); }
 
 int balance() { return CurrencyManager::instance ? CurrencyManager::instance->initialGems : 0; }
+
+// "12 ms early", "on time", "8 ms late".
+std::string offsetWords(float ms) {
+    const long rounded = std::lround(ms);
+    if (rounded == 0) return "on time";
+    return fmt::format("{} ms {}", std::labs(rounded), rounded < 0 ? "early" : "late");
+}
+
+std::string missWords(const RunSummary& run) {
+    if (run.forgiven == 0) return std::to_string(run.misses);
+    return fmt::format("{} + {} forgiven", run.misses, run.forgiven);
+}
 
 }  // namespace
 
@@ -78,6 +93,7 @@ void GFWGameOverHandler::play(const engine::ComponentRef<engine::AudioSource>& s
 void GFWGameOverHandler::HandleSequence(bool completed) {
     gameCompleted = completed;
     setText(Panel::RESULT_HEADING, completed ? CLEARED : FAILED);
+    fillRunFigures();
     startRoutine(ScoreHeader());
     startRoutine(AdCountdown());
     startRoutine(GemBalance());
@@ -151,11 +167,24 @@ bool GFWGameOverHandler::isHighScore() {
     return isNew;
 }
 
+// The run's figures beside the breakdown; the median and spread come from the short tiles' taps.
+void GFWGameOverHandler::fillRunFigures() const {
+    setText(Panel::MISS_ROW, missWords(run));
+    setText(Panel::ACCURACY, fmt::format("{:.2f}%", run.accuracy()));
+    setText(Panel::MAX_COMBO, fmt::format("Max combo {}", run.maxCombo));
+    const std::optional<float> median = run.medianOffsetMs();
+    setText(Panel::MEDIAN_OFFSET, median ? "Median " + offsetWords(*median) : "Median -");
+    setText(Panel::SPREAD, median ? fmt::format("Spread \u00b1{} ms", std::lround(run.spreadMs())) : "Spread -");
+    const bool farOff = median && std::fabs(*median) >= CALIBRATE_HINT_MS && static_cast<int>(run.offsets.size()) >= CALIBRATE_HINT_TAPS;
+    setText(Panel::CALIBRATE_HINT, farOff ? fmt::format("Taps run {}: try Calibrate in Settings", *median < 0 ? "early" : "late") : "");
+}
+
 engine::Routine GFWGameOverHandler::ScoreHeader() {
     show(Panel::BREAKDOWN, true);
     for (const LayoutElement& row : Panel::BREAKDOWN_ROWS) show(row, false);
     co_await engine::wait(ROWS_DELAY);
     for (const LayoutElement& row : Panel::BREAKDOWN_ROWS) show(row, true);
+    show(Panel::FIGURES, true);
     co_await engine::wait(GEMS_AFTER_ROWS);
     startRoutine(Gem());
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The result panel's entrance: star badge and typed song name, the score counting up with a
-// high-score check, the breakdown, the gem award and balance (completed runs), and after a short
-// wait an interstitial, after which the buttons appear. Hiding the panel stops every step.
+// high-score check, the breakdown with the run's misses, accuracy, best combo and timing, the gem
+// award and balance (completed runs), and after a short wait an interstitial, after which the
+// buttons appear. Hiding the panel stops every step.
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/ui/AnimationCurve.h"
+#include "game/board/RunSummary.h"
 #include "game/scenes/LayoutElement.h"
 
 namespace quartet {
@@ -34,6 +36,9 @@ public:
     engine::AudioClipPtr gem;
     bool gameCompleted = false;
     int gemsToEarn = 0;  // the run's gem reward, handed over with the result (the board is gone by now)
+    RunSummary run;      // the run's figures beyond its score, handed over the same way
+    static constexpr float CALIBRATE_HINT_MS = 25;  // a median offset at least this far from 0 suggests calibrating
+    static constexpr int CALIBRATE_HINT_TAPS = 8;   // ... once there are this many taps to take it from
 
     void awake() override;
 
@@ -63,6 +68,7 @@ private:
     engine::Routine GemBalance();
     engine::Routine AdCountdown();
     void requestInterstitial();
+    void fillRunFigures() const;
 
     /// Shows or hides one of the panel's elements; nothing happens when the panel lacks it.
     void show(const LayoutElement& element, bool active) const;

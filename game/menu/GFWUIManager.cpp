@@ -399,6 +399,13 @@ void GFWUIManager::Replay() {
     haptic();
 }
 
+// Leaves the board as the pause panel's return does, then plays the song as its row would: should
+// its music be gone, the player is back on the list with the notice, not before an empty screen.
+void GFWUIManager::RetryRun() {
+    GameToHome();
+    Play(currIndex);
+}
+
 std::string GFWUIManager::GetCurrentsongName() const {
     const GFWDataManager* data = GFWDataManager::instance;
     if (!data) return {};
@@ -626,13 +633,17 @@ void GFWUIManager::bindRow(engine::GameObject& row, int position) {
 }
 
 // The icons of the rows that came into view in this frame go ahead of the others still waiting,
-// the topmost first, once the frame has bound them all.
+// the topmost first, once the frame has bound them all; a row scrolled away again by then asks
+// nothing.
 engine::Routine GFWUIManager::AskIconsInView() {
     co_await engine::endOfFrame();
     std::sort(iconsInView_.begin(), iconsInView_.end(), std::greater<>());
     GFWDataManager* data = GFWDataManager::instance;
-    for (int position : iconsInView_)
+    const engine::VerticalLayoutGroup* rows = rowList();
+    for (int position : iconsInView_) {
+        if (!rows || !rows->rowShowing(position)) continue;
         if (const int* index = entry(shown_, position); index && data) data->LoadIconFirst(*index);
+    }
     iconsInView_.clear();
 }
 
@@ -847,7 +858,7 @@ void GFWUIManager::connectRow(engine::GameObject& row) {
             if (const std::optional<RowSong> song = songOf(*rowRef)) (this->*press)(*rowRef, *song);
         };
     };
-    onClick(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), this, pressed(&GFWUIManager::unlockWithGems));
+    onClick(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), this, pressed(&GFWUIManager::askToUnlockWithGems));
     onClick(descendant(&row, MenuRowLayout::AD_UNLOCK.path), this, pressed(&GFWUIManager::pressAdUnlock));
     onClick(descendant(&row, MenuRowLayout::PLAY_AREA.path), this, pressed(&GFWUIManager::pressPlayArea));
     onClick(descendant(&row, MenuRowLayout::PREVIEW.path), this, pressed(&GFWUIManager::pressPreview));
@@ -891,6 +902,18 @@ void GFWUIManager::playFromRow(int index, int tab, bool withSound) {
     currentTab = tab;
     currIndex = index;
     haptic();
+}
+
+// A price the wallet cannot cover needs no question: the gem panel says so at once.
+void GFWUIManager::askToUnlockWithGems(engine::GameObject& row, const RowSong& song) {
+    const bool covered = CurrencyManager::instance && CurrencyManager::instance->initialGems >= song.price;
+    if (!covered || !unlockConfirmation) {
+        unlockWithGems(row, song);
+        return;
+    }
+    unlockConfirmation->ask(song.name, song.price, [owner = engine::ComponentRef<GFWUIManager>(this), rowRef = engine::ObjectRef(&row), song] {
+        if (owner && rowRef) owner->unlockWithGems(*rowRef, song);
+    });
 }
 
 void GFWUIManager::unlockWithGems(engine::GameObject& row, const RowSong& song) {

@@ -28,6 +28,7 @@
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
 #include "game/menu/SongQuery.h"
+#include "game/menu/UnlockConfirmation.h"
 #include "game/scenes/LayoutElement.h"
 
 namespace quartet {
@@ -67,6 +68,7 @@ public:
     engine::ObjectRef eventSystemObj;
     engine::ComponentRef<engine::AudioSource> songAudioSource;  // song previews
     engine::ComponentRef<engine::Text> gemsPopUp;               // the revive's not-enough-gems notice
+    engine::ComponentRef<UnlockConfirmation> unlockConfirmation;  // scene: the question before a gem unlock
     bool isReviewed = false;                                    // a revive was offered in this run
     int currentTab = 0;                                         // the list a run was started from: 0 all songs, 1 favourites
     int currIndex = 0;                                          // listing index of the chosen song
@@ -112,6 +114,8 @@ public:
     engine::Task<> PlaySong(int index);
     engine::Task<> Play(int editorIndex);
     void Replay();
+    /// From the board: leaves it, storing nothing, and plays the same song again, its revive available again.
+    void RetryRun();
     /// The result panel's close button and the back key: back to the list, and the celebration ends.
     void CloseResult();
     void GameToHome();
@@ -215,6 +219,7 @@ private:
     void pressPreview(engine::GameObject& row, const RowSong& song);
     void pressFavourite(engine::GameObject& row, const RowSong& song);
     void playFromRow(int index, int tab, bool withSound);
+    void askToUnlockWithGems(engine::GameObject& row, const RowSong& song);
     void unlockWithGems(engine::GameObject& row, const RowSong& song);
     bool buyUnlock(const RowSong& song);
     void unlockWithAd(const RowSong& song);

@@ -61,6 +61,24 @@ bool PlayerSettings::vibration() { return store().getInt(VIBRATION_KEY, 1) != 0;
 
 void PlayerSettings::setVibration(bool on) { store().setInt(VIBRATION_KEY, on ? 1 : 0); }
 
+bool PlayerSettings::timingWords() { return store().getInt(TIMING_WORDS_KEY, 1) != 0; }
+
+void PlayerSettings::setTimingWords(bool on) { store().setInt(TIMING_WORDS_KEY, on ? 1 : 0); }
+
+bool PlayerSettings::errorBar() { return store().getInt(ERROR_BAR_KEY, 1) != 0; }
+
+void PlayerSettings::setErrorBar(bool on) { store().setInt(ERROR_BAR_KEY, on ? 1 : 0); }
+
+bool PlayerSettings::confirmUnlocks() { return store().getInt(CONFIRM_UNLOCKS_KEY, 1) != 0; }
+
+void PlayerSettings::setConfirmUnlocks(bool on) { store().setInt(CONFIRM_UNLOCKS_KEY, on ? 1 : 0); }
+
+int PlayerSettings::scrollSpeed() { return std::clamp(store().getInt(SCROLL_SPEED_KEY, 100), MIN_SCROLL_SPEED, MAX_SCROLL_SPEED); }
+
+void PlayerSettings::setScrollSpeed(int percent) {
+    store().setInt(SCROLL_SPEED_KEY, std::clamp(percent, MIN_SCROLL_SPEED, MAX_SCROLL_SPEED));
+}
+
 std::string PlayerSettings::songSearch() { return store().getString(SONG_SEARCH_KEY); }
 
 void PlayerSettings::setSongSearch(const std::string& search) { store().setString(SONG_SEARCH_KEY, search); }

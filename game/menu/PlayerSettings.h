@@ -1,9 +1,11 @@
 #pragma once
 // The player's own settings: the two volumes, the offset between the board and the song, the lane
-// keys, strict taps, vibration, and the song list's search and order. Each is kept in the engine's settings store under a key of its
-// own, apart from the game's progress keys, and takes effect the moment it is set. A stored value
-// out of its range is read as the nearest allowed one; stored keys that do not parse, and a stored
-// order the list does not know, are logged and the usual ones are used.
+// keys, strict taps, vibration, the timing feedback on the board, the scroll speed, the question
+// before an unlock, and the song list's search and order. Each is kept in the engine's settings
+// store under a key of its own, apart from the game's progress keys, and takes effect the moment it
+// is set (the board's with the next board). A stored value out of its range is read as the nearest
+// allowed one; stored keys that do not parse, and a stored order the list does not know, are
+// logged and the usual ones are used.
 #include <string>
 
 #include "engine/input/LaneKeys.h"
@@ -19,13 +21,19 @@ public:
     static constexpr const char* LANE_KEYS_KEY = "Player Lane Keys";
     static constexpr const char* STRICT_TAPS_KEY = "Player Strict Taps";
     static constexpr const char* VIBRATION_KEY = "Player Vibration";
+    static constexpr const char* TIMING_WORDS_KEY = "Player Timing Words";
+    static constexpr const char* ERROR_BAR_KEY = "Player Error Bar";
+    static constexpr const char* SCROLL_SPEED_KEY = "Player Scroll Speed";
     static constexpr const char* SONG_SEARCH_KEY = "Player Song Search";
     static constexpr const char* SONG_ORDER_KEY = "Player Song Order";
+    static constexpr const char* CONFIRM_UNLOCKS_KEY = "Player Confirm Unlocks";
 
     static constexpr int MAX_VOLUME = 100;  // volumes are whole percents
     static constexpr int MIN_OFFSET_MS = -300;
     static constexpr int MAX_OFFSET_MS = 300;
     static constexpr int LANES = 4;
+    static constexpr int MIN_SCROLL_SPEED = 50;  // percents of the chart's spacing
+    static constexpr int MAX_SCROLL_SPEED = 200;
 
     /// The songs' volume in percent (100 until set).
     static int musicVolume();
@@ -55,6 +63,19 @@ public:
     static bool vibration();
     /// Stores vibration.
     static void setVibration(bool on);
+    /// Whether the board says "early" or "late" under a judgement (on until set).
+    static bool timingWords();
+    /// Stores the timing words.
+    static void setTimingWords(bool on);
+    /// Whether the board shows the hit-error bar (on until set).
+    static bool errorBar();
+    /// Stores the hit-error bar.
+    static void setErrorBar(bool on);
+    /// How far apart the board draws its tiles, in percent of the chart's spacing (100 until set):
+    /// more is farther apart, so each tile shows later. The song's timing and the judgement stay.
+    static int scrollSpeed();
+    /// Stores the scroll speed, clamped to its range; the next board takes it.
+    static void setScrollSpeed(int percent);
 
     /// What the song list's search holds ("" until set).
     static std::string songSearch();
@@ -64,6 +85,10 @@ public:
     static SongQuery::Order songOrder();
     /// Stores the song list's order.
     static void setSongOrder(SongQuery::Order order);
+    /// Whether the menu asks before spending gems on an unlock (on until set).
+    static bool confirmUnlocks();
+    /// Stores whether the menu asks before an unlock.
+    static void setConfirmUnlocks(bool on);
 
     /// Applies the stored volumes and offset to the engine, as at start-up.
     static void apply();

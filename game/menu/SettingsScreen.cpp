@@ -19,12 +19,23 @@ namespace quartet {
 namespace {
 
 using Layout = SettingsPanelLayout;
+
+constexpr int KEY_CHARACTER_SIZE = 50;  // as the panel builds its key buttons
+constexpr int KEY_WORD_SIZE = 28;
 using engine::descendant;
 using engine::setShown;
 using engine::shown;
 
 void setText(engine::GameObject* o, const std::string& text) {
     if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
+}
+
+// A key's name on its small button: a single character large, a word ("Space") small enough for one line.
+void showKeyName(engine::GameObject* o, const std::string& name) {
+    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+    if (!t) return;
+    t->text = name;
+    t->fontSize = name.size() > 1 ? KEY_WORD_SIZE : KEY_CHARACTER_SIZE;
 }
 
 // A toggle is a pill: lit and "On", or plain and "Off".
@@ -122,20 +133,45 @@ void SettingsScreen::bindKey(char key) {
     const engine::LaneKeys current = engine::input().laneKeys();
     const int bound = current.laneOf(key);
     if (bound >= 0 && bound != bindingLane_) {
-        showMessage(fmt::format("{} is already the key of lane {}; press another", key, bound + 1));
+        showMessage(fmt::format("{} is already the key of lane {}; press another", engine::LaneKeys::name(key), bound + 1));
         return;
     }
     std::string keys = current.keys();
     keys[static_cast<std::size_t>(bindingLane_)] = key;
-    // The key is a letter or digit not bound elsewhere, so the keys parse.
+    // The key types a printable character and is not bound elsewhere, so the keys parse.
     const auto parsed = engine::LaneKeys::parse(keys, PlayerSettings::LANES);
     if (parsed) PlayerSettings::setLaneKeys(*parsed);
     const int lane = std::exchange(bindingLane_, -1);
-    showMessage(parsed ? fmt::format("Lane {} plays with {}", lane + 1, key) : parsed.error().message);
+    showMessage(parsed ? fmt::format("Lane {} plays with {}", lane + 1, engine::LaneKeys::name(key)) : parsed.error().message);
 }
 
 void SettingsScreen::ToggleStrictTaps() {
     PlayerSettings::setStrictTaps(!PlayerSettings::strictTaps());
+    refresh();
+}
+
+void SettingsScreen::ScrollSpeedDown() {
+    PlayerSettings::setScrollSpeed(PlayerSettings::scrollSpeed() - SCROLL_SPEED_STEP);
+    refresh();
+}
+
+void SettingsScreen::ScrollSpeedUp() {
+    PlayerSettings::setScrollSpeed(PlayerSettings::scrollSpeed() + SCROLL_SPEED_STEP);
+    refresh();
+}
+
+void SettingsScreen::ToggleTimingWords() {
+    PlayerSettings::setTimingWords(!PlayerSettings::timingWords());
+    refresh();
+}
+
+void SettingsScreen::ToggleErrorBar() {
+    PlayerSettings::setErrorBar(!PlayerSettings::errorBar());
+    refresh();
+}
+
+void SettingsScreen::ToggleConfirmUnlocks() {
+    PlayerSettings::setConfirmUnlocks(!PlayerSettings::confirmUnlocks());
     refresh();
 }
 
@@ -158,10 +194,14 @@ void SettingsScreen::refresh() {
     const std::string& keys = engine::input().laneKeys().keys();
     for (std::size_t lane = 0; lane < Layout::LANE_KEY.size(); ++lane) {
         const bool waiting = static_cast<int>(lane) == bindingLane_;
-        setText(descendant(descendant(p, Layout::LANE_KEY[lane].path), {0}), waiting ? "?" : std::string(1, keys.at(lane)));
+        showKeyName(descendant(descendant(p, Layout::LANE_KEY[lane].path), {0}), waiting ? "?" : engine::LaneKeys::name(keys.at(lane)));
     }
     setText(descendant(p, Layout::KEYS_MESSAGE.path), message_);
     showToggle(p, Layout::STRICT_TAPS, Layout::STRICT_TAPS_TEXT, PlayerSettings::strictTaps());
+    setText(descendant(p, Layout::SCROLL_VALUE.path), fmt::format("{}%", PlayerSettings::scrollSpeed()));
+    showToggle(p, Layout::TIMING_WORDS, Layout::TIMING_WORDS_TEXT, PlayerSettings::timingWords());
+    showToggle(p, Layout::ERROR_BAR, Layout::ERROR_BAR_TEXT, PlayerSettings::errorBar());
+    showToggle(p, Layout::CONFIRM_UNLOCKS, Layout::CONFIRM_UNLOCKS_TEXT, PlayerSettings::confirmUnlocks());
     showToggle(p, Layout::VIBRATION, Layout::VIBRATION_TEXT, PlayerSettings::vibration());
     // Only phones vibrate; elsewhere the card ends above where that row would be.
     const bool vibrates = engine::engine().application().platform() == engine::Platform::Android;

@@ -1,9 +1,11 @@
 #pragma once
 // The settings panel of the menu: the two volumes, the offset and its calibration, the lane keys,
-// strict taps and vibration (phones only). It lives on an object that is always there, so the
+// strict taps, the scroll speed, the board's timing words and hit-error bar, the question before an
+// unlock, and vibration (phones only). It lives on an object that is always there, so the
 // stored settings are applied at start-up; it shows each value where SettingsPanelLayout says.
-// Rebinding a lane waits for the next letter or digit; a key bound to another lane is refused
-// with a message; the back key cancels the wait.
+// Rebinding a lane waits for the next key that types a character (a letter, a digit, a punctuation
+// mark or Space) and names it; a key bound to another lane is refused with a message; the back key
+// cancels the wait.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -16,6 +18,7 @@ public:
 
     static constexpr int VOLUME_STEP = 10;  // percent per press of − or +
     static constexpr int OFFSET_STEP_MS = 5;
+    static constexpr int SCROLL_SPEED_STEP = 10;  // percent per press of − or +
 
     engine::ObjectRef panel;             // the settings panel, laid out as SettingsPanelLayout says
     engine::ObjectRef calibrationPanel;  // the calibration screen, opened over the panel
@@ -42,10 +45,19 @@ public:
     void OffsetUp();
     /// Opens the calibration screen.
     void Calibrate();
-    /// Waits for the next letter or digit to bind to a lane (0 is the leftmost).
+    /// Waits for the next key to bind to a lane (0 is the leftmost).
     void BindLane(int lane);
     /// Strict taps on or off.
     void ToggleStrictTaps();
+    /// Scroll speed one step down or up.
+    void ScrollSpeedDown();
+    void ScrollSpeedUp();
+    /// The board's "early" and "late" on or off.
+    void ToggleTimingWords();
+    /// The board's hit-error bar on or off.
+    void ToggleErrorBar();
+    /// The question before an unlock on or off.
+    void ToggleConfirmUnlocks();
     /// Vibration on or off.
     void ToggleVibration();
 

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/input/LaneKeys.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -24,10 +25,14 @@
 #include "game/board/MissView.h"
 #include "game/board/Missed.h"
 #include "game/board/ObjectPool.h"
+#include "game/board/PlayFeedback.h"
 #include "game/board/PointUpdate.h"
+#include "game/board/RunStats.h"
 #include "game/board/SelfDestroy.h"
 #include "game/board/SingleTileGenerator.h"
+#include "game/board/TapTiming.h"
 #include "game/board/VibrationManager.h"
+#include "game/menu/PlayerSettings.h"
 #include "game/scenes/BoardThemes.h"
 #include "game/scenes/Palette.h"
 #include "game/scenes/Pictures.h"
@@ -78,6 +83,19 @@ constexpr float HIT_LINE_GLOW = 0.5f;  // the height of the line's glow, in worl
 const Vec2 KEY_LETTER_BELOW{0, -75};   // canvas units from the hit line to its key letter's centre
 const Vec2 KEY_LETTER_BOX{200, 90};
 constexpr int KEY_LETTER_SIZE = 56;
+// The feedback beyond the judgement's picture: the combo under the score, the timing word under
+// the picture, the hit-error bar under the key letters.
+const Vec2 COMBO_AT{0, 560};
+constexpr int COMBO_SIZE = 84;
+const Vec2 TIMING_PLATE_BELOW{0, -43};  // from the bottom of the judgement's picture
+const Vec2 TIMING_PLATE_SIZE{240, 84};
+const Color TIMING_PLATE{0, 0, 0, 0.5f};  // keeps the word legible over any tile and theme
+constexpr int TIMING_WORD_SIZE = 56;
+const Vec2 ERROR_BAR_BELOW{0, -150};  // canvas units from the hit line to the bar's centre
+const Vec2 ERROR_BAR_SIZE{640, 12};
+const Vec2 ERROR_MARK_SIZE{8, 52};
+constexpr float ERROR_ZONE_ALPHA = 0.55f;
+constexpr int ERROR_MARKS = 12;  // the taps the bar remembers
 
 constexpr int ORDER_BACKGROUND = -10;
 constexpr int ORDER_LANES = -5;
@@ -87,8 +105,24 @@ constexpr int ORDER_HIT_LINE = 2;  // over the tiles, so a tile crossing the lin
 constexpr int ORDER_GEM = 3;
 constexpr int ORDER_MARKER = 4;
 
+// The scroll speed stretches the view upright about the hit line, which stays where it shows: the
+// tiles stand farther apart on the screen and show later, while every position the board reads, and
+// so the judgement, the miss line and the song's timing, stays as it is. Round things and the
+// backgrounds are drawn squat by as much, so they look the same at any speed.
+struct View {
+    float stretch = 1;  // the scroll speed as a fraction
+
+    /// Where a point of the camera holder must stand to show where y shows unstretched.
+    float shownAt(float y) const { return BoardScene::HIT_LINE_Y + (y - BoardScene::HIT_LINE_Y) / stretch; }
+    /// A height that shows as tall as h does unstretched.
+    float squat(float h) const { return h / stretch; }
+};
+
+View boardView() { return {static_cast<float>(PlayerSettings::scrollSpeed()) / 100}; }
+
 // The objects and components the builder wires together.
 struct Board {
+    View view;
     Transform* holder = nullptr;
     engine::Camera* camera = nullptr;
     engine::Transform* canvas = nullptr;
@@ -148,9 +182,10 @@ void addCamera(Board& b) {
     b.holder = &holder.transform();
     GameObject& cam = object("Main Camera", b.holder);
     cam.setTag("MainCamera");
-    cam.transform().setLocalPosition({0, BoardScene::CAMERA_OFFSET_Y, BoardScene::CAMERA_DISTANCE});
+    cam.transform().setLocalPosition({0, b.view.shownAt(BoardScene::CAMERA_OFFSET_Y), BoardScene::CAMERA_DISTANCE});
     b.camera = &cam.addComponent<engine::Camera>();
     b.camera->backgroundColor = BACKGROUND;
+    b.camera->verticalScale = b.view.stretch;
     auto& background = cam.addComponent<BackgroundThemeChangeable>();
     background.colorkey = BoardColor::CAMERA_BACKGROUND;
     background.lerpSpeed = THEME_FADE_SPEED;
@@ -160,6 +195,7 @@ void addCamera(Board& b) {
     fit.Width = BoardScene::VIEW_HALF_WIDTH;
     MissView& missView = cam.addComponent<MissView>();
     missView.flashColor = MISSED_TILE;
+    missView.margin = b.view.squat(missView.margin);
 
     GameObject& line = object("Miss Line", b.holder);
     line.transform().setLocalPosition({0, BoardScene::MISS_LINE_Y - BoardScene::MISS_TRIGGER_HEIGHT / 2, 0});
@@ -169,8 +205,9 @@ void addCamera(Board& b) {
 
 // Two visual sets: lane lines over a gradient, and a plain board.
 void addVisualSets(Board& b) {
-    const float height = 2 * BoardScene::VIEW_HALF_HEIGHT;
-    const Vec3 centre{0, BoardScene::CAMERA_OFFSET_Y, 5};
+    const float height = b.view.squat(2 * BoardScene::VIEW_HALF_HEIGHT);
+    const float middle = b.view.shownAt(BoardScene::CAMERA_OFFSET_Y);
+    const Vec3 centre{0, middle, 5};
     LevelManagerData lines, plain;
     GameObject& gradient = scenes::spriteObject(
         "Background Gradient", b.holder, scenes::sprite(Pictures::BACKGROUND_GRADIENT, {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
@@ -180,10 +217,10 @@ void addVisualSets(Board& b) {
     lines.background = engine::ObjectRef(gradient);
     for (int i = 1; i < 4; ++i) {
         const float x = BoardScene::LANE_X[0] + BoardScene::LANE_WIDTH * static_cast<float>(i);
-        lines.levelObjects.emplace_back(followTheme(
-            scenes::spriteObject("Lane Line " + std::to_string(i), b.holder, scenes::sprite(Pictures::LANE_LINE, {0.02f, height}),
-                                 LANE_LINE, ORDER_LANES, {x, BoardScene::CAMERA_OFFSET_Y, 4}),
-            BoardColor::LANE_LINE));
+        lines.levelObjects.emplace_back(
+            followTheme(scenes::spriteObject("Lane Line " + std::to_string(i), b.holder,
+                                             scenes::sprite(Pictures::LANE_LINE, {0.02f, height}), LANE_LINE, ORDER_LANES, {x, middle, 4}),
+                        BoardColor::LANE_LINE));
     }
     GameObject& flat = scenes::spriteObject("Plain Background", b.holder,
                                             scenes::sprite(Pictures::BACKGROUND_PLAIN, {2 * BoardScene::VIEW_HALF_WIDTH + 1, height}),
@@ -200,8 +237,8 @@ void addVisualSets(Board& b) {
 
 void addHitLine(Board& b) {
     const float width = 4 * BoardScene::LANE_WIDTH;
-    followTheme(scenes::spriteObject("Hit Line", b.holder, scenes::sprite(Pictures::HIT_LINE, {width, HIT_LINE_GLOW}), HIT_LINE,
-                                     ORDER_HIT_LINE, {BoardScene::LANE_X[0] + width / 2, BoardScene::HIT_LINE_Y, 3}),
+    followTheme(scenes::spriteObject("Hit Line", b.holder, scenes::sprite(Pictures::HIT_LINE, {width, b.view.squat(HIT_LINE_GLOW)}),
+                                     HIT_LINE, ORDER_HIT_LINE, {BoardScene::LANE_X[0] + width / 2, BoardScene::HIT_LINE_Y, 3}),
                 BoardColor::EFFECT);
 }
 
@@ -224,7 +261,7 @@ bool oneKeyPerLane(const std::string& keys) { return keys.size() == std::size(Bo
 void addKeyLetters(Transform& canvas, const std::string& keys) {
     if (!oneKeyPerLane(keys)) return;
     for (std::size_t lane = 0; lane < keys.size(); ++lane) {
-        const std::string letter = keys.substr(lane, 1);
+        const std::string letter = engine::LaneKeys::name(keys[lane]);
         const Vec2 anchor = onBoard({BoardScene::LANE_X[lane] + BoardScene::LANE_WIDTH / 2, BoardScene::HIT_LINE_Y});
         engine::Text& text =
             scenes::text("Key " + letter, canvas, at(anchor, KEY_LETTER_BELOW, KEY_LETTER_BOX), letter, KEY_LETTER_SIZE, DIM_TEXT);
@@ -237,7 +274,7 @@ std::string startPrompt(const std::string& keys) {
     const std::string tap = "Tap the tile to start";
     if (!oneKeyPerLane(keys)) return tap;
     std::string spaced;
-    for (char key : keys) spaced += spaced.empty() ? std::string(1, key) : std::string(" ") + key;
+    for (char key : keys) spaced += (spaced.empty() ? "" : " ") + engine::LaneKeys::name(key);
     return tap + "\nthen play with the keys " + spaced;
 }
 
@@ -260,6 +297,7 @@ void makePrototypes(engine::Scene& scene, Board& b) {
     });
     // The head is drawn at a scale of 0.29, so its own units are 1/0.29 of the world's.
     const float inverse = 1.0f / BoardScene::LONG_HEAD_SCALE;
+    const View view = b.view;
     b.multiTile = &scene.makePrototype("Long Tile Head", [=](GameObject& root) {
         root.transform().setLocalScale({BoardScene::LONG_HEAD_SCALE, BoardScene::LONG_HEAD_SCALE, 1});
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
@@ -275,7 +313,7 @@ void makePrototypes(engine::Scene& scene, Board& b) {
                                          scenes::sprite(Pictures::TILE_LONG_FILL, tile * inverse, {0, 0}), LONG_TRACK, ORDER_TRACK),
                     BoardColor::LONG_TILE_TRACK);
         scenes::spriteObject(TileLayout::HEAD_HOLD_MARKER.name, &root.transform(),
-                             scenes::sprite(Pictures::HOLD_MARKER, {MARKER_SIZE * inverse, MARKER_SIZE * inverse}), HOLD_MARKER,
+                             scenes::sprite(Pictures::HOLD_MARKER, {MARKER_SIZE * inverse, view.squat(MARKER_SIZE * inverse)}), HOLD_MARKER,
                              ORDER_MARKER, MARKER_LOCAL);
     });
     b.multiTrack = &scene.makePrototype("Long Tile Track", [=](GameObject& root) {
@@ -295,13 +333,14 @@ void makePrototypes(engine::Scene& scene, Board& b) {
                              ORDER_TRACK, {0, tile.y, 0});
         scenes::effect(TileLayout::END_HOLD_COMPLETE.name, &root.transform(), {GOLD, 0.22f, 4, 0.6f, 24}, {tileCentre.x, tile.y, 0});
     });
-    b.gem = &scene.makePrototype("Gem", [](GameObject& root) {
+    b.gem = &scene.makePrototype("Gem", [=](GameObject& root) {
         root.setTag("gem");
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
-        renderer.sprite = scenes::sprite(Pictures::GEM, {GEM_SIZE, GEM_SIZE});
+        const Vec2 size{GEM_SIZE, view.squat(GEM_SIZE)};
+        renderer.sprite = scenes::sprite(Pictures::GEM, size);
         renderer.color = GEM;
         renderer.sortingOrder = ORDER_GEM;
-        collider(root, {GEM_SIZE, GEM_SIZE}, {});
+        collider(root, size, {});
     });
 }
 
@@ -323,7 +362,8 @@ void addBoardLogic(Board& b) {
     g.XPosition.assign(std::begin(BoardScene::LANE_X), std::end(BoardScene::LANE_X));
     g.cameraHolder = engine::ObjectRef(b.holder->gameObject());
     g.missPart = followTheme(scenes::effect("Miss Effect", nullptr, splash(MISS_SPLASH)), BoardColor::EFFECT);
-    g.laneFX = followTheme(scenes::effect("Lane Flash", b.holder, {LONG_TRACK, 0.5f, 1.5f, 0.35f, 10}, {0, 0, 0}), BoardColor::EFFECT);
+    g.laneFX = followTheme(scenes::effect("Lane Flash", b.holder, {LONG_TRACK, 0.5f, 1.5f, 0.35f, 10}, {0, b.view.shownAt(0), 0}),
+                           BoardColor::EFFECT);
     g.moveSpeed = g.ogMoveSpeed = BoardScene::STANDALONE_SPEED;
     g.songData.speed = BoardScene::STANDALONE_SPEED;
     for (float cue : STANDALONE_CUES) g.songData.colorChange.push_back({cue});
@@ -346,8 +386,9 @@ void addBoardLogic(Board& b) {
     start.setTag("Start Tile");
     collider(start, {BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT}, Vec2{BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT} * 0.5f);
     b.home->startTile = engine::ObjectRef(start);
-    b.home->hearts = scenes::effect("Hearts", b.holder, {{1, 0.4f, 0.6f, 0.8f}, 0.25f, 1.2f, 2.5f, 0, 3, true}, {-2.2f, -1, 1});
-    b.home->flowers = scenes::effect("Flowers", b.holder, {{1, 0.9f, 0.4f, 0.8f}, 0.2f, 1.2f, 2.5f, 0, 3, true}, {2.2f, -1, 1});
+    const float effectsY = b.view.shownAt(-1);
+    b.home->hearts = scenes::effect("Hearts", b.holder, {{1, 0.4f, 0.6f, 0.8f}, 0.25f, 1.2f, 2.5f, 0, 3, true}, {-2.2f, effectsY, 1});
+    b.home->flowers = scenes::effect("Flowers", b.holder, {{1, 0.9f, 0.4f, 0.8f}, 0.2f, 1.2f, 2.5f, 0, 3, true}, {2.2f, effectsY, 1});
 
     for (int i = 0; i < 3; ++i) {
         engine::ParticleSystem& fx = scenes::effect("Star Effect " + std::to_string(i + 1), b.holder, {GOLD, 0.25f, 3, 0.8f, 20});
@@ -412,6 +453,54 @@ void addHud(Board& b, Transform& canvas) {
     b.home->startText = scenes::text("Start Prompt", canvas, at({0.5f, 0.5f}, {0, 120}, {1000, 200}), startPrompt(keys), 56, TEXT);
 }
 
+// A zone of the error bar between two distances above a tile's origin, in its judgement's colour.
+void errorZone(const std::string& name, Transform& bar, float from, float to, Color color) {
+    scenes::Place place{{from / BoardScene::TILE_HEIGHT, 0}, {to / BoardScene::TILE_HEIGHT, 1}, {}, {0, 0}};
+    color.a = ERROR_ZONE_ALPHA;
+    scenes::image(name, bar, place, scenes::sprite(Pictures::SCRIM, {1, 1}), color).raycastTarget = false;
+}
+
+void addFeedback(Board& b, Transform& canvas) {
+    GameObject& holder = object("Play Feedback");
+    holder.addComponent<RunStats>();
+    PlayFeedback& feedback = holder.addComponent<PlayFeedback>();
+
+    engine::Text& combo = scenes::text("Combo", canvas, at({0.5f, 0.5f}, COMBO_AT, {600, 110}), "", COMBO_SIZE, TEXT);
+    combo.bold = true;
+    combo.raycastTarget = false;
+    scenes::text("Combo Label", combo.transform(), at({0.5f, 0}, {0, -14}, {400, 44}), "COMBO", 32, DIM_TEXT).raycastTarget = false;
+    feedback.comboText = engine::ComponentRef<engine::Text>(combo);
+
+    // On the judgement's picture, so the word comes and goes with it however the picture's pops overlap.
+    engine::Image& plate =
+        scenes::image("Timing Plate", b.points->hitType->transform(), at({0.5f, 0}, TIMING_PLATE_BELOW, TIMING_PLATE_SIZE),
+                      scenes::sprite(Pictures::PILL, {1, 1}), TIMING_PLATE);
+    plate.raycastTarget = false;
+    feedback.timingPlate = engine::ObjectRef(plate.gameObject());
+    engine::Text& word = scenes::text("Timing Word", plate.transform(), filling(), "", TIMING_WORD_SIZE, TEXT);
+    word.bold = true;
+    word.raycastTarget = false;
+    feedback.timingWord = engine::ComponentRef<engine::Text>(word);
+
+    const Vec2 line = onBoard({BoardScene::LANE_X[0] + 2 * BoardScene::LANE_WIDTH, BoardScene::HIT_LINE_Y});
+    GameObject& bar = scenes::element("Error Bar", canvas, at(line, ERROR_BAR_BELOW, ERROR_BAR_SIZE));
+    errorZone("Early Zone", bar.transform(), 0, TapTiming::GREAT_BAND, JUDGED_GREAT);
+    errorZone("On Time Zone", bar.transform(), TapTiming::GREAT_BAND, TapTiming::PERFECT_BAND, JUDGED_PERFECT);
+    errorZone("Late Zone", bar.transform(), TapTiming::PERFECT_BAND, BoardScene::TILE_HEIGHT, JUDGED_GOOD);
+    const float onTime = TapTiming::ON_TIME / BoardScene::TILE_HEIGHT;
+    scenes::image("On Time", bar.transform(), at({onTime, 0.5f}, {}, {4, ERROR_MARK_SIZE.y * 0.7f}),
+                  scenes::sprite(Pictures::SCRIM, {1, 1}), TEXT)
+        .raycastTarget = false;
+    for (int i = 0; i < ERROR_MARKS; ++i) {
+        engine::Image& mark = scenes::image("Mark " + std::to_string(i + 1), bar.transform(), at({0, 0.5f}, {}, ERROR_MARK_SIZE),
+                                            scenes::sprite(Pictures::BAR_FILL, {1, 1}), TEXT);
+        mark.raycastTarget = false;
+        feedback.marks.emplace_back(mark);
+    }
+    feedback.errorBar = engine::ObjectRef(bar);
+    feedback.barSpan = BoardScene::TILE_HEIGHT;
+}
+
 void addRunControls(Board& b, Transform& canvas) {
     GameControl& control = object("Game Control").addComponent<GameControl>();
     b.control = &control;
@@ -426,13 +515,17 @@ void addRunControls(Board& b, Transform& canvas) {
     keys.pauseButton = engine::ComponentRef<engine::Button>(pause);
 
     GameObject& pausePanel = panel("Pause Panel", canvas);
-    scenes::text("Paused", pausePanel.transform(), at({0.5f, 0.5f}, {0, 300}, {900, 160}), "Paused", 110, TEXT);
+    scenes::text("Paused", pausePanel.transform(), at({0.5f, 0.5f}, {0, 330}, {900, 160}), "Paused", 110, TEXT);
     engine::Button& goOn =
-        scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 60}, {560, 150}), "Resume", ACCENT, TEXT, 64);
+        scenes::button("Resume", pausePanel.transform(), at({0.5f, 0.5f}, {0, 110}, {560, 150}), "Resume", ACCENT, TEXT, 64);
     bind(goOn, &buttons, &GameButton::resumeGame);
     keys.resumeButton = engine::ComponentRef<engine::Button>(goOn);
-    bind(scenes::button("Return", pausePanel.transform(), at({0.5f, 0.5f}, {0, -140}, {560, 150}), "Menu", FAINT, TEXT, 64), &buttons,
+    bind(scenes::button("Return", pausePanel.transform(), at({0.5f, 0.5f}, {0, -250}, {560, 150}), "Menu", FAINT, TEXT, 64), &buttons,
          &GameButton::Return);
+    engine::Button& retry =
+        scenes::button("Retry", pausePanel.transform(), at({0.5f, 0.5f}, {0, -70}, {560, 150}), "Retry", PLATE, TEXT, 64);
+    bind(retry, &buttons, &GameButton::Retry);
+    keys.retryButton = engine::ComponentRef<engine::Button>(retry);
     buttons.pausePanel = engine::ObjectRef(pausePanel);
 
     GameObject& countdown =
@@ -491,6 +584,7 @@ void BoardScene::registerIn(engine::SceneManager& scenes) { scenes.registerScene
 
 void BoardScene::build(engine::Scene& scene) {
     Board b;
+    b.view = boardView();
     addVariables();
     addCamera(b);
     addVisualSets(b);
@@ -499,6 +593,7 @@ void BoardScene::build(engine::Scene& scene) {
     addBoardLogic(b);
     Transform& canvas = addCanvas(b);
     addHud(b, canvas);
+    addFeedback(b, canvas);
     addRunControls(b, canvas);
     addEndPanels(b, canvas);
 }

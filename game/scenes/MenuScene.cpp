@@ -31,7 +31,9 @@
 #include "game/menu/LoadingCircle.h"
 #include "game/menu/MessagePanel.h"
 #include "game/menu/PreviewGlyph.h"
+#include "game/menu/ResultKeys.h"
 #include "game/menu/SettingsScreen.h"
+#include "game/menu/UnlockConfirmation.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MessagePanelLayout.h"
 #include "game/scenes/Palette.h"
@@ -44,6 +46,7 @@
 #include "game/scenes/ShopPanelLayout.h"
 #include "game/scenes/SongCompletedPanelLayout.h"
 #include "game/scenes/ToastLayout.h"
+#include "game/scenes/UnlockPanelLayout.h"
 
 namespace quartet {
 
@@ -165,6 +168,7 @@ struct Menu {
     ExitHandler* exit = nullptr;
     SettingsScreen* settings = nullptr;
     MessagePanel* message = nullptr;
+    UnlockConfirmation* unlock = nullptr;
     engine::Camera* camera = nullptr;
 };
 
@@ -343,23 +347,24 @@ engine::Button& closeButton(Transform& parent, GameObject& panel) {
     return close;
 }
 
-// The gem panel; its notice sits where ShopPanelLayout says.
+// The gem panel; its notice sits where ShopPanelLayout says, between the title and the gem.
 GameObject& addShop(Menu& m, Transform& canvas) {
     GameObject& shop = overlayPanel("Shop Panel", canvas);
     Transform& p = shop.transform();
     Transform& c = card(shop, {900, 1100}, "Gems");                                                                      // 0
-    scenes::image("Gem", p, at({0.5f, 0.5f}, {0, 260}, {200, 200}), art(Pictures::GEM), GEM);                            // 1
-    m.wallet->availablegemsShop = scenes::text("Balance", p, at({0.5f, 0.5f}, {0, 80}, {600, 130}), "0", 110, TEXT);     // 2
-    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, -5}, {600, 60}), "in your wallet", 40, DIM_TEXT);              // 3
-    scenes::image("Divider", p, at({0.5f, 0.5f}, {0, -70}, {700, 4}), art(Pictures::LINE), PLATE);                       // 4
-    scenes::text("Earn", p, at({0.5f, 0.5f}, {0, -130}, {760, 60}), "Complete a song to earn its gems.", 38, TEXT);      // 5
-    scenes::text("Spend", p, at({0.5f, 0.5f}, {0, -200}, {760, 60}), "Spend them to unlock songs", 38, TEXT);            // 6
-    scenes::text("Revive", p, at({0.5f, 0.5f}, {0, -260}, {760, 60}), "or to play on after a miss.", 38, TEXT);          // 7
-    scenes::text("Video", p, at({0.5f, 0.5f}, {0, -330}, {760, 60}), "A video unlocks a song for free.", 38, DIM_TEXT);  // 8
+    scenes::image("Gem", p, at({0.5f, 0.5f}, {0, 225}, {150, 150}), art(Pictures::GEM), GEM);                            // 1
+    m.wallet->availablegemsShop = scenes::text("Balance", p, at({0.5f, 0.5f}, {0, 85}, {600, 120}), "0", 100, TEXT);     // 2
+    scenes::text("Balance Label", p, at({0.5f, 0.5f}, {0, 0}, {600, 50}), "in your wallet", 40, DIM_TEXT);               // 3
+    scenes::image("Divider", p, at({0.5f, 0.5f}, {0, -55}, {700, 4}), art(Pictures::LINE), PLATE);                       // 4
+    scenes::text("Earn", p, at({0.5f, 0.5f}, {0, -110}, {760, 54}), "Complete a song to earn its gems.", 38, TEXT);      // 5
+    scenes::text("Spend", p, at({0.5f, 0.5f}, {0, -170}, {760, 54}), "Spend them to unlock songs", 38, TEXT);            // 6
+    scenes::text("Revive", p, at({0.5f, 0.5f}, {0, -225}, {760, 54}), "or to play on after a miss.", 38, TEXT);          // 7
+    scenes::text("Video", p, at({0.5f, 0.5f}, {0, -295}, {760, 54}), "A video unlocks a song for free.", 38, DIM_TEXT);  // 8
     closeButton(c, shop);                                                                                                // (on the card)
     engine::Button& done = pill("Done", p, at({0.5f, 0.5f}, {0, -440}, {400, 110}), "Done", ACCENT, 50);                 // 9
     scenes::showOnClick(done, shop, false);
-    hidden(scenes::text(ShopPanelLayout::NOT_ENOUGH_GEMS.name, p, at({0.5f, 0.5f}, {0, 420}, {800, 80}), "Not enough gems", 56, WARN)
+    // Between the card's title and the gem, clear of both.
+    hidden(scenes::text(ShopPanelLayout::NOT_ENOUGH_GEMS.name, p, at({0.5f, 0.5f}, {0, 350}, {800, 64}), "Not enough gems", 48, WARN)
                .gameObject());
     m.ui->ShopPanel = engine::ObjectRef(shop);
     return shop;
@@ -484,6 +489,24 @@ void addMessage(Menu& m, Transform& canvas) {
     m.message->panel = engine::ObjectRef(panel);
 }
 
+// The question before gems pay for an unlock; its elements sit where UnlockPanelLayout says.
+void addUnlockQuestion(Menu& m, Transform& canvas) {
+    GameObject& panel = overlayPanel("Unlock Panel", canvas);
+    Transform& c = card(panel, {900, 640}, "Unlock song?");
+    m.unlock->messageText = scenes::text(UnlockPanelLayout::MESSAGE.name, c, at({0.5f, 0.5f}, {0, 90}, {780, 120}), "", 42, TEXT);
+    Transform& dontAsk = scenes::element("Don't Ask Row", c, at({0.5f, 0.5f}, {0, -50}, {780, 100})).transform();
+    scenes::text("Don't Ask Label", dontAsk, at({0, 0.5f}, {230, 0}, {460, 100}), "Don't ask again", 40, DIM_TEXT,
+                 engine::TextAlignment::MiddleLeft);
+    engine::Button& toggle = pill(UnlockPanelLayout::DONT_ASK.name, dontAsk, at({1, 0.5f}, {-100, 0}, {200, 90}), "Off", PLATE, 44);
+    bind(toggle, m.unlock, &UnlockConfirmation::ToggleDontAsk);
+    m.unlock->dontAskToggle = engine::ObjectRef(toggle.gameObject());
+    bind(pill(UnlockPanelLayout::CONFIRM.name, c, at({0.5f, 0}, {-200, 110}, {340, 110}), "Unlock", ACCENT, 48), m.unlock,
+         &UnlockConfirmation::Confirm);
+    bind(pill(UnlockPanelLayout::CANCEL.name, c, at({0.5f, 0}, {200, 110}, {340, 110}), "Cancel", PLATE, 48), m.unlock,
+         &UnlockConfirmation::Cancel);
+    m.unlock->panel = engine::ObjectRef(panel);
+}
+
 void addExitPrompt(Menu& m, Transform& canvas) {
     GameObject& prompt = overlayPanel("Exit Panel", canvas);
     // Just tall enough for the title over the two buttons.
@@ -570,6 +593,9 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     m.sharing->apiData = settings.persistent.apiData;
     m.sharing->storeAddress = settings.storeAddress;
     m.exit = &object("ExitHandler").addComponent<ExitHandler>();
+    m.unlock = &object("UnlockConfirmation").addComponent<UnlockConfirmation>();
+    m.ui->unlockConfirmation = engine::ComponentRef<UnlockConfirmation>(*m.unlock);
+    object("ResultKeys").addComponent<ResultKeys>();
     object("Vibration").addComponent<VibrationManager>();
 }
 
@@ -589,6 +615,7 @@ void build(engine::Scene& scene, const MenuScene::Settings& settings) {
     addSongCompleted(m, canvas);  // over the result panel, which it leaves as that comes in
     addReview(m, canvas);
     addNoAd(m, canvas);  // over the revive offer, which opens it
+    addUnlockQuestion(m, canvas);
     addExitPrompt(m, canvas);
     addMessage(m, canvas);
     addLoading(m, canvas);

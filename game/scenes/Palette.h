@@ -22,4 +22,10 @@ inline constexpr engine::Color ACCENT{0.25f, 0.6f, 1, 1};  // the button that go
 inline constexpr engine::Color GOLD{1, 0.82f, 0.3f, 1};    // stars, rewards and the progress towards them
 inline constexpr engine::Color GEM{0.55f, 1, 0.85f, 1};
 
+// ---- judgements: each in the colour of its picture on the board ----
+inline constexpr engine::Color JUDGED_GOOD{0.29f, 0.87f, 0.5f, 1};
+inline constexpr engine::Color JUDGED_GREAT{0.22f, 0.74f, 0.97f, 1};
+inline constexpr engine::Color JUDGED_PERFECT{1, 0.69f, 0.13f, 1};
+inline constexpr engine::Color MISSED{1, 0.36f, 0.4f, 1};
+
 }  // namespace quartet::scenes::palette

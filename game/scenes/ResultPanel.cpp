@@ -31,56 +31,69 @@ struct BreakdownWord {
     Color color;
 };
 constexpr BreakdownWord BREAKDOWN_WORDS[] = {
-    {"Good", {0.29f, 0.87f, 0.5f, 1}},
-    {"Great", {0.22f, 0.74f, 0.97f, 1}},
-    {"Perfect", {1, 0.69f, 0.13f, 1}},
+    {"Good", JUDGED_GOOD},
+    {"Great", JUDGED_GREAT},
+    {"Perfect", JUDGED_PERFECT},
+    {"Miss", MISSED},
 };
 
 GameObject& group(const std::string& name, Transform& parent, const scenes::Place& place) { return scenes::element(name, parent, place); }
 
 void addCard(Transform& panel) {
     GameObject& card =
-        scenes::image(Layout::CARD.name, panel, at({0.5f, 0.5f}, {0, 420}, {900, 760}), scenes::sprite(Pictures::PANEL, {1, 1}), CARD)
+        scenes::image(Layout::CARD.name, panel, at({0.5f, 0.5f}, {0, 460}, {900, 680}), scenes::sprite(Pictures::PANEL, {1, 1}), CARD)
             .gameObject();
-    scenes::image(Layout::RAYS.name, card.transform(), at({0.5f, 0.5f}, {0, 120}, {900, 900}), scenes::sprite(Pictures::RAYS, {1, 1}),
+    scenes::image(Layout::RAYS.name, card.transform(), at({0.5f, 0.5f}, {0, 110}, {860, 860}), scenes::sprite(Pictures::RAYS, {1, 1}),
                   {1, 1, 1, 0.06f});
-    scenes::image(Layout::SONG_ICON.name, card.transform(), at({0.5f, 0.5f}, {0, 170}, {300, 300}), nullptr, TEXT);
-    GameObject& badges = hidden(group(Layout::STAR_BADGES.name, card.transform(), at({0.5f, 0.5f}, {0, -60}, {540, 120})));
+    scenes::image(Layout::SONG_ICON.name, card.transform(), at({0.5f, 0.5f}, {0, 150}, {260, 260}), nullptr, TEXT);
+    GameObject& badges = hidden(group(Layout::STAR_BADGES.name, card.transform(), at({0.5f, 0.5f}, {0, -70}, {500, 110})));
     for (int stars = 1; stars <= 3; ++stars)
         hidden(scenes::image(Layout::STAR_BADGE[static_cast<std::size_t>(stars - 1)].name, badges.transform(), filling(),
                              scenes::sprite(Pictures::STAR_BADGES[stars - 1], {1, 1}), GOLD)
                    .gameObject());
-    GameObject& plate = hidden(scenes::image(Layout::NAME_PLATE.name, card.transform(), at({0.5f, 0.5f}, {0, -190}, {820, 110}),
+    GameObject& plate = hidden(scenes::image(Layout::NAME_PLATE.name, card.transform(), at({0.5f, 0.5f}, {0, -190}, {820, 100}),
                                              scenes::sprite(Pictures::PLATE, {1, 1}), PLATE)
                                    .gameObject());
     hidden(scenes::text(Layout::SONG_NAME.name, plate.transform(), filling(), "", 52, TEXT).gameObject());
-    scenes::text(Layout::ARTIST.name, card.transform(), at({0.5f, 0.5f}, {0, -290}, {820, 70}), "", 44, DIM_TEXT);
+    scenes::text(Layout::ARTIST.name, card.transform(), at({0.5f, 0.5f}, {0, -280}, {820, 70}), "", 44, DIM_TEXT);
 }
 
 void addScore(Transform& panel) {
     GameObject& heading =
-        hidden(scenes::text(Layout::SCORE_HEADING.name, panel, at({0.5f, 0.5f}, {0, -10}, {600, 70}), "SCORE", 48, DIM_TEXT).gameObject());
+        hidden(scenes::text(Layout::SCORE_HEADING.name, panel, at({0.5f, 0.5f}, {0, 70}, {600, 70}), "SCORE", 48, DIM_TEXT).gameObject());
     hidden(scenes::image(Layout::NEW_HIGH_SCORE.name, heading.transform(), at({1, 0.5f}, {80, 0}, {150, 60}),
                          scenes::sprite(Pictures::BADGE_NEW, {1, 1}), GOLD)
                .gameObject());
-    GameObject& scoreGroup = hidden(group(Layout::SCORE_GROUP.name, panel, at({0.5f, 0.5f}, {0, -110}, {800, 130})));
+    GameObject& scoreGroup = hidden(group(Layout::SCORE_GROUP.name, panel, at({0.5f, 0.5f}, {0, -25}, {800, 130})));
     scenes::text(Layout::SCORE.name, scoreGroup.transform(), filling(), "0", 110, TEXT);
-    scenes::image("Divider", panel, at({0.5f, 0.5f}, {0, -205}, {700, 4}), scenes::sprite(Pictures::LINE, {1, 1}), PLATE);
+    scenes::image("Divider", panel, at({0.5f, 0.5f}, {0, -105}, {800, 4}), scenes::sprite(Pictures::LINE, {1, 1}), PLATE);
 }
 
+// The rows of taps stand in the left half, the run's figures in the right.
 void addBreakdown(Transform& panel) {
-    GameObject& rows = hidden(group(Layout::BREAKDOWN.name, panel, at({0.5f, 0.5f}, {0, -370}, {800, 240})));
-    scenes::text("Breakdown Title", rows.transform(), at({0.5f, 1}, {0, 20}, {800, 50}), "Hits", 36, DIM_TEXT);
-    scenes::image("Breakdown Line", rows.transform(), at({0.5f, 1}, {0, -4}, {700, 3}), scenes::sprite(Pictures::LINE, {1, 1}), PLATE);
+    GameObject& rows = hidden(group(Layout::BREAKDOWN.name, panel, at({0.5f, 0.5f}, {-215, -310}, {430, 340})));
+    scenes::text("Breakdown Title", rows.transform(), at({0.5f, 1}, {0, 10}, {430, 50}), "Hits", 36, DIM_TEXT);
+    scenes::image("Breakdown Line", rows.transform(), at({0.5f, 1}, {0, -16}, {400, 3}), scenes::sprite(Pictures::LINE, {1, 1}), PLATE);
     // Each row's count stands right, the word that says which row it is stands left.
     for (std::size_t i = 0; i < Layout::BREAKDOWN_ROWS.size(); ++i) {
-        const scenes::Place place = at({0.5f, 1}, {0, -40 - 80.0f * static_cast<float>(i)}, {700, 70});
+        const scenes::Place place = at({0.5f, 1}, {0, -62 - 66.0f * static_cast<float>(i)}, {400, 60});
         engine::Text& row =
-            scenes::text(Layout::BREAKDOWN_ROWS[i].name, rows.transform(), place, "", 44, TEXT, engine::TextAlignment::MiddleRight);
-        scenes::text(Layout::BREAKDOWN_LABELS[i].name, row.transform(), filling(), BREAKDOWN_WORDS[i].word, 44, BREAKDOWN_WORDS[i].color,
+            scenes::text(Layout::BREAKDOWN_ROWS[i].name, rows.transform(), place, "", 40, TEXT, engine::TextAlignment::MiddleRight);
+        scenes::text(Layout::BREAKDOWN_LABELS[i].name, row.transform(), filling(), BREAKDOWN_WORDS[i].word, 40, BREAKDOWN_WORDS[i].color,
                      engine::TextAlignment::MiddleLeft)
             .bold = true;
     }
+}
+
+void addFigures(Transform& panel) {
+    Transform& figures = hidden(group(Layout::FIGURES.name, panel, at({0.5f, 0.5f}, {225, -310}, {420, 340}))).transform();
+    engine::Text& accuracy = scenes::text(Layout::ACCURACY.name, figures, at({0.5f, 1}, {0, -55}, {420, 100}), "", 84, TEXT);
+    accuracy.bold = true;
+    scenes::text("Accuracy Label", accuracy.transform(), at({0.5f, 0}, {0, -12}, {420, 40}), "Accuracy", 30, DIM_TEXT);
+    scenes::text(Layout::MAX_COMBO.name, figures, at({0.5f, 1}, {0, -170}, {420, 50}), "", 36, TEXT);
+    scenes::text(Layout::MEDIAN_OFFSET.name, figures, at({0.5f, 1}, {0, -218}, {420, 44}), "", 30, DIM_TEXT);
+    scenes::text(Layout::SPREAD.name, figures, at({0.5f, 1}, {0, -258}, {420, 44}), "", 30, DIM_TEXT);
+    scenes::text(Layout::CALIBRATE_HINT.name, figures, at({0.5f, 1}, {0, -315}, {420, 70}), "", 28, GOLD);
 }
 
 void addHeading(Transform& panel) {
@@ -115,15 +128,16 @@ void addAudio(GFWGameOverHandler& handler) {
 GFWGameOverHandler& ResultPanel::build(Transform& canvas) {
     GameObject& panel = scenes::image("Game Over Panel", canvas, filling(), scenes::sprite(Pictures::SCRIM, {1, 1}), SCRIM).gameObject();
     Transform& t = panel.transform();
-    // In the order ResultPanelLayout gives: card, score, breakdown, buttons, gems.
+    // In the order ResultPanelLayout gives: card, score, breakdown, buttons, gems, heading, figures.
     addCard(t);
     addScore(t);
     addBreakdown(t);
     GameObject& buttons = hidden(group(Layout::BUTTONS.name, t, at({0.5f, 0}, {0, 220}, {900, 160})));
-    scenes::button(Layout::REPLAY.name, buttons.transform(), at({0.5f, 0.5f}, {-200, 0}, {360, 140}), "Replay", ACCENT, TEXT, 56);
+    scenes::button(Layout::REPLAY.name, buttons.transform(), at({0.5f, 0.5f}, {-200, 0}, {360, 140}), "Retry", ACCENT, TEXT, 56);
     scenes::button(Layout::CLOSE.name, buttons.transform(), at({0.5f, 0.5f}, {200, 0}, {360, 140}), "Close", PLATE, TEXT, 56);
     addGems(t);
     addHeading(t);
+    addFigures(t);
     auto& handler = panel.addComponent<GFWGameOverHandler>();
     handler.finalScoreWT = FINAL_SCORE_WAIT;
     handler.buttonControlsWT = BUTTON_CONTROLS_WAIT;

@@ -30,10 +30,12 @@ struct ResultPanelLayout {
     static constexpr LayoutElement GOOD_LABEL{"Good Label", {4, 2, 0}};
     static constexpr LayoutElement GREAT_LABEL{"Great Label", {4, 3, 0}};
     static constexpr LayoutElement PERFECT_LABEL{"Perfect Label", {4, 4, 0}};
-    /// The breakdown's rows of taps, which show together.
-    static constexpr std::array BREAKDOWN_ROWS{GOOD_ROW, GREAT_ROW, PERFECT_ROW};
+    static constexpr LayoutElement MISS_ROW{"Miss Row", {4, 5}};
+    static constexpr LayoutElement MISS_LABEL{"Miss Label", {4, 5, 0}};
+    /// The breakdown's rows of taps and misses, which show together.
+    static constexpr std::array BREAKDOWN_ROWS{GOOD_ROW, GREAT_ROW, PERFECT_ROW, MISS_ROW};
     /// The word before each row, in the rows' order.
-    static constexpr std::array BREAKDOWN_LABELS{GOOD_LABEL, GREAT_LABEL, PERFECT_LABEL};
+    static constexpr std::array BREAKDOWN_LABELS{GOOD_LABEL, GREAT_LABEL, PERFECT_LABEL, MISS_LABEL};
     static constexpr LayoutElement BUTTONS{"Buttons", {5}};
     static constexpr LayoutElement REPLAY{"Replay", {5, 0}};
     static constexpr LayoutElement CLOSE{"Close", {5, 1}};
@@ -44,14 +46,22 @@ struct ResultPanelLayout {
     static constexpr LayoutElement GEM_AWARD_MARK{"Gem Award Mark", {7, 0, 0, 3}};
     /// Says how the run ended, above the card.
     static constexpr LayoutElement RESULT_HEADING{"Result Heading", {8}};
+    /// Beside the breakdown: the run's accuracy, best combo and timing, shown with the rows.
+    static constexpr LayoutElement FIGURES{"Run Figures", {9}};
+    static constexpr LayoutElement ACCURACY{"Accuracy", {9, 0}};
+    static constexpr LayoutElement MAX_COMBO{"Max Combo", {9, 1}};
+    static constexpr LayoutElement MEDIAN_OFFSET{"Median Offset", {9, 2}};
+    static constexpr LayoutElement SPREAD{"Spread", {9, 3}};
+    /// Shown when the taps were far from on time: the way to the calibration.
+    static constexpr LayoutElement CALIBRATE_HINT{"Calibrate Hint", {9, 4}};
 
     /// Every element above.
     static constexpr std::array ALL{
-        CARD,           RAYS,          SONG_ICON, STAR_BADGES,   STAR_BADGE[0],    STAR_BADGE[1], STAR_BADGE[2],
-        NAME_PLATE,     SONG_NAME,     ARTIST,    SCORE_HEADING, NEW_HIGH_SCORE,   SCORE_GROUP,   SCORE,
-        BREAKDOWN,      GOOD_ROW,      GREAT_ROW, PERFECT_ROW,   GOOD_LABEL,       GREAT_LABEL,   PERFECT_LABEL,
-        BUTTONS,        REPLAY,        CLOSE,     GEM_BALANCE,   GEM_BALANCE_TEXT, GEM_AWARD,     GEM_AWARD_TEXT,
-        GEM_AWARD_MARK, RESULT_HEADING};
+        CARD,      RAYS,        SONG_ICON,     STAR_BADGES,      STAR_BADGE[0], STAR_BADGE[1],  STAR_BADGE[2],  NAME_PLATE,
+        SONG_NAME, ARTIST,      SCORE_HEADING, NEW_HIGH_SCORE,   SCORE_GROUP,   SCORE,          BREAKDOWN,      GOOD_ROW,
+        GREAT_ROW, PERFECT_ROW, GOOD_LABEL,    GREAT_LABEL,      PERFECT_LABEL, MISS_ROW,       MISS_LABEL,     BUTTONS,
+        REPLAY,    CLOSE,       GEM_BALANCE,   GEM_BALANCE_TEXT, GEM_AWARD,     GEM_AWARD_TEXT, GEM_AWARD_MARK, RESULT_HEADING,
+        FIGURES,   ACCURACY,    MAX_COMBO,     MEDIAN_OFFSET,    SPREAD,        CALIBRATE_HINT};
 };
 
 }  // namespace quartet

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "game/menu/CalibrationScreen.h"
+#include "game/menu/HoldRepeat.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/scenes/CalibrationPanelLayout.h"
 #include "game/scenes/Palette.h"
@@ -29,12 +30,13 @@ using namespace scenes::palette;
 namespace {
 
 // ---- scene-set values ----
-const Vec2 SETTINGS_CARD{960, 1400};
+const Vec2 SETTINGS_CARD{960, 1810};
 const Vec2 CALIBRATION_CARD{900, 1100};
 constexpr float ROW_WIDTH = 880;
 constexpr float ROW_HEIGHT = 120;
 constexpr int LABEL_SIZE = 42;
-constexpr int VALUE_SIZE = 44;
+constexpr int VALUE_SIZE = 40;
+constexpr float VALUE_WIDTH = 190;
 constexpr int HINT_SIZE = 30;
 // Row centres, down from the card's top.
 constexpr float MUSIC_Y = 230;
@@ -43,11 +45,15 @@ constexpr float OFFSET_Y = 490;
 constexpr float KEYS_Y = 770;
 constexpr float MESSAGE_Y = 870;
 constexpr float STRICT_Y = 990;
-constexpr float VIBRATION_Y = 1140;
+constexpr float SCROLL_SPEED_Y = 1180;
+constexpr float TIMING_WORDS_Y = 1300;
+constexpr float ERROR_BAR_Y = 1420;
+constexpr float CONFIRM_UNLOCKS_Y = 1550;
+constexpr float VIBRATION_Y = 1680;
 // Controls of a row, across from its left edge.
-constexpr float DOWN_X = 450;
+constexpr float DOWN_X = 430;
 constexpr float VALUE_X = 575;
-constexpr float UP_X = 700;
+constexpr float UP_X = 720;
 constexpr float TOGGLE_X = 760;
 constexpr float KEY_X = 450;
 constexpr float KEY_SPACING = 120;
@@ -83,12 +89,24 @@ Transform& row(const std::string& name, Transform& card, float fromTop, const st
 
 scenes::Place across(float x, Vec2 size, float y = 0) { return at({0, 0.5f}, {x, y}, size); }
 
-// − value +, each of the buttons calling an operation of the screen.
+// A stepper's button that steps once a click and repeats while held.
+void repeatingStep(engine::Button& button, SettingsScreen& screen, void (SettingsScreen::*operation)()) {
+    auto& repeat = button.gameObject().addComponent<HoldRepeat>();
+    repeat.step = [s = engine::ComponentRef<SettingsScreen>(screen), operation] {
+        if (s) (s.get()->*operation)();
+    };
+    scenes::onClick(button, [r = engine::ComponentRef<HoldRepeat>(repeat)] {
+        if (r) r->click();
+    });
+}
+
+// − value +, each of the buttons calling an operation of the screen once a click, and again and
+// again while held; the value's box holds its widest text ("-300 ms") on one line.
 void stepper(Transform& r, SettingsScreen& screen, const LayoutElement& down, const LayoutElement& value, const LayoutElement& up,
              void (SettingsScreen::*lower)(), void (SettingsScreen::*raise)()) {
-    bind(pill(down.name, r, across(DOWN_X, {96, 90}), "-", PLATE, 56), &screen, lower);
-    scenes::text(value.name, r, across(VALUE_X, {150, ROW_HEIGHT}), "", VALUE_SIZE, TEXT);
-    bind(pill(up.name, r, across(UP_X, {96, 90}), "+", PLATE, 56), &screen, raise);
+    repeatingStep(pill(down.name, r, across(DOWN_X, {96, 90}), "-", PLATE, 56), screen, lower);
+    scenes::text(value.name, r, across(VALUE_X, {VALUE_WIDTH, ROW_HEIGHT}), "", VALUE_SIZE, TEXT);
+    repeatingStep(pill(up.name, r, across(UP_X, {96, 90}), "+", PLATE, 56), screen, raise);
 }
 
 void addLaneKeys(Transform& card, SettingsScreen& screen) {
@@ -109,6 +127,18 @@ void addToggles(Transform& card, SettingsScreen& screen) {
          &SettingsScreen::ToggleStrictTaps);
     scenes::text("Strict Taps Hint", strict, across(ROW_WIDTH / 2, {ROW_WIDTH, 50}, -70), STRICT_HINT, HINT_SIZE, DIM_TEXT,
                  engine::TextAlignment::MiddleLeft);
+    Transform& scroll = row("Scroll Speed Row", card, SCROLL_SPEED_Y, "Scroll speed");
+    stepper(scroll, screen, SettingsPanelLayout::SCROLL_DOWN, SettingsPanelLayout::SCROLL_VALUE, SettingsPanelLayout::SCROLL_UP,
+            &SettingsScreen::ScrollSpeedDown, &SettingsScreen::ScrollSpeedUp);
+    Transform& words = row("Timing Words Row", card, TIMING_WORDS_Y, "Early / late");
+    bind(pill(SettingsPanelLayout::TIMING_WORDS.name, words, across(TOGGLE_X, {200, 90}), "", PLATE, 44), &screen,
+         &SettingsScreen::ToggleTimingWords);
+    Transform& bar = row("Error Bar Row", card, ERROR_BAR_Y, "Hit-error bar");
+    bind(pill(SettingsPanelLayout::ERROR_BAR.name, bar, across(TOGGLE_X, {200, 90}), "", PLATE, 44), &screen,
+         &SettingsScreen::ToggleErrorBar);
+    Transform& confirm = row("Confirm Unlocks Row", card, CONFIRM_UNLOCKS_Y, "Confirm unlocks");
+    bind(pill(SettingsPanelLayout::CONFIRM_UNLOCKS.name, confirm, across(TOGGLE_X, {200, 90}), "", PLATE, 44), &screen,
+         &SettingsScreen::ToggleConfirmUnlocks);
     Transform& vibration = row(SettingsPanelLayout::VIBRATION_ROW.name, card, VIBRATION_Y, "Vibration");
     bind(pill(SettingsPanelLayout::VIBRATION.name, vibration, across(TOGGLE_X, {200, 90}), "", PLATE, 44), &screen,
          &SettingsScreen::ToggleVibration);

@@ -1,7 +1,8 @@
 #pragma once
 // Where the settings panel's elements sit below the panel. SettingsPanel.cpp builds them at these
 // positions, named as here; the settings screen and the tests find them here, and a test checks
-// each name at its path. The card holds a row per setting: its label first, then its controls.
+// each name at its path. The card holds a row per setting: its label first, then its controls; the
+// vibration row, shown on phones only, is the last.
 #include <array>
 
 #include "game/scenes/LayoutElement.h"
@@ -26,16 +27,26 @@ struct SettingsPanelLayout {
     static constexpr LayoutElement KEYS_MESSAGE{"Keys Message", {0, 5}};
     static constexpr LayoutElement STRICT_TAPS{"Strict Taps", {0, 6, 1}};
     static constexpr LayoutElement STRICT_TAPS_TEXT{"Strict Taps Text", {0, 6, 1, 0}};
-    static constexpr LayoutElement VIBRATION_ROW{"Vibration Row", {0, 7}};
-    static constexpr LayoutElement VIBRATION{"Vibration", {0, 7, 1}};
-    static constexpr LayoutElement VIBRATION_TEXT{"Vibration Text", {0, 7, 1, 0}};
-    static constexpr LayoutElement CLOSE{"Close", {0, 8}};
+    static constexpr LayoutElement SCROLL_DOWN{"Scroll Speed Down", {0, 7, 1}};
+    static constexpr LayoutElement SCROLL_VALUE{"Scroll Speed Value", {0, 7, 2}};
+    static constexpr LayoutElement SCROLL_UP{"Scroll Speed Up", {0, 7, 3}};
+    static constexpr LayoutElement TIMING_WORDS{"Timing Words", {0, 8, 1}};
+    static constexpr LayoutElement TIMING_WORDS_TEXT{"Timing Words Text", {0, 8, 1, 0}};
+    static constexpr LayoutElement ERROR_BAR{"Error Bar", {0, 9, 1}};
+    static constexpr LayoutElement ERROR_BAR_TEXT{"Error Bar Text", {0, 9, 1, 0}};
+    static constexpr LayoutElement CONFIRM_UNLOCKS{"Confirm Unlocks", {0, 10, 1}};
+    static constexpr LayoutElement CONFIRM_UNLOCKS_TEXT{"Confirm Unlocks Text", {0, 10, 1, 0}};
+    static constexpr LayoutElement VIBRATION_ROW{"Vibration Row", {0, 11}};
+    static constexpr LayoutElement VIBRATION{"Vibration", {0, 11, 1}};
+    static constexpr LayoutElement VIBRATION_TEXT{"Vibration Text", {0, 11, 1, 0}};
+    static constexpr LayoutElement CLOSE{"Close", {0, 12}};
 
     /// Every element above.
-    static constexpr std::array ALL{CARD,        MUSIC_DOWN,  MUSIC_VALUE,  MUSIC_UP,         EFFECTS_DOWN,  EFFECTS_VALUE,
-                                    EFFECTS_UP,  OFFSET_DOWN, OFFSET_VALUE, OFFSET_UP,        CALIBRATE,     LANE_KEY[0],
-                                    LANE_KEY[1], LANE_KEY[2], LANE_KEY[3],  KEYS_MESSAGE,     STRICT_TAPS,   STRICT_TAPS_TEXT,
-                                    VIBRATION_ROW, VIBRATION, VIBRATION_TEXT, CLOSE};
+    static constexpr std::array ALL{
+        CARD,           MUSIC_DOWN,       MUSIC_VALUE, MUSIC_UP,       EFFECTS_DOWN, EFFECTS_VALUE, EFFECTS_UP,        OFFSET_DOWN,
+        OFFSET_VALUE,   OFFSET_UP,        CALIBRATE,   LANE_KEY[0],    LANE_KEY[1],  LANE_KEY[2],   LANE_KEY[3],       KEYS_MESSAGE,
+        STRICT_TAPS,    STRICT_TAPS_TEXT, SCROLL_DOWN, SCROLL_VALUE,   SCROLL_UP,    TIMING_WORDS,  TIMING_WORDS_TEXT, ERROR_BAR,
+        ERROR_BAR_TEXT, CONFIRM_UNLOCKS, CONFIRM_UNLOCKS_TEXT, VIBRATION_ROW,    VIBRATION,   VIBRATION_TEXT, CLOSE};
 };
 
 }  // namespace quartet

@@ -54,6 +54,11 @@ TEST(CommandLine, SimPlaysADemoChartThroughTheWholeGameAndCreditsItsGems) {
     EXPECT_EQ(report->recievedTile, report->maxTile);
     EXPECT_EQ(report->gems, 150 + chart->header.gemsToEarn);
     EXPECT_EQ(report->resultScore, report->point);
+    for (const char* key : {"\"maxCombo\":", "\"accuracy\":", "\"early\":", "\"late\":"})
+        EXPECT_NE(run.out.find(key), std::string::npos) << key;
+    EXPECT_EQ(report->maxCombo, report->tapCount) << "every tile in one combo";
+    EXPECT_EQ(report->accuracy, 100);
+    EXPECT_EQ(report->early + report->late, 0) << "the autoplay player taps its tiles on time";
 }
 
 TEST(CommandLine, SimDeclinesTheReviveAndEndsOnTheResultOfAFailedRun) {
@@ -65,6 +70,8 @@ TEST(CommandLine, SimDeclinesTheReviveAndEndsOnTheResultOfAFailedRun) {
     EXPECT_EQ(report->tapCount, 2);
     EXPECT_EQ(report->gems, 150);
     EXPECT_EQ(report->resultScore, report->point);
+    EXPECT_EQ(report->maxCombo, 2);
+    EXPECT_FLOAT_EQ(report->accuracy, 66.66f) << "two tiles taken, the third missed";
 }
 
 TEST(CommandLine, TheStandaloneBoardsRunLogsTheSimsReportAsOneLine) {

@@ -222,6 +222,9 @@ TEST_F(OnlineIcons, AnIconAskedForFirstGoesAheadOfTheOthersStillWaiting) {
     GameLaunch& g = start();
     ASSERT_TRUE(listed(g));
     ASSERT_TRUE(runUntil(g, [&] { return icons.held() == GFWDataManager::ICON_DOWNLOADS; }));
+    // The rows that come into view ask for their icons as they are bound; let them, so that what
+    // the test asks for is asked last.
+    for (int frame = 0; frame < 3; ++frame) g.driver.step();
     data().LoadIconFirst(15);
     data().LoadIconFirst(12);
     data().LoadIconFirst(3);      // under way already

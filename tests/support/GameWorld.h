@@ -28,6 +28,7 @@
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/UnlockPanelLayout.h"
 #include "support/ScratchFolder.h"
 
 namespace quartet::testing {
@@ -136,6 +137,12 @@ public:
         ASSERT_NE(element, nullptr);
         driver.tap(0, element->getComponent<engine::RectTransform>()->screenRect().center);
         driver.run(2);
+    }
+    /// Presses a row's gem price and, when the menu asks first, its Unlock.
+    void buyWithGems(int index) {
+        tap(engine::descendant(row(index), MenuRowLayout::GEM_UNLOCK.path));
+        engine::GameObject* question = ui().unlockConfirmation ? ui().unlockConfirmation->panel.get() : nullptr;
+        if (engine::shown(question)) tap(engine::descendant(question, UnlockPanelLayout::CONFIRM.path));
     }
     /// Waits out the splash.
     void waitForHome() {

@@ -25,6 +25,17 @@ test('the page loads on a phone held upright and the game draws its home list', 
   await screenshot(page, 'home-list.png');
   assert.deepEqual(console.lines.filter((line) => /^quartet: (warning|error)/.test(line) && !/font/.test(line)), [],
     'no warning or error but the missing CJK font');
+  assert.deepEqual(console.lines.filter((line) => /install fonts-noto-cjk/.test(line)), [],
+    'the browser log asks for no Debian package: a player has none to install');
+  const colours = await page.evaluate(() => {
+    const theme = document.createElement('div');
+    theme.style.color = document.querySelector('meta[name=theme-color]').content;
+    document.body.append(theme);
+    const menu = getComputedStyle(theme).color;
+    theme.remove();
+    return { page: getComputedStyle(document.body).backgroundColor, menu };
+  });
+  assert.equal(colours.page, colours.menu, 'the bars beside the board take the menu\'s colour');
 });
 
 test('the page can be installed: its manifest names the game upright and standalone, with icons of 192 and 512 pixels',

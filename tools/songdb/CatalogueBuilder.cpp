@@ -11,6 +11,7 @@
 #include "engine/storage/Files.h"
 #include "game/integration/ServerData.h"
 #include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/MusicCharter.h"
 #include "tools/songdb/StagedFolder.h"
 
 namespace quartet::songdb {
@@ -36,6 +37,28 @@ engine::Result<std::vector<std::filesystem::path>> songFolders(const std::filesy
         if (entry.is_directory()) folders.push_back(entry.path());
     std::sort(folders.begin(), folders.end());
     return folders;
+}
+
+// Charts each song folder that has music but no chart, into the folder; a music file that cannot be
+// charted is a problem of its song, which is then left out for want of a chart.
+void chartUnchartedSongs(const std::vector<std::filesystem::path>& folders, ChartLevel level, BuildReport& report) {
+    for (const std::filesystem::path& folder : folders) {
+        const std::filesystem::path music = folder / SongFolder::MUSIC_FILE, chart = folder / SongFolder::CHART_FILE;
+        if (std::filesystem::exists(chart) || !std::filesystem::exists(music)) continue;
+        const std::string name = folder.filename().string();
+        const engine::Result<MadeChart> made = MusicCharter::chart(music, level);
+        if (!made) {
+            report.problems.push_back(fmt::format("{}/{}: has no {} and cannot be charted: {}", name, SongFolder::MUSIC_FILE,
+                                                  SongFolder::CHART_FILE, made.error().message));
+            continue;
+        }
+        if (auto written = engine::replaceTextFile(chart, made->text); !written) {
+            report.problems.push_back(fmt::format("{}/{}: {}", name, SongFolder::CHART_FILE, written.error().message));
+            continue;
+        }
+        report.charted.push_back(fmt::format("{0}/{1} had no {2}: wrote {0}/{2} ({3})", name, SongFolder::MUSIC_FILE, SongFolder::CHART_FILE,
+                                             made->summary));
+    }
 }
 
 std::vector<Song> readSongs(const std::vector<std::filesystem::path>& folders, BuildReport& report) {
@@ -141,13 +164,14 @@ LEServerData CatalogueBuilder::catalogueOf(const std::vector<Song>& songs, std::
 }
 
 engine::Result<BuildReport> CatalogueBuilder::build(const std::filesystem::path& songsDir, const std::filesystem::path& outDir,
-                                                    std::string_view baseUrl, const BeforeWrite& beforeWrite) {
+                                                    std::string_view baseUrl, ChartLevel chartLevel, const BeforeWrite& beforeWrite) {
     const engine::Result<std::string> base = checkedBaseUrl(baseUrl);
     if (!base) return base.error();
     const engine::Result<std::vector<std::filesystem::path>> folders = songFolders(songsDir);
     if (!folders) return folders.error();
 
     BuildReport report;
+    chartUnchartedSongs(*folders, chartLevel, report);
     std::vector<Song> songs = readSongs(*folders, report);
     if (songs.empty()) return report;
     sortForLists(songs);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Result.h"
+#include "game/charting/LevelRules.h"
 #include "game/menu/LEServerData.h"
 #include "tools/songdb/SongFolder.h"
 
@@ -18,6 +19,7 @@ namespace quartet::songdb {
 /// What a build made: the identifiers of the songs built, why the others were left out, and the
 /// charts' warnings (a song with only warnings is built).
 struct BuildReport {
+    std::vector<std::string> charted;  // "twinkle/music.ogg had no chart.json: wrote twinkle/chart.json (Medium, ...)"
     std::vector<std::string> built;
     std::vector<std::string> problems;
     std::vector<std::string> warnings;
@@ -35,9 +37,12 @@ public:
     static constexpr const char* AUTHOR = "quartet-songdb";
 
     /// Builds the folder; an error (an unusable base address, a file that cannot be written) stops the
-    /// build and leaves the folder as it was, and so does a report with no song built.
+    /// build and leaves the folder as it was, and so does a report with no song built. A song folder
+    /// with music but no chart.json gets one first, charted from its music at chartLevel and written
+    /// into it, so the song maker can keep or edit it.
     static engine::Result<BuildReport> build(const std::filesystem::path& songsDir, const std::filesystem::path& outDir,
-                                             std::string_view baseUrl, const BeforeWrite& beforeWrite = {});
+                                             std::string_view baseUrl, ChartLevel chartLevel = ChartLevel::Medium,
+                                             const BeforeWrite& beforeWrite = {});
     /// The catalogue of clean songs already in list order, with media addresses under baseUrl/media/.
     static LEServerData catalogueOf(const std::vector<Song>& songs, std::string_view baseUrl);
 };

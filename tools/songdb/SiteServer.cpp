@@ -22,6 +22,15 @@ void answerError(httplib::Response& response, int status, const std::string& mes
     response.set_content(message + "\n", "text/plain; charset=utf-8");
 }
 
+// A twin older than its file was packed from an earlier build: it would send the old bytes.
+bool twinIsCurrent(const std::filesystem::path& file, const std::filesystem::path& twin) {
+    std::error_code error;
+    const auto plainTime = std::filesystem::last_write_time(file, error);
+    if (error) return false;
+    const auto twinTime = std::filesystem::last_write_time(twin, error);
+    return !error && twinTime >= plainTime;
+}
+
 // The bytes go out as they stand: a body given with set_content would be compressed again.
 void sendBytes(httplib::Response& response, std::shared_ptr<const std::string> body, const std::string& type) {
     response.set_content_provider(body->size(), type, [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
@@ -68,7 +77,7 @@ void SiteServer::route() {
         response.set_header("Cache-Control", "no-cache");
         const MediaLookup packed =
             acceptsGzip(request.get_header_value("Accept-Encoding")) ? site_.find(path + GZIP_SUFFIX) : MediaLookup{};
-        const bool gzip = packed.outcome == MediaLookup::Outcome::Found;
+        const bool gzip = packed.outcome == MediaLookup::Outcome::Found && twinIsCurrent(found.file, packed.file);
         const engine::Result<std::string> bytes = engine::readTextFile(gzip ? packed.file : found.file, LARGEST_FILE);
         if (!bytes) return answerError(response, 500, "Cannot read the file");
         if (notModified(request, response, entityTagOf(*bytes))) return;

@@ -3,8 +3,8 @@
 // this machine or, bound to the network, on a phone nearby:
 //   GET /                  index.html
 //   GET /<path>            the file, with its Content-Type (application/wasm for the program)
-// A client that takes gzip gets a file's .gz twin when the site holds one, as the same file
-// (Content-Encoding: gzip). Every answer carries an ETag and asks the browser to check it again
+// A client that takes gzip gets a file's .gz twin when the site holds one not older than the
+// file, as the same file (Content-Encoding: gzip). Every answer carries an ETag and asks the browser to check it again
 // before reuse, so a new build shows at the next reload; a matching If-None-Match gets 304.
 // Paths that would leave the folder are refused; other methods get 405.
 #include <filesystem>

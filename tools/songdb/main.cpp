@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -21,6 +22,7 @@
 #include "tools/songdb/CatalogueBuilder.h"
 #include "tools/songdb/ChartChecker.h"
 #include "tools/songdb/DatabaseFolder.h"
+#include "tools/songdb/MusicCharter.h"
 #include "tools/songdb/NginxExport.h"
 #include "tools/songdb/SiteServer.h"
 #include "tools/songdb/SongDatabaseServer.h"
@@ -55,9 +57,25 @@ int check(const std::filesystem::path& chartFile, const std::optional<std::files
     return 0;
 }
 
-int build(const std::filesystem::path& songsDir, const std::filesystem::path& outDir, const std::string& baseUrl) {
-    const engine::Result<BuildReport> report = CatalogueBuilder::build(songsDir, outDir, baseUrl);
+// The chart goes to the file, written whole or not at all, or else to standard output; what it
+// holds goes to standard error either way.
+int makeChart(const std::filesystem::path& music, ChartLevel level, const std::optional<std::filesystem::path>& out) {
+    const engine::Result<MadeChart> made = MusicCharter::chart(music, level);
+    if (!made) return fail(made.error().message);
+    if (!out) {
+        std::cout << made->text << '\n';
+        std::cerr << music.string() << ": " << made->summary << '\n';
+        return 0;
+    }
+    if (auto written = engine::replaceTextFile(*out, made->text); !written) return fail(written.error().message);
+    std::cerr << "wrote " << out->string() << ": " << made->summary << '\n';
+    return 0;
+}
+
+int build(const std::filesystem::path& songsDir, const std::filesystem::path& outDir, const std::string& baseUrl, ChartLevel level) {
+    const engine::Result<BuildReport> report = CatalogueBuilder::build(songsDir, outDir, baseUrl, level);
     if (!report) return fail(report.error().message);
+    for (const std::string& charted : report->charted) std::cout << "charted: " << charted << '\n';
     for (const std::string& problem : report->problems) std::cout << "left out: " << problem << '\n';
     for (const std::string& warning : report->warnings) std::cout << "warning: " << warning << '\n';
     if (report->built.empty()) return fail("no song was built, so nothing was written: " + outDir.string() + " is as it was");
@@ -161,12 +179,28 @@ int main(int argc, char** argv) {
     checkCommand->add_option("CHART", chart, "the chart file")->required()->check(CLI::ExistingFile);
     checkCommand->add_option("--audio", audio, "the song's Ogg Vorbis music, to find tiles after it ends")->check(CLI::ExistingFile);
 
+    const std::map<std::string, ChartLevel> levels = {{"easy", ChartLevel::Easy}, {"medium", ChartLevel::Medium}, {"hard", ChartLevel::Hard}};
+    const auto levelNames = CLI::IsMember({"easy", "medium", "hard"}, CLI::ignore_case);
+    std::filesystem::path music;
+    std::string level = "medium";
+    std::optional<std::filesystem::path> chartOut;
+    CLI::App* chartCommand = app.add_subcommand(
+        "chart", "makes a chart from a song's Ogg Vorbis music (at most 10 minutes): tiles on its notes, lanes after its melody, "
+                 "colour cues at its sections; exit status 1 when the music cannot be charted");
+    chartCommand->add_option("MUSIC", music, "the Ogg Vorbis file")->required()->check(CLI::ExistingFile);
+    chartCommand->add_option("--level", level, "easy, medium or hard")->transform(levelNames)->capture_default_str();
+    chartCommand->add_option("-o,--out", chartOut, "the chart file to write (else standard output)");
+
     std::filesystem::path songsDir, outDir;
     std::string baseUrl;
+    std::string buildLevel = "medium";
     CLI::App* buildCommand = app.add_subcommand("build", "builds the database folder from a folder of songs (one folder per song)");
     buildCommand->add_option("SONGS_DIR", songsDir, "the song maker's folder")->required()->check(CLI::ExistingDirectory);
     buildCommand->add_option("--out", outDir, "the database folder to write")->required();
     buildCommand->add_option("--base-url", baseUrl, "the address the media are served from (URL/media/...)")->required();
+    buildCommand->add_option("--level", buildLevel, "easy, medium or hard: the level of the charts made for song folders with music but no chart.json")
+        ->transform(levelNames)
+        ->capture_default_str();
 
     ServeOptions serveOptions;
     std::optional<std::filesystem::path> secretFile;
@@ -235,7 +269,8 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
     if (*checkCommand) return check(chart, audio);
-    if (*buildCommand) return build(songsDir, outDir, baseUrl);
+    if (*chartCommand) return makeChart(music, levels.at(level), chartOut);
+    if (*buildCommand) return build(songsDir, outDir, baseUrl, levels.at(buildLevel));
     if (*serveCommand) return serve(serveOptions, secretFile);
     if (*siteCommand) return serveSite(siteOptions);
     if (*secretCommand) return printSecret();

@@ -2,6 +2,8 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "backends/sdl/AudioConnection.h"
 #include "engine/audio/AudioMixer.h"
@@ -32,6 +34,7 @@ private:
 struct Devices {
     engine::AudioMixer mixer;
     engine::Log log;
+    engine::Notices notices;
     std::deque<bool> script;
     int attempts = 0;
     bool* gone = nullptr;  // the open device's switch
@@ -41,7 +44,7 @@ struct Devices {
         log.startCapture();
     }
     sdl::AudioConnection connection() {
-        return sdl::AudioConnection(mixer, log, [this]() -> engine::Result<std::unique_ptr<sdl::AudioOutput>> {
+        return sdl::AudioConnection(mixer, log, notices, [this]() -> engine::Result<std::unique_ptr<sdl::AudioOutput>> {
             ++attempts;
             const bool opens = !script.empty() && script.front();
             if (!script.empty()) script.pop_front();
@@ -66,6 +69,7 @@ TEST(AudioConnection, AFailedDeviceIsSaidOnceAndTriedAgainEveryFewSecondsUntilOn
     EXPECT_FALSE(audio.connected());
     EXPECT_FALSE(d.mixer.deviceHeard()) << "the mixer hears at once that no device pulls it";
     EXPECT_TRUE(d.log.contains("cannot open the audio device: none is there; playing without sound"));
+    EXPECT_EQ(d.notices.texts(), std::vector<std::string>{sdl::AudioConnection::NO_SOUND_NOTICE}) << "the window says so";
     audio.update(RETRY / 2);
     EXPECT_EQ(d.attempts, 1) << "not before the retry is due";
     audio.update(RETRY / 2);
@@ -76,6 +80,7 @@ TEST(AudioConnection, AFailedDeviceIsSaidOnceAndTriedAgainEveryFewSecondsUntilOn
     EXPECT_TRUE(audio.connected());
     EXPECT_TRUE(d.mixer.deviceHeard());
     EXPECT_TRUE(d.log.contains("an audio device plays again"));
+    EXPECT_TRUE(d.notices.texts().empty()) << "the notice goes with the silence";
     audio.update(RETRY * 10);
     EXPECT_EQ(d.attempts, 3) << "an open device is kept";
 }
@@ -94,6 +99,7 @@ TEST(AudioConnection, ALostDeviceIsLetGoAtTheNextFrameAndAnotherOpenedWhenTheRet
     ASSERT_EQ(d.log.capturedLines().size(), 1u);
     EXPECT_EQ(d.log.capturedLines()[0].level, engine::LogLevel::Warning);
     EXPECT_EQ(d.log.capturedLines()[0].text, "the audio device was lost; playing without sound");
+    EXPECT_EQ(d.notices.texts(), std::vector<std::string>{sdl::AudioConnection::NO_SOUND_NOTICE});
     audio.update(RETRY - 0.1);
     EXPECT_EQ(d.attempts, 1) << "the retry counts from the loss";
     audio.update(0.1);

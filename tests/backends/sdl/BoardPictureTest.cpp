@@ -192,7 +192,7 @@ TEST_F(BoardPicture, PausePanelCoversTheBoardWithItsButtons) {
 
     EXPECT_GT(whiteInk(after, boxOf(0)).pixels, 200) << "\"Paused\" is written";
     const auto* resume = panel.child(1).gameObject().getComponent<engine::Image>();
-    const engine::Bounds resumeBox = boxOf(1), returnBox = boxOf(2);
+    const engine::Bounds resumeBox = boxOf(1), returnBox = boxOf(2), retryBox = boxOf(3);
     // Low beside the label, where the button's body is plain.
     const auto body = [](const engine::Bounds& b) { return Vec2{b.min().x + 0.25f * b.extents.x, b.center.y - 0.35f * b.extents.y}; };
     EXPECT_TRUE(shadeOf(pixel(after, body(resumeBox)), resume->color, 0.6f, 1.0f)) << "Resume in the button colour";
@@ -200,6 +200,7 @@ TEST_F(BoardPicture, PausePanelCoversTheBoardWithItsButtons) {
         << "the return button is a lighter glass over the panel";
     EXPECT_GT(whiteInk(after, resumeBox).pixels, 50) << "Resume's label";
     EXPECT_GT(whiteInk(after, returnBox).pixels, 50) << "Menu's label";
+    EXPECT_GT(whiteInk(after, retryBox).pixels, 50) << "Retry's label";
 
     // What was bright on the board is dimmed nearly to the panel's colour.
     int dimmed = 0;
@@ -207,7 +208,7 @@ TEST_F(BoardPicture, PausePanelCoversTheBoardWithItsButtons) {
         for (float x : {60.0f, 200.0f, 340.0f, 470.0f}) {
             const Vec2 at{x, y};
             const auto inside = [&](const engine::Bounds& b) { return b.contains(at); };
-            if (luma(pixel(before, at)) < 0.3f || inside(boxOf(0)) || inside(resumeBox) || inside(returnBox)) continue;
+            if (luma(pixel(before, at)) < 0.3f || inside(boxOf(0)) || inside(resumeBox) || inside(returnBox) || inside(retryBox)) continue;
             EXPECT_LT(luma(pixel(after, at)), 0.2f * luma(pixel(before, at)) + 0.05f) << x << ", " << y;
             ++dimmed;
         }

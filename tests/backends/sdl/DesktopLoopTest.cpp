@@ -155,7 +155,7 @@ engine::Result<std::unique_ptr<sdl::AudioOutput>> soundCard(engine::Engine& engi
 
 TEST_F(DesktopRun, WithADeviceThatFailsToOpenTheRunGoesOnInSilenceByTheWallClockToItsEnd) {
     ScopedEnv noSuchDriver("SDL_AUDIODRIVER", "quartet-no-such-driver");
-    sdl::AudioConnection audio(engine.audio(), engine.log(), [&] { return soundCard(engine, {}); }, RETRY);
+    sdl::AudioConnection audio(engine.audio(), engine.log(), engine.notices(), [&] { return soundCard(engine, {}); }, RETRY);
     play(audio);
 
     EXPECT_TRUE(completed()) << "the board reached the end of its tiles";
@@ -175,7 +175,7 @@ TEST_F(DesktopRun, WithADeviceThatFailsToOpenTheRunGoesOnInSilenceByTheWallClock
 TEST_F(DesktopRun, ADeviceLostMidSongLeavesTheRunToTheWallClockAtOnceAndTheSongLocksAgainWhenOneOpens) {
     LosableDevice* current = nullptr;
     sdl::AudioConnection audio(
-        engine.audio(), engine.log(),
+        engine.audio(), engine.log(), engine.notices(),
         [&]() -> engine::Result<std::unique_ptr<sdl::AudioOutput>> {
             auto device = sdl::AudioDevice::open(engine.audio(), {.dummy = true});
             if (!device) return device.error();

@@ -5,6 +5,7 @@
 
 #include "backends/sdl/DesktopInput.h"
 #include "game/board/GameButton.h"
+#include "game/menu/PlayerSettings.h"
 
 using namespace quartet;
 using engine::TouchPhase;
@@ -144,6 +145,30 @@ TEST_F(DesktopInput, F11AndAltEnterSwitchFullscreen) {
     frame();
     EXPECT_FALSE(window->fullscreen());
     EXPECT_TRUE(engine.input().getKeyDown(engine::Key::Enter));
+}
+
+namespace {
+// The board built at one and a half times the chart's spacing.
+struct FasterScroll : DesktopInput {
+    void registerScenes() override { PlayerSettings::setScrollSpeed(150); }
+};
+}  // namespace
+
+TEST_F(FasterScroll, ALaneKeyStillTouchesTheHitLineWhereItShows) {
+    startOnEmptyBoard();
+    driver.run(30);
+    const Vec2 hitLine = screenOf(Vec2{BoardScene::LANE_X[2] + BoardScene::LANE_WIDTH / 2, holderY() + BoardScene::HIT_LINE_Y});
+    key(SDL_KEYDOWN, SDLK_j);
+    frame();
+    ASSERT_EQ(engine.input().touchCount(), 1);
+    const engine::Touch down = engine.input().getTouch(0);
+    EXPECT_NEAR(down.position.y, hitLine.y, 0.5f)
+        << "the judgement's own line, so a key pressed as a note sounds is on time at any scroll speed";
+    const float shownAt = down.position.y / static_cast<float>(engine.screen().height());
+    const float unstretched = 0.5f - (BoardScene::CAMERA_OFFSET_Y - BoardScene::HIT_LINE_Y) / (2 * camera().orthographicSize);
+    EXPECT_NEAR(shownAt, unstretched, 0.002f) << "and the line shows where it does at the chart's own spacing";
+    key(SDL_KEYUP, SDLK_j);
+    frame();
 }
 
 TEST_F(DesktopInput, EscapeIsTheBackKey) {

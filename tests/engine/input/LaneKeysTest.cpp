@@ -6,7 +6,7 @@
 
 using namespace quartet;
 
-TEST(LaneKeys, OneLetterOrDigitPerLaneEachOnce) {
+TEST(LaneKeys, OneKeyPerLaneEachOnce) {
     struct Case {
         const char* keys;
         const char* parsed;  // nullptr: an error containing `error`
@@ -15,7 +15,9 @@ TEST(LaneKeys, OneLetterOrDigitPerLaneEachOnce) {
     const Case cases[] = {
         {"DFJK", "DFJK", nullptr},  {"dfjk", "DFJK", nullptr},     {"1290", "1290", nullptr},
         {"DFJ", nullptr, "4 in all"}, {"DFJKL", nullptr, "4 in all"}, {"DFJJ", nullptr, "J is given for two lanes"},
-        {"DF-K", nullptr, "key 3 is not a letter or a digit"}, {"", nullptr, "one key per lane"},
+        {"DF;K", "DF;K", nullptr},  {"D K.", "D K.", nullptr},     {"D  K", nullptr, "Space is given for two lanes"},
+        {"DF\tK", nullptr, "key 3 is not a letter, a digit, a punctuation mark or the space bar"},
+        {"DF\xe9K", nullptr, "key 3 is not"}, {"", nullptr, "one key per lane"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -32,4 +34,7 @@ TEST(LaneKeys, OneLetterOrDigitPerLaneEachOnce) {
     const auto keys = engine::LaneKeys::parse("DFJK", 4).value();
     EXPECT_EQ(keys.laneOf('j'), 2);
     EXPECT_EQ(keys.laneOf('x'), -1);
+    EXPECT_EQ(engine::LaneKeys::name(' '), "Space");
+    EXPECT_EQ(engine::LaneKeys::name(';'), ";");
+    EXPECT_EQ(engine::LaneKeys::name('k'), "K");
 }

@@ -59,6 +59,21 @@ TEST(Camera, ScreenViewportAndWorldPointsRoundTrip) {
     EXPECT_NEAR(view.extents.y, 8, 1e-5);
 }
 
+TEST(Camera, AnUprightStretchShowsLessHeightAndKeepsTheWidth) {
+    Engine e;
+    openScene(e);
+    e.screen().setSize(540, 960);
+    Camera& cam = camera(e, "cam");
+    cam.orthographicSize = 8;
+    cam.verticalScale = 2;
+    EXPECT_NEAR(cam.visibleBounds().extents.y, 4, 1e-5) << "a unit shows twice as tall";
+    EXPECT_NEAR(cam.visibleBounds().extents.x, 4.5f, 1e-5);
+    expectNear(cam.worldToScreenPoint({1, 1, 0}), {330, 600, 0});
+    expectNear(cam.screenToWorldPoint({330, 600, 0}), {1, 1, 0});
+    cam.verticalScale = 0;
+    EXPECT_NEAR(cam.visibleBounds().extents.y, 8, 1e-5) << "no stretch at all, never a view of infinite height";
+}
+
 TEST(Camera, MainIsTheFirstActiveCameraTaggedMainCamera) {
     Engine e;
     openScene(e);

@@ -1,9 +1,13 @@
-// Escape and Space on the board of the desktop, in the whole game: pause, resume, decline a revive.
+// The desktop's keys on the board and the result, in the whole game: Escape and Space pause,
+// resume and decline a revive; R retries.
 #include <gtest/gtest.h>
 
 #include "engine/core/Hierarchy.h"
 #include "game/board/GameButton.h"
+#include "game/board/Home.h"
 #include "game/board/SingleTileGenerator.h"
+#include "game/menu/PlayerSettings.h"
+#include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/ReviewPanelLayout.h"
 #include "support/GameWorld.h"
 
@@ -35,6 +39,14 @@ struct BoardKeys : quartet::testing::GameWorld {
         launch->driver.step();
         launch->engine.input().keyUp(key);
         launch->driver.step();
+    }
+    // R is a letter: the backend hands it over as a character.
+    void typeR() {
+        launch->engine.input().characterDown('r');
+        launch->driver.step();
+    }
+    bool freshBoard() {
+        return Home::instance && !Home::instance->started && launch->engine.findWithTag("Start Tile") && !launch->ui().isReviewed;
     }
     GameButton& buttons() { return *GameButton::instance; }
     bool paused() { return SingleTileGenerator::instance->gamePaused; }
@@ -79,4 +91,44 @@ TEST_F(BoardKeys, EscapeDeclinesTheReviveOfferOnceItsDeclineButtonShows) {
     press(Key::Back);
     EXPECT_FALSE(engine::shown(ui.ReviewPanel));
     EXPECT_TRUE(engine::shown(ui.GameOverPanel)) << "declined: the run ends";
+}
+
+TEST_F(BoardKeys, RRetriesTheRunFromTheBoardAndFromThePausePanel) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "playing");
+        startPlaying();
+        if (paused) press(Key::Back);
+        typeR();
+        ASSERT_TRUE(launch->runUntil([&] { return freshBoard(); }, 1)) << "the same song on a fresh board";
+        EXPECT_EQ(launch->engine.time().timeScale(), 1);
+    }
+}
+
+TEST_F(BoardKeys, RLeavesTheReviveOfferAndPlaysItsLaneWhenItIsALaneKey) {
+    startPlaying();
+    GFWUIManager& ui = launch->ui();
+    ASSERT_TRUE(launch->runUntil([&] { return engine::shown(ui.ReviewPanel); }, 6));
+    typeR();
+    EXPECT_TRUE(engine::shown(ui.ReviewPanel)) << "the offer is answered with its own buttons";
+
+    startPlaying();
+    PlayerSettings::setLaneKeys(*engine::LaneKeys::parse("DFJR", PlayerSettings::LANES));
+    typeR();
+    EXPECT_TRUE(Home::instance->started) << "R plays the fourth lane";
+}
+
+TEST_F(BoardKeys, RRetriesFromTheResultOnceItsButtonsShow) {
+    startPlaying();
+    GFWUIManager& ui = launch->ui();
+    engine::GameObject* decline = engine::descendant(ui.ReviewPanel.get(), ReviewPanelLayout::DECLINE.path);
+    ASSERT_TRUE(launch->runUntil([&] { return engine::shown(decline); }, 12));
+    press(Key::Back);
+    ASSERT_TRUE(engine::shown(ui.GameOverPanel));
+    typeR();
+    EXPECT_TRUE(engine::shown(ui.GameOverPanel)) << "not before the buttons show";
+    engine::GameObject* buttons = engine::descendant(ui.GameOverPanel.get(), ResultPanelLayout::BUTTONS.path);
+    ASSERT_TRUE(launch->runUntil([&] { return engine::shown(buttons); }, 15));
+    typeR();
+    EXPECT_FALSE(engine::shown(ui.GameOverPanel));
+    ASSERT_TRUE(launch->runUntil([&] { return freshBoard(); }, 1));
 }

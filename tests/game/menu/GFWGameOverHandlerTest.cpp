@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
@@ -112,7 +114,7 @@ TEST_F(ResultScreen, HidingThePanelStopsTheCountUpBeforeAnyHighScore) {
 
 TEST_F(ResultScreen, EachBreakdownRowSaysWhichJudgementItCountsAndTheHeadingHowTheRunEnded) {
     const std::pair<LayoutElement, const char*> labels[] = {
-        {Panel::GOOD_LABEL, "Good"}, {Panel::GREAT_LABEL, "Great"}, {Panel::PERFECT_LABEL, "Perfect"}};
+        {Panel::GOOD_LABEL, "Good"}, {Panel::GREAT_LABEL, "Great"}, {Panel::PERFECT_LABEL, "Perfect"}, {Panel::MISS_LABEL, "Miss"}};
     for (const auto& [label, word] : labels) EXPECT_EQ(text(label), word);
     struct Case {
         bool completed;
@@ -124,6 +126,49 @@ TEST_F(ResultScreen, EachBreakdownRowSaysWhichJudgementItCountsAndTheHeadingHowT
         EXPECT_EQ(text(Panel::RESULT_HEADING), c.heading);
         EXPECT_TRUE(shown(Panel::RESULT_HEADING));
         for (const auto& [label, word] : labels) EXPECT_TRUE(at(label)->activeInHierarchy()) << word << " shows with its row";
+        handler->gameObject().setActive(false);
+    }
+}
+
+TEST_F(ResultScreen, TheRunsFiguresShowWithTheRowsAndFarOffTapsSuggestCalibrating) {
+    struct Case {
+        const char* what;
+        std::vector<float> offsets;  // seconds
+        int forgiven;
+        const char* median;
+        const char* spread;
+        const char* hint;
+        const char* misses;
+        const char* accuracy;  // 9 perfects and a great of 11 tiles and the forgiven ones
+    };
+    const std::vector<float> lateBy40(8, 0.040f), lateBy20(8, 0.020f), fewFarOff(7, -0.090f);
+    const Case cases[] = {
+        {"far late", lateBy40, 0, "Median 40 ms late", "Spread \u00b10 ms", "Taps run late: try Calibrate in Settings", "1", "89.09%"},
+        {"near enough", lateBy20, 0, "Median 20 ms late", "Spread \u00b10 ms", "", "1", "89.09%"},
+        {"too few taps to tell", fewFarOff, 2, "Median 90 ms early", "Spread \u00b10 ms", "", "1 + 2 forgiven", "75.38%"},
+        {"no short tile tapped", {}, 0, "Median -", "Spread -", "", "1", "89.09%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        handler->run = RunSummary{};
+        handler->run.perfect = 9;
+        handler->run.great = 1;
+        handler->run.touched = 10;
+        handler->run.misses = 1;
+        handler->run.forgiven = c.forgiven;
+        handler->run.maxCombo = 7;
+        handler->run.offsets = c.offsets;
+        handler->ResetPanel();  // as the screen flow does before each result
+        open(false, 100, 1, 5);
+        EXPECT_FALSE(shown(Panel::FIGURES)) << "not before the rows";
+        driver.runFor(0.5);
+        EXPECT_TRUE(shown(Panel::FIGURES));
+        EXPECT_EQ(text(Panel::ACCURACY), c.accuracy);
+        EXPECT_EQ(text(Panel::MAX_COMBO), "Max combo 7");
+        EXPECT_EQ(text(Panel::MISS_ROW), c.misses);
+        EXPECT_EQ(text(Panel::MEDIAN_OFFSET), c.median);
+        EXPECT_EQ(text(Panel::SPREAD), c.spread);
+        EXPECT_EQ(text(Panel::CALIBRATE_HINT), c.hint);
         handler->gameObject().setActive(false);
     }
 }

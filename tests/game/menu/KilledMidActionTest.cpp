@@ -44,6 +44,7 @@ struct SavedGame {
     std::vector<std::string> favourites;
     std::optional<int> alphaStars;
     std::optional<int> songsCompleted;
+    std::optional<int> alphaBestScore, alphaBestAccuracy, alphaBestCombo;
 
     bool operator==(const SavedGame&) const = default;
 };
@@ -51,7 +52,8 @@ struct SavedGame {
 void PrintTo(const SavedGame& g, std::ostream* out) {
     *out << "gems " << g.gems << ", unlocked " << ::testing::PrintToString(g.unlocked) << ", favourites "
          << ::testing::PrintToString(g.favourites) << ", stars " << g.alphaStars.value_or(-1) << ", completed "
-         << g.songsCompleted.value_or(-1);
+         << g.songsCompleted.value_or(-1) << ", bests " << g.alphaBestScore.value_or(-1) << " " << g.alphaBestAccuracy.value_or(-1) << " "
+         << g.alphaBestCombo.value_or(-1);
 }
 
 std::optional<int> intAt(const engine::SettingsStore& store, const std::string& key) {
@@ -77,8 +79,14 @@ SavedGame readSavedGame(const fs::path& folder) {
     auto store = engine::SettingsStore::open(folder / "settings.db", log);
     EXPECT_EQ(log.captured(), std::vector<std::string>()) << "the file opens as it is";
     EXPECT_TRUE(store.integrityOk());
-    return {store.getInt("Gems", -1), wholeList(store, "TotalUnlockCount", "UnlockedSong"), wholeList(store, "TotalFavCount", "FavSong"),
-            intAt(store, "Star CountAlpha"), intAt(store, "SongsCompleted")};
+    return {store.getInt("Gems", -1),
+            wholeList(store, "TotalUnlockCount", "UnlockedSong"),
+            wholeList(store, "TotalFavCount", "FavSong"),
+            intAt(store, "Star CountAlpha"),
+            intAt(store, "SongsCompleted"),
+            intAt(store, "Best ScoreAlpha"),
+            intAt(store, "Best AccuracyAlpha"),
+            intAt(store, "Best ComboAlpha")};
 }
 
 struct KilledMidAction : quartet::testing::GameWorld {
@@ -139,7 +147,7 @@ TEST_F(KilledMidAction, APurchaseIsPaidAndUnlockedOrNeither) {
     killAtEveryStep(
         [](GameLaunch& g, const std::function<void()>& arm) {
             arm();
-            g.tap(engine::descendant(g.row(BETA), MenuRowLayout::GEM_UNLOCK.path));
+            g.buyWithGems(BETA);
             return g.ui().IsUnlockedSong("Beta");
         },
         before, after);
@@ -208,12 +216,15 @@ TEST_F(KilledMidAction, ARevivePaidWithGemsIsPaidOnceOrNot) {
         before, after);
 }
 
-TEST_F(KilledMidAction, ACompletionKeepsItsRewardItsStarsAndTheCountTogether) {
+TEST_F(KilledMidAction, ACompletionKeepsItsRewardItsStarsItsBestsAndTheCountTogether) {
     const SavedGame before = prepare();
     SavedGame after = before;
     after.gems = before.gems + 10;
     after.alphaStars = 3;
     after.songsCompleted = 1;
+    after.alphaBestScore = 6 * 140;  // six perfect short tiles
+    after.alphaBestAccuracy = 10000;
+    after.alphaBestCombo = 6;
     killAtEveryStep(
         [](GameLaunch& g, const std::function<void()>& arm) {
             g.play(ALPHA);
@@ -226,6 +237,33 @@ TEST_F(KilledMidAction, ACompletionKeepsItsRewardItsStarsAndTheCountTogether) {
                     return engine::shown(g.ui().songCompletedPanel);
                 },
                 60 * 60);
+        },
+        before, after);
+}
+
+TEST_F(KilledMidAction, AFailedRunKeepsItsStarsAndItsBestsTogether) {
+    const SavedGame before = prepare();
+    SavedGame after = before;
+    after.alphaStars = 1;        // two of six tiles
+    after.alphaBestScore = 280;  // two perfect short tiles
+    after.alphaBestAccuracy = 6666;
+    after.alphaBestCombo = 2;
+    killAtEveryStep(
+        [](GameLaunch& g, const std::function<void()>& arm) {
+            g.play(ALPHA);
+            g.startRun();
+            AutoPlayer player(g.driver, 2);
+            engine::GameObject* decline = engine::descendant(g.ui().ReviewPanel.get(), ReviewPanelLayout::DECLINE.path);
+            const bool offered = g.driver.runUntil(
+                [&] {
+                    player.act();
+                    return engine::shown(decline);
+                },
+                60 * 20);
+            if (!offered) return false;
+            arm();
+            g.tap(decline);
+            return engine::shown(g.ui().GameOverPanel);
         },
         before, after);
 }

@@ -15,9 +15,11 @@
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/StoredSongList.h"
+#include "game/menu/UnlockConfirmation.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/MenuScene.h"
 #include "game/scenes/Pictures.h"
+#include "game/scenes/UnlockPanelLayout.h"
 #include "support/GameWorld.h"
 
 using namespace quartet;
@@ -138,6 +140,8 @@ TEST_F(LongSongList, APressOnAReusedRowActsOnTheSongItShowsNow) {
 
     const int gems = g.gems();
     g.tap(engine::descendant(row, MenuRowLayout::GEM_UNLOCK.path));
+    ASSERT_TRUE(engine::shown(g.ui().unlockConfirmation->panel.get())) << "the purchase asks first";
+    g.tap(engine::descendant(g.ui().unlockConfirmation->panel.get(), UnlockPanelLayout::CONFIRM.path));
     EXPECT_TRUE(g.ui().IsUnlockedSong("Song " + std::to_string(locked))) << "the shown song is bought";
     EXPECT_FALSE(g.ui().IsUnlockedSong("Song 1")) << "not the one the row showed first";
     EXPECT_EQ(g.gems(), gems - 10);

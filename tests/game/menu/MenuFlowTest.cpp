@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/services/ReportLog.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameButton.h"
 #include "game/board/GameControl.h"
@@ -17,11 +19,13 @@
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/Loading.h"
+#include "game/menu/PlayerSettings.h"
 #include "game/scenes/MenuRowLayout.h"
 #include "game/scenes/ResultPanelLayout.h"
 #include "game/scenes/ReviewPanelLayout.h"
 #include "game/scenes/ShopPanelLayout.h"
 #include "game/scenes/SongCompletedPanelLayout.h"
+#include "game/scenes/UnlockPanelLayout.h"
 #include "support/GameWorld.h"
 
 using namespace quartet;
@@ -384,7 +388,7 @@ TEST_F(MenuFlow, FavouritesAndUnlocksSurviveARestart) {
     g().tap(engine::descendant(g().row(ALPHA), MenuRowLayout::FAVOURITE.path));
     EXPECT_EQ(engine::descendant(g().row(ALPHA), MenuRowLayout::FAVOURITE.path)->getComponent<engine::Image>()->sprite,
               ui().favouriteFilled);
-    g().tap(engine::descendant(g().row(BETA), MenuRowLayout::GEM_UNLOCK.path));  // unlock with gems
+    g().buyWithGems(BETA);
     EXPECT_EQ(g().gems(), 120);
     EXPECT_FALSE(engine::shown(engine::descendant(g().row(BETA), MenuRowLayout::LOCK.path)));
 
@@ -404,6 +408,61 @@ TEST_F(MenuFlow, FavouritesAndUnlocksSurviveARestart) {
     EXPECT_EQ(g().rows().size(), 1u) << "back to the favourites list";
 }
 
+TEST_F(MenuFlow, AGemUnlockAsksFirstAndSpendsNothingUntilUnlockIsPressed) {
+    platform = engine::Platform::Desktop;  // for the back key
+    start();
+    g().waitForHome();
+    GameObject* question = ui().unlockConfirmation->panel.get();
+    const auto unlockPanel = [&](const LayoutElement& e) { return engine::descendant(question, e.path); };
+    const auto pressPrice = [&] { g().tap(engine::descendant(g().row(BETA), MenuRowLayout::GEM_UNLOCK.path)); };
+
+    pressPrice();
+    ASSERT_TRUE(engine::shown(question));
+    EXPECT_EQ(text(unlockPanel(UnlockPanelLayout::MESSAGE)), "Unlock \"Beta\" for 30 gems?");
+    EXPECT_EQ(text(unlockPanel(UnlockPanelLayout::DONT_ASK_TEXT)), "Off");
+    EXPECT_EQ(g().gems(), 150) << "nothing is spent while the question shows";
+    g().tap(unlockPanel(UnlockPanelLayout::CANCEL));
+    EXPECT_FALSE(engine::shown(question));
+    pressPrice();
+    g().driver.pressBack();
+    g().driver.run(2);
+    EXPECT_FALSE(engine::shown(question)) << "the back key cancels";
+    EXPECT_FALSE(engine::shown(ui().ShopPanel));
+    EXPECT_EQ(g().gems(), 150);
+    EXPECT_FALSE(ui().IsUnlockedSong("Beta"));
+
+    pressPrice();
+    g().tap(unlockPanel(UnlockPanelLayout::CONFIRM));
+    EXPECT_FALSE(engine::shown(question));
+    EXPECT_EQ(g().gems(), 120);
+    EXPECT_TRUE(ui().IsUnlockedSong("Beta"));
+    EXPECT_TRUE(PlayerSettings::confirmUnlocks()) << "the question stays for the next unlock";
+}
+
+TEST_F(MenuFlow, DontAskAgainUnlocksTheNextSongsAtOnceAndAPriceTooHighIsNeverAsked) {
+    start();
+    g().waitForHome();
+    GameObject* question = ui().unlockConfirmation->panel.get();
+    g().tap(engine::descendant(g().row(GAMMA), MenuRowLayout::GEM_UNLOCK.path));
+    EXPECT_FALSE(engine::shown(question)) << "150 gems do not cover 500: no question, the notice";
+    EXPECT_TRUE(engine::shown(ui().ShopPanel));
+    g().tap(engine::descendant(ui().ShopPanel.get(), {9}));  // Done
+
+    g().tap(engine::descendant(g().row(BETA), MenuRowLayout::GEM_UNLOCK.path));
+    g().tap(engine::descendant(question, UnlockPanelLayout::DONT_ASK.path));
+    EXPECT_EQ(text(engine::descendant(question, UnlockPanelLayout::DONT_ASK_TEXT.path)), "On");
+    g().tap(engine::descendant(question, UnlockPanelLayout::CONFIRM.path));
+    EXPECT_EQ(g().gems(), 120);
+    EXPECT_FALSE(PlayerSettings::confirmUnlocks());
+    EXPECT_EQ(g().engine.settings().getInt(PlayerSettings::CONFIRM_UNLOCKS_KEY), 0);
+
+    CurrencyManager::instance->credit(400);
+    g().tap(engine::descendant(g().row(GAMMA), MenuRowLayout::GEM_UNLOCK.path));
+    EXPECT_FALSE(engine::shown(question));
+    EXPECT_EQ(g().gems(), 20) << "unlocked at the first press";
+    EXPECT_TRUE(ui().IsUnlockedSong("Gamma"));
+}
+
 TEST_F(MenuFlow, TooFewGemsShowTheNoticeForOneSecondAndUnlockNothing) {
     start();
     g().waitForHome();
@@ -411,6 +470,14 @@ TEST_F(MenuFlow, TooFewGemsShowTheNoticeForOneSecondAndUnlockNothing) {
     GameObject* notice = engine::descendant(ui().ShopPanel.get(), ShopPanelLayout::NOT_ENOUGH_GEMS.path);
     EXPECT_TRUE(engine::shown(ui().ShopPanel));
     EXPECT_TRUE(engine::shown(notice));
+    const engine::Bounds noticeBox = notice->getComponent<engine::RectTransform>()->screenRect();
+    std::vector<GameObject*> others{engine::descendant(ui().ShopPanel.get(), {0, 0})};  // the card's title
+    const engine::Transform& shop = ui().ShopPanel->transform();
+    for (std::size_t i = 1; i < shop.childCount(); ++i)  // past the card itself
+        if (&shop.child(i).gameObject() != notice) others.push_back(&shop.child(i).gameObject());
+    for (GameObject* other : others)
+        EXPECT_FALSE(noticeBox.overlaps(other->getComponent<engine::RectTransform>()->screenRect()))
+            << "the notice covers " << other->name();
     g().driver.run(58);
     EXPECT_TRUE(engine::shown(notice));
     g().driver.run(2);

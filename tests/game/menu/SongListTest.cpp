@@ -97,7 +97,7 @@ TEST_F(SongList, TheFavouriteAndUnlockedFlagsAgreeWithTheStoredListsThroughEvery
         {"A toggled: its first copy goes, the other stays", [&] { g.ui().OnClickFavourite("A"); }},
         {"A toggled again", [&] { g.ui().OnClickFavourite("A"); }},
         {"C toggled", [&] { g.ui().OnClickFavourite("C"); }},
-        {"B bought", [&] { g.tap(engine::descendant(g.row(1), MenuRowLayout::GEM_UNLOCK.path)); }},
+        {"B bought", [&] { g.buyWithGems(1); }},
         {"C unlocked twice", [&] { g.ui().OnSongUnlock("C"), g.ui().OnSongUnlock("C"); }},
     };
     for (const Step& step : steps) {

@@ -18,6 +18,7 @@
 #include "game/scenes/ShopPanelLayout.h"
 #include "game/scenes/SongCompletedPanelLayout.h"
 #include "game/scenes/TileLayout.h"
+#include "game/scenes/UnlockPanelLayout.h"
 #include "game/scenes/ToastLayout.h"
 #include "support/BoardFixture.h"
 #include "support/GameWorld.h"
@@ -86,6 +87,7 @@ TEST_F(MenuLayouts, EveryNamedElementOfTheMenuSitsAtItsPath) {
         {"SongCompletedPanelLayout", ui.songCompletedPanel.get(), SongCompletedPanelLayout::ALL},
         {"ToastLayout", Loading::instance->popup.get(), ToastLayout::ALL},
         {"MessagePanelLayout", MessagePanel::instance->panel.get(), MessagePanelLayout::ALL},
+        {"UnlockPanelLayout", ui.unlockConfirmation->panel.get(), UnlockPanelLayout::ALL},
         {"SettingsPanelLayout", SettingsScreen::instance->panel.get(), SettingsPanelLayout::ALL},
         {"CalibrationPanelLayout", SettingsScreen::instance->calibrationPanel.get(), CalibrationPanelLayout::ALL},
     });

@@ -219,7 +219,7 @@ TEST_F(CatalogueBuilderFolder, ABuildKilledAtAnyFileLeavesThePreviousFolderWhole
         ASSERT_GE(child, 0);
         if (child == 0) {
             int writes = 0;
-            const auto report = CatalogueBuilder::build(songs, out, BASE, [&](const std::filesystem::path&) {
+            const auto report = CatalogueBuilder::build(songs, out, BASE, ChartLevel::Medium, [&](const std::filesystem::path&) {
                 if (++writes == n) _exit(KILLED);
             });
             _exit(report.ok() ? 0 : 1);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -112,6 +113,31 @@ TEST_F(ServedSite, RefusesWhatLeavesTheSiteAndAnswersNothingMissingOrWritten) {
     }
     EXPECT_EQ(c.Get("/quartet.data")->status, 404);
     EXPECT_EQ(c.Post("/index.html", "x", "text/plain")->status, 405);
+}
+
+TEST_F(ServedSite, AGzipTwinOlderThanItsFileIsNotSent) {
+    struct Case {
+        const char* name;
+        std::chrono::seconds twinAge;  // how much older than the plain file the twin is
+        std::string body;
+        std::string contentEncoding;
+    };
+    const Case cases[] = {
+        {"TwinOlder", std::chrono::seconds(60), PROGRAM, ""},
+        {"TwinSameAge", std::chrono::seconds(0), PROGRAM_GZIPPED, "gzip"},
+        {"TwinNewer", std::chrono::seconds(-60), PROGRAM_GZIPPED, "gzip"},
+    };
+    httplib::Client c = client();
+    const auto plainTime = std::filesystem::last_write_time(site / "quartet.wasm");
+    for (const Case& e : cases) {
+        SCOPED_TRACE(e.name);
+        std::filesystem::last_write_time(site / "quartet.wasm.gz", plainTime - e.twinAge);
+        const auto answer = c.Get("/quartet.wasm", {{"Accept-Encoding", "gzip"}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->body, e.body);
+        EXPECT_EQ(answer->get_header_value("Content-Encoding"), e.contentEncoding);
+    }
 }
 
 TEST_F(ServedSite, AnUnchangedFileIsNotSentAgain) {

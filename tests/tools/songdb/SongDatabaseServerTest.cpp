@@ -532,9 +532,14 @@ TEST_F(GuardedServe, ReadsTheFolderAgainWhenTheDocumentChangesOrOnSighup) {
     EXPECT_EQ(eventually("\"By itself\""), "\"By itself\"");
     writeFile(database / DatabaseFolder::DOCUMENT_FILE, "{not json");
     server->signal(SIGHUP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The warning says the reread happened; a loaded machine may take a while to get there.
+    const auto warned = [&] {
+        const auto log = engine::readTextFile(logFile);
+        return log && log->find("warning: kept serving what was read before: ") != std::string::npos;
+    };
+    for (int i = 0; i < 300 && !warned(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(warned());
     EXPECT_EQ(firstSongName(), "\"By itself\"");
-    EXPECT_NE(engine::readTextFile(logFile)->find("warning: kept serving what was read before: "), std::string::npos);
 }
 
 class ServedOverTls : public ServedDemoSongs {
