@@ -58,14 +58,22 @@ engine::ScrollRect& songList() {
     return *GFWUIManager::instance->listingContentTrans->transform().parent()->gameObject().getComponent<engine::ScrollRect>();
 }
 
-// Frames drawn and shown, as the desktop's loop runs them (a frame never shown keeps its drawing
-// queued), a millisecond apart for the network's thread, until the condition holds or time runs out.
+// One frame as the desktop's loop runs it: drawn, shown, and the next not begun before this one
+// is on the surface, as a display's vertical sync paces the desktop. An offscreen window has no
+// display to wait for: drawn flat out, a software driver queued frames faster than it drew them
+// and held every queued frame's drawing and textures (over a gigabyte, that no window holds).
+void showFrame(engine::Engine& engine, sdl::Renderer& renderer) {
+    engine.runFrame(1.0 / 60);
+    renderer.present();
+    renderer.finish();
+}
+
+// Frames shown a millisecond apart for the network's thread, until the condition holds or time runs out.
 bool showFramesUntil(engine::Engine& engine, sdl::Renderer& renderer, bool (*condition)()) {
     const auto until = std::chrono::steady_clock::now() + PATIENCE;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= until) return false;
-        engine.runFrame(1.0 / 60);
-        renderer.present();
+        showFrame(engine, renderer);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
@@ -79,8 +87,7 @@ void pageThrough(engine::Engine& engine, sdl::Renderer& renderer) {
     const auto until = std::chrono::steady_clock::now() + PAGING_TIME;
     for (float offset = 0; offset <= list.scrollRange() && std::chrono::steady_clock::now() < until; offset += page) {
         list.setNormalizedPosition(offset / list.scrollRange());
-        engine.runFrame(1.0 / 60);
-        renderer.present();
+        showFrame(engine, renderer);
     }
 }
 
