@@ -3,10 +3,10 @@
 // so a picture is painted and sent to the drawing surface once and drawn from then on. A texture
 // not drawn for a while is freed, which bounds the memory that changing texts (a score) take, and
 // past a budget of bytes those drawn longest ago are freed at the end of the frame, never one drawn
-// in it (a list scrolled fast shows new names and icons every frame). A
-// decoded picture is kept by a weak reference: its texture goes at the end of the frame in which
-// the picture itself was freed, and a later picture at the same address is never taken for it.
-// A sprite name the art does not know is said once to the log, by its name.
+// in it (a list scrolled fast shows new names and icons every frame). A decoded picture is kept by
+// a weak reference: its texture goes at the end of the frame in which the picture itself was freed,
+// and a later picture at the same address is never taken for it. A sprite name the art does not
+// know is said once to the log, by its name.
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,8 +28,9 @@ class TextureCache {
 public:
     /// Frames a texture may go undrawn before it is freed.
     static constexpr long KEEP_UNUSED_FRAMES = 180;
-    /// The bytes of textures kept beyond those drawn in the frame, unless told otherwise.
-    static constexpr std::size_t DEFAULT_BUDGET = std::size_t{64} << 20;
+    /// The bytes of textures kept beyond those drawn in the frame, unless told otherwise: a few
+    /// pages of a song list's names and icons.
+    static constexpr std::size_t DEFAULT_BUDGET = std::size_t{32} << 20;
 
     /// A kept texture and the size of the bitmap it was made from.
     struct Entry {

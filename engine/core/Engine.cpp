@@ -20,7 +20,8 @@ namespace quartet::engine {
 
 Engine::Engine()
     : outer_(current_), physics_(std::make_unique<Physics2D>()), audio_(std::make_unique<AudioMixer>()),
-      musicClock_(std::make_unique<MusicClock>(*audio_)), pictures_(std::make_unique<PictureCache>(log_)) {
+      musicClock_(std::make_unique<MusicClock>(*audio_)),
+      pictures_(std::make_unique<PictureCache>(log_, PictureCache::DEFAULT_BUDGET, [this] { return time_.frameCount(); })) {
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
     resources_ = std::make_unique<Resources>();

@@ -149,7 +149,8 @@ engine::Routine GFWDataManager::StartLoadServerData() {
     }
     engine::Task<Fetched<LEServerData>> request = fetchCatalogue();
     while (!request.done()) co_await engine::nextFrame();
-    if (const auto problem = readCatalogue(request.result())) {
+    // Moved out, so the answer's body (the whole catalogue's text) goes before the list is built.
+    if (const auto problem = readCatalogue(co_await request)) {
         failDownload(*problem);
         co_return;
     }
