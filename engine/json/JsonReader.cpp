@@ -88,8 +88,9 @@ std::string shortest(double number) {
     return std::string(text, end);
 }
 
-// Documents up to this size reuse their thread's parser and padded copy.
-constexpr std::size_t KEPT_PARSE_BYTES = std::size_t{1} << 20;
+// Documents up to this size (a chart, settings, a catalogue of a few hundred songs) reuse their
+// thread's parser and padded copy.
+constexpr std::size_t KEPT_PARSE_BYTES = std::size_t{8} << 20;
 
 // simdjson reads from a buffer with SIMDJSON_PADDING readable bytes past the end, and its parser
 // keeps buffers several times the largest document it has read. One buffer and parser per thread,

@@ -236,7 +236,7 @@ TEST(JsonRecordTest, ReadingAgainUsesNothingOfTheLongerTextBefore) {
 
 // A long catalogue is read with buffers of its own, freed after it; the reading is the same.
 TEST(JsonRecordTest, TextsOnEitherSideOfTheKeptParseSizeReadAlikeAndSayWhereTheyAreWrong) {
-    for (const std::size_t length : {std::size_t{1} << 19, std::size_t{3} << 20}) {
+    for (const std::size_t length : {std::size_t{7} << 20, std::size_t{9} << 20}) {
         const std::string label(length, 'x');
         const std::string text = R"({"Label":")" + label + R"(","Numbers":[1,2,3]})";
         const Result<Sample> read = readJson<Sample>(text);
