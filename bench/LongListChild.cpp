@@ -60,8 +60,9 @@ engine::ScrollRect& songList() {
 
 // One frame as the desktop's loop runs it: drawn, shown, and the next not begun before this one
 // is on the surface, as a display's vertical sync paces the desktop. An offscreen window has no
-// display to wait for: drawn flat out, a software driver queued frames faster than it drew them
-// and held every queued frame's drawing and textures (over a gigabyte, that no window holds).
+// display to wait for: drawn flat out, the software driver queued frames faster than it drew them
+// and held every queued frame's drawing and textures, over a gigabyte that a window's vertical
+// sync never lets pile up.
 void showFrame(engine::Engine& engine, sdl::Renderer& renderer) {
     engine.runFrame(1.0 / 60);
     renderer.present();
