@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include "game/menu/LEServerData.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/MenuScene.h"
+#include "tools/songdb/Gzip.h"
 
 extern char** environ;
 
@@ -175,10 +177,11 @@ public:
                                              uid});
         }
         catalogue_ = engine::writeJson(catalogue);
+        gzipped_ = songdb::Gzip::compress(catalogue_).value_or(std::string());
         server_.Get(R"(/media/icons/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
             res.set_content(icons_[static_cast<std::size_t>(std::stoi(req.matches[1])) % icons_.size()], "image/png");
         });
-        server_.Get("/.json", [this](const httplib::Request&, httplib::Response& res) { res.set_content(catalogue_, "application/json"); });
+        server_.Get("/.json", [this](const httplib::Request& req, httplib::Response& res) { sendCatalogue(req, res); });
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::yield();
     }
@@ -189,9 +192,22 @@ public:
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 private:
+    // Gzipped ahead, as a real server sends it: httplib would compress the whole catalogue again
+    // for every request, which on a loaded machine outlasts the game's patience for a first byte.
+    // A body given by a provider of known length goes out as it is.
+    void sendCatalogue(const httplib::Request& req, httplib::Response& res) const {
+        const bool gzip = !gzipped_.empty() && req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+        const std::string& body = gzip ? gzipped_ : catalogue_;
+        if (gzip) res.set_header("Content-Encoding", "gzip");
+        res.set_content_provider(body.size(), "application/json", [&body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            return sink.write(body.data() + offset, std::min(length, body.size() - offset));
+        });
+    }
+
     httplib::Server server_;
     std::vector<std::string> icons_;
     std::string catalogue_;
+    std::string gzipped_;
     int port_ = 0;
     std::thread thread_;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sdl/Renderer.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Loading.h"
 #include "game/scenes/BoardScene.h"
@@ -49,8 +51,33 @@ bool listed() {
     return rows && rows->dataCount() == SONGS && !overlay;
 }
 
+// Listed, and every icon's download has ended.
+bool iconsIn() { return listed() && GFWDataManager::instance && GFWDataManager::instance->IconsWaiting() == 0; }
+
 engine::ScrollRect& songList() {
     return *GFWUIManager::instance->listingContentTrans->transform().parent()->gameObject().getComponent<engine::ScrollRect>();
+}
+
+// One frame as the desktop's loop runs it: drawn, shown, and the next not begun before this one
+// is on the surface, as a display's vertical sync paces the desktop. An offscreen window has no
+// display to wait for: drawn flat out, the software driver queued frames faster than it drew them
+// and held every queued frame's drawing and textures, over a gigabyte that a window's vertical
+// sync never lets pile up.
+void showFrame(engine::Engine& engine, sdl::Renderer& renderer) {
+    engine.runFrame(1.0 / 60);
+    renderer.present();
+    renderer.finish();
+}
+
+// Frames shown a millisecond apart for the network's thread, until the condition holds or time runs out.
+bool showFramesUntil(engine::Engine& engine, sdl::Renderer& renderer, bool (*condition)()) {
+    const auto until = std::chrono::steady_clock::now() + PATIENCE;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        showFrame(engine, renderer);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 // Page by page from the top of the list to its end, each page drawn, within the paging time.
@@ -61,8 +88,7 @@ void pageThrough(engine::Engine& engine, sdl::Renderer& renderer) {
     const auto until = std::chrono::steady_clock::now() + PAGING_TIME;
     for (float offset = 0; offset <= list.scrollRange() && std::chrono::steady_clock::now() < until; offset += page) {
         list.setNormalizedPosition(offset / list.scrollRange());
-        engine.runFrame(1.0 / 60);
-        renderer.present();
+        showFrame(engine, renderer);
     }
 }
 
@@ -86,8 +112,8 @@ int LongListChild::run(int argc, char** argv) {
     sdl::Renderer renderer(engine, **window);
     headless::HeadlessDriver driver(engine);
     driver.loadScene(MenuScene::NAME);
-    if (!driver.runUntilInRealTime(listed, PATIENCE)) {
-        std::cerr << "the list of " << SONGS << " songs never showed\n";
+    if (!showFramesUntil(engine, renderer, iconsIn)) {
+        std::cerr << "the list of " << SONGS << " songs and their icons never came\n";
         return 1;
     }
     pageThrough(engine, renderer);

@@ -1,7 +1,7 @@
 #pragma once
 // The child run of the long list's memory benchmark: the online menu over a served song database
 // of many songs, in an offscreen window, until the list and its icons are in and every page of
-// the list has been drawn. The benchmark reads the child's peak memory when it ends.
+// the list has been drawn (or a minute of paging has passed). The benchmark reads the child's peak memory when it ends.
 
 namespace quartet {
 

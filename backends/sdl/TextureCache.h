@@ -1,10 +1,12 @@
 #pragma once
 // Textures kept by what they show (a sprite name at a size, a text at a size, a decoded picture),
 // so a picture is painted and sent to the drawing surface once and drawn from then on. A texture
-// not drawn for a while is freed, which bounds the memory that changing texts (a score) take. A
-// decoded picture is kept by a weak reference: its texture goes at the end of the frame in which
-// the picture itself was freed, and a later picture at the same address is never taken for it.
-// A sprite name the art does not know is said once to the log, by its name.
+// not drawn for a while is freed, which bounds the memory that changing texts (a score) take, and
+// past a budget of bytes those drawn longest ago are freed at the end of the frame, never one drawn
+// in it (a list scrolled fast shows new names and icons every frame). A decoded picture is kept by
+// a weak reference: its texture goes at the end of the frame in which the picture itself was freed,
+// and a later picture at the same address is never taken for it. A sprite name the art does not
+// know is said once to the log, by its name.
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +28,9 @@ class TextureCache {
 public:
     /// Frames a texture may go undrawn before it is freed.
     static constexpr long KEEP_UNUSED_FRAMES = 180;
+    /// The bytes of textures kept beyond those drawn in the frame, unless told otherwise: a few
+    /// pages of a song list's names and icons.
+    static constexpr std::size_t DEFAULT_BUDGET = std::size_t{32} << 20;
 
     /// A kept texture and the size of the bitmap it was made from.
     struct Entry {
@@ -35,8 +40,8 @@ public:
         long lastUsed = 0;  // the frame it was last drawn in
     };
 
-    /// Keeps the textures of one painter; unknown sprite names are written to the log.
-    TextureCache(Painter& painter, engine::Log& log) : painter_(painter), log_(log) {}
+    /// Keeps the textures of one painter within budget bytes; unknown sprite names are written to the log.
+    TextureCache(Painter& painter, engine::Log& log, std::size_t budget = DEFAULT_BUDGET) : painter_(painter), log_(log), budget_(budget) {}
     /// Frees every texture kept.
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -50,7 +55,8 @@ public:
     const Entry* shine(const std::string& name, int width, int height);
     /// The decoded picture's texture, sent to the surface the first time; nullptr when the surface refuses it.
     const Entry* picture(const std::shared_ptr<const engine::Texture>& texture);
-    /// Ends a frame: frees the textures not drawn for KEEP_UNUSED_FRAMES frames and those of freed pictures.
+    /// Ends a frame: frees the textures not drawn for KEEP_UNUSED_FRAMES frames, those of freed
+    /// pictures, and past the budget those drawn longest ago.
     void endFrame();
     /// Frees every texture (the drawing surface lost them).
     void clear();
@@ -58,9 +64,13 @@ public:
     std::size_t size() const { return entries_.size() + pictures_.size(); }
     /// Textures made since the cache began.
     long made() const { return made_; }
+    /// The bytes of the textures kept now.
+    std::size_t heldBytes() const { return held_; }
 
 private:
     void reportUnknown(const std::string& name);
+    void release(const Entry& entry);
+    void keepWithinBudget();
 
     Painter& painter_;
     engine::Log& log_;
@@ -74,6 +84,8 @@ private:
     std::map<std::weak_ptr<const engine::Texture>, Entry, std::owner_less<>> pictures_;
     long frame_ = 0;
     long made_ = 0;
+    std::size_t budget_;
+    std::size_t held_ = 0;
 };
 
 }  // namespace quartet::sdl

@@ -22,7 +22,7 @@ namespace quartet::engine {
 Engine::Engine()
     : outer_(current_), physics_(std::make_unique<Physics2D>()), audio_(std::make_unique<AudioMixer>()),
       interfaceSounds_(std::make_unique<InterfaceSounds>()), musicClock_(std::make_unique<MusicClock>(*audio_)),
-      pictures_(std::make_unique<PictureCache>(log_)) {
+      pictures_(std::make_unique<PictureCache>(log_, PictureCache::DEFAULT_BUDGET, [this] { return time_.frameCount(); })) {
     current_ = this;
     settings_ = std::make_unique<SettingsStore>(SettingsStore::inMemory(log_));
     resources_ = std::make_unique<Resources>();

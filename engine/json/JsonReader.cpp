@@ -88,21 +88,60 @@ std::string shortest(double number) {
     return std::string(text, end);
 }
 
-// simdjson reads from a buffer with SIMDJSON_PADDING readable bytes past the end; one buffer
-// per thread, grown as needed, saves allocating and faulting in a fresh copy per document.
-const char* padded(std::string_view text) {
-    thread_local std::unique_ptr<char[]> buffer;
-    thread_local std::size_t capacity = 0;
-    std::size_t needed = text.size() + simdjson::SIMDJSON_PADDING;
-    if (needed > capacity) {
-        capacity = std::max(needed, capacity * 2);
-        buffer = std::make_unique<char[]>(capacity);
+// Documents up to this size (a chart, settings, a catalogue of a few hundred songs) reuse their
+// thread's parser and padded copy.
+constexpr std::size_t KEPT_PARSE_BYTES = std::size_t{8} << 20;
+
+// simdjson reads from a buffer with SIMDJSON_PADDING readable bytes past the end, and its parser
+// keeps buffers several times the largest document it has read. One buffer and parser per thread,
+// grown as needed, save allocating and faulting in fresh ones per document; a larger document (a
+// long catalogue) gets its own, freed once it is read, so they do not stay with the thread for good.
+class Parsing {
+public:
+    explicit Parsing(std::string_view text) : kept_(text.size() <= KEPT_PARSE_BYTES) {
+        if (!kept_) own_ = std::make_unique<Own>();
+        char* buffer = bufferFor(text.size() + simdjson::SIMDJSON_PADDING);
+        // An empty view may carry a null pointer, which memcpy must not be given even for no bytes.
+        if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
+        std::memset(buffer + text.size(), 0, simdjson::SIMDJSON_PADDING);
+        padded_ = buffer;
     }
-    // An empty view may carry a null pointer, which memcpy must not be given even for no bytes.
-    if (!text.empty()) std::memcpy(buffer.get(), text.data(), text.size());
-    std::memset(buffer.get() + text.size(), 0, simdjson::SIMDJSON_PADDING);
-    return buffer.get();
-}
+    const char* padded() const { return padded_; }
+    simdjson::dom::parser& parser() { return kept_ ? threadParser() : own_->parser; }
+    /// Once parsed, the parser holds all it needs: a copy of the document's own goes at once.
+    void parsed() {
+        if (kept_) return;
+        own_->buffer.reset();
+        padded_ = nullptr;
+    }
+
+private:
+    struct Own {
+        std::unique_ptr<char[]> buffer;
+        simdjson::dom::parser parser;
+    };
+    static simdjson::dom::parser& threadParser() {
+        thread_local simdjson::dom::parser parser;
+        return parser;
+    }
+    char* bufferFor(std::size_t needed) {
+        if (!kept_) {
+            own_->buffer = std::make_unique<char[]>(needed);
+            return own_->buffer.get();
+        }
+        thread_local std::unique_ptr<char[]> buffer;
+        thread_local std::size_t capacity = 0;
+        if (needed > capacity) {
+            capacity = std::max(needed, std::min(capacity * 2, KEPT_PARSE_BYTES + simdjson::SIMDJSON_PADDING));
+            buffer = std::make_unique<char[]>(capacity);
+        }
+        return buffer.get();
+    }
+
+    bool kept_;
+    std::unique_ptr<Own> own_;
+    const char* padded_ = nullptr;
+};
 
 // simdjson reports a cut-off document as a broken structure; an open string or bracket at
 // the end, with every closing bracket matching, tells the two apart.
@@ -263,14 +302,19 @@ const char* utf16Order(std::string_view text) {
     return nullptr;
 }
 
-// The text's root object, parsed; the element lives until the thread's next parse.
-Result<simdjson::dom::element> parseObject(std::string_view text) {
+// The text without a byte-order mark; an error for a text in UTF-16.
+Result<std::string_view> utf8Text(std::string_view text) {
     if (text.starts_with(UTF8_BYTE_ORDER_MARK)) text.remove_prefix(UTF8_BYTE_ORDER_MARK.size());
     if (const char* order = utf16Order(text))
         return Error{std::string("not JSON: the text is UTF-16 (") + order + "); it must be saved as UTF-8"};
-    thread_local simdjson::dom::parser parser;
+    return text;
+}
+
+// The text's root object, parsed; the element lives as long as the parsing.
+Result<simdjson::dom::element> parseObject(std::string_view text, Parsing& parsing) {
     simdjson::dom::element root;
-    simdjson::error_code code = parser.parse(padded(text), text.size(), false).get(root);
+    simdjson::error_code code = parsing.parser().parse(parsing.padded(), text.size(), false).get(root);
+    parsing.parsed();
     if (code != simdjson::SUCCESS) return Error{parseProblem(code, text)};
     if (root.type() != element_type::OBJECT) {
         JsonReadState state;
@@ -281,7 +325,10 @@ Result<simdjson::dom::element> parseObject(std::string_view text) {
 }
 
 Result<void> parseRoot(std::string_view text, void* record, const RecordReader& reader) {
-    const Result<simdjson::dom::element> root = parseObject(text);
+    const Result<std::string_view> utf8 = utf8Text(text);
+    if (!utf8) return utf8.error();
+    Parsing parsing(*utf8);
+    const Result<simdjson::dom::element> root = parseObject(*utf8, parsing);
     if (!root) return root.error();
     JsonReadState state;
     if (!readRecord(JsonValue{*root}, record, reader, state)) return state.error();
@@ -289,7 +336,10 @@ Result<void> parseRoot(std::string_view text, void* record, const RecordReader& 
 }
 
 Result<std::vector<std::string>> parseKeys(std::string_view text) {
-    const Result<simdjson::dom::element> root = parseObject(text);
+    const Result<std::string_view> utf8 = utf8Text(text);
+    if (!utf8) return utf8.error();
+    Parsing parsing(*utf8);
+    const Result<simdjson::dom::element> root = parseObject(*utf8, parsing);
     if (!root) return root.error();
     simdjson::dom::object object;
     if (root->get_object().get(object) != simdjson::SUCCESS) return Error{"the root: expected an object"};

@@ -104,6 +104,11 @@ bool readValue(T& out, const JsonValue& value, JsonReadState& state) {
         return readBool(value, out, state);
     } else if constexpr (std::is_same_v<T, std::string>) {
         return readString(value, out, state);
+    } else if constexpr (std::is_same_v<T, SharedText>) {
+        std::string text;
+        if (!readString(value, text, state)) return false;
+        out = SharedText(std::move(text));
+        return true;
     } else if constexpr (isVector<T>) {
         return readArray(value, &out, arrayReader<typename T::value_type>, state);
     } else if constexpr (JsonRecord<T>) {
@@ -112,7 +117,7 @@ bool readValue(T& out, const JsonValue& value, JsonReadState& state) {
         return readRecord(value, &out, recordReader<T>, state);
     } else {
         static_assert(unsupportedFieldType<T>,
-                      "a JSON field is an int, float, bool, std::string, record or std::vector of these");
+                      "a JSON field is an int, float, bool, std::string, SharedText, record or std::vector of these");
         return false;
     }
 }

@@ -2,13 +2,16 @@
 // A JSON record lists its fields once, in declaration order, with their JSON names:
 //   static constexpr auto jsonFields() { return std::tuple{engine::field("time", &TileData::time), ...}; }
 // The reader (JsonReader.h) and the writer (JsonWriter.h) walk that list at compile time.
-// Field types: int, float, bool, std::string, another record, and std::vector of any of these.
+// Field types: int, float, bool, std::string, SharedText (a text its copies share), another
+// record, and std::vector of any of these.
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <vector>
+
+#include "engine/core/SharedText.h"
 
 namespace quartet::engine {
 

@@ -49,6 +49,8 @@ void writeValue(std::string& out, const T& value) {
         out += value ? "true" : "false";
     } else if constexpr (std::is_same_v<T, std::string>) {
         writeString(out, value);
+    } else if constexpr (std::is_same_v<T, SharedText>) {
+        writeString(out, value.str());
     } else if constexpr (isVector<T>) {
         out += '[';
         for (std::size_t i = 0; i < value.size(); ++i) {
@@ -60,7 +62,7 @@ void writeValue(std::string& out, const T& value) {
         writeRecord(out, value);
     } else {
         static_assert(unsupportedFieldType<T>,
-                      "a JSON field is an int, float, bool, std::string, record or std::vector of these");
+                      "a JSON field is an int, float, bool, std::string, SharedText, record or std::vector of these");
     }
 }
 

@@ -18,6 +18,7 @@ std::shared_ptr<const Texture> PictureCache::at(const std::shared_ptr<const Pict
     ++uses_;
     if (const auto found = entries_.find(key); found != entries_.end()) {
         found->second.lastUse = uses_;
+        found->second.frame = currentFrame();
         return found->second.picture;
     }
     Result<std::shared_ptr<const Texture>> decoded = source->decode(key.side);
@@ -28,13 +29,13 @@ std::shared_ptr<const Texture> PictureCache::at(const std::shared_ptr<const Pict
         return nullptr;
     }
     held_ += bytesOf(**decoded);
-    entries_.emplace(key, Entry{*decoded, uses_});
+    entries_.emplace(key, Entry{*decoded, uses_, currentFrame()});
     makeRoom();
     return *decoded;
 }
 
-// Pictures of sources gone first, then the longest undrawn, until the rest fit; the picture just
-// decoded always stays.
+// Pictures of sources gone first, then the longest undrawn, until the rest fit; those drawn in
+// this frame, the one just decoded among them, always stay.
 void PictureCache::makeRoom() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (!it->first.source.expired()) {
@@ -45,9 +46,12 @@ void PictureCache::makeRoom() {
         it = entries_.erase(it);
     }
     std::erase_if(failed_, [](const auto& source) { return source.expired(); });
-    while (held_ > budget_ && entries_.size() > 1) {
-        const auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                             [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    const std::int64_t now = currentFrame();
+    while (held_ > budget_) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->second.frame != now && (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse)) oldest = it;
+        if (oldest == entries_.end()) return;
         held_ -= bytesOf(*oldest->second.picture);
         entries_.erase(oldest);
     }

@@ -1,5 +1,6 @@
 #pragma once
-// One chart edit of a song: who made it and the chart text (a JSON text held as one string).
+// One chart edit of a song: who made it and the chart text (a JSON text held as one string, which
+// the copies of a record share).
 #include <string>
 #include <tuple>
 
@@ -9,7 +10,7 @@ namespace quartet {
 
 struct EditData {
     std::string Author;
-    std::string Json;
+    engine::SharedText Json;
 
     static constexpr auto jsonFields() {
         return std::tuple{engine::field("Author", &EditData::Author), engine::field("Json", &EditData::Json)};

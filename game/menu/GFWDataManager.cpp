@@ -152,7 +152,8 @@ engine::Routine GFWDataManager::StartLoadServerData() {
     }
     engine::Task<Fetched<LEServerData>> request = fetchCatalogue();
     while (!request.done()) co_await engine::nextFrame();
-    if (const auto problem = readCatalogue(request.result())) {
+    // Moved out, so the answer's body (the whole catalogue's text) goes before the list is built.
+    if (const auto problem = readCatalogue(co_await request)) {
         failDownload(*problem);
         co_return;
     }
@@ -472,7 +473,7 @@ engine::AudioClipPtr GFWDataManager::GetAudioClip() const {
 
 std::string GFWDataManager::JsonData(int index) const {
     const GameData* record = at(languageList(), index);
-    return record ? record->EditData.Json : std::string();
+    return record ? record->EditData.Json.str() : std::string();
 }
 
 engine::HttpOptions GFWDataManager::withStall(engine::HttpOptions options) const {

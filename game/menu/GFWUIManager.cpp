@@ -150,7 +150,6 @@ engine::Routine GFWUIManager::DisableSplash() {
 }
 
 void GFWUIManager::update() {
-    askIconsInView();
     const float frameTime = engine::time().deltaTime();
     if (shown(songCompletedPanel)) turnRays(songCompletedElement(SongCompletedPanelLayout::RAYS), CELEBRATION_RAYS_SPEED, frameTime);
     if (shown(GameOverPanel)) turnRays(resultElement(ResultPanelLayout::RAYS), RESULT_RAYS_SPEED, frameTime);
@@ -212,7 +211,7 @@ engine::Task<> GFWUIManager::Play(int index) {
     ownSong.reset();
     GFWDataManager* data = GFWDataManager::instance;
     if (production()) {
-        const std::string* chart = entry(prodJson, index);
+        const engine::SharedText* chart = entry(prodJson, index);
         if (!chart) {
             engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
             co_return;
@@ -687,13 +686,16 @@ void GFWUIManager::bindRow(engine::GameObject& row, int position) {
     setSprite(descendant(&row, MenuRowLayout::FAVOURITE.path), IsFavSong(d.SongName) ? favouriteFilled : favouriteUnfilled);
     if (engine::GameObject* preview = descendant(&row, MenuRowLayout::PREVIEW.path))
         if (auto* glyph = preview->getComponent<PreviewGlyph>()) glyph->songIndex = i;
-    if (!production()) iconsInView_.push_back(position);
+    if (production()) return;
+    iconsInView_.push_back(position);
+    if (!iconAsks_.running()) iconAsks_ = startRoutine(AskIconsInView());
 }
 
-// The icons of the rows that came into view since the last frame go ahead of the others still
-// waiting, the topmost first; a row scrolled away again before this frame asks nothing.
-void GFWUIManager::askIconsInView() {
-    if (iconsInView_.empty()) return;
+// The icons of the rows that came into view in this frame go ahead of the others still waiting,
+// the topmost first, once the frame has bound them all; a row scrolled away again by then asks
+// nothing.
+engine::Routine GFWUIManager::AskIconsInView() {
+    co_await engine::endOfFrame();
     std::sort(iconsInView_.begin(), iconsInView_.end(), std::greater<>());
     GFWDataManager* data = GFWDataManager::instance;
     const engine::VerticalLayoutGroup* rows = rowList();
@@ -817,7 +819,7 @@ int GFWUIManager::listPosition(int index) const {
 // In production the lists are written at the row's own listing index rather than appended, so
 // that later builds leave them as the first build made them instead of growing them.
 void GFWUIManager::storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip,
-                                  const std::string& chart) {
+                                  const engine::SharedText& chart) {
     if (GFWDataManager* data = GFWDataManager::instance) {
         storeAt(data->songIconSprite, index, icon);
         storeAt(data->songClip, index, clip);

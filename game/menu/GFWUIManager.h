@@ -82,12 +82,12 @@ public:
     std::optional<PracticeRun> practice;                        // the practice run the board plays; none for a normal run
     std::string songName;                                       // the song whose result is shown
     std::string artistName;
-    std::vector<std::string> prodJson;      // chart texts by listing index
-    std::vector<GameData> finalProdData;    // production: the records chosen by "SongsOrder"
-    engine::AudioClipPtr gameSongClip;      // the song audio the board plays in production mode
-    engine::Event<> OnReviewEvent;          // the revive was paid
-    engine::Event<> OnFailedToReviewEvent;  // the run ends without a revive
-    engine::RoutineHandle reviewCountdown;  // the running offer countdown
+    std::vector<engine::SharedText> prodJson;  // chart texts by listing index, shared with the records
+    std::vector<GameData> finalProdData;       // production: the records chosen by "SongsOrder"
+    engine::AudioClipPtr gameSongClip;         // the song audio the board plays in production mode
+    engine::Event<> OnReviewEvent;             // the revive was paid
+    engine::Event<> OnFailedToReviewEvent;     // the run ends without a revive
+    engine::RoutineHandle reviewCountdown;     // the running offer countdown
     std::vector<std::string> favSongList;
     std::vector<std::string> unlockedSongList;
     std::shared_ptr<const engine::Sprite> favouriteUnfilled, favouriteFilled, diffEasy, diffMedium, diffHard, unlockedPlayImage;
@@ -217,7 +217,7 @@ private:
     engine::GameObject& makeRow(engine::Transform& content);
     void bindRow(engine::GameObject& row, int position);
     void showTemplateLook(engine::GameObject& row) const;
-    void askIconsInView();
+    engine::Routine AskIconsInView();
     /// The shared lists and the board's song audio for a song; its chart's header, or nullptr when the chart is unreadable.
     const SongDataHeader* prepareSong(const GameData& d, int i);
     const SongDataHeader* chartHeader(int index, const std::string& chart, const std::string& songName);
@@ -239,7 +239,7 @@ private:
     void unlockWithGems(engine::GameObject& row, const RowSong& song);
     bool buyUnlock(const RowSong& song);
     void unlockWithAd(const RowSong& song);
-    void storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip, const std::string& chart);
+    void storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip, const engine::SharedText& chart);
     void haptic() const;
     void playSound(const engine::AudioClipPtr& clip) const;
     bool production() const;
@@ -268,9 +268,10 @@ private:
     std::vector<int> candidates_;
     std::vector<SongQuery::Song> querySongs_;
     std::vector<int> shown_;
-    std::vector<int> positions_;    // by listing index: its place in shown_, or -1
-    bool favouritesShown_ = false;  // the rows show the favourites list, not all songs
-    std::vector<int> iconsInView_;  // online: places of the rows bound since the last frame, whose icons go first
+    std::vector<int> positions_;      // by listing index: its place in shown_, or -1
+    bool favouritesShown_ = false;    // the rows show the favourites list, not all songs
+    std::vector<int> iconsInView_;    // online: places of the rows bound in this frame, whose icons go first
+    engine::RoutineHandle iconAsks_;  // asks for them at the end of the frame
 };
 
 }  // namespace quartet

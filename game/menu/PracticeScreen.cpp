@@ -45,7 +45,7 @@ void PracticeScreen::awake() {
 
 void PracticeScreen::Open(int index, int tab) {
     const GFWUIManager* ui = GFWUIManager::instance;
-    const std::string* text = ui ? at(ui->prodJson, index) : nullptr;
+    const engine::SharedText* text = ui ? at(ui->prodJson, index) : nullptr;
     if (!text) {
         engine::logWarning("cannot practise song " + std::to_string(index) + ": no song has that listing index");
         return;

@@ -86,3 +86,31 @@ TEST_F(TextureCacheTest, AnUnknownPictureNameIsSaidOnceByNameAndStillDrawn) {
 }
 
 }  // namespace
+
+TEST_F(TextureCacheTest, PastItsBudgetTheTexturesDrawnLongestAgoGoButNeverOneOfThisFrame) {
+    constexpr std::size_t SIDE = 32, BYTES = SIDE * SIDE * 4;
+    cache = std::make_unique<sdl::TextureCache>(*painter, engine.log(), 3 * BYTES);
+    std::vector<std::shared_ptr<const engine::Texture>> pictures;
+    for (int i = 0; i < 6; ++i) pictures.push_back(picture(SIDE));
+    for (int i = 0; i < 4; ++i) {  // one a frame, as a list scrolled fast shows a new icon each frame
+        ASSERT_NE(cache->picture(pictures[static_cast<std::size_t>(i)]), nullptr);
+        cache->endFrame();
+    }
+    EXPECT_EQ(cache->size(), 3u);
+    EXPECT_EQ(cache->heldBytes(), 3 * BYTES);
+    EXPECT_EQ(cache->made(), 4);
+    cache->picture(pictures[1]);  // still kept: not painted again
+    EXPECT_EQ(cache->made(), 4);
+    cache->picture(pictures[0]);  // the one dropped comes back
+    EXPECT_EQ(cache->made(), 5);
+    for (std::size_t i = 2; i < 6; ++i) cache->picture(pictures[i]);  // six in one frame, twice the budget
+    const long made = cache->made();
+    cache->endFrame();
+    EXPECT_EQ(cache->size(), 6u) << "all drawn in this frame stay";
+    cache->picture(pictures[5]);
+    cache->endFrame();
+    EXPECT_EQ(cache->size(), 3u) << "a frame later the others go until the rest fit";
+    EXPECT_EQ(cache->heldBytes(), 3 * BYTES);
+    EXPECT_EQ(cache->picture(pictures[5])->width, static_cast<int>(SIDE));
+    EXPECT_EQ(cache->made(), made) << "the one drawn again was kept";
+}

@@ -234,6 +234,26 @@ TEST(JsonRecordTest, ReadingAgainUsesNothingOfTheLongerTextBefore) {
     EXPECT_EQ(readJson<Sample>(R"({"Label":"y"})")->label, "y");
 }
 
+// A long catalogue is read with buffers of its own, freed after it; the reading is the same.
+TEST(JsonRecordTest, TextsOnEitherSideOfTheKeptParseSizeReadAlikeAndSayWhereTheyAreWrong) {
+    for (const std::size_t length : {std::size_t{7} << 20, std::size_t{9} << 20}) {
+        const std::string label(length, 'x');
+        const std::string text = R"({"Label":")" + label + R"(","Numbers":[1,2,3]})";
+        const Result<Sample> read = readJson<Sample>(text);
+        ASSERT_TRUE(read.ok()) << length << ": " << read.error().message;
+        EXPECT_EQ(read->label, label);
+        EXPECT_EQ(read->numbers, (std::vector<int>{1, 2, 3}));
+
+        const Result<Sample> wrong = readJson<Sample>(R"({"Label":")" + label + R"(","Words":["a",7]})");
+        ASSERT_FALSE(wrong.ok()) << length;
+        EXPECT_EQ(wrong.error().message, "Words[1]: expected a string, found an integer");
+        const Result<Sample> cut = readJson<Sample>(std::string_view(text).substr(0, text.size() / 2));
+        ASSERT_FALSE(cut.ok()) << length;
+        EXPECT_EQ(cut.error().message, "the text ends before the JSON is complete");
+        EXPECT_EQ(readJson<Sample>(R"({"Label":"y"})")->label, "y") << "a short text after it, on the thread's own buffers";
+    }
+}
+
 struct EscapeCase {
     const char* what;
     std::string text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -91,6 +92,31 @@ TEST_F(PictureCacheTest, KeepsWithinItsBudgetDroppingThePicturesDrawnLongestAgo)
     cache.at(sources[0], 150);
     cache.at(counted.make("icon 3"), 150);
     EXPECT_EQ(cache.size(), 2u);
+}
+
+TEST_F(PictureCacheTest, NeverDropsAPictureDrawnInTheFrameUnderWay) {
+    std::int64_t frame = 0;
+    PictureCache cache(log, 2 * 160 * 160 * 4, [&frame] { return frame; });  // room for two at 160
+    CountedSource counted;
+    std::vector<std::shared_ptr<const PictureSource>> sources;
+    for (int i = 0; i < 4; ++i) sources.push_back(counted.make("icon " + std::to_string(i)));
+    for (int i = 0; i < 3; ++i) ASSERT_NE(cache.at(sources[static_cast<std::size_t>(i)], 150), nullptr);
+    EXPECT_EQ(cache.size(), 3u) << "three rows in view in one frame stay, over the budget";
+    EXPECT_EQ(counted.reads, 3);
+
+    ++frame;
+    cache.at(sources[2], 150);
+    cache.at(sources[3], 150);  // a row scrolled in: room is made from the frame before
+    EXPECT_EQ(cache.size(), 2u);
+    EXPECT_LE(cache.heldBytes(), 2u * 160 * 160 * 4);
+    const int reads = counted.reads;
+    cache.at(sources[2], 150);
+    cache.at(sources[3], 150);
+    EXPECT_EQ(counted.reads, reads) << "both drawn in this frame are kept";
+
+    ++frame;
+    ASSERT_NE(cache.at(sources[0], 150), nullptr);
+    EXPECT_EQ(counted.reads, reads + 1) << "the row scrolled back decodes its icon again";
 }
 
 TEST_F(PictureCacheTest, ASourceThatFailsIsSaidOnceAndNotReadAgain) {
