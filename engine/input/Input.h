@@ -35,7 +35,7 @@ struct Touch {
 };
 
 /// Keys the engine knows; backends map their own keys onto these. ShiftTab is Tab with Shift held.
-enum class Key { Back, Space, Enter, Backspace, D, F, J, K, F11, Up, Down, Left, Right, PageUp, PageDown, Home, End, Tab, ShiftTab };
+enum class Key { Back, Space, Enter, Backspace, D, F, J, K, F11, Up, Down, Left, Right, PageUp, PageDown, Home, End, Tab, ShiftTab, Delete };
 
 class Input {
 public:

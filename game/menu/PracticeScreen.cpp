@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "game/layouts/PracticePanelLayout.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
@@ -41,6 +42,10 @@ const T* at(const std::vector<T>& list, int index) {
 void PracticeScreen::awake() {
     bindInstance(instance);
     if (scrubber) scrubber->onValueChanged.add(this, &PracticeScreen::onScrub);
+}
+
+void PracticeScreen::update() {
+    if (hasTheKeys()) followKeys();
 }
 
 void PracticeScreen::Open(int index, int tab) {
@@ -110,6 +115,25 @@ int PracticeScreen::tilesFromStart() const {
     const auto& entries = chart_.tileData;
     const auto from = entries.begin() + static_cast<std::ptrdiff_t>(run_.firstEntry(chart_));
     return static_cast<int>(std::count_if(from, entries.end(), [](const TileData& e) { return e.tileCount >= 1; }));
+}
+
+// Shown, with no panel over it and no text field taking the keys.
+bool PracticeScreen::hasTheKeys() const {
+    const engine::FocusScope* top = engine::KeyboardFocus::topmostScope();
+    return engine::shown(panel) && top && &top->gameObject() == panel.get() && !engine::input().typingThisFrame();
+}
+
+void PracticeScreen::followKeys() {
+    using engine::Key;
+    const engine::Input& input = engine::input();
+    if (input.getKeyDown(Key::Home)) setStart(0);
+    if (input.getKeyDown(Key::End)) setStart(end_);
+    if (input.getKeyDown(Key::Left)) setStart(run_.startSeconds - KEY_STEP_SECONDS);
+    if (input.getKeyDown(Key::Right)) setStart(run_.startSeconds + KEY_STEP_SECONDS);
+    for (const char c : input.charactersDown()) {
+        if (c == '-') SpeedDown();
+        if (c == '+' || c == '=') SpeedUp();
+    }
 }
 
 void PracticeScreen::onScrub(float seconds) { setStart(seconds); }
