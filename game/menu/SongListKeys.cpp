@@ -16,8 +16,6 @@ namespace {
 
 constexpr int TAB_COUNT = 3;
 
-bool pressedAny(const engine::Input& input, engine::Key a, engine::Key b) { return input.getKeyDown(a) || input.getKeyDown(b); }
-
 }  // namespace
 
 void SongListKeys::update() {
@@ -30,8 +28,7 @@ void SongListKeys::update() {
     const engine::VerticalLayoutGroup* shown = shownRows();
     if (!shown) return;
     const int count = shown->dataCount();
-    const bool up = input.getKeyDown(engine::Key::Up);
-    const bool toAbove = up && (place_ == 0 || count == 0);
+    const bool toAbove = input.getKeyDown(engine::Key::Up) && (place_ == 0 || count == 0);
     if (above_ || toAbove || (count == 0 && input.getKeyDown(engine::Key::Down))) {
         const bool wasAbove = static_cast<bool>(above_);
         moveAboveTheList(*events);
@@ -72,7 +69,7 @@ void SongListKeys::followTab() {
 void SongListKeys::pressRowKeys() {
     const engine::Input& input = engine::input();
     if (tab_ == Tab::MySongs) {
-        if (pressedAny(input, engine::Key::Delete, engine::Key::Backspace)) pressRowButton(MySongRowLayout::DELETE);
+        if (input.getKeyDown(engine::Key::Delete) || input.getKeyDown(engine::Key::Backspace)) pressRowButton(MySongRowLayout::DELETE);
         return;
     }
     if (input.getKeyDown(engine::Key::Space)) pressRowButton(MenuRowLayout::PREVIEW);
@@ -125,8 +122,8 @@ std::vector<engine::Button*> SongListKeys::buttonsAbove() const {
 // The home's list, with nothing over it: no panel the keyboard works in, no board, no typing.
 bool SongListKeys::listHasTheKeys() {
     const GFWUIManager* ui = GFWUIManager::instance;
-    return ui && engine::shown(ui->HomePanel) && !engine::engine().scenes().isLoaded(GFWUIManager::BOARD_SCENE) && !engine::KeyboardFocus::topmostScope() &&
-           !engine::input().typingThisFrame();
+    return ui && engine::shown(ui->HomePanel) && !engine::engine().scenes().isLoaded(GFWUIManager::BOARD_SCENE) &&
+           !engine::KeyboardFocus::topmostScope() && !engine::input().typingThisFrame();
 }
 
 int SongListKeys::movedPlace(int count) const {

@@ -33,7 +33,7 @@ public:
     engine::ComponentRef<engine::VerticalLayoutGroup> rows;         // scene: the list's rows
     engine::ComponentRef<engine::ScrollRect> mySongsList;           // scene: the My songs list's viewport
     engine::ComponentRef<engine::VerticalLayoutGroup> mySongsRows;  // scene: the My songs list's rows
-    engine::ObjectRef home;  // scene: the home panel, the lists and the buttons above them
+    engine::ObjectRef home;                                         // scene: the home panel, the lists and the buttons above them
 
     void update() override;
 

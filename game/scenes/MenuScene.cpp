@@ -224,7 +224,8 @@ void addRowUnlock(Transform& row) {
     scenes::text(MenuRowLayout::AD_UNLOCK_LABEL.name, video.transform(), at({0.5f, 1}, {-32, 14}, {210, 36}), "Watch to unlock", 24, TEXT);
     // Between the heart and the play button of an unlocked row, where the price stood: low, on the
     // line of the stars and the difficulty, with the bests above it.
-    hidden(pill(MenuRowLayout::PRACTICE.name, unlock.transform(), at({0, 0.5f}, {106, -57}, {204, 64}), "Practice", PLATE, 32).gameObject());
+    hidden(
+        pill(MenuRowLayout::PRACTICE.name, unlock.transform(), at({0, 0.5f}, {106, -57}, {204, 64}), "Practice", PLATE, 32).gameObject());
 }
 
 void makeRow(GameObject& root) {

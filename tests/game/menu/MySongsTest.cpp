@@ -299,7 +299,8 @@ TEST_F(MySongsFlow, TheTabByKeyboardTabsRoundMovesAmongItsRowsAndItsAddButtonPla
         return b ? b->gameObject().name() : "none";
     };
     const auto focusedOn = [&](int position, const LayoutElement& e) {
-        return keyboard.focused() == element(songs().songs()[static_cast<std::size_t>(position)].song.id, e)->getComponent<engine::Button>();
+        return keyboard.focused() ==
+               element(songs().songs()[static_cast<std::size_t>(position)].song.id, e)->getComponent<engine::Button>();
     };
     g().tap(&g().ui().leftHeader->transform().parent()->gameObject());
     ASSERT_FALSE(songs().Shown());

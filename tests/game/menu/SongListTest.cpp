@@ -204,7 +204,9 @@ TEST_F(SongList, ThePracticeButtonStandsClearOfTheBestsAndTheRestOfTheRowAndIsAs
     launch->waitForHome();
     GameObject* row = launch->row(0);
     ASSERT_TRUE(engine::shown(engine::descendant(row, MenuRowLayout::BESTS.path)));
-    const auto box = [&](const LayoutElement& e) { return engine::descendant(row, e.path)->getComponent<engine::RectTransform>()->screenRect(); };
+    const auto box = [&](const LayoutElement& e) {
+        return engine::descendant(row, e.path)->getComponent<engine::RectTransform>()->screenRect();
+    };
     const engine::Bounds practice = box(MenuRowLayout::PRACTICE);
     ASSERT_TRUE(engine::shown(engine::descendant(row, MenuRowLayout::PRACTICE.path)));
     for (const LayoutElement& other : {MenuRowLayout::NAME, MenuRowLayout::FAVOURITE, MenuRowLayout::AD_UNLOCK, MenuRowLayout::DIFFICULTY,
