@@ -11,6 +11,7 @@
 #include "game/layouts/PracticePanelLayout.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/HoldRepeat.h"
 #include "game/menu/TileDensity.h"
 
 namespace quartet {
@@ -130,10 +131,25 @@ void PracticeScreen::followKeys() {
     if (input.getKeyDown(Key::End)) setStart(end_);
     if (input.getKeyDown(Key::Left)) setStart(run_.startSeconds - KEY_STEP_SECONDS);
     if (input.getKeyDown(Key::Right)) setStart(run_.startSeconds + KEY_STEP_SECONDS);
+    repeatHeldArrow(input);
     for (const char c : input.charactersDown()) {
         if (c == '-') SpeedDown();
         if (c == '+' || c == '=') SpeedUp();
     }
+}
+
+// The backends send no repeats of a held key: a held arrow repeats here, after the delay and at
+// the pace of a held - or +.
+void PracticeScreen::repeatHeldArrow(const engine::Input& input) {
+    const int way = (input.getKey(engine::Key::Right) ? 1 : 0) - (input.getKey(engine::Key::Left) ? 1 : 0);
+    if (way == 0 || way != heldWay_) {
+        heldWay_ = way;
+        heldSeconds_ = 0;
+        nextRepeat_ = HoldRepeat::DELAY_SECONDS;
+        return;
+    }
+    heldSeconds_ += engine::engine().time().unscaledDeltaTime();
+    for (; heldSeconds_ >= nextRepeat_; nextRepeat_ += HoldRepeat::INTERVAL_SECONDS) setStart(run_.startSeconds + way * KEY_STEP_SECONDS);
 }
 
 void PracticeScreen::onScrub(float seconds) { setStart(seconds); }

@@ -4,12 +4,14 @@
 // 100 %, and Start, which plays the practice run (PracticeRun). The choice lasts while the game
 // runs (the start point for the song it was made on) and is never stored. It lives on an object
 // that is always there and shows its values where PracticePanelLayout says. By keyboard, while
-// the panel is on top: Left and Right move the start point a second (Home and End to either end),
+// the panel is on top: Left and Right move the start point a second, repeating while held as the
+// speed's buttons do (Home and End to either end),
 // - and + (or =) step the speed, and the focus (on Start at first) goes among the buttons with Up,
 // Down and Tab.
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -61,6 +63,7 @@ public:
 private:
     bool hasTheKeys() const;
     void followKeys();
+    void repeatHeldArrow(const engine::Input& input);
     void onScrub(float seconds);
     void drawDensity();
     void showChoice();
@@ -71,6 +74,9 @@ private:
     int tab_ = 0;
     double end_ = 0;
     std::vector<int> density_;
+    int heldWay_ = 0;  // the arrow held: -1 Left, 1 Right, 0 none or both
+    float heldSeconds_ = 0;
+    float nextRepeat_ = 0;
 };
 
 }  // namespace quartet

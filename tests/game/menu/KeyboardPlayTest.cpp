@@ -240,6 +240,16 @@ TEST_F(KeyboardPlay, POpensTheFocusedRowsPracticeScreenWhoseKeysMoveTheStartAndT
     key(Key::Home);
     key(Key::Left);
     EXPECT_DOUBLE_EQ(screen.choice().startSeconds, 0) << "Home: the start, and never before it";
+    g().engine.input().keyDown(Key::Right);
+    g().driver.run(static_cast<int>(0.3 * 60));
+    EXPECT_DOUBLE_EQ(screen.choice().startSeconds, PracticeScreen::KEY_STEP_SECONDS) << "held briefly: one step";
+    g().driver.run(static_cast<int>(0.3 * 60));
+    const double held = screen.choice().startSeconds;
+    EXPECT_GT(held, 2 * PracticeScreen::KEY_STEP_SECONDS) << "held longer, it repeats";
+    g().engine.input().keyUp(Key::Right);
+    g().driver.run(30);
+    EXPECT_DOUBLE_EQ(screen.choice().startSeconds, held) << "and stops when let go";
+    key(Key::Home);
 
     struct Step {
         char typed;
