@@ -23,9 +23,6 @@ namespace quartet {
 
 class SongListKeys : public engine::Component {
 public:
-    /// The tabs, in the order Tab goes through them.
-    enum class Tab { AllSongs, Favourites, MySongs };
-
     engine::ComponentRef<engine::Button> allSongsTab;               // scene: the tab of all songs
     engine::ComponentRef<engine::Button> favouritesTab;             // scene: the tab of the favourites
     engine::ComponentRef<engine::Button> mySongsTab;                // scene: the tab of the player's own songs
@@ -39,10 +36,12 @@ public:
 
     /// The place of the focused row in the list shown (0 at the top); -1 before a key has moved it.
     int focusedPlace() const { return place_; }
-    /// The tab shown.
-    static Tab shownTab();
 
 private:
+    /// The tabs, in the order Tab goes through them.
+    enum class Tab { AllSongs, Favourites, MySongs };
+
+    static Tab shownTab();
     static bool listHasTheKeys();
     void followTab();
     void pressRowKeys();
