@@ -44,6 +44,7 @@ std::optional<Key> engineKey(SDL_Keycode key) {
         case SDLK_HOME: return Key::Home;
         case SDLK_END: return Key::End;
         case SDLK_TAB: return Key::Tab;
+        case SDLK_DELETE: return Key::Delete;
         default: return std::nullopt;
     }
 }

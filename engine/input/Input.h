@@ -35,7 +35,7 @@ struct Touch {
 };
 
 /// Keys the engine knows; backends map their own keys onto these. ShiftTab is Tab with Shift held.
-enum class Key { Back, Space, Enter, Backspace, D, F, J, K, F11, Up, Down, Left, Right, PageUp, PageDown, Home, End, Tab, ShiftTab };
+enum class Key { Back, Space, Enter, Backspace, D, F, J, K, F11, Up, Down, Left, Right, PageUp, PageDown, Home, End, Tab, ShiftTab, Delete };
 
 class Input {
 public:
@@ -47,6 +47,8 @@ public:
     const Touch& getTouch(int index) const { return touches_.at(static_cast<std::size_t>(index)); }
     /// Pressed in this frame.
     bool getKeyDown(Key key) const { return pressed_.count(key) > 0; }
+    /// Down in this frame: pressed in it or earlier and not yet released.
+    bool getKey(Key key) const { return held_.count(key) > 0; }
     /// Released in this frame.
     bool getKeyUp(Key key) const { return released_.count(key) > 0; }
     /// The wheel's notches in this frame; positive y is the wheel turned away from the user.

@@ -3,7 +3,8 @@
 // others', and within a canvas the later in the hierarchy), the event system keeps a focus on one
 // of its shown buttons: the default when the panel comes to the top, the arrows move it to the
 // nearest button that way, Tab and Shift+Tab step through them in reading order, and Return presses
-// the focused one.
+// the focused one. A panel that reads Left and Right itself (a scrubber) leaves the focus to Up,
+// Down and Tab.
 #include "engine/core/Component.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,8 @@ public:
     ComponentRef<Button> defaultButton;
     /// False while the panel reads the keys itself (waiting for a key to bind): the focus stays put.
     bool navigates = true;
+    /// True when Left and Right belong to the panel (it moves a value with them): they move no focus.
+    bool takesLeftAndRight = false;
 
 private:
     Registry<FocusScope>::Entry entry_;

@@ -93,7 +93,7 @@ bool contains(const std::vector<Button*>& buttons, const Button* button) {
 
 bool anyKeyPressed(const Input& input) {
     constexpr Key KEYS[] = {Key::Back,  Key::Space,  Key::Enter,    Key::Backspace, Key::Up,  Key::Down, Key::Left,
-                            Key::Right, Key::PageUp, Key::PageDown, Key::Home,      Key::End, Key::Tab,  Key::ShiftTab};
+                            Key::Right, Key::PageUp, Key::PageDown, Key::Home,      Key::End, Key::Tab,  Key::ShiftTab, Key::Delete};
     return !input.charactersDown().empty() || std::any_of(std::begin(KEYS), std::end(KEYS), [&](Key k) { return input.getKeyDown(k); });
 }
 
@@ -175,7 +175,7 @@ void KeyboardFocus::update(const Input& input) {
     }
     if (!scope->navigates) return;
     // The first key after the mouse shows where the focus is before it moves it.
-    if (wasVisible) navigate(input, buttons);
+    if (wasVisible) navigate(input, buttons, scope->takesLeftAndRight);
     if (input.getKeyDown(Key::Enter)) press();
 }
 
@@ -194,12 +194,12 @@ void KeyboardFocus::followScope(FocusScope* scope) {
     if (scope || !button || (left && within(button->gameObject(), left->gameObject()))) focused_ = nullptr;
 }
 
-void KeyboardFocus::navigate(const Input& input, const std::vector<Button*>& buttons) {
+void KeyboardFocus::navigate(const Input& input, const std::vector<Button*>& buttons, bool upAndDownOnly) {
     Button* from = focused();
     if (!from || buttons.empty()) return;
     const std::pair<Key, Vec2> arrows[] = {{Key::Up, {0, 1}}, {Key::Down, {0, -1}}, {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}};
     for (auto [key, direction] : arrows)
-        if (input.getKeyDown(key))
+        if ((direction.x == 0 || !upAndDownOnly) && input.getKeyDown(key))
             if (Button* next = nearestToward(*from, direction, buttons)) from = next;
     const auto at = static_cast<std::ptrdiff_t>(std::ranges::find(buttons, from) - buttons.begin());
     const auto count = static_cast<std::ptrdiff_t>(buttons.size());

@@ -43,7 +43,7 @@ public:
 
 private:
     void followScope(FocusScope* scope);
-    void navigate(const Input& input, const std::vector<Button*>& buttons);
+    void navigate(const Input& input, const std::vector<Button*>& buttons, bool upAndDownOnly);
     void press();
 
     ComponentRef<Button> focused_;

@@ -20,12 +20,13 @@ struct MenuRowLayout {
     static constexpr LayoutElement GEM_UNLOCK_LABEL{"Gem Unlock Label", {5, 0, 2}};
     static constexpr LayoutElement AD_UNLOCK{"Ad Unlock", {5, 1}};
     static constexpr LayoutElement AD_UNLOCK_LABEL{"Ad Unlock Label", {5, 1, 0}};
-    /// Opens the practice screen; shown where the gem price stands on a locked row, once the row is unlocked.
+    /// Opens the practice screen; shown where the gem price stands on a locked row, once the row is
+    /// unlocked, low on the line of the stars, under the bests.
     static constexpr LayoutElement PRACTICE{"Practice", {5, 2}};
     static constexpr LayoutElement PLAY_AREA{"Play Area", {6}};
     static constexpr LayoutElement FAVOURITE{"Favourite", {7}};
     static constexpr LayoutElement LOCK{"Lock", {8}};
-    /// The song's best score, accuracy and combo, shown once a run of it has scored.
+    /// The song's best score, accuracy and combo, shown once a run of it has scored, above Practice.
     static constexpr LayoutElement BESTS{"Bests", {9}};
 
     /// Every element above.

@@ -7,9 +7,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
+#include "engine/ui/KeyboardFocus.h"
 #include "game/layouts/PracticePanelLayout.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/HoldRepeat.h"
 #include "game/menu/TileDensity.h"
 
 namespace quartet {
@@ -41,6 +43,10 @@ const T* at(const std::vector<T>& list, int index) {
 void PracticeScreen::awake() {
     bindInstance(instance);
     if (scrubber) scrubber->onValueChanged.add(this, &PracticeScreen::onScrub);
+}
+
+void PracticeScreen::update() {
+    if (hasTheKeys()) followKeys();
 }
 
 void PracticeScreen::Open(int index, int tab) {
@@ -110,6 +116,40 @@ int PracticeScreen::tilesFromStart() const {
     const auto& entries = chart_.tileData;
     const auto from = entries.begin() + static_cast<std::ptrdiff_t>(run_.firstEntry(chart_));
     return static_cast<int>(std::count_if(from, entries.end(), [](const TileData& e) { return e.tileCount >= 1; }));
+}
+
+// Shown, with no panel over it and no text field taking the keys.
+bool PracticeScreen::hasTheKeys() const {
+    const engine::FocusScope* top = engine::KeyboardFocus::topmostScope();
+    return engine::shown(panel) && top && &top->gameObject() == panel.get() && !engine::input().typingThisFrame();
+}
+
+void PracticeScreen::followKeys() {
+    using engine::Key;
+    const engine::Input& input = engine::input();
+    if (input.getKeyDown(Key::Home)) setStart(0);
+    if (input.getKeyDown(Key::End)) setStart(end_);
+    if (input.getKeyDown(Key::Left)) setStart(run_.startSeconds - KEY_STEP_SECONDS);
+    if (input.getKeyDown(Key::Right)) setStart(run_.startSeconds + KEY_STEP_SECONDS);
+    repeatHeldArrow(input);
+    for (const char c : input.charactersDown()) {
+        if (c == '-') SpeedDown();
+        if (c == '+' || c == '=') SpeedUp();
+    }
+}
+
+// The backends send no repeats of a held key: a held arrow repeats here, after the delay and at
+// the pace of a held - or +.
+void PracticeScreen::repeatHeldArrow(const engine::Input& input) {
+    const int way = (input.getKey(engine::Key::Right) ? 1 : 0) - (input.getKey(engine::Key::Left) ? 1 : 0);
+    if (way == 0 || way != heldWay_) {
+        heldWay_ = way;
+        heldSeconds_ = 0;
+        nextRepeat_ = HoldRepeat::DELAY_SECONDS;
+        return;
+    }
+    heldSeconds_ += engine::engine().time().unscaledDeltaTime();
+    for (; heldSeconds_ >= nextRepeat_; nextRepeat_ += HoldRepeat::INTERVAL_SECONDS) setStart(run_.startSeconds + way * KEY_STEP_SECONDS);
 }
 
 void PracticeScreen::onScrub(float seconds) { setStart(seconds); }

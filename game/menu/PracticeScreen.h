@@ -3,10 +3,15 @@
 // a scrubber on which the player chooses where to start, the speed in steps of 5 % from 50 to
 // 100 %, and Start, which plays the practice run (PracticeRun). The choice lasts while the game
 // runs (the start point for the song it was made on) and is never stored. It lives on an object
-// that is always there and shows its values where PracticePanelLayout says.
+// that is always there and shows its values where PracticePanelLayout says. By keyboard, while
+// the panel is on top: Left and Right move the start point a second, repeating while held as the
+// speed's buttons do (Home and End to either end),
+// - and + (or =) step the speed, and the focus (on Start at first) goes among the buttons with Up,
+// Down and Tab.
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -19,12 +24,14 @@ public:
     static inline PracticeScreen* instance = nullptr;  // set in awake, cleared when this one is destroyed
     static constexpr int DENSITY_SLICES = 40;
     static constexpr double START_STEP_SECONDS = 0.1;  // the start point is chosen to a tenth of a second
+    static constexpr double KEY_STEP_SECONDS = 1;      // Left and Right move the start point this far
 
     engine::ObjectRef panel;                                        // scene: laid out as PracticePanelLayout says
     engine::ComponentRef<engine::Slider> scrubber;                  // scene: the strip's slider, in seconds of the song
     std::vector<engine::ComponentRef<engine::RectTransform>> bars;  // scene: DENSITY_SLICES bars along the strip, left to right
 
     void awake() override;
+    void update() override;
 
     /// Shows the panel for the song at a listing index, pressed in the list of a tab (0 all songs,
     /// 1 favourites); nothing opens when the song's chart cannot be read.
@@ -54,6 +61,9 @@ public:
     int tilesFromStart() const;
 
 private:
+    bool hasTheKeys() const;
+    void followKeys();
+    void repeatHeldArrow(const engine::Input& input);
     void onScrub(float seconds);
     void drawDensity();
     void showChoice();
@@ -64,6 +74,9 @@ private:
     int tab_ = 0;
     double end_ = 0;
     std::vector<int> density_;
+    int heldWay_ = 0;  // the arrow held: -1 Left, 1 Right, 0 none or both
+    float heldSeconds_ = 0;
+    float nextRepeat_ = 0;
 };
 
 }  // namespace quartet

@@ -222,8 +222,10 @@ void addRowUnlock(Transform& row) {
     engine::Button& video =
         iconButton(MenuRowLayout::AD_UNLOCK.name, unlock.transform(), at({1, 0.5f}, {-60, 0}, {110, 110}), Pictures::AD, TEXT);
     scenes::text(MenuRowLayout::AD_UNLOCK_LABEL.name, video.transform(), at({0.5f, 1}, {-32, 14}, {210, 36}), "Watch to unlock", 24, TEXT);
-    // Between the heart and the play button of an unlocked row, where the price stood.
-    hidden(pill(MenuRowLayout::PRACTICE.name, unlock.transform(), at({0, 0.5f}, {95, 0}, {170, 76}), "Practice", PLATE, 32).gameObject());
+    // Between the heart and the play button of an unlocked row, where the price stood: low, on the
+    // line of the stars and the difficulty, with the bests above it.
+    hidden(
+        pill(MenuRowLayout::PRACTICE.name, unlock.transform(), at({0, 0.5f}, {106, -57}, {204, 64}), "Practice", PLATE, 32).gameObject());
 }
 
 void makeRow(GameObject& root) {
@@ -251,8 +253,8 @@ void makeRow(GameObject& root) {
                                         art(Pictures::PLATE), LOCK);
     scenes::image("Lock Glyph", lock.transform(), at({1, 0.5f}, {-40, 0}, {56, 56}), art(Pictures::LOCK), TEXT).raycastTarget = false;
     // Only a played song has bests, and only an unlocked one is played: they take the place of the
-    // gem price, between the heart and the play button, in three short lines.
-    engine::Text& bests = scenes::text(MenuRowLayout::BESTS.name, row, at({1, 0.5f}, {-226, 0}, {210, 150}), "", BESTS_SIZE, DIM_TEXT);
+    // gem price, between the heart and the play button, in three short lines above the Practice button.
+    engine::Text& bests = scenes::text(MenuRowLayout::BESTS.name, row, at({1, 0.5f}, {-229, 33}, {212, 110}), "", BESTS_SIZE, DIM_TEXT);
     bests.raycastTarget = false;
     hidden(bests.gameObject());
 
@@ -278,6 +280,7 @@ void addTabs(Menu& m, Transform& home) {
     scenes::text("Favourites Hint", right.transform(), at({0.5f, 0}, {0, 70}, {900, 60}), FAVOURITES_HINT, 36, DIM_TEXT);
     m.listKeys->allSongsTab = all;
     m.listKeys->favouritesTab = favourites;
+    m.listKeys->mySongsTab = mine;
     m.ui->leftHeader = engine::ObjectRef(left);
     m.ui->rightHeader = engine::ObjectRef(right);
     m.mySongsMark = &hidden(
@@ -370,6 +373,9 @@ GameObject& addHome(Menu& m, engine::Scene& scene, Transform& canvas, const Menu
                                      static_cast<std::uintmax_t>(settings.fileLimits.chartBytes)};
     m.mySongs = &MySongsPanel::build(scene, home.transform(), own);
     m.mySongs->tabMark = engine::ObjectRef(m.mySongsMark);
+    GameObject& ownRows = *m.mySongs->listContent;
+    m.listKeys->mySongsRows = ownRows.getComponent<engine::VerticalLayoutGroup>();
+    m.listKeys->mySongsList = ownRows.transform().parent()->gameObject().getComponent<engine::ScrollRect>();
     for (GameObject* part : m.catalogueParts) m.mySongs->catalogueParts.push_back(engine::ObjectRef(part));
     m.ui->HomePanel = engine::ObjectRef(home);
     m.listKeys->home = engine::ObjectRef(home);

@@ -77,7 +77,8 @@ void makeRow(GameObject& root) {
     engine::Image& badge =
         scenes::image(MySongRowLayout::DIFFICULTY.name, row, at({0, 0.5f}, {505, -60}, {150, 50}), art(Pictures::BADGE_MEDIUM), TEXT);
     scenes::text(MySongRowLayout::DIFFICULTY_TEXT.name, badge.transform(), filling(), "", 30, TEXT);
-    iconButton(MySongRowLayout::PLAY.name, row, at({1, 0.5f}, {-230, 0}, {120, 120}), Pictures::PLAY, TEXT);
+    // The keyboard's focus on the play button is drawn round the whole row.
+    iconButton(MySongRowLayout::PLAY.name, row, at({1, 0.5f}, {-230, 0}, {120, 120}), Pictures::PLAY, TEXT).focusFrame = rect;
     iconButton(MySongRowLayout::DELETE.name, row, at({1, 0.5f}, {-80, 0}, {90, 90}), Pictures::CLOSE, DIM_TEXT);
 }
 
@@ -125,7 +126,10 @@ void MySongsPanel::addDeleteQuestion(MySongs& songs, Transform& canvas) {
     scenes::text("Title", c, at({0.5f, 1}, {0, -90}, {780, 110}), "Delete song?", 72, TEXT);
     songs.deleteMessage = scenes::text("Delete Message", c, at({0.5f, 0.5f}, {0, 30}, {780, 200}), "", 40, TEXT);
     scenes::bind(pill("Delete", c, at({0.5f, 0}, {-200, 110}, {340, 110}), "Delete", WARN, 48), &songs, &MySongs::ConfirmDelete);
-    scenes::bind(pill("Cancel", c, at({0.5f, 0}, {200, 110}, {340, 110}), "Cancel", PLATE, 48), &songs, &MySongs::CancelDelete);
+    engine::Button& cancel = pill("Cancel", c, at({0.5f, 0}, {200, 110}, {340, 110}), "Cancel", PLATE, 48);
+    scenes::bind(cancel, &songs, &MySongs::CancelDelete);
+    // The question guards the song: a second Delete or Return must not answer it, so the keyboard starts on Cancel.
+    scenes::keyboardPanel(question, &cancel);
     songs.deletePanel = engine::ObjectRef(question);
 }
 

@@ -93,11 +93,14 @@ GameObject& addCard(Transform& canvas, PracticeScreen& screen) {
                   &PracticeScreen::SpeedDown);
     scenes::text(Layout::SPEED_VALUE.name, speed, at({0, 0.5f}, {585, 0}, {200, 120}), "", 44, TEXT);
     repeatingStep(pill(Layout::SPEED_UP.name, speed, at({0, 0.5f}, {740, 0}, {96, 90}), "+", PLATE, 56), screen, &PracticeScreen::SpeedUp);
-    bind(pill(Layout::START.name, card, at({0.5f, 0}, {0, 130}, {420, 120}), "Start", ACCENT, 54), &screen, &PracticeScreen::Start);  // 6
-    bind(scenes::image(Layout::CLOSE.name, card, at({1, 1}, {-70, -70}, {90, 90}), art(Pictures::CLOSE), TEXT)                        // 7
+    engine::Button& start = pill(Layout::START.name, card, at({0.5f, 0}, {0, 130}, {420, 120}), "Start", ACCENT, 54);  // 6
+    bind(start, &screen, &PracticeScreen::Start);
+    bind(scenes::image(Layout::CLOSE.name, card, at({1, 1}, {-70, -70}, {90, 90}), art(Pictures::CLOSE), TEXT)  // 7
              .gameObject()
              .addComponent<engine::Button>(),
          &screen, &PracticeScreen::Close);
+    // Left and Right move the start point (PracticeScreen reads them); Up, Down and Tab the focus.
+    scenes::keyboardPanel(panel, &start).takesLeftAndRight = true;
     return panel;
 }
 

@@ -90,7 +90,8 @@ TEST_F(DesktopInput, ArrowsPlayLanesWhenBoundAndAreTheFocusKeysAlways) {
                                                         {SDLK_PAGEDOWN, engine::Key::PageDown},
                                                         {SDLK_HOME, engine::Key::Home},
                                                         {SDLK_END, engine::Key::End},
-                                                        {SDLK_TAB, engine::Key::Tab}};
+                                                        {SDLK_TAB, engine::Key::Tab},
+                                                        {SDLK_DELETE, engine::Key::Delete}};
     for (auto [code, expected] : keys) {
         key(SDL_KEYDOWN, code);
         frame();

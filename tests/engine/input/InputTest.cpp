@@ -53,6 +53,24 @@ TEST(Input, BackKeyIsDownForOneFrame) {
     EXPECT_TRUE(engine.input().getKeyUp(Key::Back));
 }
 
+TEST(Input, AKeyHeldIsDownFromTheFrameItIsPressedUntilItIsReleased) {
+    Engine engine;
+    HeadlessDriver driver(engine);
+    Input& input = engine.input();
+    input.keyDown(Key::Right);
+    EXPECT_FALSE(input.getKey(Key::Right)) << "queued until the frame's input step";
+    driver.step();
+    EXPECT_TRUE(input.getKeyDown(Key::Right));
+    EXPECT_TRUE(input.getKey(Key::Right));
+    driver.step();
+    EXPECT_FALSE(input.getKeyDown(Key::Right));
+    EXPECT_TRUE(input.getKey(Key::Right)) << "still held";
+    input.keyUp(Key::Right);
+    driver.step();
+    EXPECT_FALSE(input.getKey(Key::Right));
+    EXPECT_TRUE(input.getKeyUp(Key::Right));
+}
+
 TEST(Input, WheelNotchesAddUpForOneFrameAndTheMouseStaysWhereItWasSeen) {
     Engine engine;
     HeadlessDriver driver(engine);

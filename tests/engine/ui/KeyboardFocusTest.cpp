@@ -106,6 +106,18 @@ TEST_F(CardFocus, StartsOnTheDefaultAndTheArrowsGoToTheNearestButtonThatWay) {
     EXPECT_EQ(clicks.size(), 1u);
 }
 
+// A panel that moves a value with Left and Right (a scrubber) keeps them: only Up, Down and Tab move its focus.
+TEST_F(CardFocus, APanelThatTakesLeftAndRightMovesItsFocusOnlyUpDownAndByTab) {
+    card->takesLeftAndRight = true;
+    press(Key::Up);
+    const std::pair<Key, const char*> steps[] = {{Key::Up, "Minus"}, {Key::Right, "Minus"}, {Key::Left, "Minus"}, {Key::Tab, "Plus"},
+                                                 {Key::Left, "Plus"}, {Key::Down, "Done"}};
+    for (auto [key, to] : steps) {
+        press(key);
+        EXPECT_EQ(focused(), to) << "after key " << static_cast<int>(key);
+    }
+}
+
 TEST_F(CardFocus, ReturnPressesTheDefaultEvenBeforeTheFocusShows) {
     press(Key::Enter);
     EXPECT_EQ(clicks["Done"], 1);

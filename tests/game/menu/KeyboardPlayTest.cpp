@@ -16,9 +16,11 @@
 #include "game/menu/GFWContentData.h"
 #include "game/menu/MessagePanel.h"
 #include "game/menu/PlayerSettings.h"
+#include "game/menu/PracticeScreen.h"
 #include "game/menu/SettingsScreen.h"
 #include "game/layouts/MenuRowLayout.h"
 #include "game/layouts/MessagePanelLayout.h"
+#include "game/layouts/PracticePanelLayout.h"
 #include "game/layouts/ResultPanelLayout.h"
 #include "game/layouts/ReviewPanelLayout.h"
 #include "game/layouts/SettingsPanelLayout.h"
@@ -211,6 +213,83 @@ TEST_F(KeyboardPlay, ReturnOnALockedRowAsksAndTheQuestionStartsOnCancel) {
     EXPECT_EQ(g().gems(), 120);
     EXPECT_FALSE(engine::shown(ui().unlockConfirmation->panel));
     EXPECT_EQ(focusedName(), MenuRowLayout::PLAY_AREA.name) << "the unlocked row's Return plays it";
+}
+
+TEST_F(KeyboardPlay, POpensTheFocusedRowsPracticeScreenWhoseKeysMoveTheStartAndTheSpeedAndReturnStarts) {
+    home();
+    key(Key::End);
+    character('P');
+    PracticeScreen& screen = *PracticeScreen::instance;
+    EXPECT_FALSE(engine::shown(screen.panel)) << "a locked song is not practised";
+    key(Key::Home);
+    key(Key::Down);
+    ASSERT_EQ(focusedIndex(), 1);
+    character('P');
+    ASSERT_TRUE(engine::shown(screen.panel)) << "P opens the focused row's practice screen";
+    EXPECT_EQ(focusedName(), PracticePanelLayout::START.name) << "the default";
+    key(Key::Right);
+    key(Key::Right);
+    EXPECT_DOUBLE_EQ(screen.choice().startSeconds, 2 * PracticeScreen::KEY_STEP_SECONDS);
+    EXPECT_EQ(focusedName(), PracticePanelLayout::START.name) << "Left and Right move the start point, not the focus";
+    key(Key::Left);
+    EXPECT_DOUBLE_EQ(screen.choice().startSeconds, PracticeScreen::KEY_STEP_SECONDS);
+    key(Key::End);
+    EXPECT_NEAR(screen.choice().startSeconds, screen.endSeconds(), PracticeScreen::START_STEP_SECONDS) << "End: the last tile";
+    key(Key::Right);
+    EXPECT_LE(screen.choice().startSeconds, screen.endSeconds()) << "never past it";
+    key(Key::Home);
+    key(Key::Left);
+    EXPECT_DOUBLE_EQ(screen.choice().startSeconds, 0) << "Home: the start, and never before it";
+    g().engine.input().keyDown(Key::Right);
+    g().driver.run(static_cast<int>(0.3 * 60));
+    EXPECT_DOUBLE_EQ(screen.choice().startSeconds, PracticeScreen::KEY_STEP_SECONDS) << "held briefly: one step";
+    g().driver.run(static_cast<int>(0.3 * 60));
+    const double held = screen.choice().startSeconds;
+    EXPECT_GT(held, 2 * PracticeScreen::KEY_STEP_SECONDS) << "held longer, it repeats";
+    g().engine.input().keyUp(Key::Right);
+    g().driver.run(30);
+    EXPECT_DOUBLE_EQ(screen.choice().startSeconds, held) << "and stops when let go";
+    key(Key::Home);
+
+    struct Step {
+        char typed;
+        int percent;
+    };
+    for (const Step step : {Step{'-', 95}, Step{'-', 90}, Step{'+', 95}, Step{'=', 100}, Step{'=', 100}}) {
+        character(step.typed);
+        EXPECT_EQ(screen.choice().speedPercent, step.percent) << "after " << step.typed;
+    }
+    key(Key::Up);
+    EXPECT_EQ(focusedName(), PracticePanelLayout::SPEED_DOWN.name) << "Up and Down move the focus";
+    key(Key::Enter);
+    EXPECT_EQ(screen.choice().speedPercent, 95) << "Return presses the focused button";
+    key(Key::Down);
+    EXPECT_EQ(focusedName(), PracticePanelLayout::START.name);
+    key(Key::Right);
+    key(Key::Enter);
+    ASSERT_TRUE(g().runUntil([] { return Home::instance != nullptr; }, 1)) << "Return on Start plays the practice run";
+    ASSERT_TRUE(ui().practice.has_value());
+    EXPECT_DOUBLE_EQ(ui().practice->startSeconds, PracticeScreen::KEY_STEP_SECONDS);
+    EXPECT_EQ(ui().practice->speedPercent, 95);
+    EXPECT_EQ(ui().currIndex, 1);
+}
+
+TEST_F(KeyboardPlay, TheKeysOfThePracticeScreenMoveNothingBehindItAndEscapeClosesIt) {
+    home();
+    key(Key::Down);
+    character('P');
+    ASSERT_TRUE(engine::shown(PracticeScreen::instance->panel));
+    for (int i = 0; i < 3; ++i) key(Key::Down);
+    character('F');
+    EXPECT_TRUE(engine::shown(PracticeScreen::instance->panel));
+    EXPECT_FALSE(ui().IsFavSong("Song 1")) << "the row behind took no key";
+    g().driver.pressBack();
+    g().driver.run(2);
+    EXPECT_FALSE(engine::shown(PracticeScreen::instance->panel));
+    key(Key::Down);
+    EXPECT_EQ(focusedIndex(), 1) << "the list's focus is where it was, and moves on";
+    key(Key::Right);
+    EXPECT_DOUBLE_EQ(PracticeScreen::instance->choice().startSeconds, 0) << "a hidden practice screen takes no keys";
 }
 
 TEST_F(KeyboardPlay, WhileTheSearchHasTheKeyboardKeysGoToIt) {

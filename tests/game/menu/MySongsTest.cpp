@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
 #include "engine/storage/Files.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/Home.h"
@@ -277,6 +278,97 @@ TEST_F(MySongsFlow, ASongThatCannotBeStoredIsToldAboutAndNotListed) {
     EXPECT_EQ(status().rfind("\"tune.ogg\" was not added: it could not be stored: ", 0), 0u) << status();
     EXPECT_TRUE(songs().songs().empty());
     EXPECT_FALSE(g().engine.settings().hasKey(MySongs::ADDED_KEY));
+}
+
+// The tab by keyboard: Tab goes round the three tabs, Up and Down move among its rows and up to
+// its Add button, Return plays, and Delete asks first with the question's focus on Cancel.
+TEST_F(MySongsFlow, TheTabByKeyboardTabsRoundMovesAmongItsRowsAndItsAddButtonPlaysAndAsksBeforeDeleting) {
+    writeFile(files / "first.ogg", tune({{"TITLE", "First"}}));
+    writeFile(files / "second.ogg", tune({{"TITLE", "Second"}}));
+    launchHome();
+    ASSERT_TRUE(dropAndWait(files / "first.ogg"));
+    ASSERT_TRUE(dropAndWait(files / "second.ogg"));
+    ASSERT_EQ(songs().songs().size(), 2u);
+    engine::KeyboardFocus& keyboard = engine::EventSystem::current()->keyboard();
+    const auto key = [&](engine::Key k) {
+        g().driver.pressKey(k);
+        g().driver.run(2);
+    };
+    const auto focused = [&]() -> std::string {
+        const engine::Button* b = keyboard.focused();
+        return b ? b->gameObject().name() : "none";
+    };
+    const auto focusedOn = [&](int position, const LayoutElement& e) {
+        return keyboard.focused() ==
+               element(songs().songs()[static_cast<std::size_t>(position)].song.id, e)->getComponent<engine::Button>();
+    };
+    g().tap(&g().ui().leftHeader->transform().parent()->gameObject());
+    ASSERT_FALSE(songs().Shown());
+    key(engine::Key::Tab);
+    EXPECT_TRUE(engine::shown(g().ui().rightHeader)) << "all songs, then the favourites";
+    key(engine::Key::Tab);
+    ASSERT_TRUE(songs().Shown()) << "then My songs";
+    EXPECT_TRUE(focusedOn(0, MySongRowLayout::PLAY)) << "on its first row: " << focused();
+    EXPECT_EQ(keyboard.ring(), songs().rowOf(songs().songs()[0].song.id)->getComponent<engine::RectTransform>())
+        << "the ring goes round the whole row";
+    key(engine::Key::Tab);
+    EXPECT_FALSE(songs().Shown()) << "and round to all songs";
+    EXPECT_TRUE(engine::shown(g().ui().leftHeader));
+    key(engine::Key::ShiftTab);
+    ASSERT_TRUE(songs().Shown()) << "Shift+Tab goes back";
+
+    key(engine::Key::Down);
+    EXPECT_TRUE(focusedOn(1, MySongRowLayout::PLAY));
+    key(engine::Key::Up);
+    key(engine::Key::Up);
+    EXPECT_EQ(focused(), "Add Song") << "the button above the rows";
+    key(engine::Key::Enter);
+    EXPECT_EQ(static_cast<const engine::RecordingSystemFunctions&>(g().engine.systemFunctions()).picked().size(), 1u)
+        << "Return presses it";
+    key(engine::Key::Down);
+    EXPECT_TRUE(focusedOn(0, MySongRowLayout::PLAY)) << "Down comes back to the first row";
+
+    key(engine::Key::Delete);
+    ASSERT_TRUE(engine::shown(songs().deletePanel)) << "Delete asks";
+    EXPECT_NE(songs().deleteMessage->text.find("\"First\""), std::string::npos);
+    EXPECT_EQ(focused(), "Cancel") << "a second key must not delete";
+    key(engine::Key::Enter);
+    EXPECT_FALSE(engine::shown(songs().deletePanel));
+    EXPECT_EQ(songs().songs().size(), 2u) << "Cancel deletes nothing";
+    key(engine::Key::Down);
+    key(engine::Key::Backspace);
+    ASSERT_TRUE(engine::shown(songs().deletePanel)) << "Backspace asks too";
+    EXPECT_NE(songs().deleteMessage->text.find("\"Second\""), std::string::npos);
+    key(engine::Key::Left);
+    EXPECT_EQ(focused(), "Delete");
+    key(engine::Key::Enter);
+    ASSERT_EQ(songs().songs().size(), 1u);
+    EXPECT_EQ(songs().songs()[0].song.title, "First");
+
+    key(engine::Key::Down);
+    EXPECT_TRUE(focusedOn(0, MySongRowLayout::PLAY)) << "the focus stays in the shorter list";
+    key(engine::Key::Enter);
+    ASSERT_TRUE(g().runUntil([] { return Home::instance != nullptr; }, 1)) << "Return plays the focused song";
+    ASSERT_TRUE(g().ui().ownSong.has_value());
+    EXPECT_EQ(g().ui().ownSong->title, "First");
+}
+
+// An empty My songs tab still reaches its button by keyboard.
+TEST_F(MySongsFlow, InAnEmptyTabEitherArrowGoesToTheAddButton) {
+    for (const engine::Key arrow : {engine::Key::Down, engine::Key::Up}) {
+        launchHome();
+        g().tap(&songs().tabMark->transform().parent()->gameObject());
+        ASSERT_TRUE(songs().Shown());
+        g().driver.pressKey(arrow);
+        g().driver.run(2);
+        const engine::Button* focused = engine::EventSystem::current()->keyboard().focused();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused->gameObject().name(), "Add Song");
+        g().driver.pressKey(engine::Key::Down);
+        g().driver.run(2);
+        focused = engine::EventSystem::current()->keyboard().focused();
+        EXPECT_EQ(focused ? focused->gameObject().name() : "none", "Add Song") << "with no row below, the focus stays";
+    }
 }
 
 // Where the system has no file picker (the desktop), the button says how to add a song instead.

@@ -14,6 +14,7 @@
 #include "game/common/SongData.h"
 #include "game/layouts/MenuRowLayout.h"
 #include "game/menu/GFWDataManager.h"
+#include "game/menu/PracticeScreen.h"
 #include "game/menu/StoredSongList.h"
 #include "game/scenes/Pictures.h"
 #include "support/GameWorld.h"
@@ -167,12 +168,13 @@ TEST_F(SongList, RowsShowTheBestsOnlyOnceASongHasThemAndClearOfTheRestOfTheRow) 
     EXPECT_FALSE(engine::shown(bests(0))) << "no run of it has reached its result";
     const engine::Bounds box = bests(1)->getComponent<engine::RectTransform>()->screenRect();
     for (const LayoutElement& other : {MenuRowLayout::NAME, MenuRowLayout::FAVOURITE, MenuRowLayout::AD_UNLOCK, MenuRowLayout::DIFFICULTY,
-                                       MenuRowLayout::PREVIEW, MenuRowLayout::STAR[2]}) {
+                                       MenuRowLayout::PREVIEW, MenuRowLayout::STAR[2], MenuRowLayout::PRACTICE}) {
         const GameObject* part = engine::descendant(launch->row(1), other.path);
         EXPECT_FALSE(box.overlaps(part->getComponent<engine::RectTransform>()->screenRect())) << other.name;
     }
     const engine::Bounds row = launch->row(1)->getComponent<engine::RectTransform>()->screenRect();
     EXPECT_TRUE(row.contains(box.min()) && row.contains(box.max())) << "inside its row";
+    EXPECT_TRUE(engine::shown(engine::descendant(launch->row(1), MenuRowLayout::PRACTICE.path))) << "beside its Practice button";
 
     // The rows the first songs showed on are bound to later ones as the list scrolls: none keeps the bests.
     auto* list = launch->ui().listingContentTrans->transform().parent()->gameObject().getComponent<engine::ScrollRect>();
@@ -185,6 +187,37 @@ TEST_F(SongList, RowsShowTheBestsOnlyOnceASongHasThemAndClearOfTheRestOfTheRow) 
         EXPECT_FALSE(engine::shown(bests(index))) << "S" << index;
     }
     EXPECT_GT(rebound, 0);
+}
+
+// The Practice button of an unlocked row shares the space between the heart and the play button
+// with the bests: it stands clear of every other part, inside its row, and is no smaller to press
+// than the heart beside it.
+TEST_F(SongList, ThePracticeButtonStandsClearOfTheBestsAndTheRestOfTheRowAndIsAsEasyToPressAsTheHeart) {
+    doc.data.push_back(song("a", "A song with a name long enough to take two lines", testChart("A", 1, 0, "Hard", 2)));
+    doc.variable.SongsOrder = "a";
+    catalogue = doc.Write();
+    start();
+    engine::SettingsStore& settings = launch->engine.settings();
+    settings.setInt("Best ScoreA song with a name long enough to take two lines", 987654);
+    settings.setInt("Best AccuracyA song with a name long enough to take two lines", 10000);
+    settings.setInt("Best ComboA song with a name long enough to take two lines", 1234);
+    launch->waitForHome();
+    GameObject* row = launch->row(0);
+    ASSERT_TRUE(engine::shown(engine::descendant(row, MenuRowLayout::BESTS.path)));
+    const auto box = [&](const LayoutElement& e) {
+        return engine::descendant(row, e.path)->getComponent<engine::RectTransform>()->screenRect();
+    };
+    const engine::Bounds practice = box(MenuRowLayout::PRACTICE);
+    ASSERT_TRUE(engine::shown(engine::descendant(row, MenuRowLayout::PRACTICE.path)));
+    for (const LayoutElement& other : {MenuRowLayout::NAME, MenuRowLayout::FAVOURITE, MenuRowLayout::AD_UNLOCK, MenuRowLayout::DIFFICULTY,
+                                       MenuRowLayout::PREVIEW, MenuRowLayout::STAR[2], MenuRowLayout::BESTS, MenuRowLayout::PLAY_AREA})
+        EXPECT_FALSE(practice.overlaps(box(other))) << other.name;
+    const engine::Bounds card = row->getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_TRUE(card.contains(practice.min()) && card.contains(practice.max())) << "inside its row";
+    const engine::Bounds heart = box(MenuRowLayout::FAVOURITE);
+    EXPECT_GE(practice.extents.x * practice.extents.y, heart.extents.x * heart.extents.y) << "a target no smaller than the heart's";
+    launch->tap(engine::descendant(row, MenuRowLayout::PRACTICE.path));
+    EXPECT_TRUE(engine::shown(PracticeScreen::instance->panel)) << "a press on it opens the practice screen";
 }
 
 // Such values once reached the wallet: a reward below 0 drove the saved balance below 0.
