@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -12,11 +13,6 @@
 #include <new>
 
 namespace quartet::engine::detail {
-
-class JsonValue {
-public:
-    simdjson::dom::element element;
-};
 
 // Collects the failure at the leaf, then the key path while the reader unwinds; nothing is
 // built on the way down, so a successful read pays nothing for error reporting.
@@ -78,8 +74,8 @@ const char* describe(const simdjson::dom::element& element) {
     return "an unknown value";
 }
 
-bool wrongType(const JsonValue& value, const char* expected, JsonReadState& state) {
-    return state.fail(std::string("expected ") + expected + ", found " + describe(value.element));
+bool wrongType(const simdjson::dom::element& element, const char* expected, JsonReadState& state) {
+    return state.fail(std::string("expected ") + expected + ", found " + describe(element));
 }
 
 std::string shortest(double number) {
@@ -186,24 +182,34 @@ std::string parseProblem(simdjson::error_code code, std::string_view text) {
     }
 }
 
-// Writers usually keep declaration order, so the search starts after the last match.
-const FieldReader* findField(const RecordReader& reader, std::string_view key, std::size_t& next) {
-    std::size_t index = next;
-    for (std::size_t tried = 0; tried < reader.count; ++tried) {
-        const FieldReader& field = reader.fields[index];
-        index = index + 1 == reader.count ? 0 : index + 1;
-        if (field.name == key) {
-            next = index;
-            return &field;
+using KeyWords = std::array<std::uint64_t, 2>;
+constexpr std::size_t KEY_WORD_BYTES = sizeof(KeyWords);
+
+// simdjson keeps a parsed document's strings in one buffer with SIMDJSON_PADDING bytes to
+// spare past the last, so 16 bytes can be loaded from the start of any key it hands out; the
+// bytes past the key's end are masked off.
+[[gnu::always_inline]] inline bool sameKey(std::string_view key, const FieldReader& field) {
+    if (key.size() != field.name.size()) return false;
+    KeyWords words;
+    std::memcpy(words.data(), key.data(), sizeof words);
+    if (((words[0] & field.key.mask[0]) ^ field.key.words[0]) | ((words[1] & field.key.mask[1]) ^ field.key.words[1])) return false;
+    return key.size() <= KEY_WORD_BYTES ||
+           std::memcmp(key.data() + KEY_WORD_BYTES, field.name.data() + KEY_WORD_BYTES, key.size() - KEY_WORD_BYTES) == 0;
+}
+
+// Writers usually keep declaration order, so the field after the last match is tried first.
+[[gnu::always_inline]] inline const FieldReader* findField(const RecordReader& reader, std::string_view key, std::size_t& next) {
+    if (next < reader.count && sameKey(key, reader.fields[next])) return &reader.fields[next++];
+    for (std::size_t index = 0; index < reader.count; ++index) {
+        if (sameKey(key, reader.fields[index])) {
+            next = index + 1;
+            return &reader.fields[index];
         }
     }
     return nullptr;
 }
 
-}  // namespace
-
-bool readInt(const JsonValue& value, int& out, JsonReadState& state) {
-    const auto& element = value.element;
+bool readInt(const simdjson::dom::element& element, int& out, JsonReadState& state) {
     switch (element.type()) {
         case element_type::INT64: {
             std::int64_t number = element.get_int64().value_unsafe();
@@ -213,81 +219,144 @@ bool readInt(const JsonValue& value, int& out, JsonReadState& state) {
             return true;
         }
         case element_type::UINT64:
-            return state.fail(std::to_string(element.get_uint64().value_unsafe()) +
-                              " does not fit a 32-bit integer");
+            return state.fail(std::to_string(element.get_uint64().value_unsafe()) + " does not fit a 32-bit integer");
         case element_type::NULL_VALUE: out = 0; return true;
-        default: return wrongType(value, "an integer", state);
+        default: return wrongType(element, "an integer", state);
     }
 }
 
-bool readFloat(const JsonValue& value, float& out, JsonReadState& state) {
-    const auto& element = value.element;
+bool readFloat(const simdjson::dom::element& element, float& out, JsonReadState& state) {
     double number;
     switch (element.type()) {
         case element_type::DOUBLE: number = element.get_double().value_unsafe(); break;
         case element_type::INT64: number = static_cast<double>(element.get_int64().value_unsafe()); break;
         case element_type::UINT64: number = static_cast<double>(element.get_uint64().value_unsafe()); break;
         case element_type::NULL_VALUE: out = 0; return true;
-        default: return wrongType(value, "a number", state);
+        default: return wrongType(element, "a number", state);
     }
     // JSON cannot hold infinity, so a number that would round to it (halfway or more past the
     // largest float) is refused rather than written back as something unreadable.
-    if (std::fabs(number) >= 0x1.ffffffp127)
-        return state.fail(shortest(number) + " does not fit a 32-bit float");
+    if (std::fabs(number) >= 0x1.ffffffp127) return state.fail(shortest(number) + " does not fit a 32-bit float");
     out = static_cast<float>(number);
     return true;
 }
 
-bool readBool(const JsonValue& value, bool& out, JsonReadState& state) {
-    const auto& element = value.element;
+bool readBool(const simdjson::dom::element& element, bool& out, JsonReadState& state) {
     switch (element.type()) {
         case element_type::BOOL: out = element.get_bool().value_unsafe(); return true;
         case element_type::NULL_VALUE: out = false; return true;
-        default: return wrongType(value, "a boolean", state);
+        default: return wrongType(element, "a boolean", state);
     }
 }
 
-bool readString(const JsonValue& value, std::string& out, JsonReadState& state) {
-    const auto& element = value.element;
+bool readString(const simdjson::dom::element& element, std::string& out, JsonReadState& state) {
     switch (element.type()) {
         case element_type::STRING: out = element.get_string().value_unsafe(); return true;
         case element_type::NULL_VALUE: out.clear(); return true;
-        default: return wrongType(value, "a string", state);
+        default: return wrongType(element, "a string", state);
     }
 }
 
-bool readRecord(const JsonValue& value, void* record, const RecordReader& reader, JsonReadState& state) {
-    if (value.element.is_null()) return true;
+bool readSharedText(const simdjson::dom::element& element, SharedText& out, JsonReadState& state) {
+    std::string text;
+    if (!readString(element, text, state)) return false;
+    out = SharedText(std::move(text));
+    return true;
+}
+
+bool readArray(const simdjson::dom::element& element, void* vector, const ArrayReader& reader, JsonReadState& state);
+
+bool readRecord(const simdjson::dom::element& element, void* record, const RecordReader& reader, JsonReadState& state);
+
+bool readValue(const simdjson::dom::element& element, void* at, const ValueReader& reader, JsonReadState& state) {
+    switch (reader.kind) {
+        case ValueKind::Int: return readInt(element, *static_cast<int*>(at), state);
+        case ValueKind::Float: return readFloat(element, *static_cast<float*>(at), state);
+        case ValueKind::Bool: return readBool(element, *static_cast<bool*>(at), state);
+        case ValueKind::String: return readString(element, *static_cast<std::string*>(at), state);
+        case ValueKind::SharedText: return readSharedText(element, *static_cast<SharedText*>(at), state);
+        case ValueKind::Record: reader.record->reset(at); return readRecord(element, at, *reader.record, state);
+        case ValueKind::Array: return readArray(element, at, *reader.array, state);
+    }
+    return false;
+}
+
+// Most fields of a chart are numbers that fit: those are read here, in the loop over a record's
+// keys; anything else (null, a wrong type, a number out of range) goes the general way above.
+[[gnu::always_inline]] inline bool readField(const simdjson::dom::element& element, void* at, const ValueReader& reader,
+                                             JsonReadState& state) {
+    if (reader.kind == ValueKind::Int) {
+        std::int64_t number;
+        if (element.get_int64().get(number) == simdjson::SUCCESS && number >= std::numeric_limits<int>::min() &&
+            number <= std::numeric_limits<int>::max()) {
+            *static_cast<int*>(at) = static_cast<int>(number);
+            return true;
+        }
+    } else if (reader.kind == ValueKind::Float) {
+        double number;
+        if (element.get_double().get(number) == simdjson::SUCCESS && std::fabs(number) < 0x1.ffffffp127) {
+            *static_cast<float*>(at) = static_cast<float>(number);
+            return true;
+        }
+    }
+    return readValue(element, at, reader, state);
+}
+
+// Inlined into the loop over an array too: a chart is mostly one array of small records.
+[[gnu::always_inline]] inline bool readRecordInline(const simdjson::dom::element& element, void* record, const RecordReader& reader,
+                                                    JsonReadState& state) {
+    if (element.is_null()) return true;
     simdjson::dom::object object;
-    if (value.element.get_object().get(object) != simdjson::SUCCESS) return wrongType(value, "an object", state);
+    if (element.get_object().get(object) != simdjson::SUCCESS) return wrongType(element, "an object", state);
     std::size_t next = 0;
     for (auto [key, child] : object) {
         const FieldReader* field = findField(reader, key, next);
-        if (field && !field->read(record, JsonValue{child}, state)) return state.failAtKey(field->name);
+        if (field && !readField(child, static_cast<char*>(record) + field->offset, field->value, state))
+            return state.failAtKey(field->name);
     }
     return true;
 }
 
-bool readArray(const JsonValue& value, void* vector, const ArrayReader& reader, JsonReadState& state) {
-    if (value.element.is_null()) {
+bool readRecord(const simdjson::dom::element& element, void* record, const RecordReader& reader, JsonReadState& state) {
+    return readRecordInline(element, record, reader, state);
+}
+
+[[gnu::always_inline]] inline bool readElement(const simdjson::dom::element& element, void* vector, std::size_t index, char* elements,
+                                               const ArrayReader& reader, JsonReadState& state) {
+    if (reader.setBool) {
+        bool value = false;
+        if (!readBool(element, value, state)) return false;
+        reader.setBool(vector, index, value);
+        return true;
+    }
+    // A fresh element is already empty, so a record is read without starting it over.
+    void* at = elements + index * reader.elementSize;
+    if (reader.element.kind == ValueKind::Record) return readRecordInline(element, at, *reader.element.record, state);
+    return readValue(element, at, reader.element, state);
+}
+
+bool readArray(const simdjson::dom::element& element, void* vector, const ArrayReader& reader, JsonReadState& state) {
+    if (element.is_null()) {
         reader.resize(vector, 0);
         return true;
     }
     simdjson::dom::array array;
-    if (value.element.get_array().get(array) != simdjson::SUCCESS) return wrongType(value, "an array", state);
+    if (element.get_array().get(array) != simdjson::SUCCESS) return wrongType(element, "an array", state);
     std::size_t size = array.size();
     if (size == 0xFFFFFF) {  // the count is saturated there; count by walking
         size = 0;
-        for ([[maybe_unused]] auto element : array) ++size;
+        for ([[maybe_unused]] auto item : array) ++size;
     }
-    reader.resize(vector, size);
+    char* elements = static_cast<char*>(reader.resize(vector, size));
     std::size_t index = 0;
-    for (auto element : array) {
-        if (!reader.readElement(vector, index, JsonValue{element}, state)) return state.failAtIndex(index);
+    for (auto item : array) {
+        if (!readElement(item, vector, index, elements, reader, state)) return state.failAtIndex(index);
         ++index;
     }
     return true;
 }
+
+}  // namespace
 
 namespace {
 
@@ -318,7 +387,7 @@ Result<simdjson::dom::element> parseObject(std::string_view text, Parsing& parsi
     if (code != simdjson::SUCCESS) return Error{parseProblem(code, text)};
     if (root.type() != element_type::OBJECT) {
         JsonReadState state;
-        wrongType(JsonValue{root}, "an object", state);
+        wrongType(root, "an object", state);
         return state.error();
     }
     return root;
@@ -331,7 +400,7 @@ Result<void> parseRoot(std::string_view text, void* record, const RecordReader& 
     const Result<simdjson::dom::element> root = parseObject(*utf8, parsing);
     if (!root) return root.error();
     JsonReadState state;
-    if (!readRecord(JsonValue{*root}, record, reader, state)) return state.error();
+    if (!readRecord(*root, record, reader, state)) return state.error();
     return {};
 }
 
@@ -350,6 +419,18 @@ Result<std::vector<std::string>> parseKeys(std::string_view text) {
 }
 
 }  // namespace
+
+KeyPattern keyPattern(std::string_view name) {
+    char bytes[KEY_WORD_BYTES] = {};
+    char mask[KEY_WORD_BYTES] = {};
+    const std::size_t size = std::min(name.size(), KEY_WORD_BYTES);
+    std::memcpy(bytes, name.data(), size);
+    std::memset(mask, 0xFF, size);
+    KeyPattern pattern;
+    std::memcpy(pattern.words.data(), bytes, sizeof bytes);
+    std::memcpy(pattern.mask.data(), mask, sizeof mask);
+    return pattern;
+}
 
 Result<void> readRoot(std::string_view text, void* record, const RecordReader& reader) {
     try {

@@ -11,8 +11,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,106 +23,126 @@ namespace quartet::engine {
 
 namespace detail {
 
-// The parser's value and error types live in JsonReader.cpp; templates only pass them on.
-class JsonValue;
-class JsonReadState;
+// The walk over the parsed text lives in JsonReader.cpp; a record type hands it a plain table
+// of its fields (name, offset, kind), built once per type, so reading a field is a compare and
+// a store rather than a chain of calls.
+enum class ValueKind : unsigned char { Int, Float, Bool, String, SharedText, Record, Array };
 
-bool readInt(const JsonValue& value, int& out, JsonReadState& state);
-bool readFloat(const JsonValue& value, float& out, JsonReadState& state);
-bool readBool(const JsonValue& value, bool& out, JsonReadState& state);
-bool readString(const JsonValue& value, std::string& out, JsonReadState& state);
+struct RecordReader;
+struct ArrayReader;
 
-// How to read one field of a record laid out in memory at `record`.
+// What a value is and, for a record or an array, how to read what it holds.
+struct ValueReader {
+    ValueKind kind;
+    const RecordReader* record = nullptr;
+    const ArrayReader* array = nullptr;
+};
+
+// A key's first 16 bytes as two words, zero past its end, and which of those bytes are the
+// key's: most keys compare in a few steps.
+struct KeyPattern {
+    std::array<std::uint64_t, 2> words;
+    std::array<std::uint64_t, 2> mask;
+};
+KeyPattern keyPattern(std::string_view name);
+
+// One field of a record laid out in memory: its member sits `offset` bytes into the record.
 struct FieldReader {
     std::string_view name;
-    bool (*read)(void* record, const JsonValue& value, JsonReadState& state);
+    KeyPattern key;
+    std::size_t offset;
+    ValueReader value;
 };
 
 struct RecordReader {
     const FieldReader* fields;
     std::size_t count;
+    void (*reset)(void* record);  // a repeated key starts over rather than mixing two objects
 };
 
-// How to size a std::vector and read its elements, whatever the element type.
+// How to size a std::vector and where its elements are, whatever the element type.
 struct ArrayReader {
-    void (*resize)(void* vector, std::size_t size);
-    bool (*readElement)(void* vector, std::size_t index, const JsonValue& value, JsonReadState& state);
+    // Sizes the vector to `size` new elements and returns the first (null for std::vector<bool>).
+    void* (*resize)(void* vector, std::size_t size);
+    std::size_t elementSize;
+    ValueReader element;
+    // std::vector<bool> hands out proxies, not bool&, so its elements are set one by one.
+    void (*setBool)(void* vector, std::size_t index, bool value);
 };
 
-bool readRecord(const JsonValue& value, void* record, const RecordReader& reader, JsonReadState& state);
-bool readArray(const JsonValue& value, void* vector, const ArrayReader& reader, JsonReadState& state);
 Result<void> readRoot(std::string_view text, void* record, const RecordReader& reader);
 
-template <class T>
-bool readValue(T& out, const JsonValue& value, JsonReadState& state);
-
-template <class T, std::size_t I>
-bool readFieldAt(void* record, const JsonValue& value, JsonReadState& state) {
-    constexpr auto field = std::get<I>(T::jsonFields());
-    return readValue(static_cast<T*>(record)->*field.member, value, state);
-}
-
-template <class T, std::size_t... I>
-constexpr std::array<FieldReader, sizeof...(I)> makeFieldReaders(std::index_sequence<I...>) {
-    return {FieldReader{std::get<I>(T::jsonFields()).name, &readFieldAt<T, I>}...};
-}
-
 template <JsonRecord T>
-inline constexpr auto fieldReaders = makeFieldReaders<T>(std::make_index_sequence<fieldCount<T>>{});
-
-template <JsonRecord T>
-inline constexpr RecordReader recordReader{fieldReaders<T>.data(), fieldReaders<T>.size()};
+const RecordReader& recordReaderOf();
 
 template <class T>
-void resizeVector(void* vector, std::size_t size) {
+void* resizeVector(void* vector, std::size_t size) {
     auto& elements = *static_cast<std::vector<T>*>(vector);
     elements.clear();
     elements.resize(size);
+    if constexpr (std::is_same_v<T, bool>) return nullptr;
+    else return elements.data();
 }
 
-template <class T>
-bool readElement(void* vector, std::size_t index, const JsonValue& value, JsonReadState& state) {
-    auto& elements = *static_cast<std::vector<T>*>(vector);
-    if constexpr (std::is_same_v<T, bool>) {
-        // std::vector<bool> hands out proxies, not bool&.
-        bool element = false;
-        if (!readBool(value, element, state)) return false;
-        elements[index] = element;
-        return true;
-    } else {
-        return readValue(elements[index], value, state);
-    }
-}
+inline void setBoolAt(void* vector, std::size_t index, bool value) { (*static_cast<std::vector<bool>*>(vector))[index] = value; }
 
 template <class T>
-inline constexpr ArrayReader arrayReader{&resizeVector<T>, &readElement<T>};
+const ArrayReader& arrayReaderOf();
 
 template <class T>
-bool readValue(T& out, const JsonValue& value, JsonReadState& state) {
+ValueReader valueReaderOf() {
     if constexpr (std::is_same_v<T, int>) {
-        return readInt(value, out, state);
+        return {ValueKind::Int};
     } else if constexpr (std::is_same_v<T, float>) {
-        return readFloat(value, out, state);
+        return {ValueKind::Float};
     } else if constexpr (std::is_same_v<T, bool>) {
-        return readBool(value, out, state);
+        return {ValueKind::Bool};
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return readString(value, out, state);
+        return {ValueKind::String};
     } else if constexpr (std::is_same_v<T, SharedText>) {
-        std::string text;
-        if (!readString(value, text, state)) return false;
-        out = SharedText(std::move(text));
-        return true;
+        return {ValueKind::SharedText};
     } else if constexpr (isVector<T>) {
-        return readArray(value, &out, arrayReader<typename T::value_type>, state);
+        return {ValueKind::Array, nullptr, &arrayReaderOf<typename T::value_type>()};
     } else if constexpr (JsonRecord<T>) {
         static_assert(hasUniqueNames<T>(), "two fields of a JSON record share one name");
-        out = T{};  // a repeated key starts over rather than mixing two objects
-        return readRecord(value, &out, recordReader<T>, state);
+        return {ValueKind::Record, &recordReaderOf<T>(), nullptr};
     } else {
         static_assert(unsupportedFieldType<T>,
                       "a JSON field is an int, float, bool, std::string, SharedText, record or std::vector of these");
-        return false;
+        return {};
     }
+}
+
+template <class T>
+const ArrayReader& arrayReaderOf() {
+    static const ArrayReader reader{&resizeVector<T>, sizeof(T), valueReaderOf<T>(), std::is_same_v<T, bool> ? &setBoolAt : nullptr};
+    return reader;
+}
+
+// The member may belong to a base of the record, so the offset is taken from the record read into.
+template <class T, class Base, class Value>
+std::size_t offsetIn(const T& record, Value Base::*member) {
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&(record.*member)) - reinterpret_cast<const char*>(&record));
+}
+
+template <class T, std::size_t... I>
+std::array<FieldReader, sizeof...(I)> makeFieldReaders(std::index_sequence<I...>) {
+    constexpr auto fields = T::jsonFields();
+    const T probe{};  // offsets are taken from a real object, whatever the record's layout
+    return {FieldReader{std::get<I>(fields).name, keyPattern(std::get<I>(fields).name), offsetIn(probe, std::get<I>(fields).member),
+                        valueReaderOf<std::remove_cvref_t<decltype(probe.*(std::get<I>(fields).member))>>()}...};
+}
+
+template <class T>
+void resetRecord(void* record) {
+    *static_cast<T*>(record) = T{};
+}
+
+template <JsonRecord T>
+const RecordReader& recordReaderOf() {
+    static const std::array fields = makeFieldReaders<T>(std::make_index_sequence<fieldCount<T>>{});
+    static const RecordReader reader{fields.data(), fields.size(), &resetRecord<T>};
+    return reader;
 }
 
 }  // namespace detail
@@ -129,7 +152,7 @@ template <JsonRecord T>
 Result<T> readJson(std::string_view text) {
     static_assert(detail::hasUniqueNames<T>(), "two fields of a JSON record share one name");
     T record{};
-    Result<void> read = detail::readRoot(text, &record, detail::recordReader<T>);
+    Result<void> read = detail::readRoot(text, &record, detail::recordReaderOf<T>());
     if (!read) return read.error();
     return record;
 }

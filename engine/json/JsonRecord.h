@@ -1,7 +1,8 @@
 #pragma once
 // A JSON record lists its fields once, in declaration order, with their JSON names:
 //   static constexpr auto jsonFields() { return std::tuple{engine::field("time", &TileData::time), ...}; }
-// The reader (JsonReader.h) and the writer (JsonWriter.h) walk that list at compile time.
+// The writer (JsonWriter.h) walks that list at compile time; the reader (JsonReader.h) makes a
+// table of it (name, offset, kind) once per type.
 // Field types: int, float, bool, std::string, SharedText (a text its copies share), another
 // record, and std::vector of any of these.
 #include <cstddef>

@@ -130,6 +130,26 @@ INSTANTIATE_TEST_SUITE_P(
                              })}),
     caseName<ReadCase>);
 
+// Keys are compared a word at a time: names ending at, or running past, the 8th and 16th byte,
+// each followed by keys that differ from it in one byte only.
+struct LongNames {
+    int eight = 0, nine = 0, sixteen = 0, longer = 0;
+
+    static constexpr auto jsonFields() {
+        return std::tuple{field("EightChr", &LongNames::eight), field("NineChars", &LongNames::nine),
+                          field("SixteenCharsLong", &LongNames::sixteen), field("EighteenCharsLong!", &LongNames::longer)};
+    }
+    bool operator==(const LongNames&) const = default;
+};
+
+TEST(JsonRecordTest, KeysMatchOnlyWhenEveryByteMatches) {
+    const Result<LongNames> read = readJson<LongNames>(
+        R"({"EightChr":2,"NineChars":5,"SixteenCharsLong":7,"EighteenCharsLong!":10,"EightChX":1,"EightCh":3,)"
+        R"("NineCharX":4,"SixteenCharsLonX":6,"SixteenCharsLong ":8,"EighteenCharsLong?":9,"XighteenCharsLong!":11})");
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(*read, (LongNames{2, 5, 7, 10}));
+}
+
 struct ErrorCase {
     const char* what;
     const char* json;
