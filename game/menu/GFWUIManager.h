@@ -28,6 +28,7 @@
 #include "game/layouts/LayoutElement.h"
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
+#include "game/menu/LocalCatalogue.h"
 #include "game/menu/OwnSongPlay.h"
 #include "game/menu/PracticeRun.h"
 #include "game/menu/SongQuery.h"
@@ -209,7 +210,6 @@ private:
     void showReviewCountdown();
     void turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime);
 
-    void writeLocalCatalogue() const;
     engine::VerticalLayoutGroup* rowList() const;
     void setUpRows();
     bool addUnlocked(const std::string& name);
@@ -243,6 +243,7 @@ private:
     void playSound(const engine::AudioClipPtr& clip) const;
     bool production() const;
 
+    LocalCatalogue localCatalogue_{filepath, fileLimits};  // what WriteJson exports to
     engine::RoutineHandle celebration_;  // the song-completed celebration while it runs
     // The names of favSongList and unlockedSongList, so a row asks in constant time; the lists
     // keep the order and are what is stored.
