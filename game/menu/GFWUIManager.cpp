@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -41,7 +42,6 @@
 #include "game/menu/PlayerSettings.h"
 #include "game/menu/PracticeScreen.h"
 #include "game/menu/PreviewGlyph.h"
-#include "game/menu/StoredSongList.h"
 #include "game/menu/VibrationManager.h"
 
 namespace quartet {
@@ -659,10 +659,10 @@ void GFWUIManager::OnEditorDataLoaded() {
     for (std::size_t n = 0; n < listingData.size(); ++n) {
         const int i = static_cast<int>(n);
         const GameData& d = listingData[n];
-        if (unlockedByCatalogue.contains(d.UID)) unlocked |= addUnlocked(d.SongName);
+        if (unlockedByCatalogue.contains(d.UID)) unlocked |= songLists_.addUnlocked(d.SongName);
         const SongDataHeader* header = prepareSong(d, i);
         if (!header) continue;
-        if (header->gemsToUnlock == 0) unlocked |= addUnlocked(d.SongName);
+        if (header->gemsToUnlock == 0) unlocked |= songLists_.addUnlocked(d.SongName);
         listed.push_back(i);
         querySongs_[n] = querySong(d, *header);
     }
@@ -976,51 +976,21 @@ engine::Routine GFWUIManager::PlayAfterAdDelay(int index) {
 
 // ---- favourites and unlocks ----
 
-void GFWUIManager::LoadFavSongData() {
-    for (std::string& name : StoredSongList::favourites().read(engine::engine().settings())) {
-        favSongs_.insert(name);
-        favSongList.push_back(std::move(name));
-    }
-}
+void GFWUIManager::LoadFavSongData() { songLists_.LoadFavSongData(); }
 
-void GFWUIManager::LoadUnlockedSongData() {
-    for (std::string& name : StoredSongList::unlocked().read(engine::engine().settings())) {
-        unlockedSongs_.insert(name);
-        unlockedSongList.push_back(std::move(name));
-    }
-}
+void GFWUIManager::LoadUnlockedSongData() { songLists_.LoadUnlockedSongData(); }
 
-void GFWUIManager::SaveFavSongData() { StoredSongList::favourites().write(engine::engine().settings(), favSongList); }
+void GFWUIManager::SaveFavSongData() { songLists_.SaveFavSongData(); }
 
-void GFWUIManager::SaveUnlockedSongData() { StoredSongList::unlocked().write(engine::engine().settings(), unlockedSongList); }
+void GFWUIManager::SaveUnlockedSongData() { songLists_.SaveUnlockedSongData(); }
 
-bool GFWUIManager::IsFavSong(const std::string& name) const { return favSongs_.contains(name); }
+bool GFWUIManager::IsFavSong(const std::string& name) const { return songLists_.IsFavSong(name); }
 
-bool GFWUIManager::IsUnlockedSong(const std::string& name) const { return unlockedSongs_.contains(name); }
+bool GFWUIManager::IsUnlockedSong(const std::string& name) const { return songLists_.IsUnlockedSong(name); }
 
-// Loading keeps a name stored twice, so the name stays a favourite while another copy is left.
-void GFWUIManager::OnClickFavourite(const std::string& name) {
-    const auto found = std::find(favSongList.begin(), favSongList.end(), name);
-    if (found == favSongList.end()) {
-        favSongList.push_back(name);
-        favSongs_.insert(name);
-    } else {
-        favSongList.erase(found);
-        if (std::find(favSongList.begin(), favSongList.end(), name) == favSongList.end()) favSongs_.erase(name);
-    }
-    SaveFavSongData();
-}
+void GFWUIManager::OnClickFavourite(const std::string& name) { songLists_.OnClickFavourite(name); }
 
-void GFWUIManager::OnSongUnlock(const std::string& name) {
-    if (addUnlocked(name)) SaveUnlockedSongData();
-}
-
-// True when the name was not unlocked before.
-bool GFWUIManager::addUnlocked(const std::string& name) {
-    if (!unlockedSongs_.insert(name).second) return false;
-    unlockedSongList.push_back(name);
-    return true;
-}
+void GFWUIManager::OnSongUnlock(const std::string& name) { songLists_.OnSongUnlock(name); }
 
 void GFWUIManager::OnClickFavSong() {
     std::vector<int> listed;

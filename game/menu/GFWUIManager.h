@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -30,6 +29,7 @@
 #include "game/menu/GameVariable.h"
 #include "game/menu/LocalCatalogue.h"
 #include "game/menu/OwnSongPlay.h"
+#include "game/menu/PlayerSongLists.h"
 #include "game/menu/PracticeRun.h"
 #include "game/menu/SongQuery.h"
 #include "game/menu/UnlockConfirmation.h"
@@ -212,7 +212,6 @@ private:
 
     engine::VerticalLayoutGroup* rowList() const;
     void setUpRows();
-    bool addUnlocked(const std::string& name);
     engine::GameObject& makeRow(engine::Transform& content);
     void bindRow(engine::GameObject& row, int position);
     void showTemplateLook(engine::GameObject& row) const;
@@ -245,10 +244,7 @@ private:
 
     LocalCatalogue localCatalogue_{filepath, fileLimits};  // what WriteJson exports to
     engine::RoutineHandle celebration_;  // the song-completed celebration while it runs
-    // The names of favSongList and unlockedSongList, so a row asks in constant time; the lists
-    // keep the order and are what is stored.
-    std::unordered_set<std::string> favSongs_;
-    std::unordered_set<std::string> unlockedSongs_;
+    PlayerSongLists songLists_{favSongList, unlockedSongList};  // the favourites and unlocks, over the two lists
     // Built-in media are read once; later builds reuse them.
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> icons_;
     std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
