@@ -15,26 +15,20 @@
 #include "engine/services/Analytics.h"
 #include "engine/storage/Resources.h"
 #include "engine/storage/SettingsStore.h"
-#include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/common/GFW_Variables.h"
 #include "game/common/SongBests.h"
 #include "game/integration/GoogleAdMobController.h"
-#include "game/integration/Integration.h"
 #include "game/layouts/MenuRowLayout.h"
-#include "game/layouts/ResultPanelLayout.h"
 #include "game/layouts/ReviewPanelLayout.h"
 #include "game/layouts/ShopPanelLayout.h"
-#include "game/layouts/SongCompletedPanelLayout.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWDataManager.h"
-#include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/IdentifierList.h"
 #include "game/menu/Jsondata.h"
 #include "game/menu/Loading.h"
@@ -47,8 +41,6 @@
 namespace quartet {
 
 namespace {
-
-constexpr const char* SONGS_COMPLETED_KEY = "SongsCompleted";
 
 using engine::descendant;
 using engine::setShown;
@@ -78,17 +70,6 @@ void storeAt(std::vector<T>& list, int index, const T& value) {
     if (list.size() <= at) list.resize(at + 1);
     list[at] = value;
 }
-
-std::string breakdown(int count, int points) { return std::to_string(count) + " X " + std::to_string(points); }
-
-void setAnimator(const engine::ObjectRef& panel, bool on) {
-    if (auto* animator = panel ? panel->getComponent<engine::Animator>() : nullptr) animator->setEnabled(on);
-}
-
-void setAnchoredZero(const engine::ObjectRef& panel) {
-    if (auto* rect = panel ? panel->getComponent<engine::RectTransform>() : nullptr) rect->anchoredPosition = {0, 0};
-}
-
 }  // namespace
 
 // ---- start-up ----
@@ -123,15 +104,7 @@ engine::Routine GFWUIManager::DisableSplash() {
 
 void GFWUIManager::update() {
     askIconsInView();
-    const float frameTime = engine::time().deltaTime();
-    if (shown(songCompletedPanel)) turnRays(songCompletedElement(SongCompletedPanelLayout::RAYS), CELEBRATION_RAYS_SPEED, frameTime);
-    if (shown(GameOverPanel)) turnRays(resultElement(ResultPanelLayout::RAYS), RESULT_RAYS_SPEED, frameTime);
-}
-
-void GFWUIManager::turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime) {
-    if (!rays) return;
-    engine::Transform& t = rays->transform();
-    t.setLocalRotation(t.localRotation() + degreesPerSecond * frameTime);
+    result_.turnShownRays();
 }
 
 bool GFWUIManager::production() const { return GFW_Variables::instance ? GFW_Variables::instance->IS_PRODUCTION : true; }
@@ -251,26 +224,13 @@ void GFWUIManager::GameToHome() {
     setMenuShown(true);
     setShown(HomePanel, true);
     showReviewCountdown();
-    resetResultScore();
+    result_.resetResultScore();
     if (currentTab == MY_SONGS_TAB && MySongs::instance) MySongs::instance->Show();
     else if (currentTab != 0) OnClickFavSong();
     else OnEditorDataLoaded();
 }
 
 void GFWUIManager::showReviewCountdown() { setShown(descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN.path), true); }
-
-void GFWUIManager::resetResultScore() {
-    setShown(resultElement(ResultPanelLayout::NEW_HIGH_SCORE), false);
-    setText(resultElement(ResultPanelLayout::SCORE), "");
-}
-
-engine::GameObject* GFWUIManager::resultElement(const LayoutElement& element) const {
-    return descendant(GameOverPanel.get(), element.path);
-}
-
-engine::GameObject* GFWUIManager::songCompletedElement(const LayoutElement& element) const {
-    return descendant(songCompletedPanel.get(), element.path);
-}
 
 void GFWUIManager::setMenuCanvasOverlay(bool overlay) {
     auto* canvas = canvasObject ? canvasObject->getComponent<engine::Canvas>() : nullptr;
@@ -279,131 +239,12 @@ void GFWUIManager::setMenuCanvasOverlay(bool overlay) {
 }
 
 void GFWUIManager::OnGameOver(bool gameCompleted, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems) {
-    setShown(confetti, false);
-    GameToHome();
-    engine::engine().services().analytics().logEvent("GameOver");
-    setMenuCanvasOverlay(false);
-    setShown(overCamera, true);
-    setShown(HomePanel, false);
-    engine::log("Gamw overr");
-    fillResult(perfectScore, greatscore, goodscore, gems);
-    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) {
-        handler->ResetPanel();
-        handler->score = score;
-        handler->starCount = starCount;
-        handler->gemsToEarn = gems;
-        handler->practice = practice.has_value();
-    }
-    // A completed practice run is no completed song: no celebration, nothing counted.
-    if (gameCompleted && !practice) {
-        celebration_ = startRoutine(transition(true));
-        return;
-    }
-    showResultAtOnce(gameCompleted);
+    result_.OnGameOver(gameCompleted, score, starCount, perfectScore, greatscore, goodscore, gems);
 }
 
-void GFWUIManager::fillResult(int perfectScore, int greatscore, int goodscore, int gems) {
-    const GFWDataManager* data = GFWDataManager::instance;
-    const bool own = ownSong.has_value();
-    const auto* icon = own ? &ownSong->icon : data ? entry(data->songIconSprite, currIndex) : nullptr;
-    const std::string* name = own ? &ownSong->title : data ? entry(data->songName, currIndex) : nullptr;
-    const std::string* artist = own ? &ownSong->artist : data ? entry(data->artistName, currIndex) : nullptr;
-    setSprite(songCompletedElement(SongCompletedPanelLayout::ICON), icon ? *icon : nullptr);
-    setText(songCompletedElement(SongCompletedPanelLayout::SONG_TITLE), name ? *name : "");
-    setSprite(resultElement(ResultPanelLayout::SONG_ICON), icon ? *icon : nullptr);
-    setText(resultElement(ResultPanelLayout::ARTIST), artist ? *artist : "");
-    songName = name ? *name : "";
-    artistName = artist ? *artist : "";
-    setText(resultElement(ResultPanelLayout::PERFECT_ROW), breakdown(perfectScore, GFW_Variables::POINTS_PER_PERFECT));
-    setText(resultElement(ResultPanelLayout::GREAT_ROW), breakdown(greatscore, GFW_Variables::POINTS_PER_GREAT));
-    setText(resultElement(ResultPanelLayout::GOOD_ROW), breakdown(goodscore, GFW_Variables::POINTS_PER_GOOD));
-    // Always this run's reward: a song that pays nothing must not show the last song's.
-    setText(resultElement(ResultPanelLayout::GEM_AWARD_TEXT), std::to_string(gems));
-}
+void GFWUIManager::CloseResult() { result_.CloseResult(); }
 
-void GFWUIManager::showResultAtOnce(bool completed) {
-    setAnchoredZero(GameOverPanel);
-    setAnimator(GameOverPanel, false);
-    setShown(resultElement(ResultPanelLayout::CARD), true);
-    for (const LayoutElement& badge : ResultPanelLayout::STAR_BADGE) setShown(resultElement(badge), false);
-    setText(resultElement(ResultPanelLayout::SONG_NAME), "");
-    setShown(GameOverPanel, true);
-    stopRoutine(rotationEndScreen);
-    rotationEndScreen = startRoutine(RotateGameOver());
-    if (GFWGameOverHandler::instance) GFWGameOverHandler::instance->startRoutine(GFWGameOverHandler::instance->FillArea());
-    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->HandleSequence(completed);
-}
-
-engine::Routine GFWUIManager::RotateGameOver() {
-    while (true) {
-        turnRays(resultElement(ResultPanelLayout::RAYS), RESULT_RAYS_SPEED, engine::time().smoothDeltaTime());
-        co_await engine::nextFrame();
-    }
-}
-
-engine::Routine GFWUIManager::transition(bool gameComplete) {
-    engine::SettingsStore& settings = engine::engine().settings();
-    songsCompleted = (settings.hasKey(SONGS_COMPLETED_KEY) ? settings.getInt(SONGS_COMPLETED_KEY) : 0) + 1;
-    settings.setInt(SONGS_COMPLETED_KEY, songsCompleted);
-    if (Integration::instance) Integration::instance->OnSessionReached(songsCompleted);
-    engine::log("level num" + std::to_string(songsCompleted));
-    if (transitionFx) {
-        transitionFx->clip = crowdCheer;
-        transitionFx->play();
-    }
-    setAnchoredZero(songCompletedPanel);
-    setShown(songCompletedElement(SongCompletedPanelLayout::BANNER), false);
-    setShown(songCompletedElement(SongCompletedPanelLayout::ICON_FRAME), false);
-    setShown(resultElement(ResultPanelLayout::CARD), true);
-    for (const LayoutElement& badge : ResultPanelLayout::STAR_BADGE) setShown(resultElement(badge), false);
-    setText(resultElement(ResultPanelLayout::SONG_NAME), "");
-    setText(resultElement(ResultPanelLayout::ARTIST), artistName);
-    setAnimator(songCompletedPanel, false);
-    setShown(confetti, true);
-    setShown(songCompletedElement(SongCompletedPanelLayout::SONG_TITLE), false);
-    setShown(songCompletedPanel, true);
-    co_await engine::wait(0.7);
-
-    setShown(songCompletedElement(SongCompletedPanelLayout::BANNER), true);
-    setShown(songCompletedElement(SongCompletedPanelLayout::ICON_FRAME), true);
-    co_await engine::wait(1.0);
-
-    setShown(songCompletedElement(SongCompletedPanelLayout::SONG_TITLE), true);
-    co_await engine::wait(0.3);
-
-    setShown(GameOverPanel, true);
-    setAnimator(songCompletedPanel, true);
-    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->HandleSequence(gameComplete);
-    if (GFWGameOverHandler::instance) GFWGameOverHandler::instance->startRoutine(GFWGameOverHandler::instance->FillArea());
-    co_await engine::wait(0.83);
-
-    setShown(songCompletedPanel, false);
-}
-
-void GFWUIManager::CloseResult() {
-    endCelebration();
-    setShown(GameOverPanel, false);
-    setShown(HomePanel, true);
-}
-
-void GFWUIManager::endCelebration() {
-    stopRoutine(celebration_);
-    setShown(songCompletedPanel, false);
-    setShown(confetti, false);
-    if (transitionFx) transitionFx->stop();
-}
-
-void GFWUIManager::Replay() {
-    setShown(confetti, false);
-    isReviewed = false;
-    playAgain();
-    showReviewCountdown();
-    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->score = 0;
-    resetResultScore();
-    stopRoutine(rotationEndScreen);
-    setShown(GameOverPanel, false);
-    haptic();
-}
+void GFWUIManager::Replay() { result_.Replay(); }
 
 // Leaves the board as the pause panel's return does, then plays the song as its row would: should
 // its music be gone, the player is back on the list with the notice, not before an empty screen.

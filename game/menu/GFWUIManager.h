@@ -24,13 +24,13 @@
 #include "engine/ui/Text.h"
 #include "game/common/SongData.h"
 #include "game/integration/FileLimits.h"
-#include "game/layouts/LayoutElement.h"
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
 #include "game/menu/LocalCatalogue.h"
 #include "game/menu/OwnSongPlay.h"
 #include "game/menu/PlayerSongLists.h"
 #include "game/menu/PracticeRun.h"
+#include "game/menu/ResultHandOver.h"
 #include "game/menu/SongQuery.h"
 #include "game/menu/UnlockConfirmation.h"
 
@@ -179,6 +179,8 @@ public:
     void OnClickFavSong();
 
 private:
+    friend class ResultHandOver;
+
     // What a row's handlers need of its song, read once per build.
     struct RowSong {
         int index = 0;
@@ -187,9 +189,6 @@ private:
     };
 
     engine::Routine DisableSplash();
-    engine::Routine transition(bool gameComplete);
-    void endCelebration();
-    engine::Routine RotateGameOver();
     engine::Routine CountDownReview();
     engine::Routine PopUpDelay();
     engine::Routine InsufDelay();
@@ -200,15 +199,9 @@ private:
     void launchOwnSong();
     bool holdsSong(int index) const;
 
-    void showResultAtOnce(bool completed);
-    void fillResult(int perfectScore, int greatscore, int goodscore, int gems);
-    engine::GameObject* resultElement(const LayoutElement& element) const;
-    engine::GameObject* songCompletedElement(const LayoutElement& element) const;
     void setMenuCanvasOverlay(bool overlay);
     void setMenuShown(bool shown);
-    void resetResultScore();
     void showReviewCountdown();
-    void turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime);
 
     engine::VerticalLayoutGroup* rowList() const;
     void setUpRows();
@@ -243,7 +236,7 @@ private:
     bool production() const;
 
     LocalCatalogue localCatalogue_{filepath, fileLimits};  // what WriteJson exports to
-    engine::RoutineHandle celebration_;  // the song-completed celebration while it runs
+    ResultHandOver result_{*this};  // the result panel and the celebration
     PlayerSongLists songLists_{favSongList, unlockedSongList};  // the favourites and unlocks, over the two lists
     // Built-in media are read once; later builds reuse them.
     std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> icons_;
