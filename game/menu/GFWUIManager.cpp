@@ -24,7 +24,6 @@
 #include "game/common/SongBests.h"
 #include "game/integration/GoogleAdMobController.h"
 #include "game/layouts/MenuRowLayout.h"
-#include "game/layouts/ReviewPanelLayout.h"
 #include "game/layouts/ShopPanelLayout.h"
 #include "game/menu/CurrencyManager.h"
 #include "game/menu/GFWContentData.h"
@@ -223,14 +222,12 @@ void GFWUIManager::GameToHome() {
     isReviewed = false;
     setMenuShown(true);
     setShown(HomePanel, true);
-    showReviewCountdown();
+    revive_.showReviewCountdown();
     result_.resetResultScore();
     if (currentTab == MY_SONGS_TAB && MySongs::instance) MySongs::instance->Show();
     else if (currentTab != 0) OnClickFavSong();
     else OnEditorDataLoaded();
 }
-
-void GFWUIManager::showReviewCountdown() { setShown(descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN.path), true); }
 
 void GFWUIManager::setMenuCanvasOverlay(bool overlay) {
     auto* canvas = canvasObject ? canvasObject->getComponent<engine::Canvas>() : nullptr;
@@ -279,94 +276,17 @@ void GFWUIManager::OpenURL(const std::string& link) { engine::engine().systemFun
 
 // ---- the revive offer ----
 
-void GFWUIManager::OnFailedToTap() {
-    engine::log("Trigerred GFWUIManager.OnFailedToTap");
-    engine::log(std::string("is review == ") + (isReviewed ? "True" : "False"));
-    // A practice run offers no revive: the run ends at its miss, and Retry plays it again from its point.
-    if (isReviewed || practice) {
-        engine::log(practice ? "No review in practice" : "Cannot Review as already done");
-        OnFailedToReviewEvent.invoke();
-        isReviewed = false;
-    } else {
-        if (reviewGemsCount && CurrencyManager::instance) reviewGemsCount->text = std::to_string(CurrencyManager::instance->gemsPerReview);
-        setShown(HomePanel, false);
-        setShown(canvasObject, true);
-        setShown(ReviewPanel, true);
-        setShown(overCamera, true);
-        setMenuCanvasOverlay(true);
-        setShown(overCamera, false);
-        reviewCountdown = startRoutine(CountDownReview());
-        isReviewed = true;
-    }
-    haptic();
-}
+void GFWUIManager::OnFailedToTap() { revive_.OnFailedToTap(); }
 
-engine::Routine GFWUIManager::CountDownReview() {
-    engine::GameObject* decline = descendant(ReviewPanel.get(), ReviewPanelLayout::DECLINE.path);
-    engine::GameObject* display = descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN.path);
-    setShown(decline, false);
-    for (int n = GFW_Variables::instance ? GFW_Variables::instance->skipReviewCountDown() : GFW_Variables::REVIEW_COUNTDOWN_TIME; n >= 0;
-         --n) {
-        setText(descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN_NUMBER.path), std::to_string(n));
-        if (n == 0) {
-            setShown(decline, true);
-            setShown(display, false);
-        }
-        co_await engine::wait(1.0);
-    }
-}
+void GFWUIManager::CheckReview() { revive_.CheckReview(); }
 
-void GFWUIManager::CheckReview() {
-    if (CurrencyManager::instance && CurrencyManager::instance->CheckReview()) {
-        OnReviewClick();
-        return;
-    }
-    setShown(gemsPopUp, true);
-    startRoutine(PopUpDelay());
-}
+void GFWUIManager::ShowReviewAd() { revive_.ShowReviewAd(); }
 
-engine::Routine GFWUIManager::PopUpDelay() {
-    co_await engine::wait(GEMS_NOTICE_SECONDS);
-    setShown(gemsPopUp, false);
-}
+void GFWUIManager::NoReview() { revive_.NoReview(); }
 
-void GFWUIManager::ShowReviewAd() {
-    GoogleAdMobController* ads = GoogleAdMobController::AdmobManager;
-    if (ads && ads->canShowRewardad) {
-        // The offer may have been declined while the video played; then the run is over already.
-        ads->ShowRewardedAd([this, owner = engine::ComponentRef<GFWUIManager>(this)] {
-            if (owner && shown(ReviewPanel)) OnReviewClick();
-        });
-        engine::engine().services().analytics().logEvent("Revive_Initiated");
-    } else {
-        setShown(NoAdPanel, true);
-    }
-    haptic();
-}
+void GFWUIManager::OnReviewClick() { revive_.OnReviewClick(); }
 
-void GFWUIManager::OnReviewClick() {
-    stopRoutine(reviewCountdown);
-    setMenuCanvasOverlay(false);
-    setShown(canvasObject, false);
-    setShown(ReviewPanel, false);
-    setShown(overCamera, false);
-    OnReviewEvent.invoke();
-    haptic();
-}
-
-void GFWUIManager::NoReview() {
-    setShown(ReviewPanel, false);
-    setShown(descendant(ReviewPanel.get(), ReviewPanelLayout::DECLINE.path), false);
-    setShown(gemsPopUp, false);
-    OnFailedToReviewEvent.invoke();
-    isReviewed = false;
-}
-
-void GFWUIManager::ReviewBypass() {
-    setShown(ReviewPanel, false);
-    setShown(canvasObject, false);
-    OnReviewEvent.invoke();
-}
+void GFWUIManager::ReviewBypass() { revive_.ReviewBypass(); }
 
 // ---- the song list ----
 

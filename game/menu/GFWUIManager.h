@@ -31,6 +31,7 @@
 #include "game/menu/PlayerSongLists.h"
 #include "game/menu/PracticeRun.h"
 #include "game/menu/ResultHandOver.h"
+#include "game/menu/ReviveOffer.h"
 #include "game/menu/SongQuery.h"
 #include "game/menu/UnlockConfirmation.h"
 
@@ -180,6 +181,7 @@ public:
 
 private:
     friend class ResultHandOver;
+    friend class ReviveOffer;
 
     // What a row's handlers need of its song, read once per build.
     struct RowSong {
@@ -189,8 +191,6 @@ private:
     };
 
     engine::Routine DisableSplash();
-    engine::Routine CountDownReview();
-    engine::Routine PopUpDelay();
     engine::Routine InsufDelay();
     engine::Routine PlayAfterAdDelay(int index);
 
@@ -201,7 +201,6 @@ private:
 
     void setMenuCanvasOverlay(bool overlay);
     void setMenuShown(bool shown);
-    void showReviewCountdown();
 
     engine::VerticalLayoutGroup* rowList() const;
     void setUpRows();
@@ -236,6 +235,7 @@ private:
     bool production() const;
 
     LocalCatalogue localCatalogue_{filepath, fileLimits};  // what WriteJson exports to
+    ReviveOffer revive_{*this};     // the revive offer
     ResultHandOver result_{*this};  // the result panel and the celebration
     PlayerSongLists songLists_{favSongList, unlockedSongList};  // the favourites and unlocks, over the two lists
     // Built-in media are read once; later builds reuse them.
