@@ -120,114 +120,19 @@ void GFWUIManager::playSound(const engine::AudioClipPtr& clip) const {
 
 // ---- previews and runs ----
 
-engine::Task<> GFWUIManager::PlaySong(int index) {
-    if (!songAudioSource) co_return;
-    if (songAudioSource->isPlaying()) {
-        songAudioSource->stop();
-        co_return;
-    }
-    GFWDataManager* data = GFWDataManager::instance;
-    if (!data) co_return;
-    if (!production()) {
-        // Online every preview downloads the song afresh.
-        engine::AudioClipPtr downloaded = co_await data->LoadSong(index);
-        if (downloaded) startPreview(index, std::move(downloaded));
-        co_return;
-    }
-    const engine::AudioClipPtr* clip = entry(data->songClip, index);
-    if (!clip || !*clip) {
-        engine::logWarning("song " + std::to_string(index) + " has no audio to preview");
-        co_return;
-    }
-    engine::log(std::to_string(index));
-    startPreview(index, *clip);
-}
+engine::Task<> GFWUIManager::PlaySong(int index) { return flow_.PlaySong(index); }
 
-void GFWUIManager::startPreview(int index, engine::AudioClipPtr clip) {
-    if (!songAudioSource) return;
-    previewIndex = index;
-    songAudioSource->clip = std::move(clip);
-    songAudioSource->play();
-}
+engine::Task<> GFWUIManager::Play(int index) { return flow_.Play(index); }
 
-engine::Task<> GFWUIManager::Play(int index) {
-    if (songAudioSource && songAudioSource->isPlaying()) songAudioSource->stop();
-    ownSong.reset();
-    GFWDataManager* data = GFWDataManager::instance;
-    if (production()) {
-        const std::string* chart = entry(prodJson, index);
-        if (!chart) {
-            engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
-            co_return;
-        }
-        editorIndex = index;
-        jsonData = *chart;
-        const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
-        gameSongClip = clip ? *clip : nullptr;
-    } else {
-        if (!data || index < 0 || static_cast<std::size_t>(index) >= data->songName.size()) {
-            engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
-            co_return;
-        }
-        editorIndex = index;
-        jsonData = data->JsonData(index);
-        // The board takes the clip from the data manager's list.
-        if (!holdsSong(index)) co_await data->LoadSong(index);
-        // No clip at all: the music is not on this device and the data manager has said so.
-        if (!holdsSong(index)) co_return;
-    }
-    setMenuShown(false);
-    engine::engine().scenes().loadScene(BOARD_SCENE, true);
-}
+void GFWUIManager::PlayOwnSong(OwnSongPlay song) { flow_.PlayOwnSong(std::move(song)); }
 
-void GFWUIManager::PlayOwnSong(OwnSongPlay song) {
-    ownSong = std::move(song);
-    currentTab = MY_SONGS_TAB;
-    playSound(playClick);
-    launchOwnSong();
-    haptic();
-}
+void GFWUIManager::GameToHome() { flow_.GameToHome(); }
 
-// The board plays the chart and music the own song brought, as in production mode.
-void GFWUIManager::launchOwnSong() {
-    if (songAudioSource && songAudioSource->isPlaying()) songAudioSource->stop();
-    jsonData = ownSong->chart;
-    gameSongClip = ownSong->clip;
-    setMenuShown(false);
-    engine::engine().scenes().loadScene(BOARD_SCENE, true);
-}
+void GFWUIManager::RetryRun() { flow_.RetryRun(); }
 
-// The song just played, again: an own song from what it brought, a catalogue song by its listing index.
-void GFWUIManager::playAgain() {
-    if (ownSong) launchOwnSong();
-    else Play(currIndex);
-}
+void GFWUIManager::PlayPractice(int index, int tab, const PracticeRun& run) { flow_.PlayPractice(index, tab, run); }
 
-bool GFWUIManager::holdsSong(int index) const {
-    const GFWDataManager* data = GFWDataManager::instance;
-    const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
-    return clip && *clip;
-}
-
-void GFWUIManager::setMenuShown(bool active) {
-    setShown(overCamera, active);
-    setShown(canvasObject, active);
-    setShown(eventSystemObj, active);
-}
-
-void GFWUIManager::GameToHome() {
-    stopAllRoutines();
-    setShown(confetti, false);
-    engine::engine().scenes().unloadScene(BOARD_SCENE);
-    isReviewed = false;
-    setMenuShown(true);
-    setShown(HomePanel, true);
-    revive_.showReviewCountdown();
-    result_.resetResultScore();
-    if (currentTab == MY_SONGS_TAB && MySongs::instance) MySongs::instance->Show();
-    else if (currentTab != 0) OnClickFavSong();
-    else OnEditorDataLoaded();
-}
+std::string GFWUIManager::GetCurrentsongName() const { return flow_.GetCurrentsongName(); }
 
 void GFWUIManager::setMenuCanvasOverlay(bool overlay) {
     auto* canvas = canvasObject ? canvasObject->getComponent<engine::Canvas>() : nullptr;
@@ -242,35 +147,6 @@ void GFWUIManager::OnGameOver(bool gameCompleted, int score, int starCount, int 
 void GFWUIManager::CloseResult() { result_.CloseResult(); }
 
 void GFWUIManager::Replay() { result_.Replay(); }
-
-// Leaves the board as the pause panel's return does, then plays the song as its row would: should
-// its music be gone, the player is back on the list with the notice, not before an empty screen.
-void GFWUIManager::RetryRun() {
-    GameToHome();
-    playAgain();
-}
-
-void GFWUIManager::PlayPractice(int index, int tab, const PracticeRun& run) {
-    playSound(playClick);
-    practice = run;
-    Play(index);
-    currentTab = tab;
-    currIndex = index;
-    haptic();
-}
-
-std::string GFWUIManager::GetCurrentsongName() const {
-    if (ownSong) return ownSong->keyName;
-    const GFWDataManager* data = GFWDataManager::instance;
-    if (!data) return {};
-    if (production()) {
-        const std::string* name = entry(data->songName, currIndex);
-        return name ? *name : std::string();
-    }
-    const auto& list = data->gameVersion[static_cast<std::size_t>(idx >= 0 && idx < GFWDataManager::LANGUAGES ? idx : 0)];
-    const GameData* record = entry(list, editorIndex);
-    return record ? record->SongName : std::string();
-}
 
 void GFWUIManager::OpenURL(const std::string& link) { engine::engine().systemFunctions().openUrl(link); }
 
@@ -630,14 +506,14 @@ std::optional<GFWUIManager::RowSong> GFWUIManager::songOf(const engine::GameObje
 }
 
 void GFWUIManager::pressAdUnlock(engine::GameObject& /*row*/, const RowSong& song) {
-    if (favouritesShown_) playFromRow(song.index, 1, true);
-    else if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
+    if (favouritesShown_) flow_.playFromRow(song.index, 1, true);
+    else if (IsUnlockedSong(song.name)) flow_.playFromRow(song.index, 0, true);
     else unlockWithAd(song);
 }
 
 void GFWUIManager::pressPlayArea(engine::GameObject& /*row*/, const RowSong& song) {
-    if (favouritesShown_) playFromRow(song.index, 1, false);
-    else if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
+    if (favouritesShown_) flow_.playFromRow(song.index, 1, false);
+    else if (IsUnlockedSong(song.name)) flow_.playFromRow(song.index, 0, true);
     else engine::log("\"" + song.name + "\" is locked: unlock it to play");
 }
 
@@ -653,15 +529,6 @@ void GFWUIManager::pressFavourite(engine::GameObject& row, const RowSong& song) 
 void GFWUIManager::pressPractice(engine::GameObject& /*row*/, const RowSong& song) {
     if (!favouritesShown_ && !IsUnlockedSong(song.name)) return;
     if (PracticeScreen::instance) PracticeScreen::instance->Open(song.index, favouritesShown_ ? 1 : 0);
-    haptic();
-}
-
-void GFWUIManager::playFromRow(int index, int tab, bool withSound) {
-    if (withSound) playSound(playClick);
-    practice.reset();
-    Play(index);
-    currentTab = tab;
-    currIndex = index;
     haptic();
 }
 

@@ -28,6 +28,7 @@
 #include "game/menu/GameVariable.h"
 #include "game/menu/LocalCatalogue.h"
 #include "game/menu/OwnSongPlay.h"
+#include "game/menu/PlayFlow.h"
 #include "game/menu/PlayerSongLists.h"
 #include "game/menu/PracticeRun.h"
 #include "game/menu/ResultHandOver.h"
@@ -180,6 +181,7 @@ public:
     void OnClickFavSong();
 
 private:
+    friend class PlayFlow;
     friend class ResultHandOver;
     friend class ReviveOffer;
 
@@ -194,13 +196,8 @@ private:
     engine::Routine InsufDelay();
     engine::Routine PlayAfterAdDelay(int index);
 
-    void startPreview(int index, engine::AudioClipPtr clip);
-    void playAgain();
-    void launchOwnSong();
-    bool holdsSong(int index) const;
 
     void setMenuCanvasOverlay(bool overlay);
-    void setMenuShown(bool shown);
 
     engine::VerticalLayoutGroup* rowList() const;
     void setUpRows();
@@ -224,7 +221,6 @@ private:
     void pressPreview(engine::GameObject& row, const RowSong& song);
     void pressFavourite(engine::GameObject& row, const RowSong& song);
     void pressPractice(engine::GameObject& row, const RowSong& song);
-    void playFromRow(int index, int tab, bool withSound);
     void askToUnlockWithGems(engine::GameObject& row, const RowSong& song);
     void unlockWithGems(engine::GameObject& row, const RowSong& song);
     bool buyUnlock(const RowSong& song);
@@ -235,6 +231,7 @@ private:
     bool production() const;
 
     LocalCatalogue localCatalogue_{filepath, fileLimits};  // what WriteJson exports to
+    PlayFlow flow_{*this};          // previews, runs and the way back
     ReviveOffer revive_{*this};     // the revive offer
     ResultHandOver result_{*this};  // the result panel and the celebration
     PlayerSongLists songLists_{favSongList, unlockedSongList};  // the favourites and unlocks, over the two lists

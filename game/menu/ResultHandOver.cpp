@@ -188,7 +188,7 @@ void ResultHandOver::endCelebration() {
 void ResultHandOver::Replay() {
     setShown(ui_.confetti, false);
     ui_.isReviewed = false;
-    ui_.playAgain();
+    ui_.flow_.playAgain();
     ui_.revive_.showReviewCountdown();
     if (auto* handler = ui_.GameOverPanel ? ui_.GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->score = 0;
     resetResultScore();
