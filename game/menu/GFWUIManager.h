@@ -34,6 +34,7 @@
 #include "game/menu/ResultHandOver.h"
 #include "game/menu/ReviveOffer.h"
 #include "game/menu/SongQuery.h"
+#include "game/menu/SongRows.h"
 #include "game/menu/UnlockConfirmation.h"
 
 namespace quartet {
@@ -183,28 +184,12 @@ public:
 private:
     friend class PlayFlow;
     friend class ResultHandOver;
+    friend class SongRows;
     friend class ReviveOffer;
 
-    // What a row's handlers need of its song, read once per build.
-    struct RowSong {
-        int index = 0;
-        std::string name;
-        int price = 0;
-    };
-
     engine::Routine DisableSplash();
-    engine::Routine InsufDelay();
-    engine::Routine PlayAfterAdDelay(int index);
-
-
     void setMenuCanvasOverlay(bool overlay);
 
-    engine::VerticalLayoutGroup* rowList() const;
-    void setUpRows();
-    engine::GameObject& makeRow(engine::Transform& content);
-    void bindRow(engine::GameObject& row, int position);
-    void showTemplateLook(engine::GameObject& row) const;
-    void askIconsInView();
     /// The shared lists and the board's song audio for a song; its chart's header, or nullptr when the chart is unreadable.
     const SongDataHeader* prepareSong(const GameData& d, int i);
     const SongDataHeader* chartHeader(int index, const std::string& chart, const std::string& songName);
@@ -212,25 +197,13 @@ private:
     void showSongs(std::vector<int> candidates, bool favourites);
     void applyQuery(bool fromTheTop);
     void scrollToTop() const;
-    void showChartLook(engine::GameObject& row, const SongDataHeader& header, const std::string& name);
-    void showBests(engine::GameObject& row, const SongBests& bests);
-    void connectRow(engine::GameObject& row);
-    std::optional<RowSong> songOf(const engine::GameObject& row) const;
-    void pressAdUnlock(engine::GameObject& row, const RowSong& song);
-    void pressPlayArea(engine::GameObject& row, const RowSong& song);
-    void pressPreview(engine::GameObject& row, const RowSong& song);
-    void pressFavourite(engine::GameObject& row, const RowSong& song);
-    void pressPractice(engine::GameObject& row, const RowSong& song);
-    void askToUnlockWithGems(engine::GameObject& row, const RowSong& song);
-    void unlockWithGems(engine::GameObject& row, const RowSong& song);
-    bool buyUnlock(const RowSong& song);
-    void unlockWithAd(const RowSong& song);
     void storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip, const std::string& chart);
     void haptic() const;
     void playSound(const engine::AudioClipPtr& clip) const;
     bool production() const;
 
     LocalCatalogue localCatalogue_{filepath, fileLimits};  // what WriteJson exports to
+    SongRows rows_{*this};          // the rows and their buttons
     PlayFlow flow_{*this};          // previews, runs and the way back
     ReviveOffer revive_{*this};     // the revive offer
     ResultHandOver result_{*this};  // the result panel and the celebration
@@ -256,7 +229,6 @@ private:
     std::vector<int> shown_;
     std::vector<int> positions_;    // by listing index: its place in shown_, or -1
     bool favouritesShown_ = false;  // the rows show the favourites list, not all songs
-    std::vector<int> iconsInView_;  // online: places of the rows bound since the last frame, whose icons go first
 };
 
 }  // namespace quartet
