@@ -58,6 +58,8 @@ void GFWUIManager::awake() {
 void GFWUIManager::start() {
     startRoutine(DisableSplash());
     if (GFWDataManager* data = GFWDataManager::instance) {
+        // What runs next is the list build, OnEditorDataLoaded: a downloaded catalogue raises
+        // onDataLoaded once it is read; the built-in one calls it through CreateFinalList.
         data->onDataLoaded.add(this, &GFWUIManager::OnEditorDataLoaded);
         data->onSongDataLoaded.add(this, &GFWUIManager::AddSongData);
         data->onSongIconLoaded.add(this, &GFWUIManager::AddSongIcon);

@@ -2,6 +2,11 @@
 // The screen flow of the game: splash, home with the song list, launching and leaving runs, the
 // revive offer, the song-completed celebration and the result panel, favourites and unlocks. The
 // one component of the menu scene that runs the screens; it lives as long as the application.
+// It is the facade of the menu: it keeps every field and operation the board, the scene builder,
+// the sims and the tests use, and forwards the work to parts it owns, each in a file of its own:
+// the rows (SongRows), the play flow (PlayFlow), the revive offer (ReviveOffer), the result
+// hand-over (ResultHandOver), the favourites and unlocks (PlayerSongLists) and the local
+// catalogue file (LocalCatalogue). The list build, search and order stay here.
 //
 // The song list recycles its rows: a list build does every song's own work (unlocks, the shared
 // lists, its chart read once) and chooses the listing indices to show, through the player's
