@@ -6,14 +6,13 @@
 // the sims and the tests use, and forwards the work to parts it owns, each in a file of its own:
 // the rows (SongRows), the play flow (PlayFlow), the revive offer (ReviveOffer), the result
 // hand-over (ResultHandOver), the favourites and unlocks (PlayerSongLists) and the local
-// catalogue file (LocalCatalogue). The list build, search and order stay here.
+// catalogue file (LocalCatalogue), the list build with its search and order (SongList).
 //
 // The song list recycles its rows: a list build does every song's own work (unlocks, the shared
 // lists, its chart read once) and chooses the listing indices to show, through the player's
 // search and order; rows exist only for the part of the list in view, and a row scrolled into
 // view is bound to its song then, taking its whole look from the template and the song's state.
 // Every row handler reads the song the row shows at the moment it is pressed.
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +37,7 @@
 #include "game/menu/PracticeRun.h"
 #include "game/menu/ResultHandOver.h"
 #include "game/menu/ReviveOffer.h"
+#include "game/menu/SongList.h"
 #include "game/menu/SongQuery.h"
 #include "game/menu/SongRows.h"
 #include "game/menu/UnlockConfirmation.h"
@@ -189,51 +189,23 @@ public:
 private:
     friend class PlayFlow;
     friend class ResultHandOver;
+    friend class SongList;
     friend class SongRows;
     friend class ReviveOffer;
 
     engine::Routine DisableSplash();
     void setMenuCanvasOverlay(bool overlay);
-
-    /// The shared lists and the board's song audio for a song; its chart's header, or nullptr when the chart is unreadable.
-    const SongDataHeader* prepareSong(const GameData& d, int i);
-    const SongDataHeader* chartHeader(int index, const std::string& chart, const std::string& songName);
-    SongQuery::Song querySong(const GameData& d, const SongDataHeader& header) const;
-    void showSongs(std::vector<int> candidates, bool favourites);
-    void applyQuery(bool fromTheTop);
-    void scrollToTop() const;
-    void storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip, const std::string& chart);
     void haptic() const;
     void playSound(const engine::AudioClipPtr& clip) const;
     bool production() const;
 
     LocalCatalogue localCatalogue_{filepath, fileLimits};  // what WriteJson exports to
+    SongList list_{*this};          // the list build, search and order
     SongRows rows_{*this};          // the rows and their buttons
     PlayFlow flow_{*this};          // previews, runs and the way back
     ReviveOffer revive_{*this};     // the revive offer
     ResultHandOver result_{*this};  // the result panel and the celebration
     PlayerSongLists songLists_{favSongList, unlockedSongList};  // the favourites and unlocks, over the two lists
-    // Built-in media are read once; later builds reuse them.
-    std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> icons_;
-    std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
-    // What the list learnt from the chart at one listing index: whether the chart has been read
-    // for the records listingData holds now, and then its header, if the chart could be read.
-    struct ChartHeaderEntry {
-        bool read = false;
-        std::optional<SongDataHeader> header;  // none when the chart is unreadable
-    };
-    // By listing index.
-    std::vector<ChartHeaderEntry> headers_;
-    // listingData is copied from finalProdData only when CreateFinalList has made a new one.
-    int finalGeneration_ = 0;
-    int listingGeneration_ = -1;
-    // The list on screen: its songs before the search (listing indices, in catalogue order), what
-    // the query reads of every listed song, and the listing indices shown, top to bottom.
-    std::vector<int> candidates_;
-    std::vector<SongQuery::Song> querySongs_;
-    std::vector<int> shown_;
-    std::vector<int> positions_;    // by listing index: its place in shown_, or -1
-    bool favouritesShown_ = false;  // the rows show the favourites list, not all songs
 };
 
 }  // namespace quartet

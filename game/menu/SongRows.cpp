@@ -79,9 +79,9 @@ void SongRows::bindRow(engine::GameObject& row, int position) {
     showTemplateLook(row);
     // The listing can be replaced before the next build chooses its rows again: a row of a song
     // no longer there shows nothing of it.
-    const int* index = entry(ui_.shown_, position);
+    const int* index = entry(ui_.list_.shown_, position);
     const GameData* record = index ? entry(ui_.listingData, *index) : nullptr;
-    const GFWUIManager::ChartHeaderEntry* chart = index ? entry(ui_.headers_, *index) : nullptr;
+    const SongList::ChartHeaderEntry* chart = index ? entry(ui_.list_.headers_, *index) : nullptr;
     if (!record || !chart || !chart->header) return;
     const int i = *index;
     const GameData& d = *record;
@@ -94,8 +94,8 @@ void SongRows::bindRow(engine::GameObject& row, int position) {
         content->clip = clip ? *clip : nullptr;
     }
     showChartLook(row, header, d.SongName);
-    if (ui_.favouritesShown_ || ui_.IsUnlockedSong(d.SongName)) UnlockSong(row);
-    if (!ui_.favouritesShown_) setText(descendant(&row, MenuRowLayout::COST.path), std::to_string(header.gemsToUnlock));
+    if (ui_.list_.favouritesShown_ || ui_.IsUnlockedSong(d.SongName)) UnlockSong(row);
+    if (!ui_.list_.favouritesShown_) setText(descendant(&row, MenuRowLayout::COST.path), std::to_string(header.gemsToUnlock));
     setSprite(descendant(&row, MenuRowLayout::FAVOURITE.path), ui_.IsFavSong(d.SongName) ? ui_.favouriteFilled : ui_.favouriteUnfilled);
     if (engine::GameObject* preview = descendant(&row, MenuRowLayout::PREVIEW.path))
         if (auto* glyph = preview->getComponent<PreviewGlyph>()) glyph->songIndex = i;
@@ -111,7 +111,7 @@ void SongRows::askIconsInView() {
     const engine::VerticalLayoutGroup* rows = rowList();
     for (int position : iconsInView_) {
         if (!rows || !rows->rowShowing(position)) continue;
-        if (const int* index = entry(ui_.shown_, position); index && data) data->LoadIconFirst(*index);
+        if (const int* index = entry(ui_.list_.shown_, position); index && data) data->LoadIconFirst(*index);
     }
     iconsInView_.clear();
 }
@@ -207,21 +207,21 @@ void SongRows::connectRow(engine::GameObject& row) {
 std::optional<SongRows::RowSong> SongRows::songOf(const engine::GameObject& row) const {
     const engine::VerticalLayoutGroup* rows = rowList();
     const std::optional<int> position = rows ? rows->indexShownBy(row) : std::nullopt;
-    const int* index = position ? entry(ui_.shown_, *position) : nullptr;
+    const int* index = position ? entry(ui_.list_.shown_, *position) : nullptr;
     const GameData* record = index ? entry(ui_.listingData, *index) : nullptr;
-    const GFWUIManager::ChartHeaderEntry* chart = index ? entry(ui_.headers_, *index) : nullptr;
+    const SongList::ChartHeaderEntry* chart = index ? entry(ui_.list_.headers_, *index) : nullptr;
     if (!record || !chart || !chart->header) return std::nullopt;
     return RowSong{*index, record->SongName, chart->header->gemsToUnlock};
 }
 
 void SongRows::pressAdUnlock(engine::GameObject& /*row*/, const RowSong& song) {
-    if (ui_.favouritesShown_) ui_.flow_.playFromRow(song.index, 1, true);
+    if (ui_.list_.favouritesShown_) ui_.flow_.playFromRow(song.index, 1, true);
     else if (ui_.IsUnlockedSong(song.name)) ui_.flow_.playFromRow(song.index, 0, true);
     else unlockWithAd(song);
 }
 
 void SongRows::pressPlayArea(engine::GameObject& /*row*/, const RowSong& song) {
-    if (ui_.favouritesShown_) ui_.flow_.playFromRow(song.index, 1, false);
+    if (ui_.list_.favouritesShown_) ui_.flow_.playFromRow(song.index, 1, false);
     else if (ui_.IsUnlockedSong(song.name)) ui_.flow_.playFromRow(song.index, 0, true);
     else engine::log("\"" + song.name + "\" is locked: unlock it to play");
 }
@@ -236,8 +236,8 @@ void SongRows::pressFavourite(engine::GameObject& row, const RowSong& song) {
 
 // Shown on unlocked rows only, as the play button is.
 void SongRows::pressPractice(engine::GameObject& /*row*/, const RowSong& song) {
-    if (!ui_.favouritesShown_ && !ui_.IsUnlockedSong(song.name)) return;
-    if (PracticeScreen::instance) PracticeScreen::instance->Open(song.index, ui_.favouritesShown_ ? 1 : 0);
+    if (!ui_.list_.favouritesShown_ && !ui_.IsUnlockedSong(song.name)) return;
+    if (PracticeScreen::instance) PracticeScreen::instance->Open(song.index, ui_.list_.favouritesShown_ ? 1 : 0);
     ui_.haptic();
 }
 
@@ -255,7 +255,7 @@ void SongRows::askToUnlockWithGems(engine::GameObject& row, const RowSong& song)
 }
 
 void SongRows::unlockWithGems(engine::GameObject& row, const RowSong& song) {
-    if (ui_.favouritesShown_) return;  // the favourites list leaves its gem buttons unconnected
+    if (ui_.list_.favouritesShown_) return;  // the favourites list leaves its gem buttons unconnected
     if (buyUnlock(song)) {
         UnlockSong(row);
         ui_.playSound(ui_.unlockGem);
