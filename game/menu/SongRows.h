@@ -4,8 +4,8 @@
 // chart look, stars, bests, cost and favourite), their icons asked for first, and their buttons:
 // play, preview, favourite, practice, and unlocking with gems (after a question) or a video. A
 // part of the menu's manager, which owns it and forwards the rows' public operations to it; it
-// reads the list the manager chose (the listing indices shown, the chart headers) and every
-// handler asks its row which song it shows at the moment of the press.
+// reads what the list build chose (SongList: the listing indices shown, the chart headers) and
+// every handler asks its row which song it shows at the moment of the press.
 #include <memory>
 #include <optional>
 #include <string>
