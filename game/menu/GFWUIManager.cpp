@@ -12,7 +12,11 @@
 
 namespace quartet {
 
+namespace {
+
 using engine::setShown;
+
+}  // namespace
 
 // ---- start-up ----
 
