@@ -274,24 +274,24 @@ int play(const Options& options, const PlayOptions& play) {
     return sim(options, autoplay, true);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"quartet: a four-lane music game"};
+// The program's own options and texts, shared by both commands.
+void addProgramOptions(CLI::App& app, Options& options) {
     app.set_version_flag("--version", std::string("quartet ") + QUARTET_VERSION);
     app.require_subcommand(0, 1);
     app.fallthrough();  // options of the program may follow the subcommand
     app.footer(
         "The built-in songs and the shipped default settings are read from $QUARTET_CONTENT_DIR, else from share/quartet "
         "beside the program's bin folder, else from the build folder the program was built in.");
-    Options options;
     options.content = quartet::engine::contentFolder(quartet::engine::programFile(), QUARTET_CONTENT_DIR);
     app.add_option("--config", options.config,
                    "settings file read over the shipped defaults (default: $XDG_CONFIG_HOME/quartet/quartet.json)");
     app.add_option("--data-dir", options.dataDir,
                    "folder for saved games, settings and the log quartet.log (default: $QUARTET_DATA_DIR, else $XDG_DATA_HOME/quartet)");
     app.add_flag("--verbose", options.verbose, "write every log line to standard error, not only warnings and errors");
-    PlayOptions playOptions;
+}
+
+// quartet play and its options.
+void addPlayCommand(CLI::App& app, Options& options, PlayOptions& playOptions) {
     CLI::App* playCommand = app.add_subcommand("play", "play the game (the default)");
     CLI::Option* headless = playCommand->add_flag("--headless", playOptions.headless, "draw offscreen, without a window or sound card");
     playCommand->add_option("--frames", playOptions.frames, "headless: frames to run (default 120)")
@@ -319,8 +319,36 @@ int main(int argc, char** argv) {
         "--keys", playOptions.keys,
         "one key per lane, left to right, for this run, an arrow as {Left}, {Down}, {Up} or {Right} (default: the keys set in the "
         "game, at first DFJK)");
+}
 
-    quartet::SimOptions simOptions;
+// A second of the song, 0 or more.
+CLI::Validator practiceStartCheck() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            double seconds = -1;
+            const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            if (problem != std::errc() || end != text.data() + text.size() || !(seconds >= 0))
+                return std::string("seconds of the song, 0 or more, not ") + text;
+            return std::string();
+        },
+        "SECONDS");
+}
+
+// A practice speed in percent.
+CLI::Validator practiceSpeedCheck() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            int percent = 0;
+            const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), percent);
+            if (problem != std::errc() || end != text.data() + text.size() || !quartet::PracticeRun::validPercent(percent))
+                return std::string("a speed in percent: 50 to 100 in steps of 5, not ") + text;
+            return std::string();
+        },
+        "PERCENT");
+}
+
+// quartet sim and its options.
+CLI::App* addSimCommand(CLI::App& app, Options& options, quartet::SimOptions& simOptions) {
     CLI::App* simCommand = app.add_subcommand("sim", "play the board headless and print its values as JSON when the run ends");
     simCommand->footer(
         "Exit status: 0 the run reached its result (the song completed or failed); 1 the data folder is in use by another quartet, "
@@ -352,30 +380,26 @@ int main(int argc, char** argv) {
         ->add_option("--practice-start", simOptions.practiceStart,
                      "with --chart: a practice run through the song's practice button, from this second of the song (default 0; "
                      "a point past the last tile starts at the last tile); it pays and stores nothing")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                double seconds = -1;
-                const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-                if (problem != std::errc() || end != text.data() + text.size() || !(seconds >= 0))
-                    return std::string("seconds of the song, 0 or more, not ") + text;
-                return std::string();
-            },
-            "SECONDS"))
+        ->check(practiceStartCheck())
         ->needs(simChart);
     simCommand
         ->add_option("--practice-speed", simOptions.practiceSpeed,
                      "with --chart: a practice run at this percent of the song's speed, 50 to 100 in steps of 5 (default 100)")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                int percent = 0;
-                const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), percent);
-                if (problem != std::errc() || end != text.data() + text.size() || !quartet::PracticeRun::validPercent(percent))
-                    return std::string("a speed in percent: 50 to 100 in steps of 5, not ") + text;
-                return std::string();
-            },
-            "PERCENT"))
+        ->check(practiceSpeedCheck())
         ->needs(simChart);
+    return simCommand;
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"quartet: a four-lane music game"};
+    Options options;
+    addProgramOptions(app, options);
+    PlayOptions playOptions;
+    addPlayCommand(app, options, playOptions);
+    quartet::SimOptions simOptions;
+    const CLI::App* simCommand = addSimCommand(app, options, simOptions);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {

@@ -1,121 +1,20 @@
 #include "game/menu/GFWUIManager.h"
 
-#include <algorithm>
-#include <charconv>
-#include <ctime>
-#include <filesystem>
-#include <functional>
 #include <string>
 
-#include <fmt/format.h>
-
-#include "engine/audio/OggVorbis.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hierarchy.h"
-#include "engine/render/PictureSource.h"
-#include "engine/render/Texture.h"
-#include "engine/services/Analytics.h"
-#include "engine/storage/Files.h"
-#include "engine/storage/Resources.h"
-#include "engine/storage/SettingsStore.h"
-#include "engine/ui/Animator.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/common/GFW_Variables.h"
-#include "game/common/SongBests.h"
-#include "game/integration/GoogleAdMobController.h"
-#include "game/integration/Integration.h"
-#include "game/layouts/MenuRowLayout.h"
-#include "game/layouts/ResultPanelLayout.h"
-#include "game/layouts/ReviewPanelLayout.h"
-#include "game/layouts/ShopPanelLayout.h"
-#include "game/layouts/SongCompletedPanelLayout.h"
-#include "game/menu/CurrencyManager.h"
-#include "game/menu/GFWContentData.h"
 #include "game/menu/GFWDataManager.h"
-#include "game/menu/GFWGameOverHandler.h"
-#include "game/menu/IdentifierList.h"
-#include "game/menu/Jsondata.h"
-#include "game/menu/Loading.h"
-#include "game/menu/MySongs.h"
 #include "game/menu/PlayerSettings.h"
-#include "game/menu/PracticeScreen.h"
-#include "game/menu/PreviewGlyph.h"
-#include "game/menu/StoredSongList.h"
 #include "game/menu/VibrationManager.h"
 
 namespace quartet {
 
 namespace {
 
-constexpr const char* SONGS_COMPLETED_KEY = "SongsCompleted";
-
-using engine::descendant;
 using engine::setShown;
-using engine::shown;
-
-void setText(engine::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
-}
-
-void setSprite(engine::GameObject* o, std::shared_ptr<const engine::Sprite> sprite) {
-    if (auto* image = o ? o->getComponent<engine::Image>() : nullptr) image->sprite = std::move(sprite);
-}
-
-void onClick(engine::GameObject* o, engine::Component* owner, std::function<void()> handler) {
-    if (auto* button = o ? o->getComponent<engine::Button>() : nullptr) button->onClick.add(owner, std::move(handler));
-}
-
-template <class T>
-const T* entry(const std::vector<T>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return &list[static_cast<std::size_t>(index)];
-}
-
-template <class T>
-void storeAt(std::vector<T>& list, int index, const T& value) {
-    const auto at = static_cast<std::size_t>(index);
-    if (list.size() <= at) list.resize(at + 1);
-    list[at] = value;
-}
-
-// The version after a catalogue's "JsonVersion": one tenth more, in 32-bit arithmetic, written in
-// the float's general format: seven significant digits, trailing zeros dropped, one decimal kept for
-// a whole number ("1.3", "2.0"), so the text never shows the binary drift of the sum. Text that is
-// no number counts as 0.
-std::string nextJsonVersion(const std::string& version) {
-    float value = 0;
-    std::from_chars(version.data(), version.data() + version.size(), value);
-    const float next = value + 0.1f;
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, next, std::chars_format::general, 7).ptr;
-    std::string text(buffer, end);
-    if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
-    return text;
-}
-
-std::string localDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[16];
-    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
-    return buffer;
-}
-
-std::string breakdown(int count, int points) { return std::to_string(count) + " X " + std::to_string(points); }
-
-void setAnimator(const engine::ObjectRef& panel, bool on) {
-    if (auto* animator = panel ? panel->getComponent<engine::Animator>() : nullptr) animator->setEnabled(on);
-}
-
-void setAnchoredZero(const engine::ObjectRef& panel) {
-    if (auto* rect = panel ? panel->getComponent<engine::RectTransform>() : nullptr) rect->anchoredPosition = {0, 0};
-}
 
 }  // namespace
 
@@ -130,12 +29,14 @@ void GFWUIManager::awake() {
     if (searchField) searchField->setText(songQuery.search);
     if (orderLabel) orderLabel->text = std::string(SongQuery::labelOf(songQuery.order));
     setShown(searchClear, !songQuery.search.empty());
-    setUpRows();
+    rows_.setUpRows();
 }
 
 void GFWUIManager::start() {
     startRoutine(DisableSplash());
     if (GFWDataManager* data = GFWDataManager::instance) {
+        // What runs next is the list build, OnEditorDataLoaded: a downloaded catalogue raises
+        // onDataLoaded once it is read; the built-in one calls it through CreateFinalList.
         data->onDataLoaded.add(this, &GFWUIManager::OnEditorDataLoaded);
         data->onSongDataLoaded.add(this, &GFWUIManager::AddSongData);
         data->onSongIconLoaded.add(this, &GFWUIManager::AddSongIcon);
@@ -150,15 +51,7 @@ engine::Routine GFWUIManager::DisableSplash() {
 }
 
 void GFWUIManager::update() {
-    const float frameTime = engine::time().deltaTime();
-    if (shown(songCompletedPanel)) turnRays(songCompletedElement(SongCompletedPanelLayout::RAYS), CELEBRATION_RAYS_SPEED, frameTime);
-    if (shown(GameOverPanel)) turnRays(resultElement(ResultPanelLayout::RAYS), RESULT_RAYS_SPEED, frameTime);
-}
-
-void GFWUIManager::turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime) {
-    if (!rays) return;
-    engine::Transform& t = rays->transform();
-    t.setLocalRotation(t.localRotation() + degreesPerSecond * frameTime);
+    result_.turnShownRays();
 }
 
 bool GFWUIManager::production() const { return GFW_Variables::instance ? GFW_Variables::instance->IS_PRODUCTION : true; }
@@ -175,144 +68,19 @@ void GFWUIManager::playSound(const engine::AudioClipPtr& clip) const {
 
 // ---- previews and runs ----
 
-engine::Task<> GFWUIManager::PlaySong(int index) {
-    if (!songAudioSource) co_return;
-    if (songAudioSource->isPlaying()) {
-        songAudioSource->stop();
-        co_return;
-    }
-    GFWDataManager* data = GFWDataManager::instance;
-    if (!data) co_return;
-    if (!production()) {
-        // Online every preview downloads the song afresh.
-        engine::AudioClipPtr downloaded = co_await data->LoadSong(index);
-        if (downloaded) startPreview(index, std::move(downloaded));
-        co_return;
-    }
-    if (!holdsSong(index)) co_await fetchBuiltInMusic(index);
-    const engine::AudioClipPtr* clip = entry(data->songClip, index);
-    if (!clip || !*clip) {
-        engine::logWarning("song " + std::to_string(index) + " has no audio to preview");
-        co_return;
-    }
-    engine::log(std::to_string(index));
-    startPreview(index, *clip);
-}
+engine::Task<> GFWUIManager::PlaySong(int index) { return flow_.PlaySong(index); }
 
-void GFWUIManager::startPreview(int index, engine::AudioClipPtr clip) {
-    if (!songAudioSource) return;
-    previewIndex = index;
-    songAudioSource->clip = std::move(clip);
-    songAudioSource->play();
-}
+engine::Task<> GFWUIManager::Play(int index) { return flow_.Play(index); }
 
-engine::Task<> GFWUIManager::Play(int index) {
-    if (songAudioSource && songAudioSource->isPlaying()) songAudioSource->stop();
-    ownSong.reset();
-    GFWDataManager* data = GFWDataManager::instance;
-    if (production()) {
-        const engine::SharedText* chart = entry(prodJson, index);
-        if (!chart) {
-            engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
-            co_return;
-        }
-        if (!holdsSong(index)) {
-            co_await fetchBuiltInMusic(index);
-            // Fetched from nowhere: the data manager has said why.
-            if (data && !data->builtInMusic.empty() && !holdsSong(index)) co_return;
-        }
-        editorIndex = index;
-        jsonData = *chart;
-        const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
-        gameSongClip = clip ? *clip : nullptr;
-    } else {
-        if (!data || index < 0 || static_cast<std::size_t>(index) >= data->songName.size()) {
-            engine::logWarning("cannot play song " + std::to_string(index) + ": no song has that listing index");
-            co_return;
-        }
-        editorIndex = index;
-        jsonData = data->JsonData(index);
-        // The board takes the clip from the data manager's list.
-        if (!holdsSong(index)) co_await data->LoadSong(index);
-        // No clip at all: the music is not on this device and the data manager has said so.
-        if (!holdsSong(index)) co_return;
-    }
-    setMenuShown(false);
-    engine::engine().scenes().loadScene(BOARD_SCENE, true);
-}
+void GFWUIManager::PlayOwnSong(OwnSongPlay song) { flow_.PlayOwnSong(std::move(song)); }
 
-void GFWUIManager::PlayOwnSong(OwnSongPlay song) {
-    ownSong = std::move(song);
-    currentTab = MY_SONGS_TAB;
-    playSound(playClick);
-    launchOwnSong();
-    haptic();
-}
+void GFWUIManager::GameToHome() { flow_.GameToHome(); }
 
-// The board plays the chart and music the own song brought, as in production mode.
-void GFWUIManager::launchOwnSong() {
-    if (songAudioSource && songAudioSource->isPlaying()) songAudioSource->stop();
-    jsonData = ownSong->chart;
-    gameSongClip = ownSong->clip;
-    setMenuShown(false);
-    engine::engine().scenes().loadScene(BOARD_SCENE, true);
-}
+void GFWUIManager::RetryRun() { flow_.RetryRun(); }
 
-// The song just played, again: an own song from what it brought, a catalogue song by its listing index.
-void GFWUIManager::playAgain() {
-    if (ownSong) launchOwnSong();
-    else Play(currIndex);
-}
+void GFWUIManager::PlayPractice(int index, int tab, const PracticeRun& run) { flow_.PlayPractice(index, tab, run); }
 
-// The browser's page leaves the built-in songs' music out of the content: it comes when first previewed or played.
-engine::Task<> GFWUIManager::fetchBuiltInMusic(int index) {
-    GFWDataManager* data = GFWDataManager::instance;
-    const GameData* record = entry(listingData, index);
-    if (!data || !record || data->builtInMusic.empty()) co_return;
-    engine::Task<engine::AudioClipPtr> load = data->LoadBuiltInSong(index, *record);
-    co_await load;
-}
-
-bool GFWUIManager::holdsSong(int index) const {
-    const GFWDataManager* data = GFWDataManager::instance;
-    const engine::AudioClipPtr* clip = data ? entry(data->songClip, index) : nullptr;
-    return clip && *clip;
-}
-
-void GFWUIManager::setMenuShown(bool active) {
-    setShown(overCamera, active);
-    setShown(canvasObject, active);
-    setShown(eventSystemObj, active);
-}
-
-void GFWUIManager::GameToHome() {
-    stopAllRoutines();
-    setShown(confetti, false);
-    engine::engine().scenes().unloadScene(BOARD_SCENE);
-    isReviewed = false;
-    setMenuShown(true);
-    setShown(HomePanel, true);
-    showReviewCountdown();
-    resetResultScore();
-    if (currentTab == MY_SONGS_TAB && MySongs::instance) MySongs::instance->Show();
-    else if (currentTab != 0) OnClickFavSong();
-    else OnEditorDataLoaded();
-}
-
-void GFWUIManager::showReviewCountdown() { setShown(descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN.path), true); }
-
-void GFWUIManager::resetResultScore() {
-    setShown(resultElement(ResultPanelLayout::NEW_HIGH_SCORE), false);
-    setText(resultElement(ResultPanelLayout::SCORE), "");
-}
-
-engine::GameObject* GFWUIManager::resultElement(const LayoutElement& element) const {
-    return descendant(GameOverPanel.get(), element.path);
-}
-
-engine::GameObject* GFWUIManager::songCompletedElement(const LayoutElement& element) const {
-    return descendant(songCompletedPanel.get(), element.path);
-}
+std::string GFWUIManager::GetCurrentsongName() const { return flow_.GetCurrentsongName(); }
 
 void GFWUIManager::setMenuCanvasOverlay(bool overlay) {
     auto* canvas = canvasObject ? canvasObject->getComponent<engine::Canvas>() : nullptr;
@@ -321,797 +89,81 @@ void GFWUIManager::setMenuCanvasOverlay(bool overlay) {
 }
 
 void GFWUIManager::OnGameOver(bool gameCompleted, int score, int starCount, int perfectScore, int greatscore, int goodscore, int gems) {
-    setShown(confetti, false);
-    GameToHome();
-    engine::engine().services().analytics().logEvent("GameOver");
-    setMenuCanvasOverlay(false);
-    setShown(overCamera, true);
-    setShown(HomePanel, false);
-    engine::log("Gamw overr");
-    fillResult(perfectScore, greatscore, goodscore, gems);
-    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) {
-        handler->ResetPanel();
-        handler->score = score;
-        handler->starCount = starCount;
-        handler->gemsToEarn = gems;
-        handler->practice = practice.has_value();
-    }
-    // A completed practice run is no completed song: no celebration, nothing counted.
-    if (gameCompleted && !practice) {
-        celebration_ = startRoutine(transition(true));
-        return;
-    }
-    showResultAtOnce(gameCompleted);
+    result_.OnGameOver(gameCompleted, score, starCount, perfectScore, greatscore, goodscore, gems);
 }
 
-void GFWUIManager::fillResult(int perfectScore, int greatscore, int goodscore, int gems) {
-    const GFWDataManager* data = GFWDataManager::instance;
-    const bool own = ownSong.has_value();
-    const auto* icon = own ? &ownSong->icon : data ? entry(data->songIconSprite, currIndex) : nullptr;
-    const std::string* name = own ? &ownSong->title : data ? entry(data->songName, currIndex) : nullptr;
-    const std::string* artist = own ? &ownSong->artist : data ? entry(data->artistName, currIndex) : nullptr;
-    setSprite(songCompletedElement(SongCompletedPanelLayout::ICON), icon ? *icon : nullptr);
-    setText(songCompletedElement(SongCompletedPanelLayout::SONG_TITLE), name ? *name : "");
-    setSprite(resultElement(ResultPanelLayout::SONG_ICON), icon ? *icon : nullptr);
-    setText(resultElement(ResultPanelLayout::ARTIST), artist ? *artist : "");
-    songName = name ? *name : "";
-    artistName = artist ? *artist : "";
-    setText(resultElement(ResultPanelLayout::PERFECT_ROW), breakdown(perfectScore, GFW_Variables::POINTS_PER_PERFECT));
-    setText(resultElement(ResultPanelLayout::GREAT_ROW), breakdown(greatscore, GFW_Variables::POINTS_PER_GREAT));
-    setText(resultElement(ResultPanelLayout::GOOD_ROW), breakdown(goodscore, GFW_Variables::POINTS_PER_GOOD));
-    // Always this run's reward: a song that pays nothing must not show the last song's.
-    setText(resultElement(ResultPanelLayout::GEM_AWARD_TEXT), std::to_string(gems));
-}
+void GFWUIManager::CloseResult() { result_.CloseResult(); }
 
-void GFWUIManager::showResultAtOnce(bool completed) {
-    setAnchoredZero(GameOverPanel);
-    setAnimator(GameOverPanel, false);
-    setShown(resultElement(ResultPanelLayout::CARD), true);
-    for (const LayoutElement& badge : ResultPanelLayout::STAR_BADGE) setShown(resultElement(badge), false);
-    setText(resultElement(ResultPanelLayout::SONG_NAME), "");
-    setShown(GameOverPanel, true);
-    stopRoutine(rotationEndScreen);
-    rotationEndScreen = startRoutine(RotateGameOver());
-    if (GFWGameOverHandler::instance) GFWGameOverHandler::instance->startRoutine(GFWGameOverHandler::instance->FillArea());
-    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->HandleSequence(completed);
-}
-
-engine::Routine GFWUIManager::RotateGameOver() {
-    while (true) {
-        turnRays(resultElement(ResultPanelLayout::RAYS), RESULT_RAYS_SPEED, engine::time().smoothDeltaTime());
-        co_await engine::nextFrame();
-    }
-}
-
-engine::Routine GFWUIManager::transition(bool gameComplete) {
-    engine::SettingsStore& settings = engine::engine().settings();
-    songsCompleted = (settings.hasKey(SONGS_COMPLETED_KEY) ? settings.getInt(SONGS_COMPLETED_KEY) : 0) + 1;
-    settings.setInt(SONGS_COMPLETED_KEY, songsCompleted);
-    if (Integration::instance) Integration::instance->OnSessionReached(songsCompleted);
-    engine::log("level num" + std::to_string(songsCompleted));
-    if (transitionFx) {
-        transitionFx->clip = crowdCheer;
-        transitionFx->play();
-    }
-    setAnchoredZero(songCompletedPanel);
-    setShown(songCompletedElement(SongCompletedPanelLayout::BANNER), false);
-    setShown(songCompletedElement(SongCompletedPanelLayout::ICON_FRAME), false);
-    setShown(resultElement(ResultPanelLayout::CARD), true);
-    for (const LayoutElement& badge : ResultPanelLayout::STAR_BADGE) setShown(resultElement(badge), false);
-    setText(resultElement(ResultPanelLayout::SONG_NAME), "");
-    setText(resultElement(ResultPanelLayout::ARTIST), artistName);
-    setAnimator(songCompletedPanel, false);
-    setShown(confetti, true);
-    setShown(songCompletedElement(SongCompletedPanelLayout::SONG_TITLE), false);
-    setShown(songCompletedPanel, true);
-    co_await engine::wait(0.7);
-
-    setShown(songCompletedElement(SongCompletedPanelLayout::BANNER), true);
-    setShown(songCompletedElement(SongCompletedPanelLayout::ICON_FRAME), true);
-    co_await engine::wait(1.0);
-
-    setShown(songCompletedElement(SongCompletedPanelLayout::SONG_TITLE), true);
-    co_await engine::wait(0.3);
-
-    setShown(GameOverPanel, true);
-    setAnimator(songCompletedPanel, true);
-    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->HandleSequence(gameComplete);
-    if (GFWGameOverHandler::instance) GFWGameOverHandler::instance->startRoutine(GFWGameOverHandler::instance->FillArea());
-    co_await engine::wait(0.83);
-
-    setShown(songCompletedPanel, false);
-}
-
-void GFWUIManager::CloseResult() {
-    endCelebration();
-    setShown(GameOverPanel, false);
-    setShown(HomePanel, true);
-}
-
-void GFWUIManager::endCelebration() {
-    stopRoutine(celebration_);
-    setShown(songCompletedPanel, false);
-    setShown(confetti, false);
-    if (transitionFx) transitionFx->stop();
-}
-
-void GFWUIManager::Replay() {
-    setShown(confetti, false);
-    isReviewed = false;
-    playAgain();
-    showReviewCountdown();
-    if (auto* handler = GameOverPanel ? GameOverPanel->getComponent<GFWGameOverHandler>() : nullptr) handler->score = 0;
-    resetResultScore();
-    stopRoutine(rotationEndScreen);
-    setShown(GameOverPanel, false);
-    haptic();
-}
-
-// Leaves the board as the pause panel's return does, then plays the song as its row would: should
-// its music be gone, the player is back on the list with the notice, not before an empty screen.
-void GFWUIManager::RetryRun() {
-    GameToHome();
-    playAgain();
-}
-
-void GFWUIManager::PlayPractice(int index, int tab, const PracticeRun& run) {
-    playSound(playClick);
-    practice = run;
-    Play(index);
-    currentTab = tab;
-    currIndex = index;
-    haptic();
-}
-
-std::string GFWUIManager::GetCurrentsongName() const {
-    if (ownSong) return ownSong->keyName;
-    const GFWDataManager* data = GFWDataManager::instance;
-    if (!data) return {};
-    if (production()) {
-        const std::string* name = entry(data->songName, currIndex);
-        return name ? *name : std::string();
-    }
-    const auto& list = data->gameVersion[static_cast<std::size_t>(idx >= 0 && idx < GFWDataManager::LANGUAGES ? idx : 0)];
-    const GameData* record = entry(list, editorIndex);
-    return record ? record->SongName : std::string();
-}
+void GFWUIManager::Replay() { result_.Replay(); }
 
 void GFWUIManager::OpenURL(const std::string& link) { engine::engine().systemFunctions().openUrl(link); }
 
 // ---- the revive offer ----
 
-void GFWUIManager::OnFailedToTap() {
-    engine::log("Trigerred GFWUIManager.OnFailedToTap");
-    engine::log(std::string("is review == ") + (isReviewed ? "True" : "False"));
-    // A practice run offers no revive: the run ends at its miss, and Retry plays it again from its point.
-    if (isReviewed || practice) {
-        engine::log(practice ? "No review in practice" : "Cannot Review as already done");
-        OnFailedToReviewEvent.invoke();
-        isReviewed = false;
-    } else {
-        if (reviewGemsCount && CurrencyManager::instance) reviewGemsCount->text = std::to_string(CurrencyManager::instance->gemsPerReview);
-        setShown(HomePanel, false);
-        setShown(canvasObject, true);
-        setShown(ReviewPanel, true);
-        setShown(overCamera, true);
-        setMenuCanvasOverlay(true);
-        setShown(overCamera, false);
-        reviewCountdown = startRoutine(CountDownReview());
-        isReviewed = true;
-    }
-    haptic();
-}
+void GFWUIManager::OnFailedToTap() { revive_.OnFailedToTap(); }
 
-engine::Routine GFWUIManager::CountDownReview() {
-    engine::GameObject* decline = descendant(ReviewPanel.get(), ReviewPanelLayout::DECLINE.path);
-    engine::GameObject* display = descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN.path);
-    setShown(decline, false);
-    for (int n = GFW_Variables::instance ? GFW_Variables::instance->skipReviewCountDown() : GFW_Variables::REVIEW_COUNTDOWN_TIME; n >= 0;
-         --n) {
-        setText(descendant(ReviewPanel.get(), ReviewPanelLayout::COUNTDOWN_NUMBER.path), std::to_string(n));
-        if (n == 0) {
-            setShown(decline, true);
-            setShown(display, false);
-        }
-        co_await engine::wait(1.0);
-    }
-}
+void GFWUIManager::CheckReview() { revive_.CheckReview(); }
 
-void GFWUIManager::CheckReview() {
-    if (CurrencyManager::instance && CurrencyManager::instance->CheckReview()) {
-        OnReviewClick();
-        return;
-    }
-    setShown(gemsPopUp, true);
-    startRoutine(PopUpDelay());
-}
+void GFWUIManager::ShowReviewAd() { revive_.ShowReviewAd(); }
 
-engine::Routine GFWUIManager::PopUpDelay() {
-    co_await engine::wait(GEMS_NOTICE_SECONDS);
-    setShown(gemsPopUp, false);
-}
+void GFWUIManager::NoReview() { revive_.NoReview(); }
 
-void GFWUIManager::ShowReviewAd() {
-    GoogleAdMobController* ads = GoogleAdMobController::AdmobManager;
-    if (ads && ads->canShowRewardad) {
-        // The offer may have been declined while the video played; then the run is over already.
-        ads->ShowRewardedAd([this, owner = engine::ComponentRef<GFWUIManager>(this)] {
-            if (owner && shown(ReviewPanel)) OnReviewClick();
-        });
-        engine::engine().services().analytics().logEvent("Revive_Initiated");
-    } else {
-        setShown(NoAdPanel, true);
-    }
-    haptic();
-}
+void GFWUIManager::OnReviewClick() { revive_.OnReviewClick(); }
 
-void GFWUIManager::OnReviewClick() {
-    stopRoutine(reviewCountdown);
-    setMenuCanvasOverlay(false);
-    setShown(canvasObject, false);
-    setShown(ReviewPanel, false);
-    setShown(overCamera, false);
-    OnReviewEvent.invoke();
-    haptic();
-}
-
-void GFWUIManager::NoReview() {
-    setShown(ReviewPanel, false);
-    setShown(descendant(ReviewPanel.get(), ReviewPanelLayout::DECLINE.path), false);
-    setShown(gemsPopUp, false);
-    OnFailedToReviewEvent.invoke();
-    isReviewed = false;
-}
-
-void GFWUIManager::ReviewBypass() {
-    setShown(ReviewPanel, false);
-    setShown(canvasObject, false);
-    OnReviewEvent.invoke();
-}
+void GFWUIManager::ReviewBypass() { revive_.ReviewBypass(); }
 
 // ---- the song list ----
 
-void GFWUIManager::CreateFinalList() {
-    auto document = Jsondata::Parse(jsonFile);
-    if (!document) {
-        engine::log("the built-in song catalogue cannot be read: " + document.error().message);
-        return;
-    }
-    gameData = std::move(document->data);
-    gameVariable = std::move(document->variable);
-    finalProdData.clear();
-    GFWDataManager* data = GFWDataManager::instance;
-    for (const std::string& identifier : splitIdentifierList(gameVariable.SongsOrder)) {
-        for (const GameData& record : gameData) {
-            if (record.UID != identifier) continue;
-            if (data) {
-                data->songName.push_back(record.SongName);
-                engine::log("name  " + record.SongName);
-                data->artistName.push_back(record.ArtistName);
-            }
-            finalProdData.push_back(record);
-        }
-    }
-    ++finalGeneration_;
-    OnEditorDataLoaded();
-}
+void GFWUIManager::CreateFinalList() { list_.CreateFinalList(); }
 
-void GFWUIManager::WriteJson() {
-    if (production()) return;
-    const GFWDataManager* data = GFWDataManager::instance;
-    if (!data || idx < 0 || idx >= GFWDataManager::LANGUAGES) return;
-    gameData = data->gameVersion[static_cast<std::size_t>(idx)];
-    listingData = gameData;
-    gameVariable = data->gameVariable[static_cast<std::size_t>(idx)];
-    headers_.clear();
-    listingGeneration_ = -1;
-    writeLocalCatalogue();
-}
+void GFWUIManager::WriteJson() { list_.WriteJson(); }
 
-// The local catalogue file is only ever rewritten, never created, and left as it is when its
-// old content cannot be read: nothing it held is lost to a failed export.
-void GFWUIManager::writeLocalCatalogue() const {
-    std::error_code error;
-    if (filepath.empty() || !std::filesystem::exists(filepath, error)) {
-        engine::logError("File not found: " + filepath);
-        return;
-    }
-    const auto old = engine::readTextFile(filepath, static_cast<std::uintmax_t>(fileLimits.catalogueBytes));
-    if (!old) {
-        engine::logError(old.error().message);
-        return;
-    }
-    Jsondata document;
-    document.JsonVersion = "1.0";
-    if (!old->empty()) {
-        const auto parsed = Jsondata::Parse(*old);
-        if (!parsed) {
-            engine::logWarning("the local song catalogue " + filepath +
-                               " cannot be read, so it is left as it is: " + parsed.error().message);
-            return;
-        }
-        document.JsonVersion = nextJsonVersion(parsed->JsonVersion);
-    }
-    document.Date = localDate();
-    document.data = gameData;
-    document.variable = gameVariable;
-    const std::string text = document.Write();
-    engine::log("jsondata" + text);
-    if (const auto written = engine::replaceTextFile(filepath, text); !written) engine::logError(written.error().message);
-}
+void GFWUIManager::OnEditorDataLoaded() { list_.OnEditorDataLoaded(); }
+
+void GFWUIManager::OnClickFavSong() { list_.OnClickFavSong(); }
+
+void GFWUIManager::OnSearchChanged() { list_.OnSearchChanged(); }
+
+void GFWUIManager::OnClickSortOrder() { list_.OnClickSortOrder(); }
+
+int GFWUIManager::listPosition(int index) const { return list_.listPosition(index); }
+
+std::shared_ptr<const engine::Sprite> GFWUIManager::GetIcon(const GameData& data) { return list_.GetIcon(data); }
+
+engine::AudioClipPtr GFWUIManager::GetClip(const GameData& data) { return list_.GetClip(data); }
 
 // ---- the rows ----
 
-engine::VerticalLayoutGroup* GFWUIManager::rowList() const {
-    return listingContentTrans ? listingContentTrans->getComponent<engine::VerticalLayoutGroup>() : nullptr;
-}
+void GFWUIManager::AddSongData(int index, engine::AudioClipPtr clip) { rows_.AddSongData(index, std::move(clip)); }
 
-void GFWUIManager::setUpRows() {
-    engine::VerticalLayoutGroup* rows = rowList();
-    if (!rows || !rowTemplate) return;
-    rows->recycle([this](engine::Transform& content) -> engine::GameObject& { return makeRow(content); },
-                  [this](engine::GameObject& row, int position) { bindRow(row, position); });
-}
+void GFWUIManager::AddSongIcon(int index) { rows_.AddSongIcon(index); }
 
-engine::GameObject& GFWUIManager::makeRow(engine::Transform& content) {
-    engine::GameObject& row = engine::engine().instantiate(*rowTemplate, &content);
-    row.transform().setLocalScale({1, 1, 1});
-    connectRow(row);
-    return row;
-}
+void GFWUIManager::DifficultyHandler(engine::GameObject& row, const std::string& level) { rows_.DifficultyHandler(row, level); }
 
-// A row scrolled into view, or shown again after a build, takes its whole look from the template
-// and from its song as the lists have it now.
-void GFWUIManager::bindRow(engine::GameObject& row, int position) {
-    showTemplateLook(row);
-    // The listing can be replaced before the next build chooses its rows again: a row of a song
-    // no longer there shows nothing of it.
-    const int* index = entry(shown_, position);
-    const GameData* record = index ? entry(listingData, *index) : nullptr;
-    const ChartHeaderEntry* chart = index ? entry(headers_, *index) : nullptr;
-    if (!record || !chart || !chart->header) return;
-    const int i = *index;
-    const GameData& d = *record;
-    const SongDataHeader& header = *chart->header;
-    const GFWDataManager* data = GFWDataManager::instance;
-    const auto* icon = data ? entry(data->songIconSprite, i) : nullptr;
-    const auto* clip = data ? entry(data->songClip, i) : nullptr;
-    if (auto* content = row.getComponent<GFWContentData>()) {
-        content->SetData(d, icon ? *icon : nullptr, i);
-        content->clip = clip ? *clip : nullptr;
-    }
-    showChartLook(row, header, d.SongName);
-    if (favouritesShown_ || IsUnlockedSong(d.SongName)) UnlockSong(row);
-    if (!favouritesShown_) setText(descendant(&row, MenuRowLayout::COST.path), std::to_string(header.gemsToUnlock));
-    setSprite(descendant(&row, MenuRowLayout::FAVOURITE.path), IsFavSong(d.SongName) ? favouriteFilled : favouriteUnfilled);
-    if (engine::GameObject* preview = descendant(&row, MenuRowLayout::PREVIEW.path))
-        if (auto* glyph = preview->getComponent<PreviewGlyph>()) glyph->songIndex = i;
-    if (production()) return;
-    iconsInView_.push_back(position);
-    if (!iconAsks_.running()) iconAsks_ = startRoutine(AskIconsInView());
-}
+void GFWUIManager::ActivateStar(engine::GameObject& row, int count) { rows_.ActivateStar(row, count); }
 
-// The icons of the rows that came into view in this frame go ahead of the others still waiting,
-// the topmost first, once the frame has bound them all; a row scrolled away again by then asks
-// nothing.
-engine::Routine GFWUIManager::AskIconsInView() {
-    co_await engine::endOfFrame();
-    std::sort(iconsInView_.begin(), iconsInView_.end(), std::greater<>());
-    GFWDataManager* data = GFWDataManager::instance;
-    const engine::VerticalLayoutGroup* rows = rowList();
-    for (int position : iconsInView_) {
-        if (!rows || !rows->rowShowing(position)) continue;
-        if (const int* index = entry(shown_, position); index && data) data->LoadIconFirst(*index);
-    }
-    iconsInView_.clear();
-}
+void GFWUIManager::UnlockSong(engine::GameObject& row) { rows_.UnlockSong(row); }
 
-// Every part the list shows, hides or changes, as the template has it.
-void GFWUIManager::showTemplateLook(engine::GameObject& row) const {
-    for (const LayoutElement& element : MenuRowLayout::ALL) {
-        engine::GameObject* part = descendant(&row, element.path);
-        const engine::Transform* found = rowTemplate->transform().descendant(element.path);
-        if (!part || !found) continue;
-        const engine::GameObject& original = found->gameObject();
-        part->setActive(original.activeSelf());
-        if (const auto* image = original.getComponent<engine::Image>()) setSprite(part, image->sprite);
-        if (const auto* text = original.getComponent<engine::Text>()) setText(part, text->text);
-    }
-}
+void GFWUIManager::UnlockSongAd(engine::ObjectRef row, int index, const GameData& data) { rows_.UnlockSongAd(std::move(row), index, data); }
 
-void GFWUIManager::OnEditorDataLoaded() {
-    setShown(rightHeader, false);
-    setShown(leftHeader, true);
-    if (production() && listingGeneration_ != finalGeneration_) {
-        listingData = finalProdData;
-        headers_.clear();
-        listingGeneration_ = finalGeneration_;
-    }
-    const std::vector<std::string> unlockIdentifiers = splitIdentifierList(gameVariable.SongsUnlocked);
-    const std::unordered_set<std::string> unlockedByCatalogue(unlockIdentifiers.begin(), unlockIdentifiers.end());
-    // The songs this build unlocks are stored once, as one commit, when it ends.
-    bool unlocked = false;
-    std::vector<int> listed;
-    querySongs_.assign(listingData.size(), {});
-    for (std::size_t n = 0; n < listingData.size(); ++n) {
-        const int i = static_cast<int>(n);
-        const GameData& d = listingData[n];
-        if (unlockedByCatalogue.contains(d.UID)) unlocked |= addUnlocked(d.SongName);
-        const SongDataHeader* header = prepareSong(d, i);
-        if (!header) continue;
-        if (header->gemsToUnlock == 0) unlocked |= addUnlocked(d.SongName);
-        listed.push_back(i);
-        querySongs_[n] = querySong(d, *header);
-    }
-    if (unlocked) SaveUnlockedSongData();
-    showSongs(std::move(listed), false);
-}
-
-const SongDataHeader* GFWUIManager::prepareSong(const GameData& d, int i) {
-    // A record built before for the same listing has its entries in the shared lists already.
-    const bool stored = static_cast<std::size_t>(i) < headers_.size() && headers_[static_cast<std::size_t>(i)].read;
-    if (production()) {
-        gameSongClip = GetClip(d);
-        if (!stored) storeListEntry(i, GetIcon(d), gameSongClip, d.EditData.Json);
-    } else {
-        const GFWDataManager* data = GFWDataManager::instance;
-        gameSongClip = data ? data->GetAudioClip() : nullptr;
-        if (!stored) storeAt(prodJson, i, d.EditData.Json);
-    }
-    return chartHeader(i, d.EditData.Json, d.SongName);
-}
-
-SongQuery::Song GFWUIManager::querySong(const GameData& d, const SongDataHeader& header) const {
-    const engine::SettingsStore& settings = engine::engine().settings();
-    return SongQuery::Song::of(d.SongName, d.ArtistName, header.difficultyLevel, settings.getInt("Star Count" + d.SongName, 0));
-}
-
-// The list shows the songs the query finds among the candidates; a list of the other kind starts
-// from its top, a rebuild of the same one stays where the player left it.
-void GFWUIManager::showSongs(std::vector<int> candidates, bool favourites) {
-    const bool otherList = favourites != favouritesShown_;
-    favouritesShown_ = favourites;
-    candidates_ = std::move(candidates);
-    applyQuery(otherList);
-}
-
-void GFWUIManager::applyQuery(bool fromTheTop) {
-    shown_ = songQuery.select(querySongs_, candidates_);
-    positions_.assign(listingData.size(), -1);
-    for (std::size_t position = 0; position < shown_.size(); ++position)
-        positions_[static_cast<std::size_t>(shown_[position])] = static_cast<int>(position);
-    if (fromTheTop) scrollToTop();
-    if (engine::VerticalLayoutGroup* rows = rowList()) rows->setDataCount(static_cast<int>(shown_.size()));
-    setShown(searchClear, !songQuery.search.empty());
-    setShown(noMatch, shown_.empty() && !candidates_.empty());
-}
-
-void GFWUIManager::scrollToTop() const {
-    const engine::Transform* viewport = listingContentTrans ? listingContentTrans->transform().parent() : nullptr;
-    if (auto* scroll = viewport ? viewport->gameObject().getComponent<engine::ScrollRect>() : nullptr) scroll->scrollToTop();
-}
-
-void GFWUIManager::OnSearchChanged() {
-    if (!searchField || searchField->text() == songQuery.search) return;
-    songQuery.search = searchField->text();
-    PlayerSettings::setSongSearch(songQuery.search);
-    applyQuery(true);
-}
-
-void GFWUIManager::OnClickSortOrder() {
-    songQuery.order = SongQuery::next(songQuery.order);
-    PlayerSettings::setSongOrder(songQuery.order);
-    if (orderLabel) orderLabel->text = std::string(SongQuery::labelOf(songQuery.order));
-    applyQuery(true);
-    haptic();
-}
-
-engine::GameObject* GFWUIManager::rowOf(int index) const {
-    const engine::VerticalLayoutGroup* rows = rowList();
-    return rows ? rows->rowShowing(listPosition(index)) : nullptr;
-}
-
-int GFWUIManager::listPosition(int index) const {
-    const int* position = entry(positions_, index);
-    return position ? *position : -1;
-}
-
-// In production the lists are written at the row's own listing index rather than appended, so
-// that later builds leave them as the first build made them instead of growing them.
-void GFWUIManager::storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip,
-                                  const engine::SharedText& chart) {
-    if (GFWDataManager* data = GFWDataManager::instance) {
-        storeAt(data->songIconSprite, index, icon);
-        storeAt(data->songClip, index, clip);
-    }
-    storeAt(prodJson, index, chart);
-}
-
-const SongDataHeader* GFWUIManager::chartHeader(int index, const std::string& chart, const std::string& name) {
-    const auto at = static_cast<std::size_t>(index);
-    if (headers_.size() <= at) headers_.resize(at + 1);
-    ChartHeaderEntry& cached = headers_[at];
-    if (!cached.read) {
-        auto parsed = SongData::Parse(chart);
-        cached.read = true;
-        if (parsed) cached.header = parsed->header;
-        else engine::logWarning("the chart of \"" + name + "\" cannot be played, so its row is left out: " + parsed.error().message);
-    }
-    return cached.header ? &*cached.header : nullptr;
-}
-
-void GFWUIManager::showChartLook(engine::GameObject& row, const SongDataHeader& header, const std::string& name) {
-    if (!header.difficultyLevel.empty()) DifficultyHandler(row, header.difficultyLevel);
-    engine::SettingsStore& settings = engine::engine().settings();
-    const std::string key = "Star Count" + name;
-    ActivateStar(row, settings.hasKey(key) ? settings.getInt(key) : 0);
-    // Only a run that scored leaves bests worth showing: a song never played, or played to no tile, reads as zeros.
-    if (const SongBests bests = SongBests::read(settings, name); bests.score > 0) showBests(row, bests);
-}
-
-void GFWUIManager::showBests(engine::GameObject& row, const SongBests& bests) {
-    engine::GameObject* shown = descendant(&row, MenuRowLayout::BESTS.path);
-    setText(shown, fmt::format("Best {}\n{:.2f}%\n{} combo", bests.score, bests.accuracy(), bests.combo));
-    setShown(shown, true);
-}
-
-std::shared_ptr<const engine::Sprite> GFWUIManager::GetIcon(const GameData& data) {
-    const std::string name = "Icon/" + data.UID;
-    if (const auto found = icons_.find(name); found != icons_.end()) return found->second;
-    // Checked now, decoded only when drawn and at the size drawn: a long list holds no pixels of its own.
-    std::shared_ptr<const engine::Sprite> icon;
-    if (const auto path = engine::engine().resources().locate(name)) {
-        auto source = engine::PictureSource::ofFile(name, *path, static_cast<std::uintmax_t>(fileLimits.pictureBytes));
-        if (source) icon = engine::spriteOf(*source);
-        else engine::logWarning(source.error().message);
-    }
-    icons_.emplace(name, icon);
-    return icon;
-}
-
-engine::AudioClipPtr GFWUIManager::GetClip(const GameData& data) {
-    const std::string name = "Clip/" + data.UID;
-    if (const auto found = clips_.find(name); found != clips_.end()) return found->second;
-    engine::AudioClipPtr clip;
-    if (const auto path = engine::engine().resources().locate(name)) {
-        auto loaded = engine::loadOggVorbisFile(*path, static_cast<std::uintmax_t>(fileLimits.audioBytes));
-        if (loaded) clip = *loaded;
-        else engine::logWarning(loaded.error().message);
-    }
-    clips_.emplace(name, clip);
-    return clip;
-}
-
-void GFWUIManager::DifficultyHandler(engine::GameObject& row, const std::string& level) {
-    setText(descendant(&row, MenuRowLayout::DIFFICULTY_TEXT.path), level);
-    setSprite(descendant(&row, MenuRowLayout::DIFFICULTY.path), level == "Easy" ? diffEasy : level == "Medium" ? diffMedium : diffHard);
-}
-
-void GFWUIManager::ActivateStar(engine::GameObject& row, int count) {
-    for (int star = 0; star < count && star < static_cast<int>(MenuRowLayout::STAR.size()); ++star)
-        setShown(descendant(&row, MenuRowLayout::STAR[static_cast<std::size_t>(star)].path), true);
-}
-
-void GFWUIManager::UnlockSong(engine::GameObject& row) {
-    setSprite(descendant(&row, MenuRowLayout::AD_UNLOCK.path), unlockedPlayImage);
-    setShown(descendant(&row, MenuRowLayout::AD_UNLOCK_LABEL.path), false);
-    setShown(descendant(&row, MenuRowLayout::LOCK.path), false);
-    setShown(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), false);
-    setShown(descendant(&row, MenuRowLayout::FAVOURITE.path), true);
-    setShown(descendant(&row, MenuRowLayout::PRACTICE.path), true);
-}
-
-void GFWUIManager::AddSongData(int index, engine::AudioClipPtr clip) {
-    if (engine::GameObject* row = rowOf(index))
-        if (auto* content = row->getComponent<GFWContentData>()) content->clip = std::move(clip);
-}
-
-void GFWUIManager::AddSongIcon(int index) {
-    const GFWDataManager* data = GFWDataManager::instance;
-    const auto* icon = data ? entry(data->songIconSprite, index) : nullptr;
-    engine::GameObject* row = icon ? rowOf(index) : nullptr;
-    auto* content = row ? row->getComponent<GFWContentData>() : nullptr;
-    if (content && content->songImage) content->songImage->sprite = *icon;
-}
-
-// ---- row buttons ----
-
-// Connected once, when the row is made: each handler asks the row which song it shows at the
-// moment of the press.
-void GFWUIManager::connectRow(engine::GameObject& row) {
-    engine::ObjectRef rowRef(&row);
-    const auto pressed = [this, rowRef](void (GFWUIManager::*press)(engine::GameObject&, const RowSong&)) {
-        return [this, rowRef, press] {
-            if (!rowRef) return;
-            if (const std::optional<RowSong> song = songOf(*rowRef)) (this->*press)(*rowRef, *song);
-        };
-    };
-    onClick(descendant(&row, MenuRowLayout::GEM_UNLOCK.path), this, pressed(&GFWUIManager::askToUnlockWithGems));
-    onClick(descendant(&row, MenuRowLayout::AD_UNLOCK.path), this, pressed(&GFWUIManager::pressAdUnlock));
-    onClick(descendant(&row, MenuRowLayout::PLAY_AREA.path), this, pressed(&GFWUIManager::pressPlayArea));
-    onClick(descendant(&row, MenuRowLayout::PREVIEW.path), this, pressed(&GFWUIManager::pressPreview));
-    onClick(descendant(&row, MenuRowLayout::FAVOURITE.path), this, pressed(&GFWUIManager::pressFavourite));
-    onClick(descendant(&row, MenuRowLayout::PRACTICE.path), this, pressed(&GFWUIManager::pressPractice));
-}
-
-// The song a row is bound to now; none for a row the list does not show.
-std::optional<GFWUIManager::RowSong> GFWUIManager::songOf(const engine::GameObject& row) const {
-    const engine::VerticalLayoutGroup* rows = rowList();
-    const std::optional<int> position = rows ? rows->indexShownBy(row) : std::nullopt;
-    const int* index = position ? entry(shown_, *position) : nullptr;
-    const GameData* record = index ? entry(listingData, *index) : nullptr;
-    const ChartHeaderEntry* chart = index ? entry(headers_, *index) : nullptr;
-    if (!record || !chart || !chart->header) return std::nullopt;
-    return RowSong{*index, record->SongName, chart->header->gemsToUnlock};
-}
-
-void GFWUIManager::pressAdUnlock(engine::GameObject& /*row*/, const RowSong& song) {
-    if (favouritesShown_) playFromRow(song.index, 1, true);
-    else if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
-    else unlockWithAd(song);
-}
-
-void GFWUIManager::pressPlayArea(engine::GameObject& /*row*/, const RowSong& song) {
-    if (favouritesShown_) playFromRow(song.index, 1, false);
-    else if (IsUnlockedSong(song.name)) playFromRow(song.index, 0, true);
-    else engine::log("\"" + song.name + "\" is locked: unlock it to play");
-}
-
-void GFWUIManager::pressPreview(engine::GameObject& /*row*/, const RowSong& song) { PlaySong(song.index); }
-
-void GFWUIManager::pressFavourite(engine::GameObject& row, const RowSong& song) {
-    OnClickFavourite(song.name);
-    setSprite(descendant(&row, MenuRowLayout::FAVOURITE.path), IsFavSong(song.name) ? favouriteFilled : favouriteUnfilled);
-    haptic();
-}
-
-// Shown on unlocked rows only, as the play button is.
-void GFWUIManager::pressPractice(engine::GameObject& /*row*/, const RowSong& song) {
-    if (!favouritesShown_ && !IsUnlockedSong(song.name)) return;
-    if (PracticeScreen::instance) PracticeScreen::instance->Open(song.index, favouritesShown_ ? 1 : 0);
-    haptic();
-}
-
-void GFWUIManager::playFromRow(int index, int tab, bool withSound) {
-    if (withSound) playSound(playClick);
-    practice.reset();
-    Play(index);
-    currentTab = tab;
-    currIndex = index;
-    haptic();
-}
-
-// A price the wallet cannot cover needs no question: the gem panel says so at once.
-void GFWUIManager::askToUnlockWithGems(engine::GameObject& row, const RowSong& song) {
-    const bool covered = CurrencyManager::instance && CurrencyManager::instance->initialGems >= song.price;
-    if (!covered || !unlockConfirmation) {
-        unlockWithGems(row, song);
-        return;
-    }
-    unlockConfirmation->ask(song.name, song.price, [owner = engine::ComponentRef<GFWUIManager>(this), rowRef = engine::ObjectRef(&row), song] {
-        if (owner && rowRef) owner->unlockWithGems(*rowRef, song);
-    });
-}
-
-void GFWUIManager::unlockWithGems(engine::GameObject& row, const RowSong& song) {
-    if (favouritesShown_) return;  // the favourites list leaves its gem buttons unconnected
-    if (buyUnlock(song)) {
-        UnlockSong(row);
-        playSound(unlockGem);
-    } else {
-        setShown(descendant(ShopPanel.get(), ShopPanelLayout::NOT_ENOUGH_GEMS.path), true);
-        playSound(outOfGem);
-        setShown(ShopPanel, true);
-        startRoutine(InsufDelay());
-    }
-    haptic();
-}
-
-// The price and the unlock are one commit, so a crash never leaves the gems paid and the song locked.
-bool GFWUIManager::buyUnlock(const RowSong& song) {
-    const engine::SettingsStore::Batch purchase(engine::engine().settings());
-    if (!CurrencyManager::instance || !CurrencyManager::instance->CheckGemsToUnlock(song.price)) return false;
-    OnSongUnlock(song.name);
-    return true;
-}
-
-engine::Routine GFWUIManager::InsufDelay() {
-    co_await engine::wait(SHOP_NOTICE_SECONDS);
-    setShown(descendant(ShopPanel.get(), ShopPanelLayout::NOT_ENOUGH_GEMS.path), false);
-}
-
-void GFWUIManager::unlockWithAd(const RowSong& song) {
-    engine::engine().services().analytics().logEvent("Song_Unlock_Initiated_With_Reward");
-    if (GoogleAdMobController* ads = GoogleAdMobController::AdmobManager) {
-        const int index = song.index;
-        // The row that shows the song when the video closes: the one pressed may show another by then.
-        ads->ShowRewardedAd([this, owner = engine::ComponentRef<GFWUIManager>(this), index] {
-            const GameData* record = entry(listingData, index);
-            if (owner && record) UnlockSongAd(engine::ObjectRef(rowOf(index)), index, *record);
-        });
-    }
-    currIndex = song.index;
-    haptic();
-}
-
-void GFWUIManager::UnlockSongAd(engine::ObjectRef row, int index, const GameData& data) {
-    playSound(unlockAd);
-    OnSongUnlock(data.SongName);
-    if (row) UnlockSong(*row);
-    startRoutine(PlayAfterAdDelay(index));
-    engine::log("unlock action");
-}
-
-engine::Routine GFWUIManager::PlayAfterAdDelay(int index) {
-    if (Loading::instance) Loading::instance->Load(1);
-    co_await engine::wait(PLAY_AFTER_AD_SECONDS);
-    if (Loading::instance) Loading::instance->Load(-1);
-    practice.reset();
-    Play(index);
-    currentTab = 0;
-}
+engine::GameObject* GFWUIManager::rowOf(int index) const { return rows_.rowOf(index); }
 
 // ---- favourites and unlocks ----
 
-void GFWUIManager::LoadFavSongData() {
-    for (std::string& name : StoredSongList::favourites().read(engine::engine().settings())) {
-        favSongs_.insert(name);
-        favSongList.push_back(std::move(name));
-    }
-}
+void GFWUIManager::LoadFavSongData() { songLists_.LoadFavSongData(); }
 
-void GFWUIManager::LoadUnlockedSongData() {
-    for (std::string& name : StoredSongList::unlocked().read(engine::engine().settings())) {
-        unlockedSongs_.insert(name);
-        unlockedSongList.push_back(std::move(name));
-    }
-}
+void GFWUIManager::LoadUnlockedSongData() { songLists_.LoadUnlockedSongData(); }
 
-void GFWUIManager::SaveFavSongData() { StoredSongList::favourites().write(engine::engine().settings(), favSongList); }
+void GFWUIManager::SaveFavSongData() { songLists_.SaveFavSongData(); }
 
-void GFWUIManager::SaveUnlockedSongData() { StoredSongList::unlocked().write(engine::engine().settings(), unlockedSongList); }
+void GFWUIManager::SaveUnlockedSongData() { songLists_.SaveUnlockedSongData(); }
 
-bool GFWUIManager::IsFavSong(const std::string& name) const { return favSongs_.contains(name); }
+bool GFWUIManager::IsFavSong(const std::string& name) const { return songLists_.IsFavSong(name); }
 
-bool GFWUIManager::IsUnlockedSong(const std::string& name) const { return unlockedSongs_.contains(name); }
+bool GFWUIManager::IsUnlockedSong(const std::string& name) const { return songLists_.IsUnlockedSong(name); }
 
-// Loading keeps a name stored twice, so the name stays a favourite while another copy is left.
-void GFWUIManager::OnClickFavourite(const std::string& name) {
-    const auto found = std::find(favSongList.begin(), favSongList.end(), name);
-    if (found == favSongList.end()) {
-        favSongList.push_back(name);
-        favSongs_.insert(name);
-    } else {
-        favSongList.erase(found);
-        if (std::find(favSongList.begin(), favSongList.end(), name) == favSongList.end()) favSongs_.erase(name);
-    }
-    SaveFavSongData();
-}
+void GFWUIManager::OnClickFavourite(const std::string& name) { songLists_.OnClickFavourite(name); }
 
-void GFWUIManager::OnSongUnlock(const std::string& name) {
-    if (addUnlocked(name)) SaveUnlockedSongData();
-}
-
-// True when the name was not unlocked before.
-bool GFWUIManager::addUnlocked(const std::string& name) {
-    if (!unlockedSongs_.insert(name).second) return false;
-    unlockedSongList.push_back(name);
-    return true;
-}
-
-void GFWUIManager::OnClickFavSong() {
-    std::vector<int> listed;
-    querySongs_.assign(listingData.size(), {});
-    for (std::size_t n = 0; n < listingData.size(); ++n) {
-        const int i = static_cast<int>(n);
-        const GameData& d = listingData[n];
-        if (!IsFavSong(d.SongName) || !IsUnlockedSong(d.SongName)) continue;
-        const SongDataHeader* header = prepareSong(d, i);
-        if (!header) continue;
-        listed.push_back(i);
-        querySongs_[n] = querySong(d, *header);
-    }
-    showSongs(std::move(listed), true);
-}
+void GFWUIManager::OnSongUnlock(const std::string& name) { songLists_.OnSongUnlock(name); }
 
 }  // namespace quartet

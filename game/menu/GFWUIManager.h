@@ -2,17 +2,20 @@
 // The screen flow of the game: splash, home with the song list, launching and leaving runs, the
 // revive offer, the song-completed celebration and the result panel, favourites and unlocks. The
 // one component of the menu scene that runs the screens; it lives as long as the application.
+// It is the facade of the menu: it keeps every field and operation the board, the scene builder,
+// the sims and the tests use, and forwards the work to parts it owns, each in a file of its own:
+// the rows (SongRows), the play flow (PlayFlow), the revive offer (ReviveOffer), the result
+// hand-over (ResultHandOver), the favourites and unlocks (PlayerSongLists) and the local
+// catalogue file (LocalCatalogue), the list build with its search and order (SongList).
 //
 // The song list recycles its rows: a list build does every song's own work (unlocks, the shared
 // lists, its chart read once) and chooses the listing indices to show, through the player's
 // search and order; rows exist only for the part of the list in view, and a row scrolled into
 // view is bound to its song then, taking its whole look from the template and the song's state.
 // Every row handler reads the song the row shows at the moment it is pressed.
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -25,12 +28,18 @@
 #include "engine/ui/Text.h"
 #include "game/common/SongData.h"
 #include "game/integration/FileLimits.h"
-#include "game/layouts/LayoutElement.h"
 #include "game/menu/GameData.h"
 #include "game/menu/GameVariable.h"
+#include "game/menu/LocalCatalogue.h"
 #include "game/menu/OwnSongPlay.h"
+#include "game/menu/PlayFlow.h"
+#include "game/menu/PlayerSongLists.h"
 #include "game/menu/PracticeRun.h"
+#include "game/menu/ResultHandOver.h"
+#include "game/menu/ReviveOffer.h"
+#include "game/menu/SongList.h"
 #include "game/menu/SongQuery.h"
+#include "game/menu/SongRows.h"
 #include "game/menu/UnlockConfirmation.h"
 
 namespace quartet {
@@ -83,11 +92,11 @@ public:
     std::string songName;                                       // the song whose result is shown
     std::string artistName;
     std::vector<engine::SharedText> prodJson;  // chart texts by listing index, shared with the records
-    std::vector<GameData> finalProdData;       // production: the records chosen by "SongsOrder"
-    engine::AudioClipPtr gameSongClip;         // the song audio the board plays in production mode
-    engine::Event<> OnReviewEvent;             // the revive was paid
-    engine::Event<> OnFailedToReviewEvent;     // the run ends without a revive
-    engine::RoutineHandle reviewCountdown;     // the running offer countdown
+    std::vector<GameData> finalProdData;    // production: the records chosen by "SongsOrder"
+    engine::AudioClipPtr gameSongClip;      // the song audio the board plays in production mode
+    engine::Event<> OnReviewEvent;          // the revive was paid
+    engine::Event<> OnFailedToReviewEvent;  // the run ends without a revive
+    engine::RoutineHandle reviewCountdown;  // the running offer countdown
     std::vector<std::string> favSongList;
     std::vector<std::string> unlockedSongList;
     std::shared_ptr<const engine::Sprite> favouriteUnfilled, favouriteFilled, diffEasy, diffMedium, diffHard, unlockedPlayImage;
@@ -178,100 +187,25 @@ public:
     void OnClickFavSong();
 
 private:
-    // What a row's handlers need of its song, read once per build.
-    struct RowSong {
-        int index = 0;
-        std::string name;
-        int price = 0;
-    };
+    friend class PlayFlow;
+    friend class ResultHandOver;
+    friend class SongList;
+    friend class SongRows;
+    friend class ReviveOffer;
 
     engine::Routine DisableSplash();
-    engine::Routine transition(bool gameComplete);
-    void endCelebration();
-    engine::Routine RotateGameOver();
-    engine::Routine CountDownReview();
-    engine::Routine PopUpDelay();
-    engine::Routine InsufDelay();
-    engine::Routine PlayAfterAdDelay(int index);
-
-    void startPreview(int index, engine::AudioClipPtr clip);
-    void playAgain();
-    void launchOwnSong();
-    bool holdsSong(int index) const;
-    engine::Task<> fetchBuiltInMusic(int index);
-
-    void showResultAtOnce(bool completed);
-    void fillResult(int perfectScore, int greatscore, int goodscore, int gems);
-    engine::GameObject* resultElement(const LayoutElement& element) const;
-    engine::GameObject* songCompletedElement(const LayoutElement& element) const;
     void setMenuCanvasOverlay(bool overlay);
-    void setMenuShown(bool shown);
-    void resetResultScore();
-    void showReviewCountdown();
-    void turnRays(engine::GameObject* rays, float degreesPerSecond, float frameTime);
-
-    void writeLocalCatalogue() const;
-    engine::VerticalLayoutGroup* rowList() const;
-    void setUpRows();
-    bool addUnlocked(const std::string& name);
-    engine::GameObject& makeRow(engine::Transform& content);
-    void bindRow(engine::GameObject& row, int position);
-    void showTemplateLook(engine::GameObject& row) const;
-    engine::Routine AskIconsInView();
-    /// The shared lists and the board's song audio for a song; its chart's header, or nullptr when the chart is unreadable.
-    const SongDataHeader* prepareSong(const GameData& d, int i);
-    const SongDataHeader* chartHeader(int index, const std::string& chart, const std::string& songName);
-    SongQuery::Song querySong(const GameData& d, const SongDataHeader& header) const;
-    void showSongs(std::vector<int> candidates, bool favourites);
-    void applyQuery(bool fromTheTop);
-    void scrollToTop() const;
-    void showChartLook(engine::GameObject& row, const SongDataHeader& header, const std::string& name);
-    void showBests(engine::GameObject& row, const SongBests& bests);
-    void connectRow(engine::GameObject& row);
-    std::optional<RowSong> songOf(const engine::GameObject& row) const;
-    void pressAdUnlock(engine::GameObject& row, const RowSong& song);
-    void pressPlayArea(engine::GameObject& row, const RowSong& song);
-    void pressPreview(engine::GameObject& row, const RowSong& song);
-    void pressFavourite(engine::GameObject& row, const RowSong& song);
-    void pressPractice(engine::GameObject& row, const RowSong& song);
-    void playFromRow(int index, int tab, bool withSound);
-    void askToUnlockWithGems(engine::GameObject& row, const RowSong& song);
-    void unlockWithGems(engine::GameObject& row, const RowSong& song);
-    bool buyUnlock(const RowSong& song);
-    void unlockWithAd(const RowSong& song);
-    void storeListEntry(int index, std::shared_ptr<const engine::Sprite> icon, engine::AudioClipPtr clip, const engine::SharedText& chart);
     void haptic() const;
     void playSound(const engine::AudioClipPtr& clip) const;
     bool production() const;
 
-    engine::RoutineHandle celebration_;  // the song-completed celebration while it runs
-    // The names of favSongList and unlockedSongList, so a row asks in constant time; the lists
-    // keep the order and are what is stored.
-    std::unordered_set<std::string> favSongs_;
-    std::unordered_set<std::string> unlockedSongs_;
-    // Built-in media are read once; later builds reuse them.
-    std::map<std::string, std::shared_ptr<const engine::Sprite>, std::less<>> icons_;
-    std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
-    // What the list learnt from the chart at one listing index: whether the chart has been read
-    // for the records listingData holds now, and then its header, if the chart could be read.
-    struct ChartHeaderEntry {
-        bool read = false;
-        std::optional<SongDataHeader> header;  // none when the chart is unreadable
-    };
-    // By listing index.
-    std::vector<ChartHeaderEntry> headers_;
-    // listingData is copied from finalProdData only when CreateFinalList has made a new one.
-    int finalGeneration_ = 0;
-    int listingGeneration_ = -1;
-    // The list on screen: its songs before the search (listing indices, in catalogue order), what
-    // the query reads of every listed song, and the listing indices shown, top to bottom.
-    std::vector<int> candidates_;
-    std::vector<SongQuery::Song> querySongs_;
-    std::vector<int> shown_;
-    std::vector<int> positions_;      // by listing index: its place in shown_, or -1
-    bool favouritesShown_ = false;    // the rows show the favourites list, not all songs
-    std::vector<int> iconsInView_;    // online: places of the rows bound in this frame, whose icons go first
-    engine::RoutineHandle iconAsks_;  // asks for them at the end of the frame
+    LocalCatalogue localCatalogue_{filepath, fileLimits};  // what WriteJson exports to
+    SongList list_{*this};          // the list build, search and order
+    SongRows rows_{*this};          // the rows and their buttons
+    PlayFlow flow_{*this};          // previews, runs and the way back
+    ReviveOffer revive_{*this};     // the revive offer
+    ResultHandOver result_{*this};  // the result panel and the celebration
+    PlayerSongLists songLists_{favSongList, unlockedSongList};  // the favourites and unlocks, over the two lists
 };
 
 }  // namespace quartet

@@ -281,8 +281,10 @@ std::string startPrompt(const std::string& keys) {
 
 // ---- prototypes: the children the board reads sit where TileLayout says ----
 
-void makePrototypes(engine::Scene& scene, Board& b) {
-    const Vec2 tile{BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT};
+constexpr Vec2 TILE{BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT};
+
+void makeShortTile(engine::Scene& scene, Board& b) {
+    const Vec2 tile = TILE;
     const Vec2 tileCentre = tile * 0.5f;
     b.singleTile = &scene.makePrototype("Single Tile", [=](GameObject& root) {
         root.setTag("Tile Single");
@@ -296,6 +298,12 @@ void makePrototypes(engine::Scene& scene, Board& b) {
         followTheme(scenes::effect(TileLayout::SHORT_BURST.name, &root.transform(), splash(LONG_TRACK), {tileCentre.x, tileCentre.y, 0}),
                     BoardColor::EFFECT);
     });
+}
+
+// The head of a long tile, which is judged; its track and end follow it.
+void makeLongHead(engine::Scene& scene, Board& b) {
+    const Vec2 tile = TILE;
+    const Vec2 tileCentre = tile * 0.5f;
     // The head is drawn at a scale of 0.29, so its own units are 1/0.29 of the world's.
     const float inverse = 1.0f / BoardScene::LONG_HEAD_SCALE;
     const View view = b.view;
@@ -317,6 +325,12 @@ void makePrototypes(engine::Scene& scene, Board& b) {
                              scenes::sprite(Pictures::HOLD_MARKER, {MARKER_SIZE * inverse, view.squat(MARKER_SIZE * inverse)}), HOLD_MARKER,
                              ORDER_MARKER, MARKER_LOCAL);
     });
+}
+
+// The track stretched behind a long tile's head, and its end.
+void makeLongTrack(engine::Scene& scene, Board& b) {
+    const Vec2 tile = TILE;
+    const Vec2 tileCentre = tile * 0.5f;
     b.multiTrack = &scene.makePrototype("Long Tile Track", [=](GameObject& root) {
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
         renderer.sprite = scenes::sprite(Pictures::TILE_LONG_TRACK, tile, {0, 0});
@@ -334,6 +348,10 @@ void makePrototypes(engine::Scene& scene, Board& b) {
                              ORDER_TRACK, {0, tile.y, 0});
         scenes::effect(TileLayout::END_HOLD_COMPLETE.name, &root.transform(), {GOLD, 0.22f, 4, 0.6f, 24}, {tileCentre.x, tile.y, 0});
     });
+}
+
+void makeGem(engine::Scene& scene, Board& b) {
+    const View view = b.view;
     b.gem = &scene.makePrototype("Gem", [=](GameObject& root) {
         root.setTag("gem");
         auto& renderer = root.addComponent<engine::SpriteRenderer>();
@@ -345,14 +363,24 @@ void makePrototypes(engine::Scene& scene, Board& b) {
     });
 }
 
+void makePrototypes(engine::Scene& scene, Board& b) {
+    makeShortTile(scene, b);
+    makeLongHead(scene, b);
+    makeLongTrack(scene, b);
+    makeGem(scene, b);
+}
+
 // ---- board components ----
 
-void addBoardLogic(Board& b) {
+void addBoardServices() {
     object("Theme Manager").addComponent<ThemeManager>().themeList = boardThemes();
     // The menu's haptics serve the board as well; only a standalone board brings its own.
     if (!VibrationManager::instance) object("Vibration").addComponent<VibrationManager>();
     object("Object Pool").addComponent<ObjectPool>();
+}
 
+// The generator as a standalone board runs it; a run from the menu replaces its song.
+void addGenerator(Board& b) {
     GameObject& generatorObject = object("Tile Generator");
     b.generator = &generatorObject.addComponent<SingleTileGenerator>();
     SingleTileGenerator& g = *b.generator;
@@ -370,17 +398,24 @@ void addBoardLogic(Board& b) {
     for (float cue : STANDALONE_CUES) g.songData.colorChange.push_back({cue});
     g.gemsToEarn = 0;
     g.maxTile = BoardScene::STANDALONE_TILES;
+}
 
+void addGems(Board& b) {
     auto& gems = object("Gems").addComponent<Gems>();
     gems.gem = engine::ObjectRef(b.gem);
     b.gems = &gems;
+}
 
+void addHome(Board& b) {
     GameObject& homeObject = object("Home");
     b.home = &homeObject.addComponent<Home>();
     b.home->audioSource = homeObject.addComponent<engine::AudioSource>();
     b.home->audioSource->bus = engine::AudioBus::Music;
     b.home->onRunStarted.add(b.gems, static_cast<void (Gems::*)()>(&Gems::Create));
+}
 
+// The tile a run starts on, and the effects beside it.
+void addStartTile(Board& b) {
     GameObject& start = scenes::spriteObject(
         "Start Tile", nullptr, scenes::sprite(Pictures::TILE_START, {BoardScene::LANE_WIDTH, BoardScene::TILE_HEIGHT}, {0, 0}), START_TILE,
         ORDER_TILES, {BoardScene::LANE_X[0], BoardScene::START_TILE_Y, 0});
@@ -390,12 +425,23 @@ void addBoardLogic(Board& b) {
     const float effectsY = b.view.shownAt(-1);
     b.home->hearts = scenes::effect("Hearts", b.holder, {{1, 0.4f, 0.6f, 0.8f}, 0.25f, 1.2f, 2.5f, 0, 3, true}, {-2.2f, effectsY, 1});
     b.home->flowers = scenes::effect("Flowers", b.holder, {{1, 0.9f, 0.4f, 0.8f}, 0.2f, 1.2f, 2.5f, 0, 3, true}, {2.2f, effectsY, 1});
+}
 
+void addStarEffects(Board& b) {
     for (int i = 0; i < 3; ++i) {
         engine::ParticleSystem& fx = scenes::effect("Star Effect " + std::to_string(i + 1), b.holder, {GOLD, 0.25f, 3, 0.8f, 20});
         fx.gameObject().addComponent<SelfDestroy>();
         b.starFx.push_back(&fx);
     }
+}
+
+void addBoardLogic(Board& b) {
+    addBoardServices();
+    addGenerator(b);
+    addGems(b);
+    addHome(b);
+    addStartTile(b);
+    addStarEffects(b);
 }
 
 // ---- interface ----
@@ -418,11 +464,9 @@ GameObject& panel(const std::string& name, Transform& canvas) {
     return p;
 }
 
-void addHud(Board& b, Transform& canvas) {
-    PointUpdate& points = object("Point Update").addComponent<PointUpdate>();
-    b.points = &points;
-    points.score = scenes::text("Score", canvas, at({0.5f, 1}, {0, -220}, {900, 300}), "0", 240, TEXT);
-
+// The run's progress, with a star at each share of the score that earns one.
+void addProgressBar(Board& b, Transform& canvas) {
+    PointUpdate& points = *b.points;
     GameObject& frame =
         scenes::image("Progress Frame", canvas, at({0.5f, 1}, {0, -60}, {900, 24}), scenes::sprite(Pictures::BAR_FRAME, {1, 1}), FAINT)
             .gameObject();
@@ -441,14 +485,20 @@ void addHud(Board& b, Transform& canvas) {
         points.star.emplace_back(icon.gameObject());
         points.starFx.emplace_back(b.starFx[i]);
     }
+}
 
+// The word a tap's judgement shows, as a picture.
+void addJudgement(PointUpdate& points, Transform& canvas) {
     engine::Image& judgement = scenes::image("Judgement", canvas, at({0.5f, 0.5f}, {0, 380}, {520, 150}), nullptr, TEXT);
     judgement.raycastTarget = false;
     judgement.gameObject().setActive(false);
     points.hitType = engine::ObjectRef(judgement.gameObject());
     points.hitSprites = {scenes::sprite(Pictures::JUDGEMENT_GOOD, {1, 1}), scenes::sprite(Pictures::JUDGEMENT_GREAT, {1, 1}),
                          scenes::sprite(Pictures::JUDGEMENT_PERFECT, {1, 1})};
+}
 
+// The lane keys, the start prompt and the practice label.
+void addPrompts(Board& b, Transform& canvas) {
     const std::string keys = laneKeys();
     addKeyLetters(canvas, keys);
     b.home->startText = scenes::text("Start Prompt", canvas, at({0.5f, 0.5f}, {0, 120}, {1000, 200}), startPrompt(keys), 56, TEXT);
@@ -459,6 +509,15 @@ void addHud(Board& b, Transform& canvas) {
     b.home->practiceLabel = engine::ComponentRef<engine::Text>(practice);
 }
 
+void addHud(Board& b, Transform& canvas) {
+    PointUpdate& points = object("Point Update").addComponent<PointUpdate>();
+    b.points = &points;
+    points.score = scenes::text("Score", canvas, at({0.5f, 1}, {0, -220}, {900, 300}), "0", 240, TEXT);
+    addProgressBar(b, canvas);
+    addJudgement(points, canvas);
+    addPrompts(b, canvas);
+}
+
 // A zone of the error bar between two distances above a tile's origin, in its judgement's colour.
 void errorZone(const std::string& name, Transform& bar, float from, float to, Color color) {
     scenes::Place place{{from / BoardScene::TILE_HEIGHT, 0}, {to / BoardScene::TILE_HEIGHT, 1}, {}, {0, 0}};
@@ -466,17 +525,16 @@ void errorZone(const std::string& name, Transform& bar, float from, float to, Co
     scenes::image(name, bar, place, scenes::sprite(Pictures::SCRIM, {1, 1}), color).raycastTarget = false;
 }
 
-void addFeedback(Board& b, Transform& canvas) {
-    GameObject& holder = object("Play Feedback");
-    holder.addComponent<RunStats>();
-    PlayFeedback& feedback = holder.addComponent<PlayFeedback>();
-
+void addCombo(PlayFeedback& feedback, Transform& canvas) {
     engine::Text& combo = scenes::text("Combo", canvas, at({0.5f, 0.5f}, COMBO_AT, {600, 110}), "", COMBO_SIZE, TEXT);
     combo.bold = true;
     combo.raycastTarget = false;
     scenes::text("Combo Label", combo.transform(), at({0.5f, 0}, {0, -14}, {400, 44}), "COMBO", 32, DIM_TEXT).raycastTarget = false;
     feedback.comboText = engine::ComponentRef<engine::Text>(combo);
+}
 
+// Early or late, under the judgement.
+void addTimingWord(Board& b, PlayFeedback& feedback) {
     // On the judgement's picture, so the word comes and goes with it however the picture's pops overlap.
     engine::Image& plate =
         scenes::image("Timing Plate", b.points->hitType->transform(), at({0.5f, 0}, TIMING_PLATE_BELOW, TIMING_PLATE_SIZE),
@@ -487,7 +545,10 @@ void addFeedback(Board& b, Transform& canvas) {
     word.bold = true;
     word.raycastTarget = false;
     feedback.timingWord = engine::ComponentRef<engine::Text>(word);
+}
 
+// Where each recent tap landed on its tile, over the judgement's bands, under the key line.
+void addErrorBar(PlayFeedback& feedback, Transform& canvas) {
     const Vec2 line = onBoard({BoardScene::LANE_X[0] + 2 * BoardScene::LANE_WIDTH, BoardScene::HIT_LINE_Y});
     GameObject& bar = scenes::element("Error Bar", canvas, at(line, ERROR_BAR_BELOW, ERROR_BAR_SIZE));
     errorZone("Early Zone", bar.transform(), 0, TapTiming::GREAT_BAND, JUDGED_GREAT);
@@ -507,19 +568,27 @@ void addFeedback(Board& b, Transform& canvas) {
     feedback.barSpan = BoardScene::TILE_HEIGHT;
 }
 
-void addRunControls(Board& b, Transform& canvas) {
-    GameControl& control = object("Game Control").addComponent<GameControl>();
-    b.control = &control;
-    GameButton& buttons = object("Game Button").addComponent<GameButton>();
-    b.buttons = &buttons;
+void addFeedback(Board& b, Transform& canvas) {
+    GameObject& holder = object("Play Feedback");
+    holder.addComponent<RunStats>();
+    PlayFeedback& feedback = holder.addComponent<PlayFeedback>();
+    addCombo(feedback, canvas);
+    addTimingWord(b, feedback);
+    addErrorBar(feedback, canvas);
+}
 
+// The pause button, and the board's keys, which press it.
+BoardKeys& addPauseButton(GameButton& buttons, Transform& canvas) {
     engine::Button& pause = scenes::button("Pause Button", canvas, at({1, 1}, {-90, -150}, {120, 120}), "II", ACCENT, TEXT, 56);
     bind(pause, &buttons, &GameButton::pauseGame);
     pause.gameObject().setActive(false);
     buttons.pauseBtn = engine::ObjectRef(pause.gameObject());
     BoardKeys& keys = object("Board Keys").addComponent<BoardKeys>();
     keys.pauseButton = engine::ComponentRef<engine::Button>(pause);
+    return keys;
+}
 
+void addPausePanel(GameButton& buttons, BoardKeys& keys, Transform& canvas) {
     GameObject& pausePanel = panel("Pause Panel", canvas);
     scenes::text("Paused", pausePanel.transform(), at({0.5f, 0.5f}, {0, 330}, {900, 160}), "Paused", 110, TEXT);
     engine::Button& goOn =
@@ -534,7 +603,10 @@ void addRunControls(Board& b, Transform& canvas) {
     bind(retry, &buttons, &GameButton::Retry);
     keys.retryButton = engine::ComponentRef<engine::Button>(retry);
     buttons.pausePanel = engine::ObjectRef(pausePanel);
+}
 
+// The count before a run goes on, over a dimmed board.
+void addCountdown(GameControl& control, GameButton& buttons, Transform& canvas) {
     GameObject& countdown =
         scenes::image("Countdown Panel", canvas, filling(), scenes::sprite(Pictures::SCRIM, {1, 1}), {0, 0, 0, 0.35f}).gameObject();
     countdown.setActive(false);
@@ -542,13 +614,19 @@ void addRunControls(Board& b, Transform& canvas) {
     engine::Text& count = scenes::text("Count", canvas, at({0.5f, 0.5f}, {0, 100}, {600, 400}), "3", 300, TEXT);
     count.gameObject().setActive(false);
     control.countText = engine::ComponentRef<engine::Text>(count);
+}
 
+// The tile a paid revive waits on.
+void addResumeTile(GameControl& control, GameButton& buttons, BoardKeys& keys, Transform& canvas) {
     engine::Button& resume = scenes::button("Resume Tile", canvas, at({0.5f, 0}, {0, 420}, {300, 420}), "Tap", START_TILE, TILE_INK, 64);
     bind(resume, &control, &GameControl::ResumeGameOnClick);
     resume.gameObject().setActive(false);
     buttons.resumeTile = engine::ObjectRef(resume.gameObject());
     keys.resumeTile = engine::ComponentRef<engine::Button>(resume);
+}
 
+// The speed slider and the frame rate, shown in debug runs.
+void addDebugControls(GameButton& buttons, Transform& canvas) {
     GameObject& sliderObject = scenes::element("Speed Slider", canvas, at({0.5f, 0}, {0, 160}, {800, 60}));
     scenes::image("Speed Track", sliderObject.transform(), filling(), scenes::sprite(Pictures::SLIDER_TRACK, {1, 1}), FAINT);
     auto& slider = sliderObject.addComponent<engine::Slider>();
@@ -562,6 +640,18 @@ void addRunControls(Board& b, Transform& canvas) {
     fps.gameObject().setActive(false);
     fps.gameObject().addComponent<FpsCounter>().readout = engine::ComponentRef<engine::Text>(fps);
     buttons.fpsDebugger = engine::ComponentRef<engine::Text>(fps);
+}
+
+void addRunControls(Board& b, Transform& canvas) {
+    GameControl& control = object("Game Control").addComponent<GameControl>();
+    b.control = &control;
+    GameButton& buttons = object("Game Button").addComponent<GameButton>();
+    b.buttons = &buttons;
+    BoardKeys& keys = addPauseButton(buttons, canvas);
+    addPausePanel(buttons, keys, canvas);
+    addCountdown(control, buttons, canvas);
+    addResumeTile(control, buttons, keys, canvas);
+    addDebugControls(buttons, canvas);
 }
 
 // A standalone end panel's restart control, which the keyboard's focus starts on.

@@ -265,6 +265,25 @@ void makeRow(GameObject& root) {
 
 // ---- panels ----
 
+// Each tab shows its list, hiding the My songs tab's own.
+void bindTabs(Menu& m, engine::Button& all, engine::Button& favourites, engine::Button& mine) {
+    scenes::onClick(all, [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
+        if (MySongs::instance) MySongs::instance->Hide();
+        if (ui) ui->OnEditorDataLoaded();
+    });
+    // The favourites tab lights its own header; the all-songs build lights the other one again.
+    scenes::onClick(favourites, [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
+        if (!ui) return;
+        if (MySongs::instance) MySongs::instance->Hide();
+        if (ui->leftHeader) ui->leftHeader->setActive(false);
+        if (ui->rightHeader) ui->rightHeader->setActive(true);
+        ui->OnClickFavSong();
+    });
+    scenes::onClick(mine, [] {
+        if (MySongs::instance) MySongs::instance->Show();
+    });
+}
+
 void addTabs(Menu& m, Transform& home) {
     GameObject& tabs = scenes::element("Tabs", home, scenes::Place{{0, 1}, {1, 1}, {0, -345}, {-80, 110}});
     Transform& t = tabs.transform();
@@ -285,21 +304,7 @@ void addTabs(Menu& m, Transform& home) {
     m.ui->rightHeader = engine::ObjectRef(right);
     m.mySongsMark = &hidden(
         scenes::image("My Songs Header", mine.transform(), at({0.5f, 0}, {0, -6}, {200, 8}), art(Pictures::PILL), GOLD).gameObject());
-    scenes::onClick(all, [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
-        if (MySongs::instance) MySongs::instance->Hide();
-        if (ui) ui->OnEditorDataLoaded();
-    });
-    // The favourites tab lights its own header; the all-songs build lights the other one again.
-    scenes::onClick(favourites, [ui = engine::ComponentRef<GFWUIManager>(m.ui)] {
-        if (!ui) return;
-        if (MySongs::instance) MySongs::instance->Hide();
-        if (ui->leftHeader) ui->leftHeader->setActive(false);
-        if (ui->rightHeader) ui->rightHeader->setActive(true);
-        ui->OnClickFavSong();
-    });
-    scenes::onClick(mine, [] {
-        if (MySongs::instance) MySongs::instance->Show();
-    });
+    bindTabs(m, all, favourites, mine);
 }
 
 void addSongList(Menu& m, Transform& home) {
@@ -620,7 +625,7 @@ Transform& addCanvas(Menu& m) {
     return canvas.transform();
 }
 
-void addManagers(Menu& m, const MenuScene::Settings& settings) {
+void addDataManager(const MenuScene::Settings& settings) {
     auto& data = object("GFWDataManager").addComponent<GFWDataManager>();
     data.version = settings.language;
     data.stallSeconds = settings.stallSeconds;
@@ -629,6 +634,24 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     data.builtInMusic = settings.builtInMusic;
     data.defaultTxt = defaultIcon();
     data.defaultClip = engine::ToneGenerator::clickTrack(DEFAULT_CLIP_BEATS_PER_MINUTE, DEFAULT_CLIP_BEATS);
+}
+
+// The interface's sounds, and the pictures a row switches between.
+void giveUiMedia(GFWUIManager& ui) {
+    ui.playClick = engine::ToneGenerator::click();
+    ui.outOfGem = engine::ToneGenerator::tick();
+    ui.unlockGem = engine::ToneGenerator::cheer();
+    ui.unlockAd = engine::ToneGenerator::cheer();
+    ui.crowdCheer = engine::ToneGenerator::cheer();
+    ui.favouriteFilled = art(Pictures::HEART_FILLED);
+    ui.favouriteUnfilled = art(Pictures::HEART_OUTLINE);
+    ui.diffEasy = art(Pictures::BADGE_EASY);
+    ui.diffMedium = art(Pictures::BADGE_MEDIUM);
+    ui.diffHard = art(Pictures::BADGE_HARD);
+    ui.unlockedPlayImage = art(Pictures::PLAY);
+}
+
+void addUiManager(Menu& m, const MenuScene::Settings& settings) {
     GameObject& ui = object("GFWUIManager");
     m.ui = &ui.addComponent<GFWUIManager>();
     m.ui->jsonFile = settings.catalogue;
@@ -638,17 +661,11 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     m.ui->songAudioSource->bus = engine::AudioBus::Music;
     m.ui->sound = ui.addComponent<engine::AudioSource>();
     m.ui->transitionFx = ui.addComponent<engine::AudioSource>();
-    m.ui->playClick = engine::ToneGenerator::click();
-    m.ui->outOfGem = engine::ToneGenerator::tick();
-    m.ui->unlockGem = engine::ToneGenerator::cheer();
-    m.ui->unlockAd = engine::ToneGenerator::cheer();
-    m.ui->crowdCheer = engine::ToneGenerator::cheer();
-    m.ui->favouriteFilled = art(Pictures::HEART_FILLED);
-    m.ui->favouriteUnfilled = art(Pictures::HEART_OUTLINE);
-    m.ui->diffEasy = art(Pictures::BADGE_EASY);
-    m.ui->diffMedium = art(Pictures::BADGE_MEDIUM);
-    m.ui->diffHard = art(Pictures::BADGE_HARD);
-    m.ui->unlockedPlayImage = art(Pictures::PLAY);
+    giveUiMedia(*m.ui);
+}
+
+// The menu's other managers, each an object of its own.
+void addMenuServices(Menu& m, const MenuScene::Settings& settings) {
     m.wallet = &object("CurrencyManager").addComponent<CurrencyManager>();
     m.loading = &object("Loading").addComponent<Loading>();
     m.message = &object("MessagePanel").addComponent<MessagePanel>();
@@ -662,6 +679,12 @@ void addManagers(Menu& m, const MenuScene::Settings& settings) {
     // Made before the event system, so the focus it sets in a frame is the one that frame's Return presses.
     m.listKeys = &object("SongListKeys").addComponent<SongListKeys>();
     object("Vibration").addComponent<VibrationManager>();
+}
+
+void addManagers(Menu& m, const MenuScene::Settings& settings) {
+    addDataManager(settings);
+    addUiManager(m, settings);
+    addMenuServices(m, settings);
 }
 
 void build(engine::Scene& scene, const MenuScene::Settings& settings) {
