@@ -8,6 +8,7 @@
 #include "engine/render/PictureSource.h"
 #include "game/common/GFW_Variables.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/ListingEntry.h"
 #include "game/menu/Loading.h"
 #include "game/menu/MessagePanel.h"
 
@@ -23,12 +24,6 @@ constexpr const char* SONG_DATABASE = "the song database";
 constexpr const char* BUILT_IN_MUSIC = "the game's site";
 constexpr const char* PLAYING_OFFLINE = ": playing offline with the songs kept on this device";  // no answer came
 constexpr const char* PLAYING_KEPT = ": playing with the songs kept on this device";             // an answer came, but not a catalogue
-
-template <class T>
-const T* at(const std::vector<T>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return &list[static_cast<std::size_t>(index)];
-}
 
 // Why an answer gave no catalogue, in the player's words; a 2xx answer gave one that did not read.
 std::string whyNoCatalogue(const engine::HttpResult& answer) {
@@ -419,7 +414,7 @@ engine::Task<engine::AudioClipPtr> GFWDataManager::GetAudioClip(std::string url,
 }
 
 engine::Task<engine::AudioClipPtr> GFWDataManager::LoadSong(int index) {
-    const GameData* record = at(languageList(), index);
+    const GameData* record = entry(languageList(), index);
     if (!record || static_cast<std::size_t>(index) >= songClip.size()) {
         engine::logWarning("cannot load the audio of song " + std::to_string(index) + ": no song has that listing index");
         co_return nullptr;
@@ -467,12 +462,12 @@ void GFWDataManager::tellNotHeld(const std::string& song, const char* unreachabl
 
 engine::AudioClipPtr GFWDataManager::GetAudioClip() const {
     const int index = GFWUIManager::instance ? GFWUIManager::instance->editorIndex : -1;
-    const engine::AudioClipPtr* clip = at(songClip, index);
+    const engine::AudioClipPtr* clip = entry(songClip, index);
     return clip ? *clip : nullptr;
 }
 
 std::string GFWDataManager::JsonData(int index) const {
-    const GameData* record = at(languageList(), index);
+    const GameData* record = entry(languageList(), index);
     return record ? record->EditData.Json.str() : std::string();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Hierarchy.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/ListingEntry.h"
 #include "game/menu/MySongs.h"
 
 namespace quartet {
@@ -13,12 +14,6 @@ namespace quartet {
 namespace {
 
 using engine::setShown;
-
-template <class T>
-const T* entry(const std::vector<T>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return &list[static_cast<std::size_t>(index)];
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/HoldRepeat.h"
+#include "game/menu/ListingEntry.h"
 #include "game/menu/TileDensity.h"
 
 namespace quartet {
@@ -33,11 +34,6 @@ void setText(engine::GameObject* o, const std::string& text) {
     if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
 }
 
-template <class T>
-const T* at(const std::vector<T>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)] : nullptr;
-}
-
 }  // namespace
 
 void PracticeScreen::awake() {
@@ -51,7 +47,7 @@ void PracticeScreen::update() {
 
 void PracticeScreen::Open(int index, int tab) {
     const GFWUIManager* ui = GFWUIManager::instance;
-    const engine::SharedText* text = ui ? at(ui->prodJson, index) : nullptr;
+    const engine::SharedText* text = ui ? entry(ui->prodJson, index) : nullptr;
     if (!text) {
         engine::logWarning("cannot practise song " + std::to_string(index) + ": no song has that listing index");
         return;
@@ -68,7 +64,7 @@ void PracticeScreen::Open(int index, int tab) {
     end_ = PracticeRun::lastEntrySeconds(chart_);
     density_ = TileDensity::count(chart_, DENSITY_SLICES, end_);
     const GFWDataManager* data = GFWDataManager::instance;
-    const std::string* name = data ? at(data->songName, index) : nullptr;
+    const std::string* name = data ? entry(data->songName, index) : nullptr;
     setText(engine::descendant(panel.get(), Layout::SONG.path), name ? *name : chart_.songName);
     if (scrubber) {
         scrubber->minValue = 0;

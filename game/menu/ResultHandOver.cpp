@@ -17,6 +17,7 @@
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWGameOverHandler.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/ListingEntry.h"
 
 namespace quartet {
 
@@ -34,12 +35,6 @@ void setText(engine::GameObject* o, const std::string& text) {
 
 void setSprite(engine::GameObject* o, std::shared_ptr<const engine::Sprite> sprite) {
     if (auto* image = o ? o->getComponent<engine::Image>() : nullptr) image->sprite = std::move(sprite);
-}
-
-template <class T>
-const T* entry(const std::vector<T>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return &list[static_cast<std::size_t>(index)];
 }
 
 std::string breakdown(int count, int points) { return std::to_string(count) + " X " + std::to_string(points); }

@@ -16,6 +16,7 @@
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/IdentifierList.h"
 #include "game/menu/Jsondata.h"
+#include "game/menu/ListingEntry.h"
 #include "game/menu/PlayerSettings.h"
 
 namespace quartet {
@@ -23,12 +24,6 @@ namespace quartet {
 namespace {
 
 using engine::setShown;
-
-template <class T>
-const T* entry(const std::vector<T>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return &list[static_cast<std::size_t>(index)];
-}
 
 template <class T>
 void storeAt(std::vector<T>& list, int index, const T& value) {

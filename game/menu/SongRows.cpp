@@ -22,6 +22,7 @@
 #include "game/menu/GFWContentData.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
+#include "game/menu/ListingEntry.h"
 #include "game/menu/Loading.h"
 #include "game/menu/PracticeScreen.h"
 #include "game/menu/PreviewGlyph.h"
@@ -43,12 +44,6 @@ void setSprite(engine::GameObject* o, std::shared_ptr<const engine::Sprite> spri
 
 void onClick(engine::GameObject* o, engine::Component* owner, std::function<void()> handler) {
     if (auto* button = o ? o->getComponent<engine::Button>() : nullptr) button->onClick.add(owner, std::move(handler));
-}
-
-template <class T>
-const T* entry(const std::vector<T>& list, int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-    return &list[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
