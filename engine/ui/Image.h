@@ -8,6 +8,8 @@
 
 namespace quartet::engine {
 
+class GameObject;
+
 class Image : public Graphic {
 public:
     /// How much of the sprite is shown.
@@ -32,5 +34,8 @@ public:
 private:
     float fillAmount_ = 1;
 };
+
+/// Sets the sprite of the object's Image; nothing without an object or an Image on it.
+void setSprite(GameObject* object, std::shared_ptr<const Sprite> sprite);
 
 }  // namespace quartet::engine

@@ -6,6 +6,8 @@
 
 namespace quartet::engine {
 
+class GameObject;
+
 /// Where text sits in its box.
 enum class TextAlignment {
     UpperLeft, UpperCenter, UpperRight,
@@ -24,5 +26,8 @@ public:
     /// Heavier glyphs.
     bool bold = false;
 };
+
+/// Writes what the object's Text says; nothing without an object or a Text on it.
+void setText(GameObject* object, const std::string& text);
 
 }  // namespace quartet::engine

@@ -23,13 +23,10 @@ namespace {
 using Layout = CalibrationPanelLayout;
 using engine::descendant;
 using engine::setShown;
+using engine::setText;
 
 constexpr double PULSE_FADE_SECONDS = 0.12;  // the beat's flash fades over this
 constexpr float PULSE_REST_ALPHA = 0.15f;
-
-void setText(engine::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
-}
 
 // A press on a button (or on anything of it) is that button's, not a tap on the beat.
 bool onButton(engine::Vec2 screenPoint) {

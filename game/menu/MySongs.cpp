@@ -24,17 +24,11 @@ namespace {
 
 using engine::descendant;
 using engine::setShown;
+using engine::setSprite;
+using engine::setText;
 using engine::shown;
 
 constexpr const char* NO_PICKER = "Drop an Ogg Vorbis file on the window to add it (or start the game with --add-song FILE.ogg)";
-
-void setText(engine::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
-}
-
-void setSprite(engine::GameObject* o, std::shared_ptr<const engine::Sprite> sprite) {
-    if (auto* image = o ? o->getComponent<engine::Image>() : nullptr) image->sprite = std::move(sprite);
-}
 
 // The board runs: the charting waits, so that no frame of a run carries its work.
 bool boardRuns() { return engine::engine().scenes().isLoaded(GFWUIManager::BOARD_SCENE); }

@@ -19,6 +19,8 @@ namespace quartet {
 
 namespace {
 
+using engine::setText;
+
 using Layout = PracticePanelLayout;
 
 constexpr float BAR_GAP = 4;              // canvas units between neighbouring bars
@@ -28,10 +30,6 @@ constexpr float EMPTY_BAR_SHARE = 0.03f;  // a slice without tiles still shows a
 std::string clockText(double seconds) {
     const auto tenths = static_cast<long long>(std::lround(seconds * 10));
     return fmt::format("{}:{:02}.{}", tenths / 600, tenths / 10 % 60, tenths % 10);
-}
-
-void setText(engine::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
 }
 
 }  // namespace

@@ -27,15 +27,9 @@ constexpr const char* SONGS_COMPLETED_KEY = "SongsCompleted";
 
 using engine::descendant;
 using engine::setShown;
+using engine::setSprite;
+using engine::setText;
 using engine::shown;
-
-void setText(engine::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
-}
-
-void setSprite(engine::GameObject* o, std::shared_ptr<const engine::Sprite> sprite) {
-    if (auto* image = o ? o->getComponent<engine::Image>() : nullptr) image->sprite = std::move(sprite);
-}
 
 std::string breakdown(int count, int points) { return std::to_string(count) + " X " + std::to_string(points); }
 

@@ -18,11 +18,8 @@ namespace {
 
 using engine::descendant;
 using engine::setShown;
+using engine::setText;
 using engine::shown;
-
-void setText(engine::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
-}
 
 }  // namespace
 

@@ -25,11 +25,8 @@ constexpr int KEY_CHARACTER_SIZE = 50;  // as the panel builds its key buttons
 constexpr int KEY_WORD_SIZE = 28;
 using engine::descendant;
 using engine::setShown;
+using engine::setText;
 using engine::shown;
-
-void setText(engine::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
-}
 
 // A key's name on its small button: a single character (or an arrow) large, a word ("Space") small enough for one line.
 void showKeyName(engine::GameObject* o, const std::string& name) {

@@ -33,14 +33,8 @@ namespace {
 
 using engine::descendant;
 using engine::setShown;
-
-void setText(engine::GameObject* o, const std::string& text) {
-    if (auto* t = o ? o->getComponent<engine::Text>() : nullptr) t->text = text;
-}
-
-void setSprite(engine::GameObject* o, std::shared_ptr<const engine::Sprite> sprite) {
-    if (auto* image = o ? o->getComponent<engine::Image>() : nullptr) image->sprite = std::move(sprite);
-}
+using engine::setSprite;
+using engine::setText;
 
 void onClick(engine::GameObject* o, engine::Component* owner, std::function<void()> handler) {
     if (auto* button = o ? o->getComponent<engine::Button>() : nullptr) button->onClick.add(owner, std::move(handler));
