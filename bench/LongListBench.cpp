@@ -9,7 +9,6 @@
 // and its icons are in, then pages through the whole list drawing every frame, and reports its
 // own peak resident memory.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -27,18 +26,15 @@
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sdl/Renderer.h"
 #include "backends/sdl/Window.h"
+#include "bench/BenchSongDatabase.h"
 #include "bench/LongListChild.h"
 #include "engine/core/Engine.h"
-#include "engine/json/JsonWriter.h"
-#include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/menu/GFWUIManager.h"
 #include "game/menu/Jsondata.h"
-#include "game/menu/LEServerData.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/MenuScene.h"
-#include "tools/songdb/Gzip.h"
 
 extern char** environ;
 
@@ -48,7 +44,6 @@ using namespace quartet;
 using Clock = std::chrono::steady_clock;
 
 constexpr int SONGS = 10000;
-constexpr int DEMO_SONGS = 6;
 constexpr const char* SECRET = "benchSecret0123456789";
 
 // ---- in process: the demo songs' records, listed 10,000 times ----
@@ -153,67 +148,8 @@ void BM_LongListDrawnMenuFrame(benchmark::State& state) {
 
 // ---- the peak memory of the online menu over 10,000 songs ----
 
-std::string demoFile(const std::string& folder, int song, const char* extension) {
-    const auto path = std::filesystem::path(QUARTET_CONTENT_DIR) / folder / (std::to_string(1001 + song % DEMO_SONGS) + extension);
-    auto text = engine::readTextFile(path);
-    return text ? *text : std::string();
-}
-
-// A song database of SONGS English songs on a free loopback port, each with a demo chart and an
-// icon address of its own (the demo icons' pictures).
-class SongDatabase {
-public:
-    SongDatabase() {
-        for (int i = 0; i < DEMO_SONGS; ++i) icons_.push_back(demoFile("Icon", i, ".png"));
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        LEServerData catalogue;
-        for (int i = 0; i < SONGS; ++i) {
-            const std::string uid = std::to_string(100000 + i);
-            catalogue.EngGameData.push_back({url() + "/media/icons/" + std::to_string(i) + ".png",
-                                             "Song " + uid,
-                                             url() + "/media/" + uid + ".ogg",
-                                             "Artist " + uid,
-                                             {"editor", demoFile("Chart", i, ".json")},
-                                             uid});
-        }
-        catalogue_ = engine::writeJson(catalogue);
-        gzipped_ = songdb::Gzip::compress(catalogue_).value_or(std::string());
-        server_.Get(R"(/media/icons/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(icons_[static_cast<std::size_t>(std::stoi(req.matches[1])) % icons_.size()], "image/png");
-        });
-        server_.Get("/.json", [this](const httplib::Request& req, httplib::Response& res) { sendCatalogue(req, res); });
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
-    }
-    ~SongDatabase() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    // Gzipped ahead, as a real server sends it: httplib would compress the whole catalogue again
-    // for every request, which on a loaded machine outlasts the game's patience for a first byte.
-    // A body given by a provider of known length goes out as it is.
-    void sendCatalogue(const httplib::Request& req, httplib::Response& res) const {
-        const bool gzip = !gzipped_.empty() && req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
-        const std::string& body = gzip ? gzipped_ : catalogue_;
-        if (gzip) res.set_header("Content-Encoding", "gzip");
-        res.set_content_provider(body.size(), "application/json", [&body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            return sink.write(body.data() + offset, std::min(length, body.size() - offset));
-        });
-    }
-
-    httplib::Server server_;
-    std::vector<std::string> icons_;
-    std::string catalogue_;
-    std::string gzipped_;
-    int port_ = 0;
-    std::thread thread_;
-};
-
 void BM_LongListPeakMemory(benchmark::State& state) {
-    SongDatabase database;
+    bench::BenchSongDatabase database(SONGS);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("quartet-long-list-" + std::to_string(getpid()));
     for (auto _ : state) {
         std::filesystem::remove_all(folder);

@@ -7,7 +7,6 @@
 // the longest frame while the icons come and, as the baseline of the same run, the longest frame
 // of the menu at rest afterwards.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,14 +18,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/BenchSongDatabase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
-#include "engine/json/JsonWriter.h"
-#include "engine/storage/Files.h"
 #include "engine/storage/Resources.h"
 #include "game/menu/GFWDataManager.h"
 #include "game/menu/GFWUIManager.h"
-#include "game/menu/LEServerData.h"
 #include "game/menu/Loading.h"
 #include "game/scenes/BoardScene.h"
 #include "game/scenes/MenuScene.h"
@@ -36,65 +33,10 @@ namespace {
 using namespace quartet;
 using Clock = std::chrono::steady_clock;
 
-constexpr int DEMO_SONGS = 6;
 constexpr double FRAME_SECONDS = 1.0 / 60;
 constexpr int QUIET_FRAMES = 60;
 constexpr double PATIENCE_SECONDS = 900;  // a start that has not ended by then is a failure
 constexpr const char* SECRET = "benchSecret0123456789";
-constexpr const char* TAG = "\"v1\"";  // every document's entity tag: nothing changes between starts
-
-std::string demoFile(const std::string& folder, int song, const char* extension) {
-    const auto path = std::filesystem::path(QUARTET_CONTENT_DIR) / folder / (std::to_string(1001 + song % DEMO_SONGS) + extension);
-    auto text = engine::readTextFile(path);
-    return text ? *text : std::string();
-}
-
-// A document with its tag, or "not modified" for a request that holds the tag already.
-void answer(const httplib::Request& req, httplib::Response& res, const std::string& body, const char* type) {
-    res.set_header("ETag", TAG);
-    if (req.get_header_value("If-None-Match") == TAG) res.status = 304;
-    else res.set_content(body, type);
-}
-
-// A song database of English songs, each with an icon address of its own (a demo icon) and a demo chart, on a free loopback port.
-class SongDatabase {
-public:
-    explicit SongDatabase(int songs) {
-        server_.set_tcp_nodelay(true);
-        server_.set_keep_alive_max_count(100000);
-        for (int i = 0; i < DEMO_SONGS; ++i) icons_.push_back(demoFile("Icon", i, ".png"));
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        LEServerData catalogue;
-        for (int i = 0; i < songs; ++i) {
-            const std::string uid = std::to_string(100000 + i);
-            catalogue.EngGameData.push_back({url() + "/media/icons/" + std::to_string(i) + ".png",
-                                             "Song " + uid,
-                                             url() + "/media/" + uid + ".ogg",
-                                             "Artist " + uid,
-                                             {"editor", demoFile("Chart", i, ".json")},
-                                             uid});
-        }
-        catalogue_ = engine::writeJson(catalogue);
-        server_.Get(R"(/media/icons/(\d+)\.png)", [this](const httplib::Request& req, httplib::Response& res) {
-            answer(req, res, icons_[static_cast<std::size_t>(std::stoi(req.matches[1])) % icons_.size()], "image/png");
-        });
-        server_.Get("/.json", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res, catalogue_, "application/json"); });
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) std::this_thread::yield();
-    }
-    ~SongDatabase() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    httplib::Server server_;
-    std::vector<std::string> icons_;
-    std::string catalogue_;
-    int port_ = 0;
-    std::thread thread_;
-};
 
 // One frame at the desktop loop's pace; its own time, in seconds, without the wait for the next.
 double pacedFrame(engine::Engine& engine) {
@@ -198,7 +140,7 @@ void report(benchmark::State& state, const StartFigures& figures) {
 int songsOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
 void BM_OnlineStartCold(benchmark::State& state) {
-    SongDatabase database(songsOf(state));
+    bench::BenchSongDatabase database(songsOf(state));
     StartFigures figures;
     for (auto _ : state) {
         CacheFolder empty;
@@ -208,7 +150,7 @@ void BM_OnlineStartCold(benchmark::State& state) {
 }
 
 void BM_OnlineStartWarm(benchmark::State& state) {
-    SongDatabase database(songsOf(state));
+    bench::BenchSongDatabase database(songsOf(state));
     CacheFolder held;
     startToIcons(database.url(), held.path);
     StartFigures figures;
@@ -218,7 +160,7 @@ void BM_OnlineStartWarm(benchmark::State& state) {
 
 void BM_OfflineStartFromTheKeptCatalogue(benchmark::State& state) {
     CacheFolder held;
-    std::optional<SongDatabase> database(std::in_place, songsOf(state));
+    std::optional<bench::BenchSongDatabase> database(std::in_place, songsOf(state));
     const std::string url = database->url();
     startToIcons(url, held.path);
     database.reset();
