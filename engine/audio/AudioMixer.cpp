@@ -252,15 +252,19 @@ void AudioMixer::mixVoice(Voice& v, float gain, float* out, int frames) {
         const float t = static_cast<float>(v.position - static_cast<double>(i));
         const float left = (a[0] + (b[0] - a[0]) * t) * gain;
         const float right = stereoClip ? (a[1] + (b[1] - a[1]) * t) * gain : left;
-        float* frame = out + static_cast<std::ptrdiff_t>(f) * channels_;
-        if (channels_ == 2) {
-            frame[0] += left;
-            frame[1] += right;
-        } else {
-            frame[0] += (left + right) * 0.5f;
-        }
+        addFrame(out + static_cast<std::ptrdiff_t>(f) * channels_, left, right);
         v.position += step;
         ++f;
+    }
+}
+
+// A stereo frame onto the device's: as it is on two channels, folded to their mean on one.
+void AudioMixer::addFrame(float* frame, float left, float right) const {
+    if (channels_ == 2) {
+        frame[0] += left;
+        frame[1] += right;
+    } else {
+        frame[0] += (left + right) * 0.5f;
     }
 }
 
@@ -279,13 +283,7 @@ void AudioMixer::mixStretched(Voice& v, float gain, float* out, int frames) {
         const auto t = static_cast<float>(v.stretchedPhase);
         const float left = (v.stretchedBefore[0] + (v.stretchedAfter[0] - v.stretchedBefore[0]) * t) * gain;
         const float right = stereoClip ? (v.stretchedBefore[1] + (v.stretchedAfter[1] - v.stretchedBefore[1]) * t) * gain : left;
-        float* frame = out + static_cast<std::ptrdiff_t>(f) * channels_;
-        if (channels_ == 2) {
-            frame[0] += left;
-            frame[1] += right;
-        } else {
-            frame[0] += (left + right) * 0.5f;
-        }
+        addFrame(out + static_cast<std::ptrdiff_t>(f) * channels_, left, right);
         v.stretchedPhase += step;
     }
     const auto length = static_cast<double>(clip.frames());

@@ -118,6 +118,7 @@ private:
     static void restartStretch(Voice& v);
     static bool nextStretchedFrame(Voice& v);
     void mixStretched(Voice& v, float gain, float* out, int frames);
+    void addFrame(float* frame, float left, float right) const;
     void mixVoices(float* out, int frames);
     void mixVoice(Voice& v, float gain, float* out, int frames);
     bool heard() const { return deviceOpen_ && quietSeconds_ <= STALL_SECONDS; }
