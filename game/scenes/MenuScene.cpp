@@ -74,13 +74,10 @@ namespace {
 // ---- scene-set values ----
 const Color BACKGROUND{0.05f, 0.06f, 0.12f, 1};
 const Color HEADER{0.08f, 0.09f, 0.17f, 0.96f};
-const Color ROW{0.13f, 0.15f, 0.27f, 0.92f};
 const Color HEART{1, 0.36f, 0.52f, 1};
 // The lock only catches presses on a locked row's play area: dimming the row under it would take
 // its name, stars and badge below a readable contrast, and the lock glyph and buttons say enough.
 const Color LOCK{0, 0, 0, 0};
-const Color CLEAR{0, 0, 0, 0};
-const Color WARN{1, 0.42f, 0.35f, 1};
 const Color TOAST_GROUND{0.15f, 0.17f, 0.3f, 0.96f};
 
 const Vec2 CANVAS_REFERENCE{1080, 1920};

@@ -28,9 +28,6 @@ using namespace scenes::palette;
 namespace {
 
 // ---- scene-set values ----
-const Color ROW{0.13f, 0.15f, 0.27f, 0.92f};
-const Color CLEAR{0, 0, 0, 0};
-const Color WARN{1, 0.42f, 0.35f, 1};
 constexpr float ROW_WIDTH = 1000;
 constexpr float PANEL_TOP = 420;  // below the tabs
 constexpr float PANEL_BOTTOM = 40;
